@@ -1,0 +1,130 @@
+#include "curves/CurveClass.h"
+
+#include <cmath>
+
+#include "curves/FormatGeneral.h"
+#include "fileformat/HeaderFormat.h"
+
+namespace pravix {
+
+namespace {
+std::string Short(long double v) { return FormatGeneral(v, 4, 3); }
+}  // namespace
+
+void TCurveClass::InitKeyTable() {
+    const auto& keys = HeaderKeys(ClassIndex());
+    KeyTable.fill(std::string());
+    for (std::size_t i = 0; i < keys.size() && i + 1 < KeyTable.size(); ++i) KeyTable[i] = keys[i];
+}
+
+void TCurveClass::GenerateSector(TSector& sector, TListing& listing, int number, long double start) {
+    WriteHeader(sector, listing, number);
+    if (sector.OutputType == 0)
+        WriteTablePoints(sector, listing, start);
+    else
+        WriteFormula(sector, listing, start);
+    if (sector.MoveType > 0) WriteMove(sector, listing);
+    WriteTrailer(sector, listing, number);
+    listing.CaretToStart();
+}
+
+void TCurveClass::SelectAt(int, int, int) {}
+
+bool TCurveClass::ReadKeyValue(TSector& sector, int keyIndex, const std::string& value) {
+    if (keyIndex < 0 || keyIndex >= KeyTableSize || KeyTable[keyIndex].empty()) return true;
+    return ReadHeaderValue(ClassIndex(), sector, KeyTable[keyIndex], value);
+}
+
+void TCurveClass::WriteMove(const TSector& sector, TListing& listing) {
+    if (sector.MoveType == 1)
+        WriteCamMove(sector, listing);
+    else
+        WriteCamboxMove(sector, listing);
+}
+
+void TCurveClass::WriteCamMove(const TSector& s, TListing& listing) {
+    listing.Add("' set the variables");
+    listing.Add("tablestop = tablestart + points - 1");
+    listing.Add("moveax = " + FormatInteger(s.MoveAxis));
+    listing.Add("linkspeed = " + Short(s.LinkSpeed));
+    listing.Add("linkdist = " + Short(s.LinkDistance));
+    listing.Add("' Set the speed on the axis to be moved");
+    listing.Add("SPEED AXIS(moveax) = linkspeed");
+    listing.Add("");
+    listing.Add("' perform the move");
+    listing.Add("CAM(tablestart,tablestop,1,linkdist) AXIS(moveax)");
+}
+
+void TCurveClass::WriteCamboxMove(const TSector& s, TListing& listing) {
+    listing.Add("' set the variables");
+    listing.Add("tablestop = tablestart + points - 1");
+    listing.Add("m_axis = " + FormatInteger(s.MoveAxis));
+    listing.Add("l_axis = " + FormatInteger(s.LinkAxis));
+    listing.Add("l_dist = " + Short(s.LinkDistance));
+    std::string comment = s.LinkOptions == 1 ? "' options = reg_start" : "' options = no reg_start";
+    comment += s.LinkOptions == 2 ? " + pos_start" : " + no pos_start";
+    comment += s.LinkRepeat ? " + repeat" : " + no repeat";
+    listing.Add(comment);
+    std::string sum = s.LinkOptions == 1 ? "options = 1" : "options = 0";
+    sum += s.LinkOptions == 2 ? " + 2" : " + 0";
+    sum += s.LinkRepeat ? " + 4" : " + 0";
+    listing.Add(sum);
+    listing.Add("start_pos = " + Short(s.StartPosition));
+    listing.Add("' perform the move");
+    listing.Add("CAMBOX(tablestart,tablestop,1,l_dist,l_axis,options,start_pos) AXIS(m_axis)");
+}
+
+TColor TCurveClass::PlotColor(TColor colour, long double) { return colour; }
+
+void TCurveClass::WriteHeader(const TSector& sector, TListing& listing, int number) {
+    WriteHeaderLines(ClassIndex(), sector, listing, number);
+}
+
+void TCurveClass::WriteTrailer(const TSector&, TListing& listing, int number) {
+    listing.Add(SectorStopMarker + FormatInteger(number));
+}
+
+void TCurveClass::Update(TSector&) {}
+
+bool TCurveClass::ParseHeader(TSector& sector, const std::vector<std::string>& lines) {
+    bool ok = true;
+    for (const auto& line : lines) {
+        if (!ok || line.empty()) break;
+        for (int k = 0; k < KeyTableSize && !KeyTable[k].empty(); ++k) {
+            if (line.compare(0, KeyTable[k].size(), KeyTable[k]) != 0) continue;
+            auto eq = line.find('=');
+            // A key line without "=" has an empty value, which the conversions refuse.
+            std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
+            ok = ReadKeyValue(sector, k, value);
+            break;
+        }
+    }
+    return ok;
+}
+
+TSectorRange TCurveClass::AnalyseRange(const TSector& sector, int order) {
+    TSectorRange r;
+    // Fewer than two table points: the range of the single value at position 0.
+    const int n = sector.TableLength < 1 ? 1 : sector.TableLength;
+    const long double step = n > 1 ? 1.0L / (n - 1) : 0;
+    for (int i = 0; i < n; ++i) {
+        long double x = i * step;
+        long double y = Evaluate(sector, order, x);
+        if (!std::isfinite(y)) y = 0;
+        if (i == 0) {
+            r.Minimum = r.Maximum = r.FirstValue = y;
+        } else if (y > r.Maximum) {
+            r.Maximum = y;
+            r.MaximumAt = x;
+        } else if (y < r.Minimum) {
+            r.Minimum = y;
+            r.MinimumAt = x;
+        }
+        r.LastValue = y;
+    }
+    if (r.Minimum > 0) r.Minimum = 0;
+    r.Span = XSpan(sector);
+    return r;
+}
+
+}  // namespace pravix

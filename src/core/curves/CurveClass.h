@@ -1,0 +1,85 @@
+// The contract every motion law fulfils: evaluation, span, the writers of its
+// program text and header, and the shared helpers built on them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "curves/Listing.h"
+#include "model/Sector.h"
+
+namespace pravix {
+
+// 24-bit colour, 00BBGGRR.
+using TColor = std::uint32_t;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clYellow = 0x00FFFF;
+constexpr TColor clGreen = 0x008000;
+constexpr TColor clBlack = 0x000000;
+
+// One sector sampled at its table points for one derivative order.
+struct TSectorRange {
+    long double Minimum = 0;
+    long double Maximum = 0;
+    long double MinimumAt = 0;
+    long double MaximumAt = 0;
+    long double FirstValue = 0;
+    long double LastValue = 0;
+    long double Span = 0;
+};
+
+constexpr int KeyTableSize = 20;
+
+class TCurveClass {
+public:
+    virtual ~TCurveClass() = default;
+
+    // The sector the editor shows; set by the window to the current sector.
+    TSector* Sector = nullptr;
+    // Set when the editor has shown its sector; the graph draws nothing before.
+    bool Shown = false;
+    // Header key prefixes in index order; ends at the first empty entry.
+    std::array<std::string, KeyTableSize> KeyTable;
+
+    virtual int ClassIndex() const = 0;
+    // The word of "'->ProfileClass=".
+    virtual const char* ClassWord() const = 0;
+    // The name in the class chooser ("sin curve", ...).
+    virtual const char* ChooserCaption() const = 0;
+
+    virtual void GenerateSector(TSector& sector, TListing& listing, int number, long double start);
+    // A press at pixel x on the sector view of width boxWidth; the base does nothing.
+    virtual void SelectAt(int boxWidth, int x, int y);
+    // Derivative order 0, 1 or 2 at normalised x; any other order gives 0.
+    virtual long double Evaluate(const TSector& sector, int order, long double x) = 0;
+    virtual long double XSpan(const TSector& sector) = 0;
+    // Stores one header value; false refuses the header (only for the class word).
+    // Throws TConversionError for a malformed number.
+    virtual bool ReadKeyValue(TSector& sector, int keyIndex, const std::string& value);
+    virtual void WriteTablePoints(const TSector& sector, TListing& listing, long double start) = 0;
+    virtual void WriteFormula(const TSector& sector, TListing& listing, long double start) = 0;
+    virtual void WriteMove(const TSector& sector, TListing& listing);
+    void WriteCamMove(const TSector& sector, TListing& listing);
+    void WriteCamboxMove(const TSector& sector, TListing& listing);
+    virtual TColor PlotColor(TColor colour, long double x);
+    virtual void WriteHeader(const TSector& sector, TListing& listing, int number);
+    void WriteTrailer(const TSector& sector, TListing& listing, int number);
+    // Called on a sector's class just before the sector is listed; the piecewise
+    // law re-solves its curve here.
+    virtual void Update(TSector& sector);
+
+    bool ParseHeader(TSector& sector, const std::vector<std::string>& lines);
+    TSectorRange AnalyseRange(const TSector& sector, int order);
+    static long double MapLinear(long double scale, long double offset, long double x) {
+        return offset + scale * x;
+    }
+
+protected:
+    // Fills KeyTable from the class's header keys.
+    void InitKeyTable();
+};
+
+}  // namespace pravix

@@ -1,0 +1,19 @@
+// The one rule by which every real becomes text: in listings, header lines, edits,
+// grid cells and graph labels.
+#pragma once
+
+#include <string>
+
+namespace pravix {
+
+// Rounds to `precision` significant digits (a first dropped digit of 5 or more
+// rounds up) and writes fixed notation for decimal exponents -3..precision,
+// scientific notation with at least `minExponentDigits` exponent digits otherwise.
+// Non-finite values, which no writer should ever pass, come out as "0".
+std::string FormatGeneral(long double value, int precision, int minExponentDigits,
+                          char decimalSeparator = '.');
+
+// Integers in program text and header lines.
+std::string FormatInteger(long long value);
+
+}  // namespace pravix

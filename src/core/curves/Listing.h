@@ -1,0 +1,24 @@
+// The program listing as the writers see it: lines appended in order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pravix {
+
+class TListing {
+public:
+    virtual ~TListing() = default;
+    virtual void Add(std::string line) { Lines_.push_back(std::move(line)); }
+    virtual void Clear() { Lines_.clear(); }
+    // The window puts its caret at the start; a plain listing has none.
+    virtual void CaretToStart() {}
+    const std::vector<std::string>& Lines() const { return Lines_; }
+    // All lines joined, each followed by `lineEnd`.
+    std::string Text(const std::string& lineEnd = "\n") const;
+
+private:
+    std::vector<std::string> Lines_;
+};
+
+}  // namespace pravix

@@ -1,0 +1,20 @@
+// Dwells around a sine excitation on a constant-speed base.
+#pragma once
+
+#include "curves/CurveClass.h"
+
+namespace pravix {
+
+class TOffsetSinSpeedCurve : public TCurveClass {
+public:
+    TOffsetSinSpeedCurve() { InitKeyTable(); }
+    int ClassIndex() const override { return pcOffsetSinSpeed; }
+    const char* ClassWord() const override { return "OffsetSinSpeedCurve"; }
+    const char* ChooserCaption() const override { return "offset+sin+speed curve"; }
+    long double Evaluate(const TSector& sector, int order, long double x) override;
+    long double XSpan(const TSector& sector) override;
+    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
+};
+
+}  // namespace pravix

@@ -1,0 +1,54 @@
+#include "curves/SinCurve.h"
+
+#include <cmath>
+
+#include "curves/FormatGeneral.h"
+#include "curves/TableWriter.h"
+
+namespace pravix {
+
+long double ClosedFormSpan(const TSector& s, bool divideBySpeed) {
+    switch (s.MoveType) {
+        case 0:
+            return s.TableLength;
+        case 1:
+            if (!divideBySpeed) return s.LinkDistance;
+            return s.LinkSpeed != 0 ? s.LinkDistance / s.LinkSpeed : s.LinkDistance;
+        case 2:
+            return s.LinkDistance;
+        default:
+            return 0;
+    }
+}
+
+long double TSinCurve::Evaluate(const TSector& s, int order, long double x) {
+    const long double d = s.MoveDistance;
+    const long double a = x * TwoPi;
+    switch (order) {
+        case 0: return d * (x - std::sin(a) / 2 / Pi);
+        case 1: return d * (1 - std::cos(a));
+        case 2: return d * std::sin(a);
+        default: return 0;
+    }
+}
+
+long double TSinCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, true); }
+
+void TSinCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+    WriteFixedTable(*this, s, listing, start);
+}
+
+void TSinCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
+    listing.Add("' set the variables");
+    listing.Add("distance = " + FormatGeneral(s.MoveDistance, 4, 3));
+    listing.Add("points = " + FormatInteger(s.TableLength));
+    listing.Add("start_y = " + FormatGeneral(start, 4, 3));
+    listing.Add("' create the table points");
+    listing.Add("FOR i = 0 TO (points - 1)");
+    listing.Add(" x = i / (points - 1)");
+    listing.Add(" TABLE(tablestart + i,start_y + distance * (x - SIN(2 * PI * x) / 2 / PI))");
+    listing.Add("NEXT i");
+    listing.Add("");
+}
+
+}  // namespace pravix

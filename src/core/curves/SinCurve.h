@@ -1,0 +1,28 @@
+// The sine (cycloid) law: the whole distance with zero speed and acceleration at
+// both ends.
+#pragma once
+
+#include "curves/CurveClass.h"
+
+namespace pravix {
+
+constexpr long double Pi = 3.1415926535897932385L;
+constexpr long double TwoPi = 6.283185307179586477L;
+
+// The span every closed-form law shares: table points, CAM time or CAMBOX travel.
+// A CAM sector with no link speed has no time; its span is then the link distance.
+long double ClosedFormSpan(const TSector& sector, bool divideBySpeed);
+
+class TSinCurve : public TCurveClass {
+public:
+    TSinCurve() { InitKeyTable(); }
+    int ClassIndex() const override { return pcSin; }
+    const char* ClassWord() const override { return "SinCurve"; }
+    const char* ChooserCaption() const override { return "sin curve"; }
+    long double Evaluate(const TSector& sector, int order, long double x) override;
+    long double XSpan(const TSector& sector) override;
+    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
+};
+
+}  // namespace pravix

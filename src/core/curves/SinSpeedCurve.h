@@ -1,0 +1,20 @@
+// A sine move on top of a constant-speed base motion.
+#pragma once
+
+#include "curves/CurveClass.h"
+
+namespace pravix {
+
+class TSinSpeedCurve : public TCurveClass {
+public:
+    TSinSpeedCurve() { InitKeyTable(); }
+    int ClassIndex() const override { return pcSinSpeed; }
+    const char* ClassWord() const override { return "SinSpeedCurve"; }
+    const char* ChooserCaption() const override { return "sin+speed curve"; }
+    long double Evaluate(const TSector& sector, int order, long double x) override;
+    long double XSpan(const TSector& sector) override;
+    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
+};
+
+}  // namespace pravix

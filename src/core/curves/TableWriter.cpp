@@ -1,0 +1,47 @@
+#include "curves/TableWriter.h"
+
+#include <cmath>
+
+#include "curves/FormatGeneral.h"
+
+namespace pravix {
+
+std::string TableValueText(long double value) {
+    // Truncation in extended precision: exact for every count of ten-thousandths a
+    // 64-bit integer holds, and still defined beyond that.
+    long double q = std::trunc(value * 10000.0L + 0.5L);
+    return FormatGeneral(q / 10000.0L, 10, 3);
+}
+
+void WriteTableLines(const std::vector<std::string>& values, TListing& listing) {
+    std::string line = "TABLE(tablestart";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string& t = values[i];
+        if (line.size() + t.size() <= 75) {
+            line += ',';
+            line += t;
+        } else {
+            listing.Add(line + ")");
+            line = "TABLE(tablestart + " + std::to_string(i) + "," + t;
+        }
+    }
+    listing.Add(line + ")");
+}
+
+void WriteFixedTable(TCurveClass& law, const TSector& sector, TListing& listing, long double start) {
+    listing.Add("' set the variables");
+    listing.Add("points = " + FormatInteger(sector.TableLength));
+    listing.Add("' store the table points");
+    const int n = sector.TableLength;
+    std::vector<std::string> values;
+    values.reserve(n > 0 ? n : 0);
+    // A single table point is the value at the sector's start.
+    for (int i = 0; i < n; ++i) {
+        long double x = n > 1 ? static_cast<long double>(i) / (n - 1) : 0.0L;
+        values.push_back(TableValueText(start + law.Evaluate(sector, 0, x)));
+    }
+    WriteTableLines(values, listing);
+    listing.Add("");
+}
+
+}  // namespace pravix

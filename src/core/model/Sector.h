@@ -1,0 +1,85 @@
+// One sector of a cam profile: which law it follows, the law's parameters and how
+// its table and move command are written. Piecewise sectors also own their points.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace pravix {
+
+static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64,
+              "cam tables are computed in 80-bit extended precision");
+
+using TVector = std::vector<long double>;
+using TMatrix = std::vector<TVector>;
+
+// One interpolation point of a piecewise sector.
+struct TPointNode {
+    std::int32_t Index = 0;
+    long double X = 0;
+    long double Y = 0;
+    long double Force = 0;
+    bool ForceSet = false;
+    std::int32_t SegmentKind = 0;  // 0 "L", 1 "C", 2 "S", 3 none
+    TPointNode* Next = nullptr;
+    TPointNode* Previous = nullptr;
+};
+
+// Curve class numbers as stored in TSector::ProfileClass.
+enum TProfileClassIndex : std::int32_t {
+    pcSin = 0,
+    pcSinSpeed = 1,
+    pcSinConst = 2,
+    pcOffsetSin = 3,
+    pcOffsetSinSpeed = 4,
+    pcPiecewise = 5,
+    pcOffsetSinSpeedConst = 6,
+};
+constexpr int ProfileClassCount = 7;
+
+struct TSector {
+    std::int32_t ProfileClass = 0;
+    std::int32_t MoveType = 0;  // 0 none, 1 CAM, 2 CAMBOX, 3 MOVEPOLY
+    std::int32_t TableLength = 101;
+    std::int32_t LinkAxis = 1;
+    std::int32_t MoveAxis = 0;
+    std::int32_t OutputType = 0;  // 0 fixed values, 1 formula loop
+    std::int32_t LinkOptions = 0;
+    bool LinkRepeat = false;
+    long double LinkDistance = 500;
+    long double LinkSpeed = 1000;
+    long double StartPosition = 0;
+    long double MoveDistance = 100;
+    long double ExcitationDistance = 50;
+    long double LeadInPercent = 30;
+    long double LeadOutPercent = 30;
+    long double IdleInPercent = 30;
+    long double IdleOutPercent = 30;
+    bool LeadInSpeedSet = true;
+    bool LeadInAccelSet = true;
+    bool LeadOutSpeedSet = true;
+    bool LeadOutAccelSet = true;
+    long double LeadInSpeed = 0;
+    long double LeadInAccel = 0;
+    long double LeadOutSpeed = 0;
+    long double LeadOutAccel = 0;
+    TPointNode* Points = nullptr;  // owned
+    TVector Samples[3];            // position, speed, acceleration at the table points
+
+    TSector() = default;
+    TSector(const TSector& other);
+    TSector& operator=(const TSector& other);
+    ~TSector();
+
+    // Appends a copy of the point's data at the end of the point list and returns it.
+    TPointNode* AppendPoint(const TPointNode& data);
+    void ClearPoints();
+    int PointCount() const;
+    TPointNode* LastPoint() const;
+};
+
+// Every field to the value of a new sector, points released, samples emptied.
+void SetSectorDefaults(TSector& sector);
+
+}  // namespace pravix
