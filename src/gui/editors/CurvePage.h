@@ -1,0 +1,35 @@
+// The page of one curve class: shows the current sector of its law and writes the
+// user's edits straight into it. The window embeds exactly one page at a time.
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+#include "curves/CurveClass.h"
+#include "platform/Prompts.h"
+
+namespace pravix {
+
+class TCurvePage : public QWidget {
+    Q_OBJECT
+public:
+    TCurvePage(TCurveClass& law, TPrompts& prompts, QWidget* parent = nullptr)
+        : QWidget(parent), Law(law), Prompts(prompts) {}
+
+    TCurveClass& Law;      // Law.Sector is the sector shown and edited
+    TPrompts& Prompts;     // messages of the input checks
+    QPointer<QLabel> SummaryPanel;  // the window's summary panel; the page writes its title
+
+    // Copies Law.Sector into the controls without running any handler, writes the
+    // title to the summary panel and sets Law.Shown.
+    virtual void ShowSector() = 0;
+    // Fills the axis lists with "0" to "15" (and resets page-own working data).
+    virtual void FillAxisLists() = 0;
+
+signals:
+    // A change the window should repaint for at once (not needed for plain edits).
+    void RepaintRequested();
+};
+
+}  // namespace pravix
