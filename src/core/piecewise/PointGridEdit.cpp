@@ -1,0 +1,177 @@
+#include "piecewise/PointGridEdit.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace pravix {
+
+namespace {
+
+bool IsFieldSeparator(char ch) { return ch == '\t' || ch == ',' || ch == '\r' || ch == '\n'; }
+
+bool IsKindLetter(char ch) { return ch == 'C' || ch == 'L' || ch == 'S'; }
+
+// Appends a point row whose segment repeats the letter of the segment above it.
+void AppendPointWithSegment(TPointGrid& grid) {
+    grid.AppendPointRow();
+    const std::string letter =
+        grid.Segments.empty() ? std::string() : grid.Segments.back();
+    grid.Segments.push_back(letter);
+}
+
+bool HasOverlongField(const std::string& text) {
+    int length = 0;
+    for (char ch : text) {
+        if (IsFieldSeparator(ch)) {
+            length = 0;
+        } else if (++length > PasteFieldLimit) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CheckPaste(const std::string& text, int c0) {
+    if (c0 < gcX || c0 > gcSegment) return false;
+    if (HasOverlongField(text)) return false;
+    int column = c0;
+    int fieldLength = 0;
+    bool fieldHasPoint = false;
+    auto newField = [&] {
+        fieldLength = 0;
+        fieldHasPoint = false;
+    };
+    for (char ch : text) {
+        if (column == gcSegment) {
+            if (ch == '\r') {
+                column = c0;
+                newField();
+            } else if (ch == '\n') {
+                newField();
+            } else if (ch == '\t' || ch == ',') {
+                return false;  // nothing may follow the segment column
+            } else if (IsKindLetter(ch) && fieldLength == 0) {
+                ++fieldLength;
+            } else {
+                return false;
+            }
+            continue;
+        }
+        if (ch == '\t' || ch == ',') {
+            if (++column > gcSegment) return false;
+            newField();
+        } else if (ch == '\r') {
+            column = c0;
+            newField();
+        } else if (ch == '\n') {
+            newField();
+        } else if (ch == '-') {
+            if (fieldLength != 0) return false;
+            ++fieldLength;
+        } else if (ch == '.') {
+            if (fieldHasPoint) return false;
+            fieldHasPoint = true;
+            ++fieldLength;
+        } else if (ch >= '0' && ch <= '9') {
+            ++fieldLength;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PasteText(TPointGrid& grid, const std::string& text, int r0, int c0) {
+    // The header row and the label column are never pasted over.
+    if (c0 < gcX || c0 > gcSegment || r0 < 1 || r0 >= grid.RowCount()) return false;
+    if (HasOverlongField(text)) return false;
+    int row = r0;
+    int column = c0;
+    std::string field;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (!IsFieldSeparator(ch)) {
+            field += ch;
+            continue;
+        }
+        if (!field.empty()) {
+            if (column == gcSegment) {
+                grid.SetSegment(row - 1, field);
+            } else {
+                grid.SetCell(column, row, field);
+            }
+            field.clear();
+        }
+        if (ch == '\t' || ch == ',') {
+            ++column;
+        } else if (ch == '\r') {
+            column = c0;
+        } else if (i + 1 < text.size()) {  // a line feed with more text after it
+            ++row;
+            while (row >= grid.RowCount()) AppendPointWithSegment(grid);
+        }
+    }
+    return true;
+}
+
+std::string CopyText(const TPointGrid& grid, int top, int left, int bottom, int right) {
+    std::string text;
+    for (int r = top; r <= bottom; ++r) {
+        for (int c = left; c <= right; ++c) {
+            text += c == gcSegment ? grid.Segment(r - 1) : grid.Cell(c, r);
+            text += c == right ? '\r' : '\t';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+void InsertPointRow(TPointGrid& grid, int row) {
+    if (grid.PointCount() < 1) return;
+    row = std::clamp(row, 1, grid.RowCount() - 1);
+    if (grid.Segments.empty()) {
+        grid.Segments.emplace_back();
+    } else {
+        const std::size_t s = static_cast<std::size_t>(std::max(row - 2, 0));
+        const std::string letter = grid.Segments[s];
+        grid.Segments.insert(grid.Segments.begin() + static_cast<std::ptrdiff_t>(s), letter);
+    }
+    const TPointGridRow copy = grid.Rows[static_cast<std::size_t>(row)];
+    grid.Rows.insert(grid.Rows.begin() + row, copy);
+    grid.RenumberFrom(row);
+}
+
+bool DeletePointRow(TPointGrid& grid, int row) {
+    if (grid.RowCount() <= 3 || row < 1 || row >= grid.RowCount()) return false;
+    const int s = std::max(row - 2, 0);
+    if (s < grid.SegmentCount()) grid.Segments.erase(grid.Segments.begin() + s);
+    grid.Rows.erase(grid.Rows.begin() + row);
+    grid.RenumberFrom(row);
+    if (grid.CurrentRow >= grid.RowCount()) grid.CurrentRow = grid.RowCount() - 1;
+    return true;
+}
+
+bool AppendPointFromLast(TPointGrid& grid) {
+    if (grid.RowCount() >= PointGridKeyboardRowLimit || grid.PointCount() < 1) return false;
+    const TPointGridRow last = grid.Rows.back();
+    AppendPointWithSegment(grid);
+    TPointGridRow& added = grid.Rows.back();
+    added[gcX] = last[gcX];
+    added[gcY] = last[gcY];
+    added[gcForce] = last[gcForce];
+    return true;
+}
+
+bool IsSegmentCellText(const std::string& text) {
+    return text.empty() || text == "C" || text == "L" || text == "S";
+}
+
+std::string NextSegmentLetter(const std::string& startText) {
+    if (startText == "C") return "S";
+    if (startText == "S") return "L";
+    return "C";
+}
+
+}  // namespace pravix

@@ -1,0 +1,55 @@
+// The editing commands of the piecewise point editor that work on grid text alone:
+// clipboard copy and paste of point rows, inserting and deleting points, the row the
+// Down key appends and the letter cycle of a segment cell. The editor's page calls
+// them and then shows the grid again; keeping them here lets them run without a
+// display.
+#pragma once
+
+#include <string>
+
+#include "piecewise/PointGrid.h"
+
+namespace pravix {
+
+// The longest field a paste writes into one cell. Longer fields refuse the paste
+// as a whole, so a stray run of text never lands half in the grid.
+constexpr int PasteFieldLimit = 120;
+
+// Whether clipboard text may be pasted with its first field in `column`: only digits,
+// one "." and a leading "-" in the number columns, one kind letter per line in the
+// segment column, no field past the segment column, no field longer than
+// PasteFieldLimit.
+bool CheckPaste(const std::string& text, int column);
+
+// Writes tab-, comma- and line-separated fields from (column, row) on, appending point
+// rows (and segment rows repeating the letter above) as lines run past the last
+// row. A last field that no separator ends is not written. Empty fields leave their
+// cells as they are. Returns false, with the grid unchanged, when a field is longer
+// than PasteFieldLimit or (row, column) is not a value cell of a point row.
+bool PasteText(TPointGrid& grid, const std::string& text, int row, int column);
+
+// The selected cells (rows top..bottom, columns left..right, inclusive) as clipboard
+// text: tab between cells, carriage return and line feed after each row; column
+// gcSegment gives the letter of the segment that starts at that row's point.
+std::string CopyText(const TPointGrid& grid, int top, int left, int bottom, int right);
+
+// Duplicates point row `row` below itself (every cell) and the segment that ends at
+// that point (the first segment for the first point), then renumbers the labels.
+void InsertPointRow(TPointGrid& grid, int row);
+
+// Removes point row `row` and the segment that ends at it (the first segment for the
+// first point). Never goes below two points; returns whether a row was removed.
+bool DeletePointRow(TPointGrid& grid, int row);
+
+// The Down key on the last row: a new point with the X, Y and Force text of the last
+// one and a segment repeating the last letter, while the grid has fewer than
+// PointGridKeyboardRowLimit rows. Returns whether a row was added.
+bool AppendPointFromLast(TPointGrid& grid);
+
+// A letter the segment cell keeps as typed: empty, "C", "L" or "S".
+bool IsSegmentCellText(const std::string& text);
+// The letter a space turns `startText` into: "C" -> "S" -> "L" -> "C", anything
+// else "C".
+std::string NextSegmentLetter(const std::string& startText);
+
+}  // namespace pravix
