@@ -27,9 +27,20 @@ public:
     // Fills the axis lists with "0" to "15" (and resets page-own working data).
     virtual void FillAxisLists() = 0;
 
+    // The window's Edit menu offers Copy and Paste to the page while this is true
+    // and calls these for them.
+    virtual bool ClipboardActive() const { return false; }
+    virtual void ClipboardCopy() {}
+    virtual void ClipboardPaste() {}
+    // A press at pixel (x, y) on the sector view of width boxWidth; pages that show
+    // a selection follow the law's choice.
+    virtual void SelectAt(int boxWidth, int x, int y) { Law.SelectAt(boxWidth, x, y); }
+
 signals:
     // A change the window should repaint for at once (not needed for plain edits).
     void RepaintRequested();
+    // ClipboardActive() changed.
+    void ClipboardActiveChanged(bool active);
 };
 
 }  // namespace pravix

@@ -1,0 +1,944 @@
+#include "editors/PiecewiseCurvePage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "curves/FormatGeneral.h"
+#include "fileformat/Conversion.h"
+#include "piecewise/PointGridEdit.h"
+
+namespace pravix {
+
+namespace {
+
+constexpr const char* Caption = "Piecewise curve";
+constexpr const char* PasteCaption = "Piecewise Curve";
+constexpr int SegmentQtColumn = gcSegment - 1;
+
+std::string G4(long double value) { return FormatGeneral(value, 4, 3); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The points grid: Tab walks the value columns in reading order and never stops on
+// the segment column, which the segment grid covers.
+class TPointsTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid() || (action != MoveNext && action != MovePrevious))
+            return QTableWidget::moveCursor(action, modifiers);
+        int row = current.row();
+        int column = current.column();
+        if (action == MoveNext) {
+            if (++column >= SegmentQtColumn) {
+                if (row + 1 >= rowCount()) return current;
+                column = 0;
+                ++row;
+            }
+        } else if (--column < 0) {
+            if (row == 0) return current;
+            column = SegmentQtColumn - 1;
+            --row;
+        }
+        return model()->index(row, column);
+    }
+};
+
+}  // namespace
+
+// In-place editor of both grids: reports every change of the edited text to the page
+// and remembers the text the cell held when the edit began.
+class TGridCellDelegate : public QStyledItemDelegate {
+public:
+    TGridCellDelegate(TPiecewiseCurvePage* page, bool segments)
+        : QStyledItemDelegate(page), Page(page), Segments(segments) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        edit->installEventFilter(Page);
+        Editor = edit;
+        const int row = index.row();
+        const int column = index.column();
+        TPiecewiseCurvePage* page = Page;
+        if (Segments) {
+            QObject::connect(edit, &QLineEdit::textEdited, page, [page, edit, row](const QString& t) {
+                page->SegmentEditChanged(edit, row, t.toStdString());
+            });
+        } else {
+            QObject::connect(edit, &QLineEdit::textEdited, page, [page, row, column](const QString& t) {
+                page->PointsEditChanged(column + 1, row + 1, t.toStdString());
+            });
+        }
+        return edit;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        QStyledItemDelegate::setEditorData(editor, index);
+        Page->EditStartText = index.data().toString().toStdString();
+        if (!Segments) Page->EditingOption = true;
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor == Editor) Editor = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    bool IsOpen() const { return Editor != nullptr; }
+    bool Owns(QObject* object) const { return object != nullptr && object == Editor; }
+
+    void CommitAndClose() {
+        QWidget* editor = Editor;
+        if (editor == nullptr) return;
+        Editor = nullptr;
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
+private:
+    TPiecewiseCurvePage* Page;
+    bool Segments;
+    mutable QPointer<QLineEdit> Editor;
+};
+
+TPiecewiseCurvePage::TPiecewiseCurvePage(TCurveClass& law, TPointGrid& grid, TPrompts& prompts,
+                                         QWidget* parent)
+    : TCurvePage(law, prompts, parent), Grid(grid) {
+    setWindowTitle("Piecewise Curve");
+    BuildForm();
+    FillAxisLists();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // The segment grid lies on the points grid but has Edit menu commands of its own.
+        const bool active = now != nullptr &&
+                            (now == StringGrid1 || StringGrid1->isAncestorOf(now)) &&
+                            now != StringGrid2 && !StringGrid2->isAncestorOf(now);
+        if (active == PointsGridActive) return;
+        PointsGridActive = active;
+        emit ClipboardActiveChanged(active);
+    });
+}
+
+// ---------------------------------------------------------------- form
+
+void TPiecewiseCurvePage::BuildForm() {
+    resize(276, 264);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageControl = new QTabWidget(this);
+    layout->addWidget(PageControl);
+    BuildMovePage();
+    BuildBoundaryPage();
+    BuildMoveTypePage();
+    BuildCamPages();
+}
+
+void TPiecewiseCurvePage::BuildMovePage() {
+    tsMove = new QWidget;
+    PageControl->addTab(tsMove, "Move");
+    auto* layout = new QVBoxLayout(tsMove);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    StringGrid1 = new TPointsTable(tsMove);
+    StringGrid1->setObjectName("StringGrid1");
+    StringGrid1->setFrameShape(QFrame::NoFrame);
+    StringGrid1->setColumnCount(PointGridColumnCount - 1);
+    StringGrid1->setHorizontalHeaderLabels({"X", "Y", "Force", "Speed", "Segment"});
+    const int widths[] = {40, 40, 40, 44, SegmentColumnWidth};
+    for (int c = 0; c < PointGridColumnCount - 1; ++c) StringGrid1->setColumnWidth(c, widths[c]);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->horizontalHeader()->setFixedHeight(RowPitch);
+    StringGrid1->horizontalHeader()->setHighlightSections(false);
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(RowPitch);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(RowPitch);
+    StringGrid1->verticalHeader()->setFixedWidth(LabelColumnWidth);
+    StringGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StringGrid1->verticalHeader()->setHighlightSections(false);
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    StringGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed |
+                                 QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::DoubleClicked);
+    StringGrid1->setTabKeyNavigation(true);
+    StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    StringGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    StringGrid1->setWordWrap(false);
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PointsDelegate = new TGridCellDelegate(this, false);
+    StringGrid1->setItemDelegate(PointsDelegate);
+    StringGrid1->installEventFilter(this);
+    layout->addWidget(StringGrid1);
+
+    // Child of the points grid so that it lies over its last column.
+    StringGrid2 = new QTableWidget(StringGrid1);
+    StringGrid2->setObjectName("StringGrid2");
+    StringGrid2->setColumnCount(1);
+    StringGrid2->horizontalHeader()->hide();
+    StringGrid2->verticalHeader()->hide();
+    StringGrid2->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid2->verticalHeader()->setMinimumSectionSize(RowPitch);
+    StringGrid2->verticalHeader()->setDefaultSectionSize(RowPitch);
+    StringGrid2->setColumnWidth(0, SegmentColumnWidth);
+    StringGrid2->setFrameShape(QFrame::NoFrame);
+    StringGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid2->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    StringGrid2->setAutoScroll(false);
+    StringGrid2->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed |
+                                 QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::DoubleClicked);
+    StringGrid2->setTabKeyNavigation(false);
+    StringGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    SegmentDelegate = new TGridCellDelegate(this, true);
+    StringGrid2->setItemDelegate(SegmentDelegate);
+    StringGrid2->installEventFilter(this);
+    StringGrid2->raise();
+
+    // The segment grid scrolls with the point rows it straddles.
+    connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int v) { StringGrid2->verticalScrollBar()->setValue(v); });
+    connect(StringGrid2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        const int wanted = StringGrid1->verticalScrollBar()->value();
+        if (v != wanted) StringGrid2->verticalScrollBar()->setValue(wanted);
+    });
+    connect(StringGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int) { PlaceSegmentGrid(); });
+
+    connect(StringGrid1, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column, int, int) {
+                if (Filling || row < 0 || column < 0) return;
+                StringGrid1SelectCell(column + 1, row + 1);
+            });
+    connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (Filling) return;
+        Grid.SetCell(item->column() + 1, item->row() + 1, item->text().toStdString());
+    });
+    connect(StringGrid2, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (Filling) return;
+        Grid.SetSegment(item->row(), item->text().toStdString());
+    });
+
+    PopupMenu1 = new QMenu(this);
+    Copy1 = PopupMenu1->addAction("Copy", this, &TPiecewiseCurvePage::Copy);
+    Paste1 = PopupMenu1->addAction("Paste", this, &TPiecewiseCurvePage::Paste);
+    PopupMenu1->addSeparator();
+    Insert1 = PopupMenu1->addAction("Insert", this, &TPiecewiseCurvePage::Insert);
+    Delete1 = PopupMenu1->addAction("Delete", this, &TPiecewiseCurvePage::Delete);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PreparePointsMenu(pos);
+        PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(pos));
+    });
+
+    PopupMenu2 = new QMenu(this);
+    Linear1 = PopupMenu2->addAction("Linear (Constant acceleration)", this,
+                                    [this] { SetAllSegments("L"); });
+    Continuous1 = PopupMenu2->addAction("Continuous (8 term spline -> forced continuity)", this,
+                                        [this] { SetAllSegments("C"); });
+    Spline1 = PopupMenu2->addAction("Spline (2 to 8 terms depending on boundary conditions)",
+                                    this, [this] { SetAllSegments("S"); });
+    connect(StringGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PopupMenu2->popup(StringGrid2->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TPiecewiseCurvePage::BuildBoundaryPage() {
+    TabSheet1 = new QWidget;
+    PageControl->addTab(TabSheet1, "Boundary Conditions");
+    auto* layout = new QVBoxLayout(TabSheet1);
+    auto group = [&](const char* title, QCheckBox*& speedBox, QCheckBox*& accelBox,
+                     QLineEdit*& speedEdit, QLineEdit*& accelEdit) {
+        auto* box = new QGroupBox(title, TabSheet1);
+        auto* grid = new QGridLayout(box);
+        speedBox = new QCheckBox("Fix speed", box);
+        accelBox = new QCheckBox("Fix acceleration", box);
+        speedEdit = new QLineEdit("0", box);
+        accelEdit = new QLineEdit("0", box);
+        speedBox->setChecked(true);
+        accelBox->setChecked(true);
+        grid->addWidget(speedBox, 0, 0);
+        grid->addWidget(speedEdit, 0, 1);
+        grid->addWidget(accelBox, 1, 0);
+        grid->addWidget(accelEdit, 1, 1);
+        layout->addWidget(box);
+    };
+    group("Lead in", btnLeadInSpeed, btnLeadInAccel, edtLeadInSpeed, edtLeadInAccel);
+    group("Lead out", btnLeadOutSpeed, btnLeadOutAccel, edtLeadOutSpeed, edtLeadOutAccel);
+    layout->addStretch();
+
+    auto box = [this](QCheckBox* control, bool TSector::*field) {
+        connect(control, &QCheckBox::toggled, this, [this, field](bool on) {
+            if (!Filling && Law.Sector) Law.Sector->*field = on;
+        });
+    };
+    box(btnLeadInSpeed, &TSector::LeadInSpeedSet);
+    box(btnLeadInAccel, &TSector::LeadInAccelSet);
+    box(btnLeadOutSpeed, &TSector::LeadOutSpeedSet);
+    box(btnLeadOutAccel, &TSector::LeadOutAccelSet);
+    OnExit(edtLeadInSpeed, &TPiecewiseCurvePage::edtLeadInSpeedExit);
+    OnExit(edtLeadInAccel, &TPiecewiseCurvePage::edtLeadInAccelExit);
+    OnExit(edtLeadOutSpeed, &TPiecewiseCurvePage::edtLeadOutSpeedExit);
+    OnExit(edtLeadOutAccel, &TPiecewiseCurvePage::edtLeadOutAccelExit);
+}
+
+void TPiecewiseCurvePage::BuildMoveTypePage() {
+    tsMoveType = new QWidget;
+    PageControl->addTab(tsMoveType, "Move Type");
+    auto* layout = new QGridLayout(tsMoveType);
+    edtTablePoints = new QLineEdit(tsMoveType);
+    cbMoveAxis = new QComboBox(tsMoveType);
+    layout->addWidget(new QLabel("Points:", tsMoveType), 0, 0);
+    layout->addWidget(edtTablePoints, 0, 1);
+    layout->addWidget(new QLabel("Move axis:", tsMoveType), 1, 0);
+    layout->addWidget(cbMoveAxis, 1, 1);
+    btnNoMove = new QRadioButton("No move", tsMoveType);
+    btnCam = new QRadioButton("CAM", tsMoveType);
+    btnCambox = new QRadioButton("CAMBOX", tsMoveType);
+    btnMovePoly = new QRadioButton("MOVEPOLY", tsMoveType);
+    btnMovePoly->setEnabled(false);
+    btnMovePoly->setVisible(false);
+    layout->addWidget(btnNoMove, 2, 0, 1, 2);
+    layout->addWidget(btnCam, 3, 0, 1, 2);
+    layout->addWidget(btnCambox, 4, 0, 1, 2);
+    layout->addWidget(btnMovePoly, 5, 0, 1, 2);
+    layout->setRowStretch(6, 1);
+
+    OnExit(edtTablePoints, &TPiecewiseCurvePage::edtTablePointsExit);
+    connect(cbMoveAxis, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (Filling || !Law.Sector || index < 0) return;
+        Law.Sector->MoveAxis = index;
+        CheckAxes(cbMoveAxis);
+    });
+    auto radio = [this](QRadioButton* button, int moveType, const char* title) {
+        connect(button, &QRadioButton::toggled, this, [this, moveType, title](bool on) {
+            if (on && !Filling && Law.Sector) SetMoveType(moveType, title);
+        });
+    };
+    radio(btnNoMove, 0, "Piecewise curve");
+    radio(btnCam, 1, "Piecewise curve: CAM");
+    radio(btnCambox, 2, "Piecewise curve: CAMBOX");
+    radio(btnMovePoly, 3, "Piecewise curve: MOVEPOLY");
+}
+
+void TPiecewiseCurvePage::BuildCamPages() {
+    tsCam = new QWidget;
+    PageControl->addTab(tsCam, "Cam");
+    auto* cam = new QGridLayout(tsCam);
+    edtCamLinkDistance = new QLineEdit(tsCam);
+    edtCamAxisSpeed = new QLineEdit(tsCam);
+    cam->addWidget(new QLabel("Link distance:", tsCam), 0, 0);
+    cam->addWidget(edtCamLinkDistance, 0, 1);
+    cam->addWidget(new QLabel("Axis speed:", tsCam), 1, 0);
+    cam->addWidget(edtCamAxisSpeed, 1, 1);
+    cam->setRowStretch(2, 1);
+
+    tsCambox = new QWidget;
+    PageControl->addTab(tsCambox, "Cambox");
+    auto* cambox = new QGridLayout(tsCambox);
+    edtCamboxLinkDistance = new QLineEdit(tsCambox);
+    cbLinkAxis = new QComboBox(tsCambox);
+    cambox->addWidget(new QLabel("Link distance:", tsCambox), 0, 0);
+    cambox->addWidget(edtCamboxLinkDistance, 0, 1);
+    cambox->addWidget(new QLabel("Link axis:", tsCambox), 1, 0);
+    cambox->addWidget(cbLinkAxis, 1, 1);
+    auto* options = new QGroupBox("Move options", tsCambox);
+    auto* grid = new QGridLayout(options);
+    btnStartOptions = new QCheckBox("Start options", options);
+    btnRegistration = new QRadioButton("Start on registration", options);
+    btnPosition = new QRadioButton("Start on axis position:", options);
+    edtStartPosition = new QLineEdit(options);
+    btnRepeat = new QCheckBox("Repeat cyclically", options);
+    btnRegistration->setEnabled(false);
+    btnPosition->setEnabled(false);
+    edtStartPosition->setEnabled(false);
+    grid->addWidget(btnStartOptions, 0, 0, 1, 2);
+    grid->addWidget(btnRegistration, 1, 0, 1, 2);
+    grid->addWidget(btnPosition, 2, 0);
+    grid->addWidget(edtStartPosition, 2, 1);
+    grid->addWidget(btnRepeat, 3, 0, 1, 2);
+    cambox->addWidget(options, 2, 0, 1, 2);
+    cambox->setRowStretch(3, 1);
+
+    OnExit(edtCamLinkDistance, &TPiecewiseCurvePage::edtCamLinkDistanceExit);
+    OnExit(edtCamAxisSpeed, &TPiecewiseCurvePage::edtCamAxisSpeedExit);
+    OnExit(edtCamboxLinkDistance, &TPiecewiseCurvePage::edtCamboxLinkDistanceExit);
+    OnExit(edtStartPosition, &TPiecewiseCurvePage::edtStartPositionExit);
+    connect(cbLinkAxis, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (Filling || !Law.Sector || index < 0) return;
+        Law.Sector->LinkAxis = index;
+        CheckAxes(cbLinkAxis);
+    });
+    connect(btnStartOptions, &QCheckBox::toggled, this, [this](bool on) {
+        if (Filling || !Law.Sector) return;
+        btnRegistration->setEnabled(on);
+        btnPosition->setEnabled(on);
+        if (on) {
+            Law.Sector->LinkOptions = 1;
+            btnRegistration->setChecked(true);
+            edtStartPosition->setEnabled(false);
+        } else {
+            Law.Sector->LinkOptions = 0;
+        }
+    });
+    connect(btnRegistration, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on || Filling || !Law.Sector) return;
+        Law.Sector->LinkOptions = 1;
+        edtStartPosition->setEnabled(false);
+    });
+    connect(btnPosition, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on || Filling || !Law.Sector) return;
+        Law.Sector->LinkOptions = 2;
+        edtStartPosition->setEnabled(true);
+    });
+    connect(btnRepeat, &QCheckBox::toggled, this, [this](bool on) {
+        if (!Filling && Law.Sector) Law.Sector->LinkRepeat = on;
+    });
+}
+
+// ---------------------------------------------------------------- showing
+
+void TPiecewiseCurvePage::FillAxisLists() {
+    Filling = true;
+    for (QComboBox* list : {cbMoveAxis, cbLinkAxis}) {
+        list->clear();
+        for (int i = 0; i < 16; ++i) list->addItem(QString::number(i));
+    }
+    Filling = false;
+    CloseEditors();
+    Grid = TPointGrid();
+    ShowGrid();
+}
+
+void TPiecewiseCurvePage::ShowSector() {
+    if (Law.Sector == nullptr) return;
+    const TSector& s = *Law.Sector;
+    CloseEditors();
+    Filling = true;
+    edtTablePoints->setText(QString::number(s.TableLength));
+    edtCamLinkDistance->setText(Q(G4(s.LinkDistance)));
+    edtCamAxisSpeed->setText(Q(G4(s.LinkSpeed)));
+    edtCamboxLinkDistance->setText(Q(G4(s.LinkDistance)));
+    edtStartPosition->setText(Q(G4(s.StartPosition)));
+    Filling = false;
+
+    const int keepRow = Grid.CurrentRow;
+    Grid = GridFromSector(s);
+    Grid.CurrentRow = std::clamp(keepRow, 1, std::max(Grid.PointCount(), 1));
+    ShowGrid();
+
+    Filling = true;
+    cbMoveAxis->setCurrentIndex(s.MoveAxis >= 0 && s.MoveAxis < cbMoveAxis->count() ? s.MoveAxis : -1);
+    cbLinkAxis->setCurrentIndex(s.LinkAxis >= 0 && s.LinkAxis < cbLinkAxis->count() ? s.LinkAxis : -1);
+    QRadioButton* moveButtons[] = {btnNoMove, btnCam, btnCambox, btnMovePoly};
+    if (s.MoveType >= 0 && s.MoveType <= 3) {
+        moveButtons[s.MoveType]->setChecked(true);
+        ShowMoveTypeState(s.MoveType);
+    }
+    ShowStartOptions();
+    btnRepeat->setChecked(s.LinkRepeat);
+    static const char* const titles[] = {"Piecewise curve", "Piecewise curve: Cam",
+                                         "Piecewise curve: Cambox", "Piecewise curve: Movepoly"};
+    if (s.MoveType >= 0 && s.MoveType <= 3) SetTitle(titles[s.MoveType]);
+    btnLeadInSpeed->setChecked(s.LeadInSpeedSet);
+    btnLeadInAccel->setChecked(s.LeadInAccelSet);
+    btnLeadOutSpeed->setChecked(s.LeadOutSpeedSet);
+    btnLeadOutAccel->setChecked(s.LeadOutAccelSet);
+    edtLeadInSpeed->setText(Q(G4(s.LeadInSpeed)));
+    edtLeadInAccel->setText(Q(G4(s.LeadInAccel)));
+    edtLeadOutSpeed->setText(Q(G4(s.LeadOutSpeed)));
+    edtLeadOutAccel->setText(Q(G4(s.LeadOutAccel)));
+    Filling = false;
+    Law.Shown = true;
+}
+
+void TPiecewiseCurvePage::ShowStartOptions() {
+    const std::int32_t options = Law.Sector->LinkOptions;
+    btnStartOptions->setChecked(options != 0);
+    btnRegistration->setEnabled(options != 0);
+    btnPosition->setEnabled(options != 0);
+    if (options == 1) btnRegistration->setChecked(true);
+    if (options == 2) btnPosition->setChecked(true);
+    edtStartPosition->setEnabled(options == 2);
+}
+
+void TPiecewiseCurvePage::ShowPointRows() {
+    const bool wasFilling = Filling;
+    Filling = true;
+    const int rows = Grid.PointCount();
+    StringGrid1->setRowCount(rows);
+    QStringList labels;
+    labels.reserve(rows);
+    for (int r = 1; r <= rows; ++r) labels << Q(Grid.Cell(gcLabel, r));
+    StringGrid1->setVerticalHeaderLabels(labels);
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = gcX; c <= gcSegment; ++c) {
+            QTableWidgetItem* item = StringGrid1->item(r - 1, c - 1);
+            if (item == nullptr) {
+                item = new QTableWidgetItem;
+                if (c == gcSegment) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                StringGrid1->setItem(r - 1, c - 1, item);
+            }
+            item->setText(c == gcSegment ? QString() : Q(Grid.Cell(c, r)));
+        }
+    }
+    Filling = wasFilling;
+}
+
+void TPiecewiseCurvePage::ShowSegmentCell(int s) {
+    const bool wasFilling = Filling;
+    Filling = true;
+    QTableWidgetItem* item = StringGrid2->item(s, 0);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignCenter);
+        StringGrid2->setItem(s, 0, item);
+    }
+    item->setText(Q(Grid.Segment(s)));
+    Filling = wasFilling;
+}
+
+void TPiecewiseCurvePage::ShowSegmentRows() {
+    const bool wasFilling = Filling;
+    Filling = true;
+    StringGrid2->setRowCount(Grid.SegmentCount());
+    for (int s = 0; s < Grid.SegmentCount(); ++s) ShowSegmentCell(s);
+    Filling = wasFilling;
+}
+
+void TPiecewiseCurvePage::ShowGrid() {
+    const int column = std::clamp(Col(), 1, gcSegment - 1);
+    ShowPointRows();
+    ShowSegmentRows();
+    PlaceSegmentGrid();
+    if (Grid.PointCount() > 0) {
+        Grid.CurrentRow = std::clamp(Grid.CurrentRow, 1, Grid.PointCount());
+        const bool wasFilling = Filling;
+        Filling = true;
+        StringGrid1->setCurrentCell(Grid.CurrentRow - 1, column - 1);
+        Filling = wasFilling;
+        const int r = Grid.CurrentRow;
+        SetSegmentRow(r > 1 ? r - 2 : 0);
+    }
+}
+
+int TPiecewiseCurvePage::VisiblePointRows() const {
+    const int fit = StringGrid1->viewport()->height() / RowPitch;
+    return std::max(0, std::min(fit, Grid.PointCount()));
+}
+
+void TPiecewiseCurvePage::PlaceSegmentGrid() {
+    const int frame = StringGrid1->frameWidth();
+    const int left = frame + StringGrid1->verticalHeader()->width() +
+                     StringGrid1->columnViewportPosition(SegmentQtColumn);
+    // Half a row below the header: each segment cell starts half-way down the row
+    // of the point it leaves and ends half-way down the row of the point it reaches.
+    const int top = frame + static_cast<int>(std::trunc(RowPitch * 1.5L + 0.5L));
+    const int height = std::max(VisiblePointRows() - 1, 0) * RowPitch;
+    StringGrid2->setGeometry(left, top, SegmentColumnWidth, height);
+    StringGrid2->verticalScrollBar()->setValue(StringGrid1->verticalScrollBar()->value());
+}
+
+// ---------------------------------------------------------------- cursors
+
+int TPiecewiseCurvePage::Col() const {
+    const int c = StringGrid1->currentColumn();
+    return c < 0 ? gcX : c + 1;
+}
+
+int TPiecewiseCurvePage::Row() const {
+    const int r = StringGrid1->currentRow();
+    return r < 0 ? 1 : r + 1;
+}
+
+void TPiecewiseCurvePage::MoveTo(int column, int row) {
+    if (row < 1 || row > Grid.PointCount()) return;
+    column = std::clamp(column, 1, static_cast<int>(gcSegment));
+    if (column == Col() && row == Row() && StringGrid1->currentIndex().isValid()) return;
+    StringGrid1->setCurrentCell(row - 1, column - 1);
+}
+
+int TPiecewiseCurvePage::SegmentRow() const { return std::max(StringGrid2->currentRow(), 0); }
+
+void TPiecewiseCurvePage::SetSegmentRow(int s) {
+    if (s < 0 || s >= Grid.SegmentCount()) return;
+    StringGrid2->setCurrentCell(s, 0);
+}
+
+void TPiecewiseCurvePage::StringGrid1SelectCell(int column, int row) {
+    Grid.CurrentRow = row;
+    if (SyncSuppressed) return;
+    if (column == gcSegment) {
+        // The segment column belongs to the segment grid laid over it.
+        StringGrid1->setCurrentCell(row - 1, gcForce - 1);
+        if (row == 1) StringGrid2->setFocus();
+        return;
+    }
+    SetSegmentRow(row > 1 ? row - 2 : 0);
+    emit RepaintRequested();
+}
+
+void TPiecewiseCurvePage::SelectAt(int boxWidth, int x, int y) {
+    Law.SelectAt(boxWidth, x, y);
+    const int row = std::clamp(Grid.CurrentRow, 1, std::max(Grid.PointCount(), 1));
+    if (row != Row()) {
+        MoveTo(std::min(Col(), static_cast<int>(gcSpeed)), row);
+    } else {
+        StringGrid1SelectCell(Col(), row);
+    }
+}
+
+// ---------------------------------------------------------------- keys
+
+bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
+                           key == Qt::Key_Down;
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == StringGrid1) {
+            if (arrow || enter) return PointsGridKey(key, false);
+            EditingOption = true;
+            return false;
+        }
+        if (PointsDelegate->Owns(watched)) {
+            if (!arrow) return false;
+            // Right after the edit opened the arrows move the caret; once the text
+            // was changed they move between cells.
+            if (EditingOption && (key == Qt::Key_Left || key == Qt::Key_Right)) return false;
+            PointsDelegate->CommitAndClose();
+            StringGrid1->setFocus();
+            return PointsGridKey(key, true);
+        }
+        if (watched == StringGrid2) {
+            if (arrow) return SegmentGridKey(key);
+            return false;
+        }
+        if (SegmentDelegate->Owns(watched)) {
+            if (!arrow) return false;
+            SegmentDelegate->CommitAndClose();
+            StringGrid2->setFocus();
+            return SegmentGridKey(key);
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Leaving the window or opening a menu is not leaving the field.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        for (const auto& [edit, handler] : ExitHandlers) {
+            if (watched != edit) continue;
+            if (Filling || Law.Sector == nullptr) return false;
+            // A message's refocusing must not count as leaving another field.
+            Filling = true;
+            (this->*handler)();
+            Filling = false;
+            return false;
+        }
+    } else if (event->type() == QEvent::Resize && watched == StringGrid1) {
+        PlaceSegmentGrid();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TPiecewiseCurvePage::PointsGridKey(int key, bool) {
+    EditingOption = false;
+    const int c = Col();
+    const int r = Row();
+    switch (key) {
+        case Qt::Key_Left:
+            if (c == gcX && r > 1) {
+                SetSegmentRow(r - 2);
+                StringGrid2->setFocus();
+            } else if (c > gcX) {
+                MoveTo(c - 1, r);
+            }
+            break;
+        case Qt::Key_Up:
+            SetSegmentRow(r > 2 ? r - 3 : 0);
+            if (r > 1) MoveTo(c, r - 1);
+            break;
+        case Qt::Key_Right:
+            if (c == gcSpeed) {
+                if (r == 1) {
+                    MoveTo(gcX, 2);
+                } else {
+                    // The grid's own step after the jump lands on the Force column.
+                    MoveTo(gcForce, r);
+                    StringGrid2->setFocus();
+                }
+            } else if (c < gcSpeed) {
+                MoveTo(c + 1, r);
+            }
+            break;
+        case Qt::Key_Down:
+            if (r == Grid.PointCount() && AppendPointFromLast(Grid)) {
+                ShowPointRows();
+                ShowSegmentRows();
+                PlaceSegmentGrid();
+            }
+            SetSegmentRow(r - 1);
+            if (r < Grid.PointCount()) MoveTo(c, r + 1);
+            break;
+        default:  // Enter only ends the editing
+            break;
+    }
+    return true;
+}
+
+bool TPiecewiseCurvePage::SegmentGridKey(int key) {
+    SyncSuppressed = true;
+    const int s = SegmentRow();
+    const int last = Grid.SegmentCount() - 1;
+    switch (key) {
+        case Qt::Key_Left:
+            MoveTo(gcSpeed, s + 1);
+            StringGrid1->setFocus();
+            break;
+        case Qt::Key_Up:
+            MoveTo(Col(), s + 1);
+            if (s > 0) SetSegmentRow(s - 1);
+            break;
+        case Qt::Key_Right:
+            if (Row() == 1) {
+                MoveTo(Col(), 2);
+            } else if (s < last) {
+                MoveTo(gcX, s + 3);
+                StringGrid1->setFocus();
+            }
+            break;
+        case Qt::Key_Down:
+            if (s < last) {
+                MoveTo(Col(), s + 3);
+                SetSegmentRow(s + 1);
+            }
+            break;
+        default:
+            break;
+    }
+    SyncSuppressed = false;
+    emit RepaintRequested();
+    return true;
+}
+
+void TPiecewiseCurvePage::PointsEditChanged(int column, int row, const std::string& text) {
+    Grid.SetCell(column, row, text);
+    EditingOption = false;
+}
+
+void TPiecewiseCurvePage::SegmentEditChanged(QLineEdit* editor, int s, const std::string& text) {
+    std::string result = text;
+    if (text == " ") {
+        result = NextSegmentLetter(EditStartText);
+    } else if (!IsSegmentCellText(text)) {
+        Prompts.Beep();
+        result = EditStartText;
+    }
+    if (result != text) editor->setText(Q(result));
+    Grid.SetSegment(s, result);
+    emit RepaintRequested();
+}
+
+void TPiecewiseCurvePage::CloseEditors() {
+    if (PointsDelegate) PointsDelegate->CommitAndClose();
+    if (SegmentDelegate) SegmentDelegate->CommitAndClose();
+}
+
+// ---------------------------------------------------------------- commands
+
+void TPiecewiseCurvePage::PreparePointsMenu(const QPoint& pos) {
+    const auto ranges = StringGrid1->selectedRanges();
+    const bool singleCell =
+        ranges.isEmpty() ||
+        (ranges.size() == 1 && ranges[0].rowCount() == 1 && ranges[0].columnCount() == 1);
+    if (singleCell) {
+        const QModelIndex index = StringGrid1->indexAt(pos);
+        if (index.isValid())
+            MoveTo(std::clamp(index.column() + 1, 1, static_cast<int>(gcSpeed)),
+                   std::max(index.row() + 1, 1));
+    }
+    const QString text = QGuiApplication::clipboard()->text();
+    Paste1->setEnabled(!text.isEmpty() && CheckPaste(text.toStdString(), Col()));
+    Copy1->setEnabled(true);
+    Insert1->setEnabled(true);
+    Delete1->setEnabled(true);
+}
+
+void TPiecewiseCurvePage::Copy() {
+    CloseEditors();
+    int top = Row();
+    int bottom = top;
+    int left = Col();
+    int right = left;
+    const auto ranges = StringGrid1->selectedRanges();
+    if (!ranges.isEmpty()) {
+        top = ranges[0].topRow() + 1;
+        bottom = ranges[0].bottomRow() + 1;
+        left = ranges[0].leftColumn() + 1;
+        right = ranges[0].rightColumn() + 1;
+        for (const auto& range : ranges) {
+            top = std::min(top, range.topRow() + 1);
+            bottom = std::max(bottom, range.bottomRow() + 1);
+            left = std::min(left, range.leftColumn() + 1);
+            right = std::max(right, range.rightColumn() + 1);
+        }
+    }
+    QGuiApplication::clipboard()->setText(Q(CopyText(Grid, top, left, bottom, right)));
+}
+
+void TPiecewiseCurvePage::Paste() {
+    CloseEditors();
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    if (text.empty() || !CheckPaste(text, Col()) || !PasteText(Grid, text, Row(), Col())) {
+        Prompts.ShowMessage("Cannot paste data", PasteCaption);
+        return;
+    }
+    ShowGrid();
+    emit RepaintRequested();
+}
+
+void TPiecewiseCurvePage::Insert() {
+    CloseEditors();
+    InsertPointRow(Grid, Row());
+    ShowGrid();
+    emit RepaintRequested();
+}
+
+void TPiecewiseCurvePage::Delete() {
+    CloseEditors();
+    if (!DeletePointRow(Grid, Row())) return;
+    ShowGrid();
+    emit RepaintRequested();
+}
+
+void TPiecewiseCurvePage::SetAllSegments(const std::string& letter) {
+    CloseEditors();
+    for (int s = 0; s < Grid.SegmentCount(); ++s) {
+        Grid.SetSegment(s, letter);
+        ShowSegmentCell(s);
+    }
+    emit RepaintRequested();
+}
+
+// ---------------------------------------------------------------- other pages
+
+void TPiecewiseCurvePage::SetTitle(const char* title) {
+    if (SummaryPanel) SummaryPanel->setText(title);
+}
+
+void TPiecewiseCurvePage::ShowMoveTypeState(int moveType) {
+    cbMoveAxis->setEnabled(moveType != 0);
+    PageControl->setTabVisible(PageControl->indexOf(tsCam), moveType == 1);
+    PageControl->setTabVisible(PageControl->indexOf(tsCambox), moveType == 2);
+}
+
+void TPiecewiseCurvePage::SetMoveType(int moveType, const char* title) {
+    Law.Sector->MoveType = moveType;
+    ShowMoveTypeState(moveType);
+    SetTitle(title);
+}
+
+void TPiecewiseCurvePage::Complain(QWidget* control, const std::string& text) {
+    Prompts.ShowMessage(text, Caption);
+    control->setFocus();
+}
+
+void TPiecewiseCurvePage::CheckAxes(QComboBox* list) {
+    const TSector& s = *Law.Sector;
+    if (s.MoveType == 2 && s.MoveAxis == s.LinkAxis)
+        Complain(list, "Link axis must be different to move axis");
+}
+
+bool TPiecewiseCurvePage::ReadReal(QLineEdit* edit, long double& value) {
+    try {
+        value = StrToReal(edit->text().toStdString());
+        return true;
+    } catch (const TConversionError&) {
+        Complain(edit, "Invalid character");
+        return false;
+    }
+}
+
+void TPiecewiseCurvePage::OnExit(QLineEdit* edit, void (TPiecewiseCurvePage::*handler)()) {
+    edit->installEventFilter(this);
+    ExitHandlers.emplace_back(edit, handler);
+}
+
+void TPiecewiseCurvePage::edtTablePointsExit() {
+    std::int32_t points = 0;
+    try {
+        points = StrToInteger(edtTablePoints->text().toStdString());
+    } catch (const TConversionError&) {
+        Complain(edtTablePoints, "Invalid character");
+        return;
+    }
+    Law.Sector->TableLength = points;
+    if (points < 2) Complain(edtTablePoints, "TablePoints must be greater than 1");
+}
+
+void TPiecewiseCurvePage::edtCamLinkDistanceExit() {
+    long double v = 0;
+    if (!ReadReal(edtCamLinkDistance, v)) return;
+    Law.Sector->LinkDistance = v;
+    if (!(v > 0)) Complain(edtCamLinkDistance, "Link distance must be greater than 0");
+}
+
+void TPiecewiseCurvePage::edtCamboxLinkDistanceExit() {
+    long double v = 0;
+    if (!ReadReal(edtCamboxLinkDistance, v)) return;
+    Law.Sector->LinkDistance = v;
+    if (!(v > 0)) Complain(edtCamboxLinkDistance, "Link distance must be greater than 0");
+}
+
+void TPiecewiseCurvePage::edtCamAxisSpeedExit() {
+    long double v = 0;
+    if (!ReadReal(edtCamAxisSpeed, v)) return;
+    Law.Sector->LinkSpeed = v;
+    if (!(v > 0)) Complain(edtCamAxisSpeed, "Axis speed must be greater than 0");
+}
+
+void TPiecewiseCurvePage::edtStartPositionExit() {
+    long double v = 0;
+    if (ReadReal(edtStartPosition, v)) Law.Sector->StartPosition = v;
+}
+
+void TPiecewiseCurvePage::edtLeadInSpeedExit() {
+    Grid.LeadInSpeedText = edtLeadInSpeed->text().toStdString();
+    Law.Sector->LeadInSpeed = ParseCell(Grid.LeadInSpeedText);
+}
+
+void TPiecewiseCurvePage::edtLeadInAccelExit() {
+    Grid.LeadInAccelText = edtLeadInAccel->text().toStdString();
+    Law.Sector->LeadInAccel = ParseCell(Grid.LeadInAccelText);
+}
+
+void TPiecewiseCurvePage::edtLeadOutSpeedExit() {
+    Grid.LeadOutSpeedText = edtLeadOutSpeed->text().toStdString();
+    Law.Sector->LeadOutSpeed = ParseCell(Grid.LeadOutSpeedText);
+}
+
+void TPiecewiseCurvePage::edtLeadOutAccelExit() {
+    Grid.LeadOutAccelText = edtLeadOutAccel->text().toStdString();
+    Law.Sector->LeadOutAccel = ParseCell(Grid.LeadOutAccelText);
+}
+
+}  // namespace pravix

@@ -1,0 +1,504 @@
+#include "editors/PiecewiseCurvePage.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "piecewise/PiecewiseCurve.h"
+#include "support/RecordingPrompts.h"
+
+namespace pravix {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class PiecewisePageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSectorDefaults(Sector);
+        Sector.ProfileClass = pcPiecewise;
+        Law.Sector = &Sector;
+        Page = std::make_unique<TPiecewiseCurvePage>(Law, Grid, Prompts);
+        Page->SummaryPanel = &Summary;
+        Page->resize(276, 264);
+        Page->show();
+        QApplication::setActiveWindow(Page.get());
+        Page->activateWindow();
+        QApplication::processEvents();
+    }
+
+    // Shows a sector with points at the given X and Y and the given kinds.
+    void ShowPoints(const std::vector<std::pair<long double, long double>>& points,
+                    const std::vector<int>& kinds) {
+        Sector.ClearPoints();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            TPointNode node;
+            node.X = points[i].first;
+            node.Y = points[i].second;
+            node.SegmentKind = i < kinds.size() ? kinds[i] : 1;
+            Sector.AppendPoint(node);
+        }
+        Page->ShowSector();
+        QApplication::processEvents();
+    }
+
+    static void Key(QWidget* target, int key, const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+        QApplication::processEvents();
+    }
+    // A key sent where the keyboard focus is, as a user's key press goes.
+    static void Press(int key, const QString& text = {}) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        Key(target, key, text);
+    }
+    static void Leave(QLineEdit* edit) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &out);
+    }
+
+    Strings Column(int column) const {
+        Strings cells;
+        for (int r = 1; r <= Grid.PointCount(); ++r) cells.push_back(Grid.Cell(column, r));
+        return cells;
+    }
+    // The Qt grid shows what the model holds.
+    void ExpectShown() const {
+        ASSERT_EQ(Page->StringGrid1->rowCount(), Grid.PointCount());
+        ASSERT_EQ(Page->StringGrid2->rowCount(), Grid.SegmentCount());
+        for (int r = 1; r <= Grid.PointCount(); ++r) {
+            EXPECT_EQ(Page->StringGrid1->verticalHeaderItem(r - 1)->text().toStdString(),
+                      "Point " + std::to_string(r - 1));
+            for (int c = gcX; c <= gcSpeed; ++c)
+                EXPECT_EQ(Page->StringGrid1->item(r - 1, c - 1)->text().toStdString(),
+                          Grid.Cell(c, r));
+        }
+        for (int s = 0; s < Grid.SegmentCount(); ++s)
+            EXPECT_EQ(Page->StringGrid2->item(s, 0)->text().toStdString(), Grid.Segment(s));
+    }
+
+    TSector Sector;
+    TPiecewiseCurve Law;
+    TPointGrid Grid;
+    testing::TRecordingPrompts Prompts;
+    QLabel Summary;
+    std::unique_ptr<TPiecewiseCurvePage> Page;
+};
+
+TEST_F(PiecewisePageTest, StartsWithTwoDefaultPointsAndAxisLists) {
+    EXPECT_EQ(Column(gcX), (Strings{"0", "0"}));
+    EXPECT_EQ(Column(gcY), (Strings{"0", "0"}));
+    EXPECT_EQ(Grid.Segments, Strings{"C"});
+    ExpectShown();
+    QStringList headers;
+    for (int c = 0; c < 5; ++c) headers << Page->StringGrid1->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headers, (QStringList{"X", "Y", "Force", "Speed", "Segment"}));
+    for (QComboBox* list : {Page->cbMoveAxis, Page->cbLinkAxis}) {
+        ASSERT_EQ(list->count(), 16);
+        EXPECT_EQ(list->itemText(0), "0");
+        EXPECT_EQ(list->itemText(15), "15");
+    }
+    Page->FillAxisLists();
+    EXPECT_EQ(Page->cbMoveAxis->count(), 16);
+    EXPECT_FALSE(Page->btnMovePoly->isVisible());
+    EXPECT_FALSE(Page->btnMovePoly->isEnabled());
+}
+
+TEST_F(PiecewisePageTest, ShowSectorFillsControlsWithoutChangingTheSector) {
+    Sector.MoveType = 2;
+    Sector.MoveAxis = 3;
+    Sector.LinkAxis = 3;  // would fail the axis check if a handler ran
+    Sector.LinkOptions = 2;
+    Sector.TableLength = 1;  // would fail the table length check
+    Sector.LeadInSpeedSet = false;
+    Sector.LeadOutAccel = 12345;
+    ShowPoints({{0, 0}, {10, 100}, {20, 50}}, {0, 2, 1});
+    Sector.Points->Next->ForceSet = true;  // shown on the next ShowSector
+    Sector.Points->Next->Force = 2.5L;
+    const TSector before = Sector;
+    Page->ShowSector();
+
+    EXPECT_TRUE(Prompts.Messages.empty());
+    EXPECT_EQ(Sector.MoveType, before.MoveType);
+    EXPECT_EQ(Sector.LinkOptions, 2);
+    EXPECT_EQ(Sector.LeadInSpeedSet, false);
+    EXPECT_EQ(Column(gcX), (Strings{"0", "10", "20"}));
+    EXPECT_EQ(Column(gcForce), (Strings{"", "2.5", ""}));
+    EXPECT_EQ(Column(gcSpeed), (Strings{"", "", ""}));
+    EXPECT_EQ(Grid.Segments, (Strings{"L", "S"}));
+    ExpectShown();
+    EXPECT_EQ(Summary.text(), "Piecewise curve: Cambox");
+    EXPECT_TRUE(Page->btnCambox->isChecked());
+    EXPECT_TRUE(Page->btnPosition->isChecked());
+    EXPECT_TRUE(Page->edtStartPosition->isEnabled());
+    EXPECT_FALSE(Page->btnLeadInSpeed->isChecked());
+    EXPECT_EQ(Page->edtLeadOutAccel->text(), "1.235E004");
+    EXPECT_EQ(Page->edtTablePoints->text(), "1");
+    EXPECT_EQ(Page->cbLinkAxis->currentIndex(), 3);
+    EXPECT_TRUE(Law.Shown);
+}
+
+struct TMoveTypeCase {
+    int MoveType;
+    const char* ShownTitle;
+    QRadioButton* TPiecewiseCurvePage::*Button;
+    bool CamTab, CamboxTab, AxisList;
+};
+
+TEST_F(PiecewisePageTest, MoveTypesShowTheirButtonTabsAndTitle) {
+    const TMoveTypeCase cases[] = {
+        {0, "Piecewise curve", &TPiecewiseCurvePage::btnNoMove, false, false, false},
+        {1, "Piecewise curve: Cam", &TPiecewiseCurvePage::btnCam, true, false, true},
+        {2, "Piecewise curve: Cambox", &TPiecewiseCurvePage::btnCambox, false, true, true},
+        {3, "Piecewise curve: Movepoly", &TPiecewiseCurvePage::btnMovePoly, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.MoveType);
+        Sector.MoveType = c.MoveType;
+        Page->ShowSector();
+        EXPECT_EQ(Summary.text(), c.ShownTitle);
+        EXPECT_TRUE((Page.get()->*c.Button)->isChecked());
+        EXPECT_EQ(Page->PageControl->isTabVisible(Page->PageControl->indexOf(Page->tsCam)), c.CamTab);
+        EXPECT_EQ(Page->PageControl->isTabVisible(Page->PageControl->indexOf(Page->tsCambox)),
+                  c.CamboxTab);
+        EXPECT_EQ(Page->cbMoveAxis->isEnabled(), c.AxisList);
+        EXPECT_EQ(Sector.MoveType, c.MoveType);
+    }
+    Page->btnCam->click();
+    EXPECT_EQ(Sector.MoveType, 1);
+    EXPECT_EQ(Summary.text(), "Piecewise curve: CAM");
+    Page->btnCambox->click();
+    EXPECT_EQ(Sector.MoveType, 2);
+    EXPECT_EQ(Summary.text(), "Piecewise curve: CAMBOX");
+    Page->btnNoMove->click();
+    EXPECT_EQ(Sector.MoveType, 0);
+    EXPECT_EQ(Summary.text(), "Piecewise curve");
+}
+
+TEST_F(PiecewisePageTest, CommonHandlersUseTheClassCaption) {
+    Page->ShowSector();
+    Page->edtTablePoints->setText("abc");
+    Leave(Page->edtTablePoints);
+    Page->edtTablePoints->setText("1");
+    Leave(Page->edtTablePoints);
+    EXPECT_EQ(Sector.TableLength, 1);
+    Page->edtCamAxisSpeed->setText("-5");
+    Leave(Page->edtCamAxisSpeed);
+    EXPECT_EQ(Sector.LinkSpeed, -5);
+    Page->edtCamAxisSpeed->setText("5");  // the focus came back here; leave it valid
+    Leave(Page->edtCamAxisSpeed);
+    Page->btnCambox->click();
+    Page->cbLinkAxis->setCurrentIndex(0);  // move axis 0 too
+    Page->cbMoveAxis->setCurrentIndex(2);
+    Page->cbLinkAxis->setCurrentIndex(2);
+    ASSERT_EQ(Prompts.Messages.size(), 5u);
+    const char* expected[] = {"Invalid character", "TablePoints must be greater than 1",
+                              "Axis speed must be greater than 0",
+                              "Link axis must be different to move axis",
+                              "Link axis must be different to move axis"};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(Prompts.Messages[i].Text, expected[i]);
+        EXPECT_EQ(Prompts.Messages[i].Caption, "Piecewise curve");
+    }
+}
+
+TEST_F(PiecewisePageTest, BoundaryConditionsGoStraightIntoTheSector) {
+    Page->ShowSector();
+    Page->btnLeadInAccel->click();
+    Page->btnLeadOutSpeed->click();
+    EXPECT_FALSE(Sector.LeadInAccelSet);
+    EXPECT_FALSE(Sector.LeadOutSpeedSet);
+    EXPECT_TRUE(Sector.LeadInSpeedSet);
+    Page->edtLeadInSpeed->setText("2.5");
+    Leave(Page->edtLeadInSpeed);
+    Page->edtLeadOutAccel->setText("abc");
+    Sector.LeadOutAccel = 7;
+    Leave(Page->edtLeadOutAccel);
+    Page->edtLeadOutSpeed->setText("-");
+    Leave(Page->edtLeadOutSpeed);
+    EXPECT_EQ(Sector.LeadInSpeed, 2.5L);
+    EXPECT_EQ(Sector.LeadOutAccel, 0);
+    EXPECT_EQ(Sector.LeadOutSpeed, 0);
+    EXPECT_TRUE(Prompts.Messages.empty());
+}
+
+TEST_F(PiecewisePageTest, SegmentGridStraddlesThePointRows) {
+    ShowPoints({{0, 0}, {10, 1}, {20, 2}}, {1, 1});
+    const QRect g = Page->StringGrid2->geometry();
+    QHeaderView* header = Page->StringGrid1->verticalHeader();
+    EXPECT_EQ(g.left(), header->width() + Page->StringGrid1->columnViewportPosition(4));
+    EXPECT_EQ(g.width(), 44);
+    EXPECT_EQ(g.top(), 29);  // header row plus one and a half rows
+    EXPECT_EQ(g.height(), 2 * 19);
+    Page->Insert();
+    EXPECT_EQ(Page->StringGrid2->geometry().height(), 3 * 19);
+    ASSERT_GE(Page->VisiblePointRows(), 4);
+}
+
+// Where the cursor ends after a key: grid column and row of the points grid, the
+// segment grid's row and which grid has the focus.
+struct TKeyCase {
+    const char* Name;
+    bool FromSegments;
+    int Column, Row, Segment;  // start
+    int Key;
+    int EndColumn, EndRow, EndSegment;
+    bool EndInSegments;
+};
+
+class PiecewiseKeyTest : public PiecewisePageTest,
+                         public ::testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(PiecewiseKeyTest, EndsWhereTheTableSays) {
+    const TKeyCase& k = GetParam();
+    ShowPoints({{0, 0}, {10, 1}, {20, 2}, {30, 3}}, {1, 2, 0});
+    Page->MoveTo(k.Column, k.Row);
+    Page->SetSegmentRow(k.Segment);
+    QWidget* start = k.FromSegments ? static_cast<QWidget*>(Page->StringGrid2) : Page->StringGrid1;
+    start->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(start->hasFocus());
+    Key(start, k.Key);
+    EXPECT_EQ(Page->Col(), k.EndColumn);
+    EXPECT_EQ(Page->Row(), k.EndRow);
+    EXPECT_EQ(Page->SegmentRow(), k.EndSegment);
+    EXPECT_EQ(Page->StringGrid2->hasFocus(), k.EndInSegments);
+    EXPECT_EQ(Grid.CurrentRow, k.EndRow);
+    EXPECT_EQ(Grid.PointCount(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PiecewiseKeyTest,
+    ::testing::Values(
+        TKeyCase{"RightOnFirstSpeedGoesToSecondX", false, 4, 1, 0, Qt::Key_Right, 1, 2, 0, false},
+        TKeyCase{"RightOnLaterSpeedEntersSegments", false, 4, 3, 1, Qt::Key_Right, 3, 3, 1, true},
+        TKeyCase{"RightInsideRow", false, 2, 2, 0, Qt::Key_Right, 3, 2, 0, false},
+        TKeyCase{"LeftOnXEntersSegmentEndingThere", false, 1, 3, 1, Qt::Key_Left, 1, 3, 1, true},
+        TKeyCase{"LeftOnFirstXStays", false, 1, 1, 0, Qt::Key_Left, 1, 1, 0, false},
+        TKeyCase{"LeftInsideRow", false, 3, 2, 0, Qt::Key_Left, 2, 2, 0, false},
+        TKeyCase{"UpFollowsWithSegment", false, 2, 4, 2, Qt::Key_Up, 2, 3, 1, false},
+        TKeyCase{"UpOnFirstRowStays", false, 2, 1, 0, Qt::Key_Up, 2, 1, 0, false},
+        TKeyCase{"DownFollowsWithSegment", false, 2, 2, 0, Qt::Key_Down, 2, 3, 1, false},
+        TKeyCase{"EnterStays", false, 2, 2, 0, Qt::Key_Return, 2, 2, 0, false},
+        TKeyCase{"SegmentLeftGoesToSpeed", true, 1, 2, 1, Qt::Key_Left, 4, 2, 1, false},
+        TKeyCase{"SegmentUp", true, 2, 3, 1, Qt::Key_Up, 2, 2, 0, true},
+        TKeyCase{"SegmentRightGoesToNextX", true, 3, 3, 1, Qt::Key_Right, 1, 4, 1, false},
+        TKeyCase{"SegmentRightOnLastStays", true, 3, 4, 2, Qt::Key_Right, 3, 4, 2, true},
+        TKeyCase{"SegmentRightFromFirstRow", true, 3, 1, 0, Qt::Key_Right, 3, 2, 0, true},
+        TKeyCase{"SegmentDown", true, 2, 2, 0, Qt::Key_Down, 2, 3, 1, true},
+        TKeyCase{"SegmentDownOnLastStays", true, 2, 4, 2, Qt::Key_Down, 2, 4, 2, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PiecewisePageTest, DownOnLastRowAddsPointsUpToFiftyRows) {
+    ShowPoints({{0, 0}, {10, 100}}, {2});
+    Grid.SetCell(gcForce, 2, "3");
+    Page->ShowGrid();
+    Page->MoveTo(gcY, 2);
+    Page->StringGrid1->setFocus();
+    Key(Page->StringGrid1, Qt::Key_Down);
+    ASSERT_EQ(Grid.PointCount(), 3);
+    EXPECT_EQ(Grid.Rows[3], (TPointGridRow{"Point 2", "10", "100", "3", "", ""}));
+    EXPECT_EQ(Grid.Segments, (Strings{"S", "S"}));
+    EXPECT_EQ(Page->Row(), 3);
+    EXPECT_EQ(Page->SegmentRow(), 1);
+    ExpectShown();
+    EXPECT_EQ(Page->StringGrid2->geometry().height(),
+              (Page->VisiblePointRows() - 1) * TPiecewiseCurvePage::RowPitch);
+    for (int i = 0; i < 60; ++i) Key(Page->StringGrid1, Qt::Key_Down);
+    EXPECT_EQ(Grid.RowCount(), 50);
+    EXPECT_EQ(Page->Row(), 49);
+    EXPECT_EQ(Page->StringGrid1->rowCount(), 49);
+}
+
+TEST_F(PiecewisePageTest, SelectingTheSegmentColumnGoesToForce) {
+    ShowPoints({{0, 0}, {10, 1}, {20, 2}}, {1, 1});
+    Page->StringGrid1->setFocus();
+    Page->StringGrid1->setCurrentCell(2, 4);
+    EXPECT_EQ(Page->Col(), gcForce);
+    EXPECT_EQ(Page->Row(), 3);
+    EXPECT_EQ(Page->SegmentRow(), 1);
+    EXPECT_TRUE(Page->StringGrid1->hasFocus());
+    Page->StringGrid1->setCurrentCell(0, 4);
+    EXPECT_EQ(Page->Col(), gcForce);
+    EXPECT_EQ(Page->SegmentRow(), 0);
+    EXPECT_TRUE(Page->StringGrid2->hasFocus());
+}
+
+TEST_F(PiecewisePageTest, TypingEditsTheCellThenArrowsMoveOn) {
+    ShowPoints({{0, 0}, {10, 100}}, {1});
+    Page->MoveTo(gcY, 2);
+    Page->StringGrid1->setFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_4, "4");
+    Press(Qt::Key_2, "2");
+    EXPECT_EQ(Grid.Cell(gcY, 2), "42");
+    Press(Qt::Key_Right);
+    EXPECT_EQ(Page->Col(), gcForce);
+    EXPECT_EQ(Page->StringGrid1->item(1, 1)->text(), "42");
+    EXPECT_TRUE(Page->StringGrid1->hasFocus());
+}
+
+struct TSpaceCase {
+    const char* Start;
+    QString Typed;
+    const char* End;
+    int Beeps;
+};
+
+TEST_F(PiecewisePageTest, SegmentCellCyclesOnSpaceAndRefusesOtherText) {
+    const TSpaceCase cases[] = {
+        {"S", " ", "L", 0}, {"L", " ", "C", 0}, {"C", " ", "S", 0}, {"", " ", "C", 0},
+        {"C", "L", "L", 0}, {"S", "x", "S", 1}, {"L", "c", "L", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Start) + "+" + c.Typed.toStdString());
+        Grid.Segments = {c.Start};
+        Page->ShowGrid();
+        Prompts.Beeps = 0;
+        Page->StringGrid2->setFocus();
+        QApplication::processEvents();
+        Key(Page->StringGrid2, c.Typed == " " ? Qt::Key_Space : Qt::Key_A, c.Typed);
+        EXPECT_EQ(Grid.Segment(0), c.End);
+        EXPECT_EQ(Prompts.Beeps, c.Beeps);
+        Press(Qt::Key_Down);  // closes the edit
+        EXPECT_EQ(Page->StringGrid2->item(0, 0)->text().toStdString(), c.End);
+    }
+}
+
+TEST_F(PiecewisePageTest, SegmentMenuSetsEveryRow) {
+    ShowPoints({{0, 0}, {10, 1}, {20, 2}}, {0, 1});
+    Page->Spline1->trigger();
+    EXPECT_EQ(Grid.Segments, (Strings{"S", "S"}));
+    Page->Linear1->trigger();
+    EXPECT_EQ(Grid.Segments, (Strings{"L", "L"}));
+    ExpectShown();
+}
+
+TEST_F(PiecewisePageTest, CopyThenPasteAtSecondRow) {
+    ShowPoints({{0, 0}, {10, 100}}, {2});
+    Page->StringGrid1->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
+    Page->Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0\t0\r\n10\t100\r\n");
+    Page->StringGrid1->clearSelection();
+    Page->MoveTo(gcX, 2);
+    Page->Paste();
+    EXPECT_TRUE(Prompts.Messages.empty());
+    EXPECT_EQ(Column(gcX), (Strings{"0", "0", "10"}));
+    EXPECT_EQ(Column(gcY), (Strings{"0", "0", "100"}));
+    EXPECT_EQ(Grid.Segments, (Strings{"S", "S"}));
+    ExpectShown();
+}
+
+TEST_F(PiecewisePageTest, PasteIntoSpeedColumnWritesTheSegment) {
+    ShowPoints({{0, 0}, {10, 100}}, {0});
+    QGuiApplication::clipboard()->setText("1.5\tC\r\n");
+    Page->MoveTo(gcSpeed, 1);
+    Page->Paste();
+    EXPECT_EQ(Grid.Cell(gcSpeed, 1), "1.5");
+    EXPECT_EQ(Grid.Segments, Strings{"C"});
+    ExpectShown();
+}
+
+TEST_F(PiecewisePageTest, RefusedPasteLeavesTheGridAlone) {
+    ShowPoints({{0, 0}, {10, 100}}, {1});
+    const auto rowsBefore = Grid.Rows;
+    for (const QString& text : {QString(), QString("1.5\tC\t\r\n"), QString("5-\r\n"),
+                                QString(121, '7') + "\r\n"}) {
+        QGuiApplication::clipboard()->setText(text);
+        Page->MoveTo(gcX, 1);
+        Page->Paste();
+    }
+    ASSERT_EQ(Prompts.Messages.size(), 4u);
+    for (const auto& m : Prompts.Messages) {
+        EXPECT_EQ(m.Text, "Cannot paste data");
+        EXPECT_EQ(m.Caption, "Piecewise Curve");
+    }
+    EXPECT_EQ(Grid.Rows, rowsBefore);
+}
+
+TEST_F(PiecewisePageTest, HundredsOfPastedRowsStayUsable) {
+    QString text;
+    for (int i = 0; i < 400; ++i) text += QString("%1\t%2\r\n").arg(i).arg(i % 7);
+    QGuiApplication::clipboard()->setText(text);
+    Page->MoveTo(gcX, 1);
+    Page->Paste();
+    ASSERT_EQ(Grid.PointCount(), 400);
+    ExpectShown();
+    Page->StringGrid1->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_EQ(Page->StringGrid2->verticalScrollBar()->value(),
+              Page->StringGrid1->verticalScrollBar()->value());
+    Page->MoveTo(gcX, 400);
+    Page->Insert();
+    EXPECT_EQ(Grid.PointCount(), 401);
+}
+
+TEST_F(PiecewisePageTest, PointsMenuMovesToTheCellAndEnablesPaste) {
+    ShowPoints({{0, 0}, {10, 100}, {20, 0}}, {1, 1});
+    const QRect cell = Page->StringGrid1->visualItemRect(Page->StringGrid1->item(1, 4));
+    QGuiApplication::clipboard()->setText("C\r\n");
+    Page->PreparePointsMenu(cell.center());
+    EXPECT_EQ(Page->Row(), 2);
+    EXPECT_EQ(Page->Col(), gcSpeed);  // the segment column is kept out
+    EXPECT_FALSE(Page->Paste1->isEnabled());
+    QGuiApplication::clipboard()->setText("1\t2\r\n");  // a number in the segment column
+    Page->PreparePointsMenu(cell.center());
+    EXPECT_FALSE(Page->Paste1->isEnabled());
+    QGuiApplication::clipboard()->setText("7\tS\r\n");
+    Page->PreparePointsMenu(cell.center());
+    EXPECT_TRUE(Page->Paste1->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    Page->PreparePointsMenu(cell.center());
+    EXPECT_FALSE(Page->Paste1->isEnabled());
+    EXPECT_TRUE(Page->Copy1->isEnabled() && Page->Insert1->isEnabled() && Page->Delete1->isEnabled());
+}
+
+TEST_F(PiecewisePageTest, InsertAndDeleteRows) {
+    ShowPoints({{0, 0}, {10, 100}}, {2});
+    Page->MoveTo(gcX, 1);
+    Page->Insert();
+    EXPECT_EQ(Column(gcX), (Strings{"0", "0", "10"}));
+    EXPECT_EQ(Grid.Segments, (Strings{"S", "S"}));
+    ExpectShown();
+    Page->MoveTo(gcX, 3);
+    Page->Delete();
+    EXPECT_EQ(Column(gcX), (Strings{"0", "0"}));
+    Page->Delete();
+    EXPECT_EQ(Grid.PointCount(), 2);
+    ExpectShown();
+    EXPECT_EQ(Page->StringGrid2->geometry().height(), TPiecewiseCurvePage::RowPitch);
+}
+
+TEST_F(PiecewisePageTest, EditMenuFollowsThePointsGridFocus) {
+    std::vector<bool> changes;
+    QObject::connect(Page.get(), &TCurvePage::ClipboardActiveChanged,
+                     [&](bool active) { changes.push_back(active); });
+    Page->StringGrid1->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(Page->ClipboardActive());
+    Page->StringGrid2->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(Page->ClipboardActive());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace pravix
