@@ -66,6 +66,7 @@ long double ParseCell(const std::string& text) {
 
 TPointGrid GridFromSector(const TSector& sector) {
     TPointGrid grid;
+    grid.Source = &sector;
     auto g4 = [](long double v) { return FormatGeneral(v, 4, 3); };
     grid.LeadInSpeedText = g4(sector.LeadInSpeed);
     grid.LeadInAccelText = g4(sector.LeadInAccel);

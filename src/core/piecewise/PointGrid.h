@@ -40,6 +40,10 @@ struct TPointGrid {
     std::string LeadInAccelText = "0";
     std::string LeadOutSpeedText = "0";
     std::string LeadOutAccelText = "0";
+    // The sector this grid was built from by GridFromSector; the law takes its grid
+    // as the source of that sector's curve only while this is the law's current
+    // sector. Null for a grid built from nothing.
+    const TSector* Source = nullptr;
 
     // The grid of a sector without points: "Point 0" and "Point 1" at X "0", Y "0",
     // joined by a "C" segment.
