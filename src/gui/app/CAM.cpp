@@ -490,7 +490,7 @@ bool TCAM::OpenFile(const QString& fileName) {
     try {
         const TOpenResult result = Profile.Open(ToStd(fileName));
         if (result == TOpenResult::NoValidSectors) {
-            Prompts.ShowMessage("No valid Sectors in file ", "Load File");
+            Prompts.ShowMessage(NoValidSectorsText, LoadFileCaption);
         } else {
             FileName = fileName;
             HasFileName = true;
