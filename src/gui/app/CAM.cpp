@@ -22,6 +22,7 @@
 #include "app/ProgramListing.h"
 #include "curves/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
+#include "dialogs/ProgramArt.h"
 #include "editors/CurvePages.h"
 #include "fileformat/Conversion.h"
 #include "qtplatform/QtPrompts.h"
@@ -52,7 +53,7 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
     setWindowTitle("VEV evavazu durudizid");
     setMinimumSize(671, 553);
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    setWindowIcon(QIcon(ClassPicture(pcSin, 0)));
+    setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramIcon(32))));
     ProgramPath = QCoreApplication::applicationFilePath();
     StartProcess = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);

@@ -1,5 +1,5 @@
 // Connects the window to the real dialogs: file choosers, font, class chooser,
-// options and about. Tests leave this out and script the window's hooks instead.
+// options, about, splash and hint. Tests leave this out and script the hooks.
 #pragma once
 
 namespace pravix {
