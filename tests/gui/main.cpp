@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    // The page tests need no display; test discovery runs without one either.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Test discovery starts this program without the test environment; it must
+    // not need a display for that either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
