@@ -23,6 +23,7 @@
 #include "app/ProgramListing.h"
 #include "curves/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
+#include "dialogs/ProgramArt.h"
 #include "editors/CurvePages.h"
 #include "fileformat/Conversion.h"
 #include "qtplatform/QtPrompts.h"
@@ -53,7 +54,7 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
     setWindowTitle("VEV evavazu durudizid");
     setMinimumSize(671, 553);
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    setWindowIcon(QIcon(ClassPicture(pcSin, 0)));
+    setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramIcon(32))));
     ProgramPath = QCoreApplication::applicationFilePath();
     StartProcess = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
@@ -492,7 +493,7 @@ bool TCAM::OpenFile(const QString& fileName) {
     try {
         const TOpenResult result = Profile.Open(ToStd(fileName));
         if (result == TOpenResult::NoValidSectors) {
-            Prompts.ShowMessage("No valid Sectors in file ", "Load File");
+            Prompts.ShowMessage(NoValidSectorsText, LoadFileCaption);
         } else {
             FileName = fileName;
             HasFileName = true;

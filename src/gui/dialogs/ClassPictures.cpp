@@ -90,7 +90,8 @@ QImage DrawClassPicture(int classIndex, int order) {
 
     QPainterPath path(QPointF(px(0), py(values[0])));
     for (std::size_t i = 1; i < values.size(); ++i) path.lineTo(px(i), py(values[i]));
-    painter.setPen(QPen(order == 0 ? QColor(255, 255, 0) : QColor(0, 220, 0), 1.5));
+    const QColor colours[] = {QColor(255, 255, 0), QColor(0, 220, 0), QColor(255, 80, 80)};
+    painter.setPen(QPen(known ? colours[order] : QColor(128, 128, 128), 1.5));
     painter.drawPath(path);
     return image;
 }
