@@ -40,6 +40,7 @@ int RunSave(const TArgs& args);
 int RunListing(const TArgs& args);
 int RunNew(const TArgs& args);
 int RunSamples(const TArgs& args);
+int RunPlot(const TArgs& args);
 
 // Messages of the core go to standard error; questions take their default answer.
 class TStderrPrompts : public TPrompts {

@@ -16,6 +16,7 @@ const TCommand Commands[] = {
     {"listing", "FILE [--sector N] [--complete]", "the listing Apply shows after opening FILE", RunListing},
     {"new", "", "the section of a new profile", RunNew},
     {"samples", "FILE --sector N --order K", "sector N's values of order K at its table points", RunSamples},
+    {"plot", "FILE --order K (--sector N | --profile) [--size WxH] --out PICTURE.png", "the sector view or the complete profile as a PNG picture", RunPlot},
 };
 
 void PrintUsage(std::ostream& out) {
