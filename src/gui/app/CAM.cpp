@@ -19,6 +19,7 @@
 #include <exception>
 
 #include "app/PaintBox.h"
+#include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
 #include "curves/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
@@ -72,6 +73,7 @@ void TCAM::FormCreate() {
     CreateToolBar();
     CreateLayout();
     CreateStatusBar();
+    Views = new TProfileViews(*this);
 
     // 1, 2: the settings and the check marks they give, without writing them back.
     ShowSplashFlag = Settings.ReadFlag(settings::SplashScreen, settings::SplashScreenDefault);

@@ -31,6 +31,7 @@ namespace pravix {
 
 class TCurvePage;
 class TPaintBox;
+class TProfileViews;
 class TProgramListing;
 
 // How the start-up hint closed.
@@ -142,6 +143,7 @@ public:
     TPaintBox* CompleteProfileBox = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 6> StatusPanels{};
+    TProfileViews* Views = nullptr;  // paints both boxes and handles their mouse and zoom
 
     // The commands. Those that can be refused return whether they went through.
     void btnApplyClick();

@@ -1,0 +1,99 @@
+// plot: the sector view or the complete profile drawn into a PNG picture by the
+// same code the window paints with, on Qt's offscreen platform.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "Commands.h"
+#include "curves/CompleteProfile.h"
+#include "qtplatform/QtCanvas.h"
+
+namespace pravix::cli {
+
+namespace {
+
+constexpr int MaxPictureSide = 10000;
+
+struct TSize {
+    int Width;
+    int Height;
+};
+
+TSize ParseSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) throw TUsageError("--size must be WIDTHxHEIGHT, not '" + text + "'");
+    const int w = ParseNumber(text.substr(0, x), "--size width");
+    const int h = ParseNumber(text.substr(x + 1), "--size height");
+    if (w < 1 || h < 1 || w > MaxPictureSide || h > MaxPictureSide)
+        throw TUsageError("--size sides must lie between 1 and " + std::to_string(MaxPictureSide));
+    return {w, h};
+}
+
+// Qt's own notes (a missing runtime folder and the like) are no business of the
+// picture; only its errors reach standard error.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+// Fonts need a running application; a display does not.
+std::unique_ptr<QGuiApplication> StartOffscreen() {
+    if (QGuiApplication::instance()) return nullptr;
+    qInstallMessageHandler(QuietQtMessages);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "pravix-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+}  // namespace
+
+int RunPlot(const TArgs& args) {
+    auto parsed = ParseArgs(args, 1, {"--order", "--sector", "--size", "--out"}, {"--profile"});
+    const bool wholeProfile = parsed.Flags.count("--profile") > 0;
+    const bool oneSector = parsed.Values.count("--sector") > 0;
+    if (wholeProfile == oneSector) throw TUsageError("plot needs either --sector N or --profile");
+    if (!parsed.Values.count("--order")) throw TUsageError("plot needs --order K");
+    if (!parsed.Values.count("--out")) throw TUsageError("plot needs --out PICTURE.png");
+    const int order = ParseNumber(parsed.Values["--order"], "--order");
+    if (order < 0 || order > 2) throw TUsageError("--order must be 0, 1 or 2");
+    // Without --size, the sizes the window's boxes start with.
+    const TSize size = parsed.Values.count("--size") ? ParseSize(parsed.Values["--size"])
+                       : wholeProfile             ? TSize{649, 125}
+                                                  : TSize{345, 293};
+    const std::string& file = parsed.Positional[0];
+    const std::string& out = parsed.Values["--out"];
+
+    TStderrPrompts prompts;
+    TProfile profile(prompts);
+    OpenProfile(profile, file);
+    const int number = oneSector ? ParseNumber(parsed.Values["--sector"], "--sector") : 1;
+    SelectSector(profile, number, file);
+    // No editor shows sectors here, so every law may draw; the piecewise law draws
+    // what its Update solved, as before a listing.
+    for (int c = 0; c < ProfileClassCount; ++c) profile.Laws[c].Shown = true;
+    for (TSectorList* s = profile.Sectors.First; s; s = s->Next) profile.Laws.Of(*s).Update(*s);
+
+    auto app = StartOffscreen();
+    QImage image(size.Width, size.Height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        TQtCanvas canvas(painter);
+        const TRect client{0, 0, size.Width, size.Height};
+        if (wholeProfile)
+            DrawCompleteProfile(profile.Laws, canvas, client, profile.Sectors, order, {}, 1);
+        else
+            DrawSectorView(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1);
+    }
+    if (!image.save(QString::fromStdString(out), "PNG"))
+        throw TCommandError("cannot write the picture " + out);
+    return 0;
+}
+
+}  // namespace pravix::cli

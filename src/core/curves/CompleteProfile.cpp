@@ -1,0 +1,105 @@
+#include "curves/CompleteProfile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pravix {
+
+TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, int order) {
+    TProfileScale p;
+    long double rise = 0;
+    for (const TSectorList* s = first; s; s = s->Next) {
+        const TSectorRange r = laws.Of(*s).AnalyseRange(*s, order);
+        p.Shared.Minimum = std::min(p.Shared.Minimum, r.Minimum + rise);
+        p.Shared.Maximum = std::max(p.Shared.Maximum, r.Maximum + rise);
+        p.Spans.push_back(r.Span);
+        p.TotalSpan += r.Span;
+        rise += r.LastValue - r.FirstValue;
+    }
+    return p;
+}
+
+long double WidthOfSpans(const TProfileScale& p, long double width, std::size_t from,
+                         std::size_t to) {
+    if (p.TotalSpan != 0 && std::isfinite(p.TotalSpan)) {
+        long double c = 0;
+        for (std::size_t i = from; i <= to; ++i) c += p.Spans[i];
+        return width * c / p.TotalSpan;
+    }
+    return width * static_cast<long double>(to - from + 1) / static_cast<long double>(p.Spans.size());
+}
+
+std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorList* first,
+                                         const TSectorList* current, int order,
+                                         const TRect& client) {
+    std::vector<TProfileSlice> slices;
+    const TProfileScale p = AnalyseProfile(laws, first, order);
+    const long double width = client.Width();
+    long double rise = 0;
+    int left = client.Left;
+    std::size_t i = 0;
+    for (const TSectorList* s = first; s; s = s->Next, ++i) {
+        TProfileSlice slice;
+        slice.Sector = s;
+        slice.Colour = s == current ? clWhite : clGreen;
+        slice.Rect = {left, client.Top, left + Rnd(WidthOfSpans(p, width, i, i)), client.Bottom};
+        slice.ValueOffset = rise;
+        slices.push_back(slice);
+        left = slice.Rect.Right;
+        const TSectorRange r = laws.Of(*s).AnalyseRange(*s, order);
+        rise += r.LastValue - r.FirstValue;
+    }
+    return slices;
+}
+
+void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                    const TSectorList& current, int order, TPoint scroll, long double zoom) {
+    TCurveClass& law = laws.Of(current);
+    TGraphArgs a;
+    a.Rect = client;
+    a.Scroll = scroll;
+    a.Zoom = zoom;
+    a.Colour = clWhite;
+    a.Range = law.AnalyseRange(current, order);
+    a.ValueOffset = 0;
+    a.Margin = 40;
+    a.Order = order;
+    a.Labels = true;
+    DrawGraph(law, canvas, a, current);
+}
+
+void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                         const TSectors& sectors, int order, TPoint scroll, long double zoom) {
+    if (sectors.SectorCount < 1) return;
+    const TProfileScale p = AnalyseProfile(laws, sectors.First, order);
+    for (const TProfileSlice& slice :
+         ProfileSlices(laws, sectors.First, sectors.Current, order, client)) {
+        TGraphArgs a;
+        a.Rect = slice.Rect;
+        a.Scroll = scroll;
+        a.Zoom = zoom;
+        a.Colour = slice.Colour;
+        a.Range = p.Shared;
+        a.ValueOffset = slice.ValueOffset;
+        a.Margin = 0;
+        a.Order = order;
+        a.Labels = false;
+        DrawGraph(laws.Of(*slice.Sector), canvas, a, *slice.Sector);
+    }
+}
+
+int SectorAtX(const TCurveSet& laws, const TSectors& sectors, int order, const TRect& client,
+              int x, TPoint scroll, long double zoom) {
+    if (sectors.SectorCount <= 0) return 0;
+    const TProfileScale p = AnalyseProfile(laws, sectors.First, order);
+    const long double width = client.Width();
+    // The slices' curves are drawn zoomed about the box origin and then shifted.
+    const long double unshifted = static_cast<long double>(x) - scroll.X;
+    for (std::size_t i = 0; i < p.Spans.size(); ++i) {
+        const int boundary = client.Left + Rnd(WidthOfSpans(p, width, 0, i));
+        if (unshifted <= Rnd(zoom * boundary)) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+}  // namespace pravix

@@ -1,0 +1,199 @@
+#include "curves/SectorGraph.h"
+
+#include <cmath>
+#include <limits>
+
+#include "curves/FormatGeneral.h"
+
+namespace pravix {
+
+std::int32_t Rnd(long double v) {
+    if (std::isnan(v)) return 0;
+    constexpr long double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr long double hi = std::numeric_limits<std::int32_t>::max();
+    if (v <= lo) return std::numeric_limits<std::int32_t>::min();
+    if (v >= hi) return std::numeric_limits<std::int32_t>::max();
+    // The default rounding mode is to nearest, ties to even.
+    return static_cast<std::int32_t>(std::nearbyint(v));
+}
+
+TRect ZoomRect(const TRect& rect, long double zoom) {
+    return {Rnd(zoom * rect.Left), Rnd(zoom * rect.Top), Rnd(zoom * rect.Right),
+            Rnd(zoom * rect.Bottom)};
+}
+
+TGraphScale GraphScale(const TRect& r, const TGraphArgs& a) {
+    TGraphScale s;
+    const long double m = a.Margin;
+    s.X0 = r.Left + a.Margin + a.Scroll.X;
+    s.PlotWidth = r.Width() - 2 * a.Margin;
+    const long double max = a.Range.Maximum;
+    const long double min = a.Range.Minimum;
+    if (max != min) {
+        s.K = (r.Height() - 2 * m) / (max - min);
+        // Counted from the box's top edge: every caller's rectangle starts at 0.
+        auto y = [&](long double v) { return m + a.Scroll.Y + s.K * (max - v); };
+        s.ZeroY = Rnd(y(0));
+        s.BaseY = Rnd(y(a.ValueOffset));
+    } else {
+        s.K = 1;
+        s.ZeroY = r.Bottom - a.Margin + a.Scroll.Y;
+        s.BaseY = Rnd(static_cast<long double>(r.Bottom) - m + a.Scroll.Y - a.ValueOffset);
+    }
+    return s;
+}
+
+namespace {
+
+TFont LabelFont() {
+    TFont f;
+    f.Name = "Arial";
+    f.Size = 8;
+    f.Bold = true;
+    f.Color = clWhite;
+    f.Orientation = 0;
+    return f;
+}
+
+std::string Short(long double v) { return FormatGeneral(v, 4, 3); }
+
+std::string HorizontalCaption(const TSector& t) {
+    switch (t.MoveType) {
+        case 0: return "Table point";
+        case 1: return "Time";
+        case 2: return "Position on axis " + FormatInteger(t.LinkAxis);
+        default: return {};
+    }
+}
+
+std::string VerticalCaption(const TSector& t, int order) {
+    std::string text;
+    switch (order) {
+        case 0: text = "Position [Encoder edges]"; break;
+        case 1: text = "Speed [Encoder edges/s]"; break;
+        case 2: text = "Acceleration [Encoder edges/s^2]"; break;
+        default: return {};
+    }
+    if (t.MoveType > 0) text += " on axis " + FormatInteger(t.MoveAxis);
+    return text;
+}
+
+void DrawTexts(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TGraphScale& s,
+               const TSector& target) {
+    const long double max = a.Range.Maximum;
+    const long double min = a.Range.Minimum;
+    const long double x0 = s.X0;
+    const long double xw = s.PlotWidth;
+    const long double yz = s.ZeroY;
+
+    TFont font = LabelFont();
+    c.SetFont(font);
+
+    if (std::string caption = HorizontalCaption(target); !caption.empty()) {
+        const long double w = c.TextWidth(caption);
+        const long double h = c.TextHeight(caption);
+        c.TextOut(Rnd(x0 + xw / 2 - w / 2), Rnd(yz + h), caption);
+    }
+    c.TextOut(s.X0 + 2, s.ZeroY + 1, "0");
+    const std::string end = Short(law.XSpan(target) - 1);
+    c.TextOut(Rnd(x0 + xw - c.TextWidth(end) / 2.0L), s.ZeroY + 1, end);
+
+    font.Orientation = 900;
+    c.SetFont(font);
+
+    if (std::string caption = VerticalCaption(target, a.Order); !caption.empty()) {
+        const long double w = c.TextWidth(caption);
+        const int y = max == min ? s.ZeroY : Rnd(yz - s.K * (max + min) / 2 + w / 2);
+        c.TextOut(s.X0 - a.Margin, y, caption);
+    }
+
+    const int xv = s.X0 - c.TextHeight("0") - 1;
+    c.TextOut(xv, s.ZeroY + 2, "0");
+    const long double threshold = 0.1L * std::fabs(max - min);
+    if (max > threshold) {
+        const std::string text = Short(max);
+        c.TextOut(xv, Rnd(yz - s.K * max + c.TextWidth(text) / 2.0L), text);
+    }
+    if (min < -threshold) {
+        const std::string text = Short(min);
+        c.TextOut(xv, Rnd(yz - s.K * min + c.TextWidth(text) / 2.0L), text);
+    }
+}
+
+}  // namespace
+
+void DrawCurve(TCurveClass& law, TCanvas& c, const TRect& r, const TGraphArgs& a,
+               const TSector& target) {
+    const TGraphScale s = GraphScale(r, a);
+    const int yz = s.ZeroY;
+    const long double yb = s.BaseY;
+
+    c.SetPenColor(GraphAxisColour);
+    c.MoveTo(s.X0, yz);
+    c.LineTo(r.Right, yz);
+    c.MoveTo(r.Right - 10, yz - 5);
+    c.LineTo(r.Right, yz);
+    c.LineTo(r.Right - 10, yz + 5);
+
+    if (a.Labels) {
+        c.MoveTo(s.X0 - 5, 10);
+        c.LineTo(s.X0, 0);
+        c.LineTo(s.X0 + 5, 10);
+        c.MoveTo(s.X0, 0);
+        c.LineTo(s.X0, r.Bottom);
+    }
+
+    c.MoveTo(s.X0, s.BaseY);
+    const int n = target.TableLength;
+    if (n >= 2) {
+        const long double step = 1.0L / (n - 1);
+        for (int i = 0; i < n; ++i) {
+            const long double x = i * step;
+            const long double v = law.Evaluate(target, a.Order, x);
+            c.SetPenColor(law.PlotColor(a.Colour, x));
+            c.LineTo(Rnd(s.Px(x)), Rnd(yb - s.K * v));
+        }
+    } else {
+        // A table of one point (or none, which the sampling reads as one): its
+        // single value at position 0, as the range analysis sees it.
+        const long double v = law.Evaluate(target, a.Order, 0);
+        c.SetPenColor(law.PlotColor(a.Colour, 0));
+        c.LineTo(Rnd(s.Px(0)), Rnd(yb - s.K * v));
+    }
+
+    const long double e = law.Evaluate(target, a.Order, 1.0L);
+
+    if (a.Labels) {
+        c.SetPenColor(GraphGuideColour);
+        const long double max = a.Range.Maximum;
+        const long double min = a.Range.Minimum;
+        if (max != 0) {
+            const int ym = Rnd(yb - s.K * max);
+            c.MoveTo(s.X0, ym);
+            c.LineTo(Rnd(s.Px(a.Range.MaximumAt)), ym);
+        }
+        if (min != 0) {
+            const int ym = Rnd(yb - s.K * min);
+            c.MoveTo(s.X0, ym);
+            c.LineTo(Rnd(s.Px(a.Range.MinimumAt)), ym);
+        }
+        if (e != 0) {
+            const int xe = Rnd(s.Px(1.0L));
+            c.MoveTo(xe, s.BaseY);
+            c.LineTo(xe, Rnd(yb - s.K * e));
+        }
+    }
+}
+
+void DrawGraph(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TSector& target) {
+    c.SetBrushColor(clBlack);
+    const TRect r = ZoomRect(a.Rect, a.Zoom);
+    c.FillRect(r);
+    c.SetPenWidth(1);
+    if (!law.Shown) return;
+    DrawCurve(law, c, r, a, target);
+    if (!a.Labels) return;
+    DrawTexts(law, c, a, GraphScale(r, a), target);
+}
+
+}  // namespace pravix

@@ -1,0 +1,59 @@
+// The sector view and the complete profile of the main window: their painting,
+// the mouse on them (Ctrl-click zoom, Alt-drag panning, selection by click, the
+// sector menu) and the four zoom commands. Works on the window's own fields.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <functional>
+
+class QMouseEvent;
+class QPainter;
+class QWidget;
+
+namespace pravix {
+
+class TCAM;
+struct TViewZoom;
+
+class TProfileViews : public QObject {
+    Q_OBJECT
+public:
+    // Plugs itself into the window's paint boxes and zoom menu entries.
+    explicit TProfileViews(TCAM& window);
+
+    TCAM& Window;
+
+    // The pointer, in screen coordinates; the system cursor unless a test says else.
+    std::function<QPoint()> CursorPos;
+    std::function<void(const QPoint&)> SetCursorPos;
+
+    void ProfileBoxPaint(QPainter& painter);
+    void CompleteProfileBoxPaint(QPainter& painter);
+    void ProfileBoxMouseDown(QMouseEvent& e);
+    void ProfileBoxMouseMove(QMouseEvent& e);
+    void ProfileBoxMouseUp(QMouseEvent& e);
+    void CompleteProfileBoxMouseDown(QMouseEvent& e);
+    void CompleteProfileBoxMouseMove(QMouseEvent& e);
+    void CompleteProfileBoxMouseUp(QMouseEvent& e);
+
+    void Zoomin1Click();
+    void Zoomout1Click();
+    void Zoomin2Click();
+    void Zoomout2Click();
+
+    void CentreOn(QPoint& scroll, int x, int y, QWidget& box);
+    void ZoomAboutCursor(long double& zoom, QPoint& scroll, QWidget& box, long double step);
+    void PanSector(int dx, int dy);
+    void PanProfile(int dx, int dy);
+    // A plain click at x on the complete profile: makes that sector current.
+    void SelectSectorAt(int x);
+
+private:
+    enum class TZoomKind { In, Out };
+    void Zoom(long double& zoom, QPoint& scroll, QWidget& box, TZoomKind kind);
+    void Pan(QPoint& scroll, const QPoint& origin, int dx, int dy, QWidget& box);
+    QPoint PointerIn(QWidget& box) const;
+};
+
+}  // namespace pravix

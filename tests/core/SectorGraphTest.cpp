@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "curves/SectorGraph.h"
+#include "support/RecordingCanvas.h"
+#include "support/ScriptedLaw.h"
+
+using namespace pravix;
+using pravix::testing::TLineRecord;
+using pravix::testing::TRecordingCanvas;
+using pravix::testing::TScriptedLaw;
+
+namespace {
+
+// The sector view of a 345 x 293 box.
+class SectorGraphTest : public ::testing::Test {
+protected:
+    TScriptedLaw law;
+    TSector sector;
+    TRecordingCanvas canvas;
+    TGraphArgs args;
+
+    SectorGraphTest() {
+        args.Rect = {0, 0, 345, 293};
+        args.Margin = 40;
+        args.Labels = true;
+        args.Colour = clWhite;
+    }
+    void Rise(long double to) {
+        law.Values = [to](int, long double x) { return to * x; };
+    }
+    void Draw(bool analyse = true) {
+        if (analyse) args.Range = law.AnalyseRange(sector, args.Order);
+        law.Evaluations = 0;
+        DrawGraph(law, canvas, args, sector);
+    }
+    std::vector<TLineRecord> Curve() const { return canvas.LinesIn(clWhite); }
+};
+
+TEST(RndTest, RoundsHalfToEvenAndStaysInRange) {
+    const struct {
+        long double V;
+        std::int32_t R;
+    } cases[] = {{0.5L, 0},  {1.5L, 2},   {2.5L, 2},     {-0.5L, 0},
+                 {-1.5L, -2}, {172.5L, 172}, {146.5L, 146}, {2.4999L, 2},
+                 {1e30L, std::numeric_limits<std::int32_t>::max()},
+                 {-1e30L, std::numeric_limits<std::int32_t>::min()},
+                 {std::numeric_limits<long double>::quiet_NaN(), 0}};
+    for (const auto& c : cases) EXPECT_EQ(Rnd(c.V), c.R) << static_cast<double>(c.V);
+}
+
+TEST_F(SectorGraphTest, RiseFrom0To100InTheSectorViewBox) {
+    Rise(100);
+    Draw();
+
+    ASSERT_EQ(canvas.Fills.size(), 1u);
+    EXPECT_EQ(canvas.Fills[0].Rect, (TRect{0, 0, 345, 293}));
+    EXPECT_EQ(canvas.Fills[0].Brush, clBlack);
+    EXPECT_EQ(canvas.PenWidth, 1);
+
+    // Zero line on the bottom margin; the axis runs past the plot area to the edge.
+    const std::vector<TLineRecord> axes = {
+        {40, 253, 345, 253, GraphAxisColour}, {335, 248, 345, 253, GraphAxisColour},
+        {345, 253, 335, 258, GraphAxisColour}, {35, 10, 40, 0, GraphAxisColour},
+        {40, 0, 45, 10, GraphAxisColour},     {40, 0, 40, 293, GraphAxisColour}};
+    EXPECT_EQ(canvas.LinesIn(GraphAxisColour), axes);
+
+    const auto curve = Curve();
+    ASSERT_EQ(curve.size(), 101u);
+    EXPECT_EQ(curve.front(), (TLineRecord{40, 253, 40, 253, clWhite}));
+    EXPECT_EQ(curve.back().X2, 305);
+    EXPECT_EQ(curve.back().Y2, 40);
+    // n samples and the end value.
+    EXPECT_EQ(law.Evaluations, 102);
+
+    // To the first place of the maximum, and up the end of the sector to the end value.
+    const std::vector<TLineRecord> guides = {{40, 40, 305, 40, GraphGuideColour},
+                                             {305, 253, 305, 40, GraphGuideColour}};
+    EXPECT_EQ(canvas.LinesIn(GraphGuideColour), guides);
+
+    // Text metrics of the recording canvas: 6 pixels a character, 13 high.
+    struct Expected {
+        const char* Text;
+        int Orientation, X, Y;
+    } texts[] = {{"Table point", 0, 140, 266},  // rnd(40 + 132.5 - 33), 253 + 13
+                 {"0", 0, 42, 254},
+                 {"100", 0, 296, 254},  // XSpan - 1, centred under the axis end
+                 {"Position [Encoder edges]", 900, 0, 218},
+                 {"0", 900, 26, 255},
+                 {"100", 900, 26, 49}};
+    ASSERT_EQ(canvas.Texts.size(), std::size(texts));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        const auto& t = canvas.Texts[i];
+        SCOPED_TRACE(texts[i].Text);
+        EXPECT_EQ(t.Text, texts[i].Text);
+        EXPECT_EQ(t.Font.Orientation, texts[i].Orientation);
+        EXPECT_EQ(t.X, texts[i].X);
+        EXPECT_EQ(t.Y, texts[i].Y);
+        EXPECT_EQ(t.Font.Name, "Arial");
+        EXPECT_EQ(t.Font.Size, 8);
+        EXPECT_TRUE(t.Font.Bold);
+        EXPECT_EQ(t.Font.Color, clWhite);
+    }
+}
+
+TEST_F(SectorGraphTest, ExtremesLieOnTheMargins) {
+    // Up to 100 at the middle, down to -113 at the end: one pixel per unit.
+    law.Values = [](int, long double x) { return x <= 0.5L ? 200 * x : 100 - 426 * (x - 0.5L); };
+    Draw();
+    EXPECT_EQ(canvas.LinesIn(GraphAxisColour)[0].Y1, 140);
+    const std::vector<TLineRecord> guides = {{40, 40, 172, 40, GraphGuideColour},
+                                             {40, 253, 305, 253, GraphGuideColour},
+                                             {305, 140, 305, 253, GraphGuideColour}};
+    EXPECT_EQ(canvas.LinesIn(GraphGuideColour), guides);
+    EXPECT_NE(canvas.FindText("100", 900), nullptr);
+    EXPECT_NE(canvas.FindText("-113", 900), nullptr);
+}
+
+TEST_F(SectorGraphTest, ZoomDoublesTheRectangleFromTheBoxOrigin) {
+    Rise(100);
+    args.Zoom = 2;
+    Draw();
+    EXPECT_EQ(canvas.Fills[0].Rect, (TRect{0, 0, 690, 586}));
+    const auto axes = canvas.LinesIn(GraphAxisColour);
+    EXPECT_EQ(axes[0], (TLineRecord{40, 546, 690, 546, GraphAxisColour}));
+    EXPECT_EQ(axes.back(), (TLineRecord{40, 0, 40, 586, GraphAxisColour}));
+    EXPECT_EQ(Curve().back().X2, 650);
+    EXPECT_EQ(Curve().back().Y2, 40);
+    const auto* caption = canvas.FindText("Table point", 0);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->X, Rnd(40 + 305 - 33.0L));
+    EXPECT_EQ(caption->Y, 546 + 13);
+}
+
+TEST_F(SectorGraphTest, ScrollMovesAxesAndCurveButNotTheFill) {
+    Rise(100);
+    args.Scroll = {-30, 10};
+    Draw();
+    EXPECT_EQ(canvas.Fills[0].Rect, (TRect{0, 0, 345, 293}));
+    const auto axes = canvas.LinesIn(GraphAxisColour);
+    EXPECT_EQ(axes[0], (TLineRecord{10, 263, 345, 263, GraphAxisColour}));
+    // The vertical axis keeps its tip at the top edge.
+    EXPECT_EQ(axes[3], (TLineRecord{5, 10, 10, 0, GraphAxisColour}));
+    EXPECT_EQ(Curve().back().X2, 275);
+    EXPECT_EQ(Curve().back().Y2, 50);
+    EXPECT_EQ(canvas.FindText("Position [Encoder edges]", 900)->X, -30);
+}
+
+TEST_F(SectorGraphTest, SmallExtremeGetsNoValueText) {
+    args.Range.Maximum = 5;
+    args.Range.Minimum = -100;
+    Draw(false);
+    EXPECT_EQ(canvas.FindText("5", 900), nullptr);
+    ASSERT_NE(canvas.FindText("-100", 900), nullptr);
+    // Zero line: 40 + 213 * 5 / 105.
+    const int yz = Rnd(40 + 213 * 5 / 105.0L);
+    EXPECT_EQ(canvas.FindText("-100", 900)->Y, Rnd(yz + 213 * 100 / 105.0L + 12));
+}
+
+TEST_F(SectorGraphTest, CaptionsFollowMoveTypeAndOrder) {
+    const struct {
+        int MoveType, Order;
+        const char* Horizontal;
+        const char* Vertical;
+    } cases[] = {
+        {0, 0, "Table point", "Position [Encoder edges]"},
+        {1, 1, "Time", "Speed [Encoder edges/s] on axis 7"},
+        {2, 2, "Position on axis 3", "Acceleration [Encoder edges/s^2] on axis 7"},
+        {3, 0, nullptr, "Position [Encoder edges] on axis 7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.MoveType);
+        canvas = TRecordingCanvas();
+        sector.MoveType = c.MoveType;
+        sector.MoveAxis = 7;
+        sector.LinkAxis = 3;
+        args.Order = c.Order;
+        Rise(100);
+        Draw();
+        std::vector<std::string> flat;
+        for (const auto& t : canvas.Texts)
+            if (t.Font.Orientation == 0 && t.Text != "0" && t.Text != "100") flat.push_back(t.Text);
+        if (c.Horizontal)
+            EXPECT_EQ(flat, std::vector<std::string>{c.Horizontal});
+        else
+            EXPECT_TRUE(flat.empty());
+        EXPECT_NE(canvas.FindText(c.Vertical, 900), nullptr);
+    }
+}
+
+TEST_F(SectorGraphTest, WithoutLabelsOnlyFillAxisAndCurve) {
+    Rise(100);
+    args.Labels = false;
+    Draw();
+    EXPECT_TRUE(canvas.Texts.empty());
+    EXPECT_TRUE(canvas.LinesIn(GraphGuideColour).empty());
+    EXPECT_EQ(canvas.LinesIn(GraphAxisColour).size(), 3u);
+    EXPECT_EQ(Curve().size(), 101u);
+}
+
+TEST_F(SectorGraphTest, ValueOffsetLiftsTheCurveNotTheZeroLine) {
+    Rise(100);
+    args.Margin = 0;
+    args.Labels = false;
+    args.Rect = {0, 0, 300, 150};
+    args.Range.Maximum = 150;
+    args.Range.Minimum = 0;
+    args.ValueOffset = 50;
+    Draw(false);
+    EXPECT_EQ(canvas.LinesIn(GraphAxisColour)[0].Y1, 150);
+    const auto curve = Curve();
+    EXPECT_EQ(curve.front(), (TLineRecord{0, 100, 0, 100, clWhite}));
+    EXPECT_EQ(curve.back().Y2, 0);
+    EXPECT_EQ(curve.back().X2, 300);
+}
+
+TEST_F(SectorGraphTest, FlatRangePutsTheZeroLineOnTheBottomMargin) {
+    args.Scroll = {0, 5};
+    Draw();  // all zero: Maximum = Minimum = 0
+    EXPECT_EQ(canvas.LinesIn(GraphAxisColour)[0].Y1, 258);
+    EXPECT_EQ(canvas.FindText("Position [Encoder edges]", 900)->Y, 258);
+    EXPECT_TRUE(canvas.LinesIn(GraphGuideColour).empty());
+    for (const auto& l : Curve()) EXPECT_EQ(l.Y2, 258);
+}
+
+TEST_F(SectorGraphTest, NothingButTheFillBeforeTheLawWasShown) {
+    Rise(100);
+    law.Shown = false;
+    Draw();
+    EXPECT_EQ(canvas.Fills.size(), 1u);
+    EXPECT_TRUE(canvas.Lines.empty());
+    EXPECT_TRUE(canvas.Texts.empty());
+}
+
+TEST_F(SectorGraphTest, EachSegmentTakesTheColourOfItsEndSample) {
+    Rise(100);
+    sector.TableLength = 5;
+    law.Colours = [](TColor c, long double x) { return x > 0.5L ? clRed : c; };
+    Draw();
+    std::vector<TColor> pens;
+    for (const auto& l : canvas.Lines)
+        if (l.Pen == clWhite || l.Pen == clRed) pens.push_back(l.Pen);
+    EXPECT_EQ(pens, (std::vector<TColor>{clWhite, clWhite, clWhite, clRed, clRed}));
+}
+
+TEST_F(SectorGraphTest, TablesShorterThanTwoDrawTheirSingleValue) {
+    for (int n : {1, 0, -3}) {
+        SCOPED_TRACE(n);
+        canvas = TRecordingCanvas();
+        sector.TableLength = n;
+        law.Values = [](int, long double x) { return 20 + x; };
+        args.Range = law.AnalyseRange(sector, 0);
+        Draw(false);
+        const auto curve = Curve();
+        ASSERT_EQ(curve.size(), 1u);
+        // Range 0..20: the single value sits at the top margin, over position 0.
+        EXPECT_EQ(curve[0], (TLineRecord{40, 253, 40, 40, clWhite}));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabWidget>
+
+#include "app/CAM.h"
+#include "app/PaintBox.h"
+#include "app/ProfileViews.h"
+#include "app/ProgramListing.h"
+#include "editors/CurvePage.h"
+#include "platform/SettingsStore.h"
+#include "support/RecordingPrompts.h"
+
+using namespace pravix;
+using pravix::testing::TRecordingPrompts;
+
+namespace {
+
+class ProfileViewsTest : public ::testing::Test {
+protected:
+    TMemorySettingsStore settings;
+    TRecordingPrompts prompts;
+    std::unique_ptr<TCAM> window;
+
+    void SetUp() override {
+        window = std::make_unique<TCAM>(settings, &prompts);
+        window->ProfileBox->setFixedSize(345, 293);
+        window->CompleteProfileBox->setFixedSize(400, 100);
+        window->pcProfilePages->setCurrentIndex(1);
+        window->resize(1100, 900);
+        window->show();
+        QApplication::processEvents();
+        ASSERT_EQ(window->ProfileBox->size(), QSize(345, 293));
+        ASSERT_EQ(window->CompleteProfileBox->size(), QSize(400, 100));
+    }
+    void TearDown() override {
+        if (window) window->SectorMenu->hide();
+    }
+
+    QString Panel(int i) const { return window->StatusPanels[i]->text(); }
+
+    static void Send(QWidget* box, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                     Qt::KeyboardModifiers modifiers) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent e(type, QPointF(at), box->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, buttons, modifiers);
+        QApplication::sendEvent(box, &e);
+    }
+    void Press(QWidget* box, QPoint at, Qt::MouseButton b = Qt::LeftButton,
+               Qt::KeyboardModifiers m = Qt::NoModifier) {
+        Send(box, QEvent::MouseButtonPress, at, b, m);
+    }
+};
+
+TEST_F(ProfileViewsTest, CtrlClickCentresMovesThePointerAndZooms) {
+    Press(window->ProfileBox, {100, 50}, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(Panel(2), "Sector Zoom: 1.1");
+    EXPECT_EQ(Panel(3), "Sector Scroll: (62,91)");
+    EXPECT_EQ(window->ProfileBox->mapFromGlobal(QCursor::pos()), QPoint(172, 146));
+    // Ctrl + right on the same view zooms back out, to 1 without shift.
+    Press(window->ProfileBox, {100, 50}, Qt::RightButton, Qt::ControlModifier);
+    EXPECT_EQ(Panel(2), "Sector Zoom: 1");
+    EXPECT_EQ(Panel(3), "Sector Scroll: (0,0)");
+    EXPECT_EQ(prompts.Beeps, 0);
+}
+
+TEST_F(ProfileViewsTest, AltDragPansWhileTheButtonIsDown) {
+    QWidget* box = window->ProfileBox;
+    Press(box, {200, 100}, Qt::LeftButton, Qt::AltModifier);
+    Send(box, QEvent::MouseMove, {230, 90}, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(Panel(3), "Sector Scroll: (-30,10)");
+    Send(box, QEvent::MouseMove, {150, 100}, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(Panel(3), "Sector Scroll: (0,0)");
+    Send(box, QEvent::MouseButtonRelease, {150, 100}, Qt::LeftButton, Qt::NoModifier);
+    Send(box, QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(Panel(3), "Sector Scroll: (0,0)");
+
+    QWidget* profile = window->CompleteProfileBox;
+    Press(profile, {200, 50}, Qt::LeftButton, Qt::AltModifier);
+    Send(profile, QEvent::MouseMove, {260, 40}, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(Panel(5), "Profile Scroll: (-60,10)");
+    EXPECT_EQ(Panel(3), "Sector Scroll: (0,0)");
+}
+
+TEST_F(ProfileViewsTest, ZoomMenuBeepsAtTheLimits) {
+    window->Zoomout1->trigger();
+    window->Zoomout2->trigger();
+    EXPECT_EQ(prompts.Beeps, 2);
+    window->SectorZoom = 10;
+    window->Zoomin1->trigger();
+    EXPECT_EQ(prompts.Beeps, 3);
+    EXPECT_EQ(window->SectorZoom, 10.0L);
+
+    window->Zoomin2->trigger();
+    EXPECT_EQ(Panel(4), "Profile Zoom: 1.1");
+    window->Zoomout2->trigger();
+    EXPECT_EQ(Panel(4), "Profile Zoom: 1");
+    EXPECT_EQ(Panel(5), "Profile Scroll: (0,0)");
+}
+
+// Spans 100, 50 and 50 over 400 pixels; the second sector of another class.
+TEST_F(ProfileViewsTest, PlainClickSelectsTheSliceAndSwitchesClass) {
+    TSectors& s = window->Profile.Sectors;
+    s.Current->TableLength = 100;
+    s.InsertSectorAfter();
+    s.Current->TableLength = 50;
+    s.Current->ProfileClass = pcSinSpeed;
+    s.InsertSectorAfter();
+    s.Current->TableLength = 50;
+    s.MoveTo(1);
+    window->RefreshSectorView();
+
+    QWidget* profile = window->CompleteProfileBox;
+    Press(profile, {200, 50});
+    EXPECT_EQ(s.CurrentNumber, 1);
+    EXPECT_EQ(window->VisibleClass, pcSin);
+
+    Press(profile, {201, 50});
+    EXPECT_EQ(s.CurrentNumber, 2);
+    EXPECT_EQ(window->VisibleClass, pcSinSpeed);
+    EXPECT_FALSE(window->Pages[pcSinSpeed]->isHidden());
+    EXPECT_TRUE(window->Pages[pcSin]->isHidden());
+    EXPECT_EQ(Panel(0), "Current sector: 2");
+    EXPECT_EQ(Panel(1), "Total sectors: 3");
+    EXPECT_TRUE(window->ProgramFile->toPlainText().contains("SinSpeedCurve"));
+
+    Press(profile, {401, 50});
+    EXPECT_EQ(s.CurrentNumber, 2);
+    Press(profile, {399, 50});
+    EXPECT_EQ(s.CurrentNumber, 3);
+    EXPECT_EQ(window->VisibleClass, pcSin);
+}
+
+TEST_F(ProfileViewsTest, RightClickOnTheProfileOpensTheSectorMenu) {
+    Press(window->ProfileBox, {50, 50}, Qt::RightButton);
+    EXPECT_FALSE(window->SectorMenu->isVisible());
+    Press(window->CompleteProfileBox, {50, 50}, Qt::RightButton);
+    EXPECT_TRUE(window->SectorMenu->isVisible());
+    EXPECT_EQ(window->Profile.Sectors.CurrentNumber, 1);
+}
+
+TEST_F(ProfileViewsTest, BothBoxesPaintTheProfile) {
+    window->ProfileView = 0;
+    window->RefreshSectorView();
+    const QImage sector = window->ProfileBox->grab().toImage();
+    EXPECT_EQ(sector.pixelColor(40, 100), QColor(0, 0, 255));
+    EXPECT_EQ(sector.pixelColor(340, 5), QColor(0, 0, 0));
+    // The only sector is current: white, rising from the bottom left to the top right.
+    const QImage profile = window->CompleteProfileBox->grab().toImage();
+    if (qEnvironmentVariableIsSet("PRAVIX_KEEP_PICTURES")) {
+        sector.save("sector-box.png");
+        profile.save("profile-box.png");
+    }
+    EXPECT_EQ(profile.pixelColor(395, 97), QColor(0, 0, 255));  // the arrow head
+    int white = 0;
+    for (int x = 0; x < profile.width(); ++x)
+        for (int y = 0; y < profile.height(); ++y)
+            if (profile.pixelColor(x, y) == QColor(255, 255, 255)) ++white;
+    EXPECT_GT(white, 100);
+}
+
+}  // namespace

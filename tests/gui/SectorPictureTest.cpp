@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "curves/CompleteProfile.h"
+#include "qtplatform/QtCanvas.h"
+
+using namespace pravix;
+
+namespace {
+
+// The default sector's speed as the sector view paints it into a picture.
+TEST(SectorPictureTest, DefaultSectorOnBlackWithWhiteCurveAndBlueAxes) {
+    TCurveSet laws;
+    laws[pcSin].Shown = true;
+    TSectorList sector;
+    QImage image(345, 293, QImage::Format_RGB32);
+    image.fill(Qt::magenta);  // anything the graph leaves unpainted shows up
+    {
+        QPainter painter(&image);
+        TQtCanvas canvas(painter);
+        DrawSectorView(laws, canvas, {0, 0, 345, 293}, sector, 1, {}, 1);
+    }
+    const QColor black(0, 0, 0), white(255, 255, 255), blue(0, 0, 255), grey(128, 128, 128);
+    EXPECT_EQ(image.pixelColor(340, 5), black);
+    EXPECT_EQ(image.pixelColor(340, 288), black);
+    if (qEnvironmentVariableIsSet("PRAVIX_KEEP_PICTURES")) image.save("sector-picture.png");
+    // Speed 0..200: zero line at 253, vertical axis at 40.
+    EXPECT_EQ(image.pixelColor(150, 253), blue);
+    EXPECT_EQ(image.pixelColor(40, 100), blue);
+    EXPECT_EQ(image.pixelColor(344, 253), blue);
+    // The sample at a quarter: speed 100, half way up.
+    EXPECT_EQ(image.pixelColor(106, 146), white);
+    // The guide to the maximum at the top margin.
+    EXPECT_EQ(image.pixelColor(100, 40), grey);
+    // Some white text left of the axis (the value labels).
+    int textPixels = 0;
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 293; ++y)
+            if (image.pixelColor(x, y).lightness() > 128) ++textPixels;
+    EXPECT_GT(textPixels, 20);
+}
+
+TEST(SectorPictureTest, ColoursRoundTrip) {
+    EXPECT_EQ(ToQColor(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(ToQColor(0x008000), QColor(0, 128, 0));
+    EXPECT_EQ(FromQColor(QColor(1, 2, 3)), 0x030201u);
+    EXPECT_EQ(TQtCanvas::PixelsOfPoints(8), 11);
+}
+
+}  // namespace

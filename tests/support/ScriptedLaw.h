@@ -1,0 +1,35 @@
+// A law whose values come from a function, for tests of the graphs.
+#pragma once
+
+#include <functional>
+
+#include "curves/CurveClass.h"
+
+namespace pravix::testing {
+
+class TScriptedLaw : public TCurveClass {
+public:
+    std::function<long double(int order, long double x)> Values = [](int, long double) {
+        return 0.0L;
+    };
+    std::function<TColor(TColor, long double)> Colours;
+    long double Span = 101;
+    int Evaluations = 0;
+
+    TScriptedLaw() { Shown = true; }
+    int ClassIndex() const override { return 0; }
+    const char* ClassWord() const override { return "Scripted"; }
+    const char* ChooserCaption() const override { return "scripted"; }
+    long double Evaluate(const TSector&, int order, long double x) override {
+        ++Evaluations;
+        return Values(order, x);
+    }
+    long double XSpan(const TSector&) override { return Span; }
+    void WriteTablePoints(const TSector&, TListing&, long double) override {}
+    void WriteFormula(const TSector&, TListing&, long double) override {}
+    TColor PlotColor(TColor colour, long double x) override {
+        return Colours ? Colours(colour, x) : colour;
+    }
+};
+
+}  // namespace pravix::testing
