@@ -107,6 +107,10 @@ void TCAM::FormCreate() {
         connect(page, &TCurvePage::RepaintRequested, this, [this] {
             if (ProfileBox) ProfileBox->update();
         });
+        connect(page, &TCurvePage::ClipboardActiveChanged, this, [this](bool active) {
+            Copy1->setEnabled(active);
+            Paste1->setEnabled(active);
+        });
         Pages[i] = page;
     }
 
@@ -421,6 +425,7 @@ void TCAM::btnApplyClick() {
         ShowError(e.what());
     }
     ProgramFile->Sync();
+    if (TCurvePage* page = VisiblePage()) page->SectorApplied();
     emit Applied();
 }
 
@@ -635,10 +640,18 @@ void TCAM::DeleteClick() {
 }
 
 void TCAM::CopyClick() {
+    if (TCurvePage* page = VisiblePage(); page && page->ClipboardActive()) {
+        page->ClipboardCopy();
+        return;
+    }
     if (ProgramFile->hasFocus() || Copy1->isEnabled()) ProgramFile->copy();
 }
 
 void TCAM::PasteClick() {
+    if (TCurvePage* page = VisiblePage(); page && page->ClipboardActive()) {
+        page->ClipboardPaste();
+        return;
+    }
     // The listing is read-only: asking it to paste leaves its text as it is.
     if (ProgramFile->hasFocus() || Paste1->isEnabled()) ProgramFile->paste();
 }

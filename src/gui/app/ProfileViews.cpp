@@ -8,6 +8,7 @@
 
 #include "app/CAM.h"
 #include "app/PaintBox.h"
+#include "editors/CurvePage.h"
 #include "curves/CompleteProfile.h"
 #include "document/ViewNavigation.h"
 #include "qtplatform/QtCanvas.h"
@@ -83,7 +84,14 @@ void TProfileViews::ProfileBoxMouseDown(QMouseEvent& e) {
         Window.SectorPanStart = p;
         Window.SectorPanOrigin = Window.SectorScroll;
     } else if (const TSectorList* current = Window.Profile.Sectors.Current) {
-        Window.Profile.Laws.Of(*current).SelectAt(box.width(), p.x(), p.y());
+        // Through the page when it shows this sector, so that its grids follow.
+        TCurveClass& law = Window.Profile.Laws.Of(*current);
+        TCurvePage* page = Window.VisiblePage();
+        if (page && &page->Law == &law) {
+            page->SelectAt(box.width(), p.x(), p.y());
+        } else {
+            law.SelectAt(box.width(), p.x(), p.y());
+        }
     }
 }
 

@@ -35,6 +35,9 @@ public:
     // A press at pixel (x, y) on the sector view of width boxWidth; pages that show
     // a selection follow the law's choice.
     virtual void SelectAt(int boxWidth, int x, int y) { Law.SelectAt(boxWidth, x, y); }
+    // After Apply: the law may have written computed values back into the page's
+    // working data (the piecewise Speed column), which the page then shows.
+    virtual void SectorApplied() {}
 
 signals:
     // A change the window should repaint for at once (not needed for plain edits).

@@ -1,7 +1,9 @@
 #include "editors/CurvePages.h"
 
 #include "editors/ClosedFormPages.h"
+#include "editors/PiecewiseCurvePage.h"
 #include "model/Sector.h"
+#include "piecewise/PiecewiseCurve.h"
 
 namespace pravix {
 
@@ -28,6 +30,13 @@ TCurvePage* CreateCurvePage(int classIndex, TCurveClass& law, TPrompts& prompts,
         case pcOffsetSin: return new TOffsetSinCurvePage(law, prompts, parent);
         case pcOffsetSinSpeed: return new TOffsetSinSpeedCurvePage(law, prompts, parent);
         case pcOffsetSinSpeedConst: return new TOffsetSinSpeedConstPage(law, prompts, parent);
+        case pcPiecewise:
+            if (auto* piecewise = dynamic_cast<TPiecewiseCurve*>(&law)) {
+                // The X-order message of Apply belongs to the page's user.
+                if (piecewise->Prompts == nullptr) piecewise->Prompts = &prompts;
+                return new TPiecewiseCurvePage(law, piecewise->Grid, prompts, parent);
+            }
+            return new TBlankPage(law, prompts, parent);
         default: return new TBlankPage(law, prompts, parent);
     }
 }

@@ -130,6 +130,8 @@ TPiecewiseCurvePage::TPiecewiseCurvePage(TCurveClass& law, TPointGrid& grid, TPr
     BuildForm();
     FillAxisLists();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // Opening a menu (the Edit menu itself) is not leaving the grid.
+        if (now != nullptr && now->window()->windowType() == Qt::Popup) return;
         // The segment grid lies on the points grid but has Edit menu commands of its own.
         const bool active = now != nullptr &&
                             (now == StringGrid1 || StringGrid1->isAncestorOf(now)) &&
@@ -607,6 +609,25 @@ void TPiecewiseCurvePage::SelectAt(int boxWidth, int x, int y) {
     } else {
         StringGrid1SelectCell(Col(), row);
     }
+}
+
+void TPiecewiseCurvePage::SectorApplied() {
+    if (StringGrid1->rowCount() != Grid.PointCount() ||
+        StringGrid2->rowCount() != Grid.SegmentCount()) {
+        ShowGrid();
+        return;
+    }
+    // Only the cells Update wrote back differ; an open edit keeps its text.
+    const bool wasFilling = Filling;
+    Filling = true;
+    for (int r = 1; r <= Grid.PointCount(); ++r) {
+        for (int c = gcX; c < gcSegment; ++c) {
+            QTableWidgetItem* item = StringGrid1->item(r - 1, c - 1);
+            const QString text = Q(Grid.Cell(c, r));
+            if (item != nullptr && item->text() != text) item->setText(text);
+        }
+    }
+    Filling = wasFilling;
 }
 
 // ---------------------------------------------------------------- keys

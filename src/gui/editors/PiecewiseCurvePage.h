@@ -44,6 +44,7 @@ public:
     void ClipboardCopy() override { Copy(); }
     void ClipboardPaste() override { Paste(); }
     void SelectAt(int boxWidth, int x, int y) override;
+    void SectorApplied() override;
 
     TPointGrid& Grid;  // the working copy the grids show; the law solves from it
 
