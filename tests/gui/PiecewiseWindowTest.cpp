@@ -1,0 +1,173 @@
+// The piecewise page inside the main window: typing a sector, applying, saving and
+// opening it again, the Edit menu and the press on the sector view.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CAM.h"
+#include "app/PaintBox.h"
+#include "app/ProgramListing.h"
+#include "editors/PiecewiseCurvePage.h"
+#include "piecewise/PiecewiseCurve.h"
+#include "support/RecordingPrompts.h"
+
+namespace pravix {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+void Press(int key, const QString& text = {}) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+}
+
+void Type(const QString& text) {
+    for (QChar ch : text) Press(ch == '.' ? Qt::Key_Period : Qt::Key_0 + (ch.unicode() - '0'), ch);
+}
+
+class PiecewiseWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Cam = std::make_unique<TCAM>(Settings, &Prompts);
+        Cam->ChooseClass = [](int& classIndex, int&) {
+            classIndex = pcPiecewise;
+            return true;
+        };
+        Cam->ChooseSaveFile = [this](const QString&) { return Dir.filePath("piecewise.bas"); };
+        Cam->ChooseOpenFile = [this](const QString&) { return Dir.filePath("piecewise.bas"); };
+        Cam->show();
+        QApplication::setActiveWindow(Cam.get());
+        QApplication::processEvents();
+        Cam->Setcurveclass1Click();
+        Page = dynamic_cast<TPiecewiseCurvePage*>(Cam->VisiblePage());
+        ASSERT_NE(Page, nullptr);
+        Law = &dynamic_cast<TPiecewiseCurve&>(Page->Law);
+    }
+
+    // Types (10, 100) into the second row and (20, 50) into a row added by Down,
+    // then makes both segments splines.
+    void TypeThreePoints() {
+        Page->StringGrid1->setFocus();
+        Page->MoveTo(gcX, 2);
+        QApplication::processEvents();
+        Type("10");
+        Press(Qt::Key_Right);
+        Type("100");
+        Press(Qt::Key_Down);
+        Type("50");
+        Press(Qt::Key_Left);
+        Type("20");
+        Press(Qt::Key_Return);
+        Page->Spline1->trigger();
+    }
+
+    Strings Column(int column) const {
+        Strings cells;
+        for (int r = 1; r <= Page->Grid.PointCount(); ++r) cells.push_back(Page->Grid.Cell(column, r));
+        return cells;
+    }
+    std::string Listing() const { return Cam->ProgramFile->toPlainText().toStdString(); }
+
+    TMemorySettingsStore Settings;
+    testing::TRecordingPrompts Prompts;
+    QTemporaryDir Dir;
+    std::unique_ptr<TCAM> Cam;
+    TPiecewiseCurvePage* Page = nullptr;
+    TPiecewiseCurve* Law = nullptr;
+};
+
+TEST_F(PiecewiseWindowTest, TypedSectorSurvivesSaveAndOpen) {
+    EXPECT_EQ(Cam->pnlSummary->text(), "Piecewise curve");
+    TypeThreePoints();
+    EXPECT_EQ(Column(gcX), (Strings{"0", "10", "20"}));
+    EXPECT_EQ(Column(gcY), (Strings{"0", "100", "50"}));
+    EXPECT_EQ(Page->Grid.Segments, (Strings{"S", "S"}));
+
+    Cam->btnApplyClick();
+    const TSector& applied = *Cam->Profile.Sectors.Current;
+    ASSERT_EQ(applied.PointCount(), 3);
+    const TVector samples = applied.Samples[0];
+    ASSERT_EQ(samples.size(), 101u);
+    EXPECT_NEAR(static_cast<double>(samples[50]), 100.0, 1e-9);  // the curve passes the points
+    const std::string listing = Listing();
+    EXPECT_NE(listing.find("TABLE("), std::string::npos);
+    // Update's speeds are shown in the Speed column.
+    const Strings speeds = Column(gcSpeed);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(Page->StringGrid1->item(r, gcSpeed - 1)->text().toStdString(), speeds[r]);
+    EXPECT_FALSE(speeds[1].empty());
+
+    ASSERT_TRUE(Cam->SaveAsClick());
+    Cam->NewClick();
+    EXPECT_EQ(Column(gcX), (Strings{"0", "0"}));  // a new sector shows the default points
+    Cam->OpenClick();
+
+    ASSERT_EQ(Cam->Profile.Sectors.SectorCount, 1);
+    const TSector& opened = *Cam->Profile.Sectors.Current;
+    ASSERT_EQ(opened.ProfileClass, pcPiecewise);
+    ASSERT_EQ(Cam->VisiblePage(), Page);
+    EXPECT_EQ(Column(gcX), (Strings{"0", "10", "20"}));
+    EXPECT_EQ(Column(gcY), (Strings{"0", "100", "50"}));
+    EXPECT_EQ(Page->Grid.Segments, (Strings{"S", "S"}));
+    ASSERT_EQ(opened.PointCount(), 3);
+    for (const TPointNode* p = opened.Points; p->Next; p = p->Next) EXPECT_EQ(p->SegmentKind, 2);
+    EXPECT_EQ(opened.Samples[0], samples);
+    EXPECT_EQ(Listing(), listing);
+    EXPECT_TRUE(Prompts.Messages.empty());
+}
+
+TEST_F(PiecewiseWindowTest, EditMenuCopiesAndPastesPointRowsWhileTheGridHasFocus) {
+    EXPECT_FALSE(Cam->Copy1->isEnabled());
+    Page->StringGrid1->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(Cam->Copy1->isEnabled());
+    EXPECT_TRUE(Cam->Paste1->isEnabled());
+    QGuiApplication::clipboard()->setText("5\t6\r\n7\t8\r\n");
+    Page->MoveTo(gcX, 2);
+    Cam->Paste1->trigger();
+    EXPECT_EQ(Column(gcX), (Strings{"0", "5", "7"}));
+    Page->StringGrid1->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 1), true);
+    Cam->Copy1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "5\t6\r\n7\t8\r\n");
+    Cam->btnApply->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(Cam->Copy1->isEnabled());
+    EXPECT_FALSE(Cam->Paste1->isEnabled());
+}
+
+TEST_F(PiecewiseWindowTest, PressOnTheSectorViewSelectsTheSegmentAndColoursIt) {
+    TypeThreePoints();
+    Cam->btnApplyClick();
+    Page->MoveTo(gcX, 1);
+    QWidget* box = Cam->ProfileBox;
+    const int width = box->width();
+    ASSERT_GT(width, 80);
+    // A quarter of the plot: inside the first segment, which ends at point 1.
+    const QPointF at(40 + (width - 80) / 4.0, box->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    EXPECT_EQ(Page->Row(), 2);
+    EXPECT_EQ(Page->Grid.CurrentRow, 2);
+    EXPECT_EQ(Page->SegmentRow(), 0);
+    EXPECT_EQ(Law->PlotColor(clWhite, 0.25L), clRed);
+    EXPECT_EQ(Law->PlotColor(clWhite, 0.75L), clYellow);
+}
+
+}  // namespace
+}  // namespace pravix
