@@ -171,3 +171,21 @@ TEST_F(PiecewiseWindowTest, PressOnTheSectorViewSelectsTheSegmentAndColoursIt) {
 
 }  // namespace
 }  // namespace pravix
+
+namespace pravix {
+namespace {
+
+TEST_F(PiecewiseWindowTest, ApplyWithXOutOfOrderTellsThePageUser) {
+    QGuiApplication::clipboard()->setText("0\t0\r\n10\t5\r\n5\t7\r\n");
+    Page->MoveTo(gcX, 1);
+    Page->Paste();
+    Cam->btnApplyClick();
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text, "All X values must be strictly greater than the previous value");
+    EXPECT_EQ(Prompts.Messages[0].Caption, "Piecewise curve");
+    // The speeds of the first Apply (the two default points) stay; none is written.
+    EXPECT_EQ(Column(gcSpeed), (Strings{"0", "0", ""}));
+}
+
+}  // namespace
+}  // namespace pravix
