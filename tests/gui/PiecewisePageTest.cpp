@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -469,6 +470,20 @@ TEST_F(PiecewisePageTest, PointsMenuMovesToTheCellAndEnablesPaste) {
     Page->PreparePointsMenu(cell.center());
     EXPECT_FALSE(Page->Paste1->isEnabled());
     EXPECT_TRUE(Page->Copy1->isEnabled() && Page->Insert1->isEnabled() && Page->Delete1->isEnabled());
+}
+
+TEST_F(PiecewisePageTest, RightClickKeepsASelectedRangeForCopy) {
+    ShowPoints({{0, 0}, {10, 100}, {20, 50}}, {1, 1});
+    Page->MoveTo(gcX, 1);
+    Page->StringGrid1->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
+    const QPoint inside = Page->StringGrid1->visualItemRect(Page->StringGrid1->item(2, 2)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, inside, Page->StringGrid1->viewport()->mapToGlobal(inside),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(Page->StringGrid1->viewport(), &press);
+    Page->PreparePointsMenu(inside);
+    EXPECT_EQ(Page->Row(), 1);
+    Page->Copy1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0\t0\r\n10\t100\r\n");
 }
 
 TEST_F(PiecewisePageTest, InsertAndDeleteRows) {

@@ -144,6 +144,10 @@ TEST_F(PiecewiseWindowTest, EditMenuCopiesAndPastesPointRowsWhileTheGridHasFocus
     Page->StringGrid1->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 1), true);
     Cam->Copy1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "5\t6\r\n7\t8\r\n");
+    Cam->ProgramFile->setFocus();  // straight from the grid to the listing
+    QApplication::processEvents();
+    EXPECT_TRUE(Cam->Copy1->isEnabled());
+    Page->StringGrid1->setFocus();
     Cam->btnApply->setFocus();
     QApplication::processEvents();
     EXPECT_FALSE(Cam->Copy1->isEnabled());

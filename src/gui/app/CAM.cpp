@@ -108,8 +108,10 @@ void TCAM::FormCreate() {
             if (ProfileBox) ProfileBox->update();
         });
         connect(page, &TCurvePage::ClipboardActiveChanged, this, [this](bool active) {
-            Copy1->setEnabled(active);
-            Paste1->setEnabled(active);
+            // The focus may have gone straight to the listing, which has these too.
+            const bool enabled = active || ProgramFile->hasFocus();
+            Copy1->setEnabled(enabled);
+            Paste1->setEnabled(enabled);
         });
         Pages[i] = page;
     }

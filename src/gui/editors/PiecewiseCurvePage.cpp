@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -191,6 +192,7 @@ void TPiecewiseCurvePage::BuildMovePage() {
     PointsDelegate = new TGridCellDelegate(this, false);
     StringGrid1->setItemDelegate(PointsDelegate);
     StringGrid1->installEventFilter(this);
+    StringGrid1->viewport()->installEventFilter(this);
     layout->addWidget(StringGrid1);
 
     // Child of the points grid so that it lies over its last column.
@@ -675,6 +677,10 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
             Filling = false;
             return false;
         }
+    } else if (event->type() == QEvent::MouseButtonPress && watched == StringGrid1->viewport()) {
+        // The right button only opens the menu: a selected range must survive it
+        // for Copy, and a single cell is made current by the menu's own rule.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
     } else if (event->type() == QEvent::Resize && watched == StringGrid1) {
         PlaceSegmentGrid();
     }
