@@ -484,6 +484,11 @@ TEST_F(PiecewisePageTest, RightClickKeepsASelectedRangeForCopy) {
     EXPECT_EQ(Page->Row(), 1);
     Page->Copy1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "0\t0\r\n10\t100\r\n");
+    QGuiApplication::clipboard()->clear();
+    Page->StringGrid1->setFocus();
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "c");
+    QApplication::sendEvent(Page->StringGrid1, &copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0\t0\r\n10\t100\r\n");
 }
 
 TEST_F(PiecewisePageTest, InsertAndDeleteRows) {

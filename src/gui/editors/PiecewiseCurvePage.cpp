@@ -219,6 +219,7 @@ void TPiecewiseCurvePage::BuildMovePage() {
     SegmentDelegate = new TGridCellDelegate(this, true);
     StringGrid2->setItemDelegate(SegmentDelegate);
     StringGrid2->installEventFilter(this);
+    StringGrid2->viewport()->installEventFilter(this);
     StringGrid2->raise();
 
     // The segment grid scrolls with the point rows it straddles.
@@ -642,6 +643,16 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (watched == StringGrid1) {
             if (arrow || enter) return PointsGridKey(key, false);
+            // The rows, not the view's single cell, whichever sees the keys first.
+            auto* keyEvent = static_cast<QKeyEvent*>(event);
+            if (keyEvent->matches(QKeySequence::Copy)) {
+                Copy();
+                return true;
+            }
+            if (keyEvent->matches(QKeySequence::Paste)) {
+                Paste();
+                return true;
+            }
             EditingOption = true;
             return false;
         }
@@ -681,7 +692,12 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
         // The right button only opens the menu: a selected range must survive it
         // for Copy, and a single cell is made current by the menu's own rule.
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
-    } else if (event->type() == QEvent::Resize && watched == StringGrid1) {
+    } else if (event->type() == QEvent::Wheel && watched == StringGrid2->viewport()) {
+        // The segment grid scrolls only with the points it lies on.
+        QApplication::sendEvent(StringGrid1->viewport(), event);
+        return true;
+    } else if (event->type() == QEvent::Resize &&
+               (watched == StringGrid1 || watched == StringGrid1->viewport())) {
         PlaceSegmentGrid();
     }
     return QWidget::eventFilter(watched, event);
