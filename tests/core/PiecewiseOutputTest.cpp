@@ -248,3 +248,22 @@ TEST(PiecewiseRobustness, AnyPointListSolvesAndWritesFiniteText) {
     EXPECT_EQ(t.Sector.Points->X, 0);
     for (const auto& line : listing.Lines()) EXPECT_EQ(line.find("nan"), std::string::npos) << line;
 }
+
+TEST(PiecewiseOwnPoints, OpenedAndSavedAgainGivesTheSameSection) {
+    for (int moveType : {0, 3}) {
+        TSector s = FileSector({Node(0, 1.0L / 3, 2.0L / 7, 2), Node(1, 5, 12.5L, 2, true, 3.25L),
+                                Node(2, 9.75L, 40, 1), Node(3, 14, 41, 0)},
+                               moveType);
+        s.LeadInSpeed = 1.23456789L;
+        TPiecewiseCurve writer;
+        const auto first = Generate(writer, s);
+        std::vector<std::string> header;
+        for (std::size_t i = 1; i < first.size(); ++i)
+            if (first[i].rfind("'", 0) == 0 && first[i].rfind("'Stop Pravix Sector", 0) != 0)
+                header.push_back(first[i]);
+        TSector reread;
+        TPiecewiseCurve reader;
+        ASSERT_TRUE(reader.ParseHeader(reread, header));
+        EXPECT_EQ(Generate(reader, reread), first) << moveType;
+    }
+}

@@ -215,7 +215,8 @@ TVector TBandSystem::Solve() {
             size = std::max(size, std::fabs(v));
             u[k] = v;
         }
-        if (!(change > size * 1e-19L)) break;
+        // Corrections at the level of rounding: nothing more to gain.
+        if (!(change > size * 1e-18L)) break;
     }
     return u;
 }
