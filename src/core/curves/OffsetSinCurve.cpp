@@ -19,17 +19,25 @@ std::string MoveEndText(const TSector& s) { return FormatGeneral(1 - s.LeadOutPe
 
 long double OffsetSineMove(const TSector& s, long double distance, int order, long double x) {
     if (order < 0 || order > 2) return 0;
-    if (s.LeadInPercent > 0 && x <= s.LeadInPercent / 100) return 0;
+    const long double x1 = s.LeadInPercent / 100;
+    // A lead-in of exactly 100 % would hold the sector's last point at the start
+    // too, so the sector would never make its distance (while the generated loop,
+    // testing x < x1, ends at it). The dwell keeps the last point only when it
+    // reaches beyond the sector.
+    const bool dwellTakesEnd = x1 > 1;
+    if (s.LeadInPercent > 0 && x <= x1 && (x < 1 || dwellTakesEnd)) return 0;
     if (x > 1 - s.LeadOutPercent / 100) return order == 0 ? distance : 0;
 
-    const long double x1 = s.LeadInPercent / 100;
     const long double x2 = (100 - s.LeadOutPercent) / 100;
     const long double len = x2 - x1;
     // A move without length (lead-in 0 with lead-out 100, or boundaries that meet
     // up to rounding) is a step: the point where it starts still holds the start
     // value and everything after it the full distance, as with a lead-in that
     // meets the lead-out anywhere else.
-    if (len <= 0 || IsNegligible(len, std::fmax(std::fabs(x1), std::fabs(x2)))) return 0;
+    if (len <= 0 || IsNegligible(len, std::fmax(std::fabs(x1), std::fabs(x2)))) {
+        const bool past = x > x1 || x >= 1;
+        return past && order == 0 ? distance : 0;
+    }
 
     const long double a = distance / len;
     const long double c = -distance * x1 / len;
