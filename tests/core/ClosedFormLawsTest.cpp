@@ -413,20 +413,48 @@ TEST(OpenCases, OffsetSinZeroLengthMoveStepsAfterTheStart) {
         EXPECT_EQ(Eval(s, 2, 0), 0) << cls;
         EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0.5L)), static_cast<double>(0.5L * base + move), 1e-12);
         EXPECT_NEAR(static_cast<double>(Eval(s, 0, 1)), static_cast<double>(base + move), 1e-12);
-        const auto lines = Formula(s);
-        EXPECT_TRUE(HasLine(lines, "a = 0")) << cls;
-        EXPECT_TRUE(HasLine(lines, "c = 0")) << cls;
     }
 }
 
-TEST(OpenCases, OffsetSinBoundariesThatReadAsOnePointWriteNoDivision) {
-    // 0.3333333 and 1 - 0.6666667 both read 0.3333 on the controller.
-    const auto lines = Formula(MakeSector(pcOffsetSin, {100, 0, 33.33333L, 66.66667L}));
-    EXPECT_TRUE(HasLine(lines, "x1 = 0.3333"));
-    EXPECT_TRUE(HasLine(lines, "x2 = 0.3333"));
-    EXPECT_TRUE(HasLine(lines, "a = 0"));
-    EXPECT_FALSE(HasLine(lines, "a = distance / (x2 - x1)"));
+// The generated loop must never meet a divisor the controller reads as 0.
+struct DivisionCase {
+    int Class;
+    long double LeadIn, LeadOut;
+    bool Divides;
+    const char* Line;
+};
+
+class FormulaDivisionTest : public ::testing::TestWithParam<DivisionCase> {};
+
+TEST_P(FormulaDivisionTest, WritesADivisionOnlyWhereTheDivisorIsNotZero) {
+    const auto& c = GetParam();
+    const auto lines = Formula(MakeSector(c.Class, {100, 50, c.LeadIn, c.LeadOut}));
+    EXPECT_EQ(HasLine(lines, c.Line), c.Divides) << c.Line;
 }
+
+const char* const offsetA = "a = distance / (x2 - x1)";
+const char* const offsetSpeedA = "a = excitedist / (x2 - x1)";
+const char* const leadOutY = "   y = (1 - x2) / PI * SIN(PI + PI * (x - x2) / (1 - x2))";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormulaDivisionTest,
+    ::testing::Values(DivisionCase{pcOffsetSin, 20, 20, true, offsetA},
+                      DivisionCase{pcOffsetSin, 40, 59.9L, true, offsetA},
+                      DivisionCase{pcOffsetSin, 0, 100, false, offsetA},
+                      DivisionCase{pcOffsetSin, 40, 60, false, offsetA},
+                      DivisionCase{pcOffsetSin, 100, 0, false, offsetA},
+                      // 0.3333333 and 1 - 0.6666667 both read 0.3333.
+                      DivisionCase{pcOffsetSin, 33.33333L, 66.66667L, false, offsetA},
+                      DivisionCase{pcOffsetSin, 0, 100, false, "c = -distance * x1 / (x2 - x1)"},
+                      DivisionCase{pcOffsetSin, 0, 100, true, "c = 0"},
+                      DivisionCase{pcOffsetSinSpeed, 20, 20, true, offsetSpeedA},
+                      DivisionCase{pcOffsetSinSpeed, 40, 60, false, offsetSpeedA},
+                      DivisionCase{pcOffsetSinSpeed, 40, 60, true, "a = 0"},
+                      DivisionCase{pcOffsetSinSpeed, 40, 60, false, "c = -excitedist * x1 / (x2 - x1)"},
+                      DivisionCase{pcSinConst, 30, 30, true, leadOutY},
+                      DivisionCase{pcSinConst, 30, 0, false, leadOutY},
+                      DivisionCase{pcSinConst, 30, 0, true, "   y = 0"},
+                      DivisionCase{pcSinConst, 30, 0.00001L, false, leadOutY}));
 
 TEST(OpenCases, OffsetSinSpeedConstWithIdleSum100StepsWhereTheIdlePartsMeet) {
     const TSector s = MakeSector(pcOffsetSinSpeedConst, {100, 50, 30, 30, 30, 70});

@@ -102,7 +102,8 @@ void TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, long doub
     listing.Add("points = " + FormatInteger(s.TableLength));
     listing.Add("start_y = " + value(start));
     listing.Add("x1 = " + value(LeadInEnd(s)));
-    listing.Add("x2 = " + value(LeadOutStart(s)));
+    const std::string x2Text = value(LeadOutStart(s));
+    listing.Add("x2 = " + x2Text);
     listing.Add("c0 = " + value(k.c0));
     listing.Add("c1 = " + value(k.c1));
     listing.Add("c2 = " + value(k.c2));
@@ -118,7 +119,13 @@ void TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, long doub
     listing.Add("  IF x < x2 THEN");
     listing.Add("   TABLE(tablestart + i,start_y + c1 * x + k1)");
     listing.Add("  ELSE");
-    listing.Add("   y = (1 - x2) / PI * SIN(PI + PI * (x - x2) / (1 - x2))");
+    // With no lead-out the controller reads x2 as 1 and reaches this branch at the
+    // last point only, where 1 - x2 is 0; the lead-out's sine term is 0 there, and
+    // writing it so spares the controller a division of 0 by 0.
+    if (x2Text == "1")
+        listing.Add("   y = 0");
+    else
+        listing.Add("   y = (1 - x2) / PI * SIN(PI + PI * (x - x2) / (1 - x2))");
     listing.Add("   TABLE(tablestart + i,(x  - y )* c2 + k2 + start_y)");
     listing.Add("  ENDIF");
     listing.Add(" ENDIF");
