@@ -41,8 +41,9 @@ TSinConstCoefficients SolveCoefficients(const TSector& s) {
     }
     // No unique solution: the lead-in takes the whole sector and still ends at the
     // distance, which is what the closed form gives when its denominator is the
-    // sector's length. Position and speed stay continuous at both joints, and the
-    // formula on the controller computes the same curve.
+    // sector's length. With both leads at 100 % every point is lead-in, and the
+    // loop on the controller, whose last point falls to the lead-out branch, gives
+    // the same curve and the same end.
     return {d, 2 * d, d, 0, -x1 * d, 0};
 }
 
