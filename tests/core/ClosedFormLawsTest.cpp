@@ -9,6 +9,7 @@
 
 #include "curves/CurveClasses.h"
 #include "curves/Listing.h"
+#include "curves/SinCurve.h"
 #include "model/Sector.h"
 
 using namespace pravix;
@@ -395,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(AllLaws, SpanTest, ::testing::ValuesIn(SpanCases()));
 TEST(OpenCases, SinConstWithBothLeadsFullIsOneLeadOverTheSector) {
     const TSector s = MakeSector(pcSinConst, {100, 0, 100, 100});
     EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0)), 0, 1e-12);
-    EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0.5L)), 100 * (0.5 - 1 / M_PI), 1e-9);
+    EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0.5L)), 100 * (0.5 - 1 / static_cast<double>(pravix::Pi)), 1e-9);
     EXPECT_NEAR(static_cast<double>(Eval(s, 0, 1)), 100, 1e-12);
     EXPECT_NEAR(static_cast<double>(Eval(s, 1, 1)), 200, 1e-12);
     const auto lines = Formula(s);
@@ -471,7 +472,7 @@ TEST(OpenCases, OffsetSinSpeedConstWithBothLeadsFullIsOneLeadOverTheSpan) {
     const long double x4 = 1 - 0.3L;
     EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0.3L)), 30, 1e-9);
     // Half-way through the span the half-cosine lead-in has covered E (1/2 - 1/pi).
-    EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0.5L)), 50 + 50 * (0.5 - 1 / M_PI), 1e-9);
+    EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0.5L)), 50 + 50 * (0.5 - 1 / static_cast<double>(pravix::Pi)), 1e-9);
     EXPECT_NEAR(static_cast<double>(Eval(s, 0, std::nextafter(x4, 0.0L))), 70 + 50, 1e-9);
     EXPECT_NEAR(static_cast<double>(Eval(s, 0, 1)), 150, 1e-12);
     const auto lines = Formula(s);
