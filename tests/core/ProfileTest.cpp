@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -194,6 +198,33 @@ TEST_F(ProfileTest, FailedSaveLeavesTheTargetAsItWas) {
     EXPECT_THROW(Profile.SaveToFile(name), TFileError);
     fs::permissions(Dir.Path, fs::perms::owner_all);
     EXPECT_EQ(ReadBytes(name), "mine\r\n");
+    EXPECT_TRUE(Leftovers("kept.BAS").empty());
+}
+
+TEST_F(ProfileTest, SaveThatFailsWhileWritingLeavesTheTargetAsItWas) {
+    for (int i = 0; i < 5; ++i) Add(pcSin);
+    const std::string name = Dir.File("kept.BAS");
+    const std::string old = "mine\r\n'Start Pravix Section\r\n'Stop Pravix Section\r\nafter\r\n";
+    WriteBytes(name, old);
+    // In a child whose file size limit stops the write half-way, for any user.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            Profile.SaveToFile(name);
+        } catch (const TFileError& e) {
+            ::_exit(e.FileName == name && e.Reason == "File too large" ? 3 : 4);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(ReadBytes(name), old);
     EXPECT_TRUE(Leftovers("kept.BAS").empty());
 }
 
