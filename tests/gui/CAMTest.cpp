@@ -331,7 +331,11 @@ TEST_P(CAMDelete, NeighbourBecomesCurrent) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CAMDelete,
                          ::testing::Values(TDeleteCase{5, 3, 2, 20}, TDeleteCase{5, 1, 1, 20},
-                                           TDeleteCase{5, 5, 4, 40}, TDeleteCase{2, 2, 1, 10}));
+                                           TDeleteCase{5, 5, 4, 40}, TDeleteCase{2, 2, 1, 10}),
+                         [](const auto& info) {
+                             return "Sector" + std::to_string(info.param.Deleted) + "Of" +
+                                    std::to_string(info.param.Count);
+                         });
 
 TEST_F(CAMTest, DeleteAnsweredNoOrByDefaultKeepsEverything) {
     TCAM& cam = Start();
