@@ -187,6 +187,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
@@ -204,6 +205,7 @@ private:
     int CurrentClass() const;
 
     std::string SavedSection;  // the section as last opened, saved or started anew
+    bool EverShown = false;
 };
 
 }  // namespace pravix
