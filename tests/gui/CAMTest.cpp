@@ -2,6 +2,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -633,6 +635,23 @@ INSTANTIATE_TEST_SUITE_P(
                       TDiscardCase{"No", TPromptResult::No, true, false},
                       TDiscardCase{"Cancel", TPromptResult::Cancel, false, false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(CAMTest, AValueTypedButNotLeftCountsAsAnEdit) {
+    TCAM& cam = Start();
+    cam.show();
+    cam.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cam));
+    auto* distance = cam.VisiblePage()->findChild<QLineEdit*>("edtDistance");
+    ASSERT_NE(distance, nullptr);
+    distance->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), distance);
+    distance->setText("250");
+    Prompts.Answers = {TPromptResult::Cancel};
+    cam.NewClick();  // as from its shortcut: the field is never left
+    ASSERT_EQ(Prompts.Questions.size(), 1u);
+    EXPECT_EQ(Prompts.Questions[0].Text, "Save changes to untitled.bas?");
+    EXPECT_EQ(Sectors().Current->MoveDistance, 250);
+}
 
 TEST_F(CAMTest, NoQuestionWithoutChanges) {
     TCAM& cam = Start();
