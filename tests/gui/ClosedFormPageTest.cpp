@@ -9,8 +9,12 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include <QMessageBox>
+#include <QTimer>
+
 #include "curves/CurveClasses.h"
 #include "editors/CurvePages.h"
+#include "qtplatform/QtPrompts.h"
 #include "support/RecordingPrompts.h"
 
 namespace pravix {
@@ -170,6 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
         TEditCase{pcSin, "edtTablePoints", NoPreset, "50.5", nullptr, 101, "Invalid character"},
         TEditCase{pcSin, "edtTablePoints", NoPreset, "3000000000", nullptr, 101,
                   "Invalid character"},
+        TEditCase{pcSin, "edtTablePoints", NoPreset, "100000", nullptr, 100000, ""},
+        // Refused, not kept: a count this large would hang every repaint.
+        TEditCase{pcSin, "edtTablePoints", NoPreset, "100001", nullptr, 101,
+                  "TablePoints must be less than or equal to 100000"},
         TEditCase{pcSin, "edtCamLinkDistance", CamSector, "0", LD, 0,
                   "Link distance must be greater than 0"},
         TEditCase{pcSin, "edtCamAxisSpeed", CamSector, "-5", LS, -5,
@@ -267,6 +275,8 @@ TEST_P(EveryPageTest, ShowingAndTabbingThroughNeverChangesTheSector) {
     host.Sector = odd;
     host.Show();
     ExpectSameSector(host.Sector, odd);
+    for (QWidget* w : host.P().findChildren<QWidget*>())
+        EXPECT_FALSE(w->signalsBlocked()) << w->objectName().toStdString();
 
     // Leaving every edit and list without typing keeps the precise values: the
     // edits show only four digits.
@@ -570,6 +580,79 @@ TEST(PageLabelsTest, MoveTabsListTheirFieldsTopToBottom) {
         for (int i = 0; i < host.P().SinProfile->count(); ++i) tabs << host.P().SinProfile->tabText(i);
         EXPECT_EQ(tabs, QStringList({"Move", "Table", "Cam", "Cambox"}));
     }
+}
+
+}  // namespace
+}  // namespace pravix
+
+namespace pravix {
+namespace {
+
+// With real message boxes: the box takes the focus from the edit and gives it back;
+// neither may count as leaving the edit again.
+TEST(PageMessageBoxTest, OneBoxPerLeaveAndTheFocusComesBack) {
+    TCurveSet laws;
+    TSector sector;
+    laws[pcSin].Sector = &sector;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    TQtPrompts prompts(&window);
+    auto* page = static_cast<TClosedFormPage*>(CreateCurvePage(pcSin, laws[pcSin], prompts, &window));
+    auto* elsewhere = new QLineEdit(&window);
+    column->addWidget(page);
+    column->addWidget(elsewhere);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    page->ShowSector();
+
+    QStringList boxes;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->windowTitle() + ": " + box->text();
+            box->accept();
+        }
+    });
+    closer.start(10);
+
+    QLineEdit* distance = page->edtDistance;
+    distance->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    distance->setText("0");
+    elsewhere->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    // The offscreen platform does not hand the activation back as a desktop does.
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes, QStringList({"Sin curve: Distance must not be 0"}));
+    EXPECT_EQ(sector.MoveDistance, 0);
+    EXPECT_TRUE(distance->hasFocus());
+
+    // Return commits as leaving does; unreadable text warns each time.
+    distance->setText("x");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(distance, &enter);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes.value(1), "Sin curve: Invalid character");
+    EXPECT_EQ(sector.MoveDistance, 0);
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    EXPECT_TRUE(distance->hasFocus());
+}
+
+TEST(PageFinishEditingTest, HandlesTextTypedButNotLeft) {
+    PageHost host(pcSinConst);
+    host.Show();
+    QLineEdit* leadIn = host.Edit("edtLeadIn");
+    host.Reach(leadIn);
+    leadIn->setText("12.5");
+    host.P().FinishEditing();
+    EXPECT_EQ(host.Sector.LeadInPercent, 12.5L);
+    host.P().FinishEditing();
+    host.Leave();
+    EXPECT_TRUE(host.Prompts.Messages.empty());
 }
 
 }  // namespace
