@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -559,6 +560,16 @@ bool TCAM::event(QEvent* e) {
         // After the activation is through, so a modal hint does not nest inside it.
         QMetaObject::invokeMethod(this, &TCAM::FormActivate, Qt::QueuedConnection);
     return QMainWindow::event(e);
+}
+
+void TCAM::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // Without a window manager no window is ever activated; the start-up splash
+    // and hint must not depend on one. They still come at most once.
+    if (!EverShown) {
+        EverShown = true;
+        QMetaObject::invokeMethod(this, &TCAM::FormActivate, Qt::QueuedConnection);
+    }
 }
 
 void TCAM::FormActivate() {

@@ -189,6 +189,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
@@ -206,6 +207,7 @@ private:
     int CurrentClass() const;
 
     std::string SavedSection;  // the section as last opened, saved or started anew
+    bool EverShown = false;
 };
 
 }  // namespace pravix

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     pravix::TQtSettingsStore settings;
     pravix::TCAM cam(settings);
     pravix::InstallStandardDialogs(cam);
-    cam.showMaximized();
+    // The file first, so its messages do not mix with the start-up splash and hint.
     if (!cmd.FileName.empty()) cam.OpenFile(QString::fromLocal8Bit(cmd.FileName.c_str()));
+    cam.showMaximized();
     return app.exec();
 }
