@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "app/CAM.h"
@@ -162,6 +163,26 @@ TEST_F(ProfileViewsTest, BothBoxesPaintTheProfile) {
         for (int y = 0; y < profile.height(); ++y)
             if (profile.pixelColor(x, y) == QColor(255, 255, 255)) ++white;
     EXPECT_GT(white, 100);
+}
+
+// The resize rule: the tabs of the sector view reach the right edge, the pages
+// below keep equal margins and reach down to the status bar.
+TEST(ProfileViewsLayoutTest, ViewsFollowTheWindowSize) {
+    TMemorySettingsStore settings;
+    TRecordingPrompts prompts;
+    TCAM window(settings, &prompts);
+    for (QSize size : {QSize(671, 553), QSize(1200, 800)}) {
+        window.resize(size);
+        window.show();
+        QApplication::processEvents();
+        QWidget* client = window.centralWidget();
+        const QRect tabs = window.tbProfileFrame->geometry();
+        const QRect pages = window.pcProfilePages->geometry();
+        EXPECT_EQ(tabs.right() + 1, client->width()) << size.width();
+        EXPECT_EQ(pages.left(), client->width() - 1 - pages.right()) << size.width();
+        EXPECT_EQ(pages.bottom() + 1, client->height()) << size.height();
+        EXPECT_EQ(client->geometry().bottom() + 1, window.StatusBar1->geometry().top());
+    }
 }
 
 }  // namespace

@@ -248,7 +248,9 @@ void TCAM::CreateLayout() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* outer = new QVBoxLayout(central);
-    outer->setContentsMargins(8, 8, 8, 0);
+    // The sector view's tabs reach the right edge; the pages below keep a margin
+    // on both sides, as the resize rule has it.
+    outer->setContentsMargins(8, 8, 0, 0);
 
     // Left: the page of the current class, its picture beside the summary, Apply.
     auto* top = new QHBoxLayout;
@@ -335,7 +337,10 @@ void TCAM::CreateLayout() {
     pcProfilePages->addTab(tsProgramList, "Program Listing");
     pcProfilePages->addTab(tsProfile, "Profile");
     pcProfilePages->setCurrentIndex(0);
-    outer->addWidget(pcProfilePages, 1);
+    auto* pagesRow = new QHBoxLayout;
+    pagesRow->setContentsMargins(0, 0, 8, 0);
+    pagesRow->addWidget(pcProfilePages);
+    outer->addLayout(pagesRow, 1);
 
     ProgramFile->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ProgramFile, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
