@@ -24,6 +24,7 @@
 #include "app/ProgramListing.h"
 #include "curves/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
+#include "document/ViewNavigation.h"
 #include "dialogs/ProgramArt.h"
 #include "editors/CurvePages.h"
 #include "fileformat/Conversion.h"
@@ -403,16 +404,16 @@ void TCAM::RefreshSectorView() {
         tbProfile->setCurrentIndex(ProfileView);
     }
     const TSectors& s = Profile.Sectors;
-    auto zoom = [](long double z) { return QString::fromStdString(FormatGeneral(z, 15, 0)); };
-    auto point = [](const QPoint& p) {
-        return QString("(%1,%2)").arg(p.x()).arg(p.y());
+    auto view = [](long double zoom, const QPoint& scroll) {
+        TViewZoom v;
+        v.Zoom = zoom;
+        v.Scroll = {scroll.x(), scroll.y()};
+        return v;
     };
-    StatusPanels[0]->setText(QString("Current sector: %1").arg(s.CurrentNumber));
-    StatusPanels[1]->setText(QString("Total sectors: %1").arg(s.SectorCount));
-    StatusPanels[2]->setText("Sector Zoom: " + zoom(SectorZoom));
-    StatusPanels[3]->setText("Sector Scroll: " + point(SectorScroll));
-    StatusPanels[4]->setText("Profile Zoom: " + zoom(ProfileZoom));
-    StatusPanels[5]->setText("Profile Scroll: " + point(ProfileScroll));
+    const auto texts = StatusTexts(s.CurrentNumber, s.SectorCount, view(SectorZoom, SectorScroll),
+                                   view(ProfileZoom, ProfileScroll));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        StatusPanels[i]->setText(QString::fromStdString(texts[i]));
     Profile.Laws.PointAt(Profile.Sectors.Current);
     if (TCurvePage* page = VisiblePage(); page && Profile.Sectors.Current) page->ShowSector();
     ProfileBox->update();
