@@ -13,7 +13,9 @@
 #include "app/PaintBox.h"
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
+#include "core/PiecewiseTestSupport.h"
 #include "editors/CurvePage.h"
+#include "piecewise/PiecewiseCurve.h"
 #include "platform/SettingsStore.h"
 #include "support/RecordingPrompts.h"
 
@@ -137,9 +139,19 @@ TEST_F(ProfileViewsTest, PlainClickSelectsTheSliceAndSwitchesClass) {
     EXPECT_EQ(window->VisibleClass, pcSin);
 }
 
-TEST_F(ProfileViewsTest, RightClickOnTheProfileOpensTheSectorMenu) {
-    Press(window->ProfileBox, {50, 50}, Qt::RightButton);
+// On the sector view a right click goes to the law's SelectAt, which the piecewise
+// law answers by choosing the point row under the pointer.
+TEST_F(ProfileViewsTest, RightClickOpensTheSectorMenuOnlyOnTheProfile) {
+    window->Profile.Sectors.Current->ProfileClass = pcPiecewise;
+    auto& law = static_cast<TPiecewiseCurve&>(window->Profile.Laws[pcPiecewise]);
+    law.Grid = pravix::testing::MakeGrid({{"0", "0", ""}, {"40", "10", ""}, {"80", "20", ""},
+                                          {"100", "30", ""}},
+                                         {"L", "L", "L"});
+    ASSERT_EQ(law.Grid.CurrentRow, 1);
+    Press(window->ProfileBox, {340, 50}, Qt::RightButton);
+    EXPECT_EQ(law.Grid.CurrentRow, 4);
     EXPECT_FALSE(window->SectorMenu->isVisible());
+
     Press(window->CompleteProfileBox, {50, 50}, Qt::RightButton);
     EXPECT_TRUE(window->SectorMenu->isVisible());
     EXPECT_EQ(window->Profile.Sectors.CurrentNumber, 1);
