@@ -427,6 +427,12 @@ void TCAM::UpdateTitle() { setWindowTitle(QString(TitlePrefix) + FileName); }
 
 void TCAM::ShowError(const std::string& text) { Prompts.ShowMessage(text, ErrorCaption); }
 
+void TCAM::FinishEditing() {
+    // A value typed into the page but not yet left belongs to the sector it was
+    // typed for, before a command moves on, saves or throws the profile away.
+    if (TCurvePage* page = VisiblePage()) page->FinishEditing();
+}
+
 void TCAM::MarkSaved() {
     try {
         SavedSection = Profile.SectionText();
@@ -444,9 +450,7 @@ bool TCAM::IsModified() {
 }
 
 bool TCAM::ConfirmDiscard() {
-    // A value typed into a page but not yet left is part of the profile too.
-    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
-        focus->clearFocus();
+    FinishEditing();
     if (!IsModified()) return true;
     switch (Prompts.Ask(ToStd("Save changes to " + FileName + "?"), ErrorCaption,
                         TPromptButtons::YesNoCancel, TPromptResult::Yes)) {
@@ -529,11 +533,13 @@ bool TCAM::SaveTo(const QString& fileName) {
 }
 
 bool TCAM::SaveClick() {
+    FinishEditing();
     if (HasFileName) return SaveTo(FileName);
     return SaveAsClick();
 }
 
 bool TCAM::SaveAsClick() {
+    FinishEditing();
     if (!ChooseSaveFile) return false;
     const QString name = ChooseSaveFile(FileName);
     if (name.isEmpty()) return false;
@@ -587,6 +593,7 @@ void TCAM::FormActivate() {
 }
 
 void TCAM::Setcurveclass1Click() {
+    FinishEditing();
     int chosenClass = CurrentClass();
     int tab = ProfileView;
     if (ChooseClass && ChooseClass(chosenClass, tab) && Profile.Sectors.Current) {
@@ -602,6 +609,7 @@ void TCAM::Setcurveclass1Click() {
 }
 
 void TCAM::NextClick() {
+    FinishEditing();
     TSectors& s = Profile.Sectors;
     if (!s.MoveNext()) {
         if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
@@ -615,6 +623,7 @@ void TCAM::NextClick() {
 }
 
 void TCAM::PreviousClick() {
+    FinishEditing();
     TSectors& s = Profile.Sectors;
     if (!s.MovePrevious()) {
         if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
@@ -628,6 +637,7 @@ void TCAM::PreviousClick() {
 }
 
 void TCAM::DeleteClick() {
+    FinishEditing();
     if (Prompts.Ask("You are about to delete this sector. Are you sure", "Delete Sector",
                     TPromptButtons::YesNo, TPromptResult::No) != TPromptResult::Yes)
         return;
