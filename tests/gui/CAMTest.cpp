@@ -651,6 +651,16 @@ TEST_F(CAMTest, AValueTypedButNotLeftCountsAsAnEdit) {
     ASSERT_EQ(Prompts.Questions.size(), 1u);
     EXPECT_EQ(Prompts.Questions[0].Text, "Save changes to untitled.bas?");
     EXPECT_EQ(Sectors().Current->MoveDistance, 250);
+
+    // Stepping on keeps the typed value with the sector it was typed for.
+    TSectorList* first = Sectors().Current;
+    distance->setFocus();
+    distance->setText("300");
+    Prompts.Answers = {TPromptResult::Ok};
+    cam.NextClick();
+    EXPECT_EQ(first->MoveDistance, 300);
+    EXPECT_EQ(Sectors().CurrentNumber, 2);
+    EXPECT_EQ(Sectors().Current->MoveDistance, 100);
 }
 
 TEST_F(CAMTest, NoQuestionWithoutChanges) {
