@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "app/PaintBox.h"
@@ -352,9 +353,14 @@ void TCAM::CreateStatusBar() {
     const char* texts[6] = {"Current sector:", "Total sectors:", "Sector Zoom:",
                             "Sector Scroll:",  "Profile Zoom:",  "Profile Scroll:"};
     const int widths[6] = {100, 100, 100, 150, 100, 150};
+    // Wide enough for a three-digit sector number in any font.
+    const char* widest[6] = {"Current sector: 100", "Total sectors: 100", "Sector Zoom: 1.1",
+                             "Sector Scroll: (-100,-100)", "Profile Zoom: 1.1",
+                             "Profile Scroll: (-100,-100)"};
     for (int i = 0; i < 6; ++i) {
         auto* panel = new QLabel(texts[i], StatusBar1);
-        panel->setMinimumWidth(widths[i]);
+        panel->setMinimumWidth(
+            std::max(widths[i], panel->fontMetrics().horizontalAdvance(widest[i]) + 8));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         StatusBar1->addWidget(panel);
