@@ -1,13 +1,20 @@
 #include "app/StandardDialogs.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QInputDialog>
-#include <QMessageBox>
+#include <QRadioButton>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "app/CAM.h"
-#include "app/ClassChooserStandIn.h"
-#include "VersionTable.h"
+#include "dialogs/AboutBox.h"
+#include "dialogs/HintDlg.h"
+#include "dialogs/ModalResult.h"
+#include "dialogs/OptionsDlg.h"
+#include "dialogs/ProfileClassDlg.h"
+#include "dialogs/SplashScreen.h"
 
 namespace pravix {
 
@@ -44,23 +51,37 @@ void InstallStandardDialogs(TCAM& cam) {
         return font;
     };
     cam.ChooseClass = [&cam](int& classIndex, int& pictureTab) {
-        return RunClassChooserStandIn(&cam, classIndex, pictureTab);
+        TProfileClass dialog(&cam);
+        dialog.ClassIndex = classIndex;
+        dialog.PictureTab = pictureTab;
+        const int result = dialog.ShowModal();
+        classIndex = dialog.ClassIndex;
+        pictureTab = dialog.PictureTab;
+        return result == mrYes;
     };
     cam.ShowOptions = [&cam](long long value) -> std::optional<long long> {
-        bool ok = false;
-        const int v = QInputDialog::getInt(&cam, "Options", "Initial table value:",
-                                           static_cast<int>(value), INT32_MIN, INT32_MAX, 1, &ok);
-        if (!ok) return std::nullopt;
-        return v;
+        TOptions dialog(cam.Prompts, &cam);
+        // The dialog edits a 32-bit value; one read from a file may lie beyond it.
+        dialog.TableValue = static_cast<std::int32_t>(
+            std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
+                                  std::numeric_limits<std::int32_t>::max()));
+        if (dialog.ShowModal() != mrOk) return std::nullopt;
+        return dialog.TableValue;
     };
-    cam.ShowAbout = [&cam] {
-        auto* box = new QMessageBox(QMessageBox::NoIcon, "About",
-                                    QString("%1\nVersion: %2  %3")
-                                        .arg(version::ProductName, version::FileVersion,
-                                             version::SpecialBuild),
-                                    QMessageBox::Ok, &cam);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->show();
+    cam.ShowAbout = [&cam] { (new TAboutBox(&cam))->show(); };
+    cam.ShowSplash = [&cam] {
+        auto* splash = new TSplashScreen(&cam);
+        // Once its time is up the picture is never shown again.
+        splash->setAttribute(Qt::WA_DeleteOnClose);
+        splash->show();
+    };
+    cam.ShowHint = [&cam] {
+        THintDlg dialog(&cam);
+        THintAnswer answer;
+        answer.Accepted = dialog.ShowModal() == mrOk;
+        answer.SelectClass = dialog.RadioButton1->isChecked();
+        answer.DoNotShowAgain = dialog.CheckBox1->isChecked();
+        return answer;
     };
 }
 
