@@ -671,3 +671,23 @@ TEST(PageFinishEditingTest, HandlesTextTypedButNotLeft) {
 
 }  // namespace
 }  // namespace pravix
+
+namespace pravix {
+namespace {
+
+TEST(CurvePageFactoryTest, PiecewiseClassKeepsItsOwnPage) {
+    TCurveSet laws;
+    testing::TRecordingPrompts prompts;
+    std::unique_ptr<TCurvePage> page(CreateCurvePage(pcPiecewise, laws[pcPiecewise], prompts));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(qobject_cast<TClosedFormPage*>(page.get()), nullptr);
+    for (int c : ClosedFormClasses) {
+        std::unique_ptr<TCurvePage> p(CreateCurvePage(c, laws[c], prompts));
+        auto* family = qobject_cast<TClosedFormPage*>(p.get());
+        ASSERT_NE(family, nullptr) << c;
+        EXPECT_EQ(family->Caption().toStdString(), CaptionOf(c));
+    }
+}
+
+}  // namespace
+}  // namespace pravix
