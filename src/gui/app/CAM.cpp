@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "app/PaintBox.h"
@@ -360,9 +361,14 @@ void TCAM::CreateStatusBar() {
     const char* texts[6] = {"Current sector:", "Total sectors:", "Sector Zoom:",
                             "Sector Scroll:",  "Profile Zoom:",  "Profile Scroll:"};
     const int widths[6] = {100, 100, 100, 150, 100, 150};
+    // Wide enough for a three-digit sector number in any font.
+    const char* widest[6] = {"Current sector: 100", "Total sectors: 100", "Sector Zoom: 1.1",
+                             "Sector Scroll: (-100,-100)", "Profile Zoom: 1.1",
+                             "Profile Scroll: (-100,-100)"};
     for (int i = 0; i < 6; ++i) {
         auto* panel = new QLabel(texts[i], StatusBar1);
-        panel->setMinimumWidth(widths[i]);
+        panel->setMinimumWidth(
+            std::max(widths[i], panel->fontMetrics().horizontalAdvance(widest[i]) + 8));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         StatusBar1->addWidget(panel);
@@ -435,6 +441,12 @@ void TCAM::UpdateTitle() { setWindowTitle(QString(TitlePrefix) + FileName); }
 
 void TCAM::ShowError(const std::string& text) { Prompts.ShowMessage(text, ErrorCaption); }
 
+void TCAM::FinishEditing() {
+    // A value typed into the page but not yet left belongs to the sector it was
+    // typed for, before a command moves on, saves or throws the profile away.
+    if (TCurvePage* page = VisiblePage()) page->FinishEditing();
+}
+
 void TCAM::MarkSaved() {
     try {
         SavedSection = Profile.SectionText();
@@ -452,9 +464,7 @@ bool TCAM::IsModified() {
 }
 
 bool TCAM::ConfirmDiscard() {
-    // A value typed into a page but not yet left is part of the profile too.
-    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
-        focus->clearFocus();
+    FinishEditing();
     if (!IsModified()) return true;
     switch (Prompts.Ask(ToStd("Save changes to " + FileName + "?"), ErrorCaption,
                         TPromptButtons::YesNoCancel, TPromptResult::Yes)) {
@@ -537,11 +547,13 @@ bool TCAM::SaveTo(const QString& fileName) {
 }
 
 bool TCAM::SaveClick() {
+    FinishEditing();
     if (HasFileName) return SaveTo(FileName);
     return SaveAsClick();
 }
 
 bool TCAM::SaveAsClick() {
+    FinishEditing();
     if (!ChooseSaveFile) return false;
     const QString name = ChooseSaveFile(FileName);
     if (name.isEmpty()) return false;
@@ -595,6 +607,7 @@ void TCAM::FormActivate() {
 }
 
 void TCAM::Setcurveclass1Click() {
+    FinishEditing();
     int chosenClass = CurrentClass();
     int tab = ProfileView;
     if (ChooseClass && ChooseClass(chosenClass, tab) && Profile.Sectors.Current) {
@@ -610,6 +623,7 @@ void TCAM::Setcurveclass1Click() {
 }
 
 void TCAM::NextClick() {
+    FinishEditing();
     TSectors& s = Profile.Sectors;
     if (!s.MoveNext()) {
         if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
@@ -623,6 +637,7 @@ void TCAM::NextClick() {
 }
 
 void TCAM::PreviousClick() {
+    FinishEditing();
     TSectors& s = Profile.Sectors;
     if (!s.MovePrevious()) {
         if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
@@ -636,6 +651,7 @@ void TCAM::PreviousClick() {
 }
 
 void TCAM::DeleteClick() {
+    FinishEditing();
     if (Prompts.Ask("You are about to delete this sector. Are you sure", "Delete Sector",
                     TPromptButtons::YesNo, TPromptResult::No) != TPromptResult::Yes)
         return;

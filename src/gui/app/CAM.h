@@ -201,6 +201,7 @@ private:
     // Shows the page of the current sector's class if another one is shown.
     void SyncEditor();
     void UpdateTitle();
+    void FinishEditing();
     void MarkSaved();
     bool SaveTo(const QString& fileName);
     void ShowError(const std::string& text);

@@ -37,7 +37,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes Qt's own options out of argv
     QApplication::setApplicationName("Pravix");
     QApplication::setOrganizationName("VexaDizeve");
-    QApplication::setApplicationDisplayName("Pravix");
 
     const TCommandLine cmd = pravix::ParseCommandLine(ArgumentsOf(argc, argv));
     if (cmd.Action == TCommandLine::Error) {
