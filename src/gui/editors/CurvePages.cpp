@@ -1,10 +1,13 @@
 #include "editors/CurvePages.h"
 
+#include "editors/ClosedFormPages.h"
+#include "model/Sector.h"
+
 namespace pravix {
 
 namespace {
 
-// Stand-in until the class pages exist.
+// Stand-in until the piecewise page exists.
 class TBlankPage : public TCurvePage {
 public:
     using TCurvePage::TCurvePage;
@@ -17,8 +20,16 @@ public:
 
 }  // namespace
 
-TCurvePage* CreateCurvePage(int, TCurveClass& law, TPrompts& prompts, QWidget* parent) {
-    return new TBlankPage(law, prompts, parent);
+TCurvePage* CreateCurvePage(int classIndex, TCurveClass& law, TPrompts& prompts, QWidget* parent) {
+    switch (classIndex) {
+        case pcSin: return new TSinCurvePage(law, prompts, parent);
+        case pcSinSpeed: return new TSinSpeedCurvePage(law, prompts, parent);
+        case pcSinConst: return new TSinConstCurvePage(law, prompts, parent);
+        case pcOffsetSin: return new TOffsetSinCurvePage(law, prompts, parent);
+        case pcOffsetSinSpeed: return new TOffsetSinSpeedCurvePage(law, prompts, parent);
+        case pcOffsetSinSpeedConst: return new TOffsetSinSpeedConstPage(law, prompts, parent);
+        default: return new TBlankPage(law, prompts, parent);
+    }
 }
 
 }  // namespace pravix

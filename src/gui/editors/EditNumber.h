@@ -1,0 +1,21 @@
+// Numbers as the pages show them in their edits and read them back from what the
+// user typed.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace pravix {
+
+// A decimal number: optional blanks, optional sign, digits with at most one decimal
+// separator ("." or the regional one), optional exponent with E or e, optional
+// blanks. Values beyond the extended range are not readable either.
+bool ReadEditReal(const QString& text, long double& value);
+
+// Optional blanks, optional sign, decimal digits within 32 bits, optional blanks.
+bool ReadEditInteger(const QString& text, std::int32_t& value);
+
+// FormatGeneral(value, 4, 3) with the regional decimal separator.
+QString EditText(long double value);
+
+}  // namespace pravix
