@@ -87,8 +87,15 @@ void TCurveClass::WriteTrailer(const TSector&, TListing& listing, int number) {
 void TCurveClass::Update(TSector&) {}
 
 bool TCurveClass::ParseHeader(TSector& sector, const std::vector<std::string>& lines) {
+    std::size_t reached = 0;
+    return ParseHeader(sector, lines, reached);
+}
+
+bool TCurveClass::ParseHeader(TSector& sector, const std::vector<std::string>& lines,
+                              std::size_t& lineReached) {
     bool ok = true;
-    for (const auto& line : lines) {
+    for (lineReached = 0; lineReached < lines.size(); ++lineReached) {
+        const std::string& line = lines[lineReached];
         if (!ok || line.empty()) break;
         for (int k = 0; k < KeyTableSize && !KeyTable[k].empty(); ++k) {
             if (line.compare(0, KeyTable[k].size(), KeyTable[k]) != 0) continue;

@@ -72,6 +72,10 @@ public:
     virtual void Update(TSector& sector);
 
     bool ParseHeader(TSector& sector, const std::vector<std::string>& lines);
+    // As above; `lineReached` receives the index of the line being read when the
+    // header ends or a conversion error leaves it, so the reader can name it.
+    bool ParseHeader(TSector& sector, const std::vector<std::string>& lines,
+                     std::size_t& lineReached);
     TSectorRange AnalyseRange(const TSector& sector, int order);
     static long double MapLinear(long double scale, long double offset, long double x) {
         return offset + scale * x;

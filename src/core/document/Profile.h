@@ -2,6 +2,7 @@
 // the listing mode, and the commands that list, save, open and renew it.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +26,16 @@ public:
 
 enum class TOpenResult { Loaded, NoValidSectors };
 
+// The report of an open that found no sector; the caller adds the file's name
+// where it has room for it.
+extern const char* const NoValidSectorsText;  // "No valid Sectors in file "
+extern const char* const LoadFileCaption;     // "Load File"
+
+// Lines go into a file cut to this many characters.
+constexpr std::size_t FileLineLength = 121;
+
+// Starts with an empty list: the window inserts its first sector at start-up, and
+// New and Open leave exactly the sectors they describe.
 class TProfile {
 public:
     explicit TProfile(TPrompts& prompts);
@@ -46,9 +57,16 @@ public:
     // 121 characters. `work` is the listing used as work area.
     std::string SectionText(TListing& work);
     std::string SectionText();
+    // The text cut to FileLineLength characters, then CR LF.
+    static void WriteFileLine(std::string& file, const std::string& text);
+    // Appends the section to `file` with WriteFileLine; no law's Update is called.
+    void WriteSection(std::string& file, TListing& work);
     // Replaces the section of an existing file (or appends one, or creates the
     // file) through a temporary file and an atomic replace. Throws TFileError; on
     // any failure the target is unchanged.
+    // An existing section without its stop line is refused (TFileError naming the
+    // file and the missing line) rather than losing everything after its start.
+    void SaveToFile(const std::string& fileName, TListing& work);
     void SaveToFile(const std::string& fileName);
     // Reads the file (TFileError before anything changes if it cannot be read),
     // then replaces the sectors by the ones it holds. A conversion error throws

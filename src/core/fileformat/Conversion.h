@@ -12,7 +12,11 @@ class TConversionError : public std::runtime_error {
 public:
     TConversionError(const std::string& message, std::string value)
         : std::runtime_error(message), Value(std::move(value)) {}
+    TConversionError(const std::string& message, std::string value, int lineNumber)
+        : std::runtime_error(message), Value(std::move(value)), LineNumber(lineNumber) {}
     std::string Value;
+    // 1-based line of the file that held the value; 0 when not read from a file.
+    int LineNumber = 0;
 };
 
 // A plain decimal number: optional blanks, sign, digits with "." or "," as the

@@ -1,0 +1,149 @@
+#include "document/Profile.h"
+
+#include "curves/FormatGeneral.h"
+#include "document/FileAccess.h"
+#include "fileformat/Conversion.h"
+#include "fileformat/HeaderFormat.h"
+#include "fileformat/SectionMerge.h"
+#include "fileformat/SectionReader.h"
+
+namespace pravix {
+
+const char* const NoValidSectorsText = "No valid Sectors in file ";
+const char* const LoadFileCaption = "Load File";
+
+namespace {
+
+constexpr long long DefaultTableStart = 1000;
+
+// "tablestart=tablestart+" and the sector's last table index; in 64 bits, since a
+// sector read from a file may hold any 32-bit length.
+std::string NextTableStart(const TSector& sector) {
+    return "tablestart=tablestart+" + FormatInteger(static_cast<long long>(sector.TableLength) - 1);
+}
+
+}  // namespace
+
+TProfile::TProfile(TPrompts& prompts) : Prompts(prompts), Sectors(prompts) {
+    Sectors.OnCurrentChanged = [this](TSector* sector) { Laws.PointAt(sector); };
+}
+
+long double TProfile::StartValueOf(const TSectorList* sector) {
+    long double start = 0;
+    for (const TSectorList* node = Sectors.First; node && node != sector; node = node->Next)
+        start += Laws.Of(*node).AnalyseRange(*node, 0).LastValue;
+    return start;
+}
+
+void TProfile::ListSector(TSectorList& sector, int number, TListing& listing) {
+    TCurveClass& law = Laws.Of(sector);
+    law.Update(sector);
+    law.GenerateSector(sector, listing, number, StartValueOf(&sector));
+}
+
+void TProfile::Apply(TListing& listing) {
+    listing.Clear();
+    if (!CompleteList) {
+        if (Sectors.Current) ListSector(*Sectors.Current, Sectors.CurrentNumber, listing);
+        return;
+    }
+    listing.Add(SectionStartMarker);
+    listing.Add("tablestart=" + FormatInteger(InitialTableValue));
+    // The running sum equals StartValueOf of each sector (same terms, same order)
+    // without walking the list again for every sector.
+    long double start = 0;
+    int number = 1;
+    for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
+        TCurveClass& law = Laws.Of(*node);
+        law.Update(*node);
+        law.GenerateSector(*node, listing, number, start);
+        listing.Add(NextTableStart(*node));
+        start += law.AnalyseRange(*node, 0).LastValue;
+    }
+    listing.Add(SectionStopMarker);
+}
+
+void TProfile::WriteFileLine(std::string& file, const std::string& text) {
+    file.append(text, 0, FileLineLength);
+    file += "\r\n";
+}
+
+void TProfile::WriteSection(std::string& file, TListing& work) {
+    WriteFileLine(file, SectionStartMarker);
+    WriteFileLine(file, "tablestart=" + FormatInteger(InitialTableValue));
+    long double start = 0;
+    int number = 1;
+    for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
+        TCurveClass& law = Laws.Of(*node);
+        work.Clear();
+        law.GenerateSector(*node, work, number, start);
+        for (const auto& line : work.Lines()) WriteFileLine(file, line);
+        WriteFileLine(file, NextTableStart(*node));
+        start += law.AnalyseRange(*node, 0).LastValue;
+    }
+    WriteFileLine(file, SectionStopMarker);
+}
+
+std::string TProfile::SectionText(TListing& work) {
+    std::string file;
+    WriteSection(file, work);
+    return file;
+}
+
+std::string TProfile::SectionText() {
+    TListing work;
+    return SectionText(work);
+}
+
+void TProfile::SaveToFile(const std::string& fileName, TListing& work) {
+    std::string old;
+    const bool exists = ReadWholeFile(fileName, old, false);
+    const std::string section = SectionText(work);
+    if (!exists) {
+        ReplaceFile(fileName, section);
+        return;
+    }
+    std::string merged;
+    if (MergeSection(old, section, merged) == TMergeOutcome::NoStopLine)
+        throw TFileError(fileName, std::string("its section has no \"") + SectionStopMarker +
+                                       "\" line; saving would delete everything after the "
+                                       "section's start, so the file was left unchanged");
+    ReplaceFile(fileName, merged);
+}
+
+void TProfile::SaveToFile(const std::string& fileName) {
+    TListing work;
+    SaveToFile(fileName, work);
+}
+
+TOpenResult TProfile::Open(const std::string& fileName) {
+    std::string bytes;
+    ReadWholeFile(fileName, bytes);
+    Sectors.DeleteAllSectors();
+    TSectionReader reader(Sectors, Laws);
+    try {
+        reader.Feed(bytes);
+        reader.Finish();
+    } catch (const TConversionError&) {
+        if (reader.Result().TableStartFound) InitialTableValue = reader.Result().TableStart;
+        if (Sectors.SectorCount == 0) Sectors.InsertSectorAfter();
+        throw;
+    }
+    if (reader.Result().TableStartFound) InitialTableValue = reader.Result().TableStart;
+    if (Sectors.SectorCount == 0) {
+        Sectors.InsertSectorAfter();
+        return TOpenResult::NoValidSectors;
+    }
+    Sectors.MoveTo(1);
+    return TOpenResult::Loaded;
+}
+
+void TProfile::New() {
+    const int profileClass = Sectors.Current ? Sectors.Current->ProfileClass : pcSin;
+    Sectors.DeleteAllSectors();
+    Sectors.InsertSectorAfter();
+    Sectors.Current->ProfileClass = profileClass;
+    InitialTableValue = DefaultTableStart;
+}
+
+}  // namespace pravix
