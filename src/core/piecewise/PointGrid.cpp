@@ -1,0 +1,89 @@
+#include "piecewise/PointGrid.h"
+
+#include <cmath>
+
+#include "curves/FormatGeneral.h"
+#include "fileformat/Conversion.h"
+#include "fileformat/HeaderFormat.h"
+
+namespace pravix {
+
+namespace {
+const std::string EmptyText;
+}  // namespace
+
+TPointGridRow PointGridHeader() { return {"", "X", "Y", "Force", "Speed", "Segment"}; }
+
+std::string PointLabel(int index) { return "Point " + FormatInteger(index); }
+
+TPointGrid::TPointGrid() {
+    Rows.push_back(PointGridHeader());
+    for (int i = 0; i < 2; ++i) {
+        AppendPointRow();
+        Rows.back()[gcX] = "0";
+        Rows.back()[gcY] = "0";
+    }
+    Segments.push_back("C");
+}
+
+const std::string& TPointGrid::Cell(int column, int row) const {
+    if (row < 0 || row >= RowCount() || column < 0 || column >= PointGridColumnCount)
+        return EmptyText;
+    return Rows[row][column];
+}
+
+void TPointGrid::SetCell(int column, int row, std::string text) {
+    if (row < 0 || row >= RowCount() || column < 0 || column >= PointGridColumnCount) return;
+    Rows[row][column] = std::move(text);
+}
+
+const std::string& TPointGrid::Segment(int s) const {
+    if (s < 0 || s >= SegmentCount()) return EmptyText;
+    return Segments[s];
+}
+
+void TPointGrid::SetSegment(int s, std::string letter) {
+    if (s < 0 || s >= SegmentCount()) return;
+    Segments[s] = std::move(letter);
+}
+
+void TPointGrid::AppendPointRow() {
+    TPointGridRow row;
+    row[gcLabel] = PointLabel(PointCount());
+    Rows.push_back(std::move(row));
+}
+
+void TPointGrid::RenumberFrom(int fromRow) {
+    for (int r = fromRow < 1 ? 1 : fromRow; r < RowCount(); ++r) Rows[r][gcLabel] = PointLabel(r - 1);
+}
+
+long double ParseCell(const std::string& text) {
+    if (text.empty() || text == "-") return 0;
+    long double v = 0;
+    if (!TryStrToReal(text, v) || !std::isfinite(v)) return 0;
+    return v;
+}
+
+TPointGrid GridFromSector(const TSector& sector) {
+    TPointGrid grid;
+    grid.Source = &sector;
+    auto g4 = [](long double v) { return FormatGeneral(v, 4, 3); };
+    grid.LeadInSpeedText = g4(sector.LeadInSpeed);
+    grid.LeadInAccelText = g4(sector.LeadInAccel);
+    grid.LeadOutSpeedText = g4(sector.LeadOutSpeed);
+    grid.LeadOutAccelText = g4(sector.LeadOutAccel);
+    if (sector.Points == nullptr) return grid;
+    grid.Rows.resize(1);
+    grid.Segments.clear();
+    for (const TPointNode* p = sector.Points; p != nullptr; p = p->Next) {
+        grid.AppendPointRow();
+        TPointGridRow& row = grid.Rows.back();
+        row[gcX] = FormatGeneral(p->X, 15, 0);
+        row[gcY] = FormatGeneral(p->Y, 15, 0);
+        row[gcForce] = p->ForceSet ? FormatGeneral(p->Force, 15, 0) : std::string();
+        if (p->Next != nullptr) grid.Segments.push_back(SegmentLetter(p->SegmentKind));
+    }
+    return grid;
+}
+
+}  // namespace pravix

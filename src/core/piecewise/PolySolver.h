@@ -1,0 +1,83 @@
+// The linear algebra of the piecewise curve: polynomial terms, the dense and the
+// banded solvers, and the equation systems of a Continuous segment and of a Spline
+// run. Unknowns are scaled by the segment lengths before elimination, so that a
+// long run of short or long segments keeps full extended precision.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/Sector.h"
+
+namespace pravix {
+
+// A contribution |c_k * H^k| below this, over the whole segment, is dropped.
+constexpr long double CoefficientCleanUpLimit = 0.0001L;
+
+struct TBoundaryCondition {
+    std::int32_t Order = 1;  // 1 speed, 2 acceleration, 3 jerk
+    bool AtEnd = false;      // false at the run's first point, true at its last
+    long double Value = 0;
+};
+
+// d-th derivative of term k of the polynomial whose coefficients start at c[base].
+long double PolyTerm(int k, int d, long double t, const TVector& c, int base);
+// Sum of PolyTerm over k = d..q-1; 0 when d > q - 1.
+long double PolyDerivative(int q, int d, long double t, const TVector& c, int base);
+
+// Solves the square system M u = r by elimination with partial pivoting. M and r
+// are changed; u gets N elements. A column that offers no non-zero pivot gives its
+// variable 0, and no equation is dropped for it; equations left over at the end
+// (dependent or contradicting ones) are ignored. Every result is finite.
+void SolveLinearSystem(TMatrix& M, TVector& r, TVector& u);
+
+// A square system whose rows each cover a short run of columns, as the equations
+// of a spline run ordered by junction do. Memory and time grow linearly with the
+// size for a fixed row width. Same pivoting and zero-pivot rule as above.
+class TBandSystem {
+public:
+    explicit TBandSystem(int size);
+    int Size() const { return static_cast<int>(Rows_.size()); }
+    // Row `row` (0-based, at most Size() - 1) gets value v in column col.
+    void Set(int row, int col, long double v);
+    void SetRight(int row, long double v);
+    // Solves and returns the N unknowns, refined against the original equations.
+    // The system is consumed.
+    TVector Solve();
+
+private:
+    struct TRow {
+        int Lo = 0;                // column of V[0]
+        std::vector<long double> V;
+        long double R = 0;
+        long double At(int col) const {
+            int i = col - Lo;
+            return i >= 0 && i < static_cast<int>(V.size()) ? V[i] : 0.0L;
+        }
+        int Hi() const { return Lo + static_cast<int>(V.size()) - 1; }
+    };
+    struct TTarget {
+        int Row;
+        long double Factor;
+    };
+    // Runs the recorded row operations and the back substitution on a right side.
+    TVector Substitute(TVector r) const;
+
+    std::vector<TRow> Rows_;
+    std::vector<int> PivotRow_;
+    std::vector<std::vector<TTarget>> Steps_;  // per column: the rows it eliminated
+};
+
+// The coefficients c_0..c_{q-1} of each of the A segments of a spline run (q per
+// segment, segment after segment), cleaned up. h: the A segment lengths; y: the
+// A + 1 point positions; conditions: the boundary conditions in their order, which
+// set q = conditions + 2.
+TVector SolveSplineSystem(const std::vector<long double>& h, const std::vector<long double>& y,
+                          const std::vector<TBoundaryCondition>& conditions);
+
+// The eight coefficients of a Continuous segment of length dx from position y0 to
+// y1 with speeds w0, w1, accelerations a0, a1 and zero jerk at both ends, cleaned up.
+TVector SolveContinuousSystem(long double dx, long double y0, long double y1, long double w0,
+                              long double w1, long double a0, long double a1);
+
+}  // namespace pravix
