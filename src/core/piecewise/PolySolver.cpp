@@ -147,17 +147,19 @@ void TBandSystem::SetRight(int row, long double v) {
 
 TVector TBandSystem::Solve() {
     const int n = Size();
-    TVector u(n, 0.0L);
     for (auto& row : Rows_) {
         if (row.Lo < 0) row.Lo = 0;  // an empty equation
         Equilibrate(row.V.data(), row.V.size(), row.R);
     }
+    // The equations as stated, for the refinement below.
+    const std::vector<TRow> original = Rows_;
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return Rows_[a].Lo < Rows_[b].Lo; });
     std::vector<int> active;
-    std::vector<int> pivotRow(n, -1);
+    PivotRow_.assign(n, -1);
+    Steps_.assign(n, {});
     int next = 0;
     for (int k = 0; k < n; ++k) {
         while (next < n && Rows_[order[next]].Lo <= k) active.push_back(order[next++]);
@@ -174,7 +176,7 @@ TVector TBandSystem::Solve() {
         if (bestAt < 0) continue;
         const int best = active[bestAt];
         active.erase(active.begin() + bestAt);
-        pivotRow[k] = best;
+        PivotRow_[k] = best;
         const TRow& p = Rows_[best];
         const int hiP = p.Hi();
         const long double pk = p.At(k);
@@ -188,13 +190,49 @@ TVector TBandSystem::Solve() {
             long double* dst = row.V.data() - row.Lo;
             const long double* src = p.V.data() - p.Lo;
             for (int j = k + 1; j <= hiP; ++j) dst[j] -= f * src[j];
-            row.R -= f * p.R;
+            Steps_[k].push_back({i, f});
         }
     }
+    TVector r(n);
+    for (int i = 0; i < n; ++i) r[i] = original[i].R;
+    TVector u = Substitute(r);
+    // Rows of very different scale (a short segment next to a long one) leave
+    // the eliminated system less accurate than the equations themselves; a few
+    // steps of refinement against the stated equations recover what was lost.
+    for (int pass = 0; pass < 3; ++pass) {
+        TVector residual(n);
+        long double size = 0, change = 0;
+        for (int i = 0; i < n; ++i) {
+            const TRow& row = original[i];
+            long double s = row.R;
+            for (int j = 0; j < static_cast<int>(row.V.size()); ++j) s -= row.V[j] * u[row.Lo + j];
+            residual[i] = s;
+        }
+        TVector d = Substitute(residual);
+        for (int k = 0; k < n; ++k) {
+            long double v = Finite(u[k] + d[k]);
+            change = std::max(change, std::fabs(v - u[k]));
+            size = std::max(size, std::fabs(v));
+            u[k] = v;
+        }
+        // Corrections at the level of rounding: nothing more to gain.
+        if (!(change > size * 1e-18L)) break;
+    }
+    return u;
+}
+
+TVector TBandSystem::Substitute(TVector r) const {
+    const int n = Size();
+    for (int k = 0; k < n; ++k) {
+        if (PivotRow_[k] < 0) continue;
+        const long double pr = r[PivotRow_[k]];
+        for (const TTarget& t : Steps_[k]) r[t.Row] -= t.Factor * pr;
+    }
+    TVector u(n, 0.0L);
     for (int k = n - 1; k >= 0; --k) {
-        if (pivotRow[k] < 0) continue;
-        const TRow& p = Rows_[pivotRow[k]];
-        long double s = p.R;
+        if (PivotRow_[k] < 0) continue;
+        const TRow& p = Rows_[PivotRow_[k]];
+        long double s = r[PivotRow_[k]];
         const int hi = std::min(p.Hi(), n - 1);
         for (int j = k + 1; j <= hi; ++j) s -= p.V[j - p.Lo] * u[j];
         u[k] = Finite(s / p.At(k));

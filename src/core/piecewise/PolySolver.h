@@ -41,7 +41,8 @@ public:
     // Row `row` (0-based, at most Size() - 1) gets value v in column col.
     void Set(int row, int col, long double v);
     void SetRight(int row, long double v);
-    // Solves and returns the N unknowns. The system is consumed.
+    // Solves and returns the N unknowns, refined against the original equations.
+    // The system is consumed.
     TVector Solve();
 
 private:
@@ -55,7 +56,16 @@ private:
         }
         int Hi() const { return Lo + static_cast<int>(V.size()) - 1; }
     };
+    struct TTarget {
+        int Row;
+        long double Factor;
+    };
+    // Runs the recorded row operations and the back substitution on a right side.
+    TVector Substitute(TVector r) const;
+
     std::vector<TRow> Rows_;
+    std::vector<int> PivotRow_;
+    std::vector<std::vector<TTarget>> Steps_;  // per column: the rows it eliminated
 };
 
 // The coefficients c_0..c_{q-1} of each of the A segments of a spline run (q per
