@@ -15,7 +15,7 @@ using pravix::testing::TRecordingPrompts;
 
 namespace {
 
-constexpr int NotFound = -999;
+constexpr long long NotFound = -999;
 
 class SectionReaderTest : public ::testing::Test {
 protected:
@@ -52,7 +52,7 @@ struct ReadCase {
     const char* Name;
     std::string Bytes;
     std::vector<int> Classes;
-    int TableStart;
+    long long TableStart;
 };
 
 class SectionReadCaseTest : public SectionReaderTest,
@@ -117,7 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TableStartWithoutDigits", "'Start Pravix Section\r\ntablestart=x\r\n" + Sector(1, SineHeader),
                  {0}, 0},
         ReadCase{"TableStartAtTheEndOfTheFile", "'Start Pravix Section\r\ntablestart=77", {}, 77},
-        ReadCase{"SmallestTableStart", "'Start Pravix Section\r\ntablestart=-2147483648\r\n", {}, INT32_MIN},
+        ReadCase{"SmallestTableStart", "'Start Pravix Section\r\ntablestart=-9223372036854775808\r\n", {},
+                 INT64_MIN},
+        ReadCase{"LargestTableStart", "'Start Pravix Section\r\ntablestart=9223372036854775807\r\n", {},
+                 INT64_MAX},
         // The digits end at the first other byte, which may begin the next marker.
         ReadCase{"MarkerRightAfterTheDigits",
                  "'Start Pravix Section\r\ntablestart=12'Start Pravix Sector1\r\n" + SineHeader +
@@ -196,7 +199,7 @@ TEST_F(SectionReaderTest, ConversionErrorDropsItsSectorAndKeepsTheOnesBefore) {
 }
 
 TEST_F(SectionReaderTest, TableStartTooLongIsAConversionError) {
-    for (const std::string& digits : {std::string("2147483648"), std::string("-2147483649"), std::string(400, '9')}) {
+    for (const std::string& digits : {std::string("9223372036854775808"), std::string("-9223372036854775809"), std::string(400, '9')}) {
         try {
             Read("' x\r\n'Start Pravix Section\r\ntablestart=" + digits + "\r\n" + Sector(1, SineHeader));
             FAIL() << digits;

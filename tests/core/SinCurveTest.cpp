@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "curves/FormatGeneral.h"
 #include "curves/SinCurve.h"
 #include "curves/TableWriter.h"
 
@@ -89,6 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // written with ten digits; never "nan", never wrapped around.
                       ValueCase{1e16L, "1E016"}, ValueCase{-3.5e20L, "-3.5E020"},
                       ValueCase{9.3e14L, "9.3E014"}));
+
+TEST(TableValueTest, AgreesWithTheGeneralFormatEverywhere) {
+    // The table writer has a shortcut for ordinary values; it must never differ.
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const int digits = static_cast<int>(seed >> 60) % 11;  // 0 to 10 digits
+        long long q = static_cast<long long>((seed >> 8) % 10000000000ULL);
+        for (int d = digits; d < 10; ++d) q /= 10;
+        if (seed & 1) q = -q;
+        const long double value = q / 10000.0L;
+        ASSERT_EQ(TableValueText(value), FormatGeneral(std::trunc(value * 10000.0L + 0.5L) / 10000.0L, 10, 3))
+            << q;
+    }
+}
 
 TEST(SinLawTest, EvaluateAtTheMiddleAndEnds) {
     TSinCurve sine;

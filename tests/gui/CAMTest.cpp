@@ -1,7 +1,12 @@
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -135,6 +140,64 @@ TEST_F(CAMTest, MenuShortcuts) {
     };
     for (const auto& [action, key] : table)
         EXPECT_EQ(action->shortcut(), QKeySequence(key)) << action->text().toStdString();
+}
+
+// Each menu as "Title: entry, entry, -, entry" with "-" for a separator.
+std::vector<std::string> MenuTexts(const QList<QAction*>& actions) {
+    std::vector<std::string> out;
+    for (QAction* a : actions) {
+        if (a->isSeparator()) {
+            out.push_back("-");
+        } else if (a->menu()) {
+            std::string line = a->text().toStdString() + ":";
+            for (const std::string& entry : MenuTexts(a->menu()->actions())) line += " " + entry;
+            out.push_back(line);
+        } else {
+            out.push_back(a->text().toStdString());
+        }
+    }
+    return out;
+}
+
+TEST_F(CAMTest, MenusAndToolBar) {
+    TCAM& cam = Start();
+    const std::vector<std::string> menus = {
+        "&File: New... Open... Save Save as... - Exit",
+        "&Edit: Copy Paste",
+        "&Sector: Sector c&lass... Next Previous Delete Sector zoom: Zoom in Zoom out "
+        "Profile zoom: Zoom in Zoom out",
+        "&Options: Program Font... Hint SplashScreen Complete program list - Options",
+        "&Help: Help About...",
+    };
+    EXPECT_EQ(MenuTexts(cam.menuBar()->actions()), menus);
+
+    std::vector<std::string> tools;
+    for (QAction* a : cam.ToolBar1->actions())
+        tools.push_back(a->isSeparator() ? "-"
+                                         : a->text().toStdString() + " [" +
+                                               a->toolTip().toStdString() + "]");
+    const std::vector<std::string> expected = {
+        "New... [New...]", "Open... [Open...]", "Save [Save...]", "-",
+        "Set curve c&lass... [Sector class...]", "-", "Previous segment [Previous sector]",
+        "Next segment [Next sector]"};
+    EXPECT_EQ(tools, expected);
+    for (QAction* a : cam.ToolBar1->actions()) {
+        if (!a->isSeparator()) {
+            EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+        }
+    }
+}
+
+TEST_F(CAMTest, NewTwiceLeavesSixteenAxesInEachList) {
+    TCAM& cam = Start();
+    cam.NewClick();
+    cam.NewClick();
+    const auto lists = cam.VisiblePage()->findChildren<QComboBox*>();
+    ASSERT_FALSE(lists.isEmpty());
+    for (QComboBox* list : lists) {
+        ASSERT_EQ(list->count(), 16) << list->objectName().toStdString();
+        EXPECT_EQ(list->itemText(15), "15");
+    }
 }
 
 // ---- settings --------------------------------------------------------------
@@ -331,7 +394,11 @@ TEST_P(CAMDelete, NeighbourBecomesCurrent) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CAMDelete,
                          ::testing::Values(TDeleteCase{5, 3, 2, 20}, TDeleteCase{5, 1, 1, 20},
-                                           TDeleteCase{5, 5, 4, 40}, TDeleteCase{2, 2, 1, 10}));
+                                           TDeleteCase{5, 5, 4, 40}, TDeleteCase{2, 2, 1, 10}),
+                         [](const auto& info) {
+                             return "Sector" + std::to_string(info.param.Deleted) + "Of" +
+                                    std::to_string(info.param.Count);
+                         });
 
 TEST_F(CAMTest, DeleteAnsweredNoOrByDefaultKeepsEverything) {
     TCAM& cam = Start();
@@ -629,6 +696,33 @@ INSTANTIATE_TEST_SUITE_P(
                       TDiscardCase{"No", TPromptResult::No, true, false},
                       TDiscardCase{"Cancel", TPromptResult::Cancel, false, false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(CAMTest, AValueTypedButNotLeftCountsAsAnEdit) {
+    TCAM& cam = Start();
+    cam.show();
+    cam.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cam));
+    auto* distance = cam.VisiblePage()->findChild<QLineEdit*>("edtDistance");
+    ASSERT_NE(distance, nullptr);
+    distance->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), distance);
+    distance->setText("250");
+    Prompts.Answers = {TPromptResult::Cancel};
+    cam.NewClick();  // as from its shortcut: the field is never left
+    ASSERT_EQ(Prompts.Questions.size(), 1u);
+    EXPECT_EQ(Prompts.Questions[0].Text, "Save changes to untitled.bas?");
+    EXPECT_EQ(Sectors().Current->MoveDistance, 250);
+
+    // Stepping on keeps the typed value with the sector it was typed for.
+    TSectorList* first = Sectors().Current;
+    distance->setFocus();
+    distance->setText("300");
+    Prompts.Answers = {TPromptResult::Ok};
+    cam.NextClick();
+    EXPECT_EQ(first->MoveDistance, 300);
+    EXPECT_EQ(Sectors().CurrentNumber, 2);
+    EXPECT_EQ(Sectors().Current->MoveDistance, 100);
+}
 
 TEST_F(CAMTest, NoQuestionWithoutChanges) {
     TCAM& cam = Start();

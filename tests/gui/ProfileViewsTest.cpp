@@ -6,13 +6,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "app/CAM.h"
 #include "app/PaintBox.h"
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
+#include "core/PiecewiseTestSupport.h"
 #include "editors/CurvePage.h"
+#include "piecewise/PiecewiseCurve.h"
 #include "platform/SettingsStore.h"
 #include "support/RecordingPrompts.h"
 
@@ -136,9 +139,19 @@ TEST_F(ProfileViewsTest, PlainClickSelectsTheSliceAndSwitchesClass) {
     EXPECT_EQ(window->VisibleClass, pcSin);
 }
 
-TEST_F(ProfileViewsTest, RightClickOnTheProfileOpensTheSectorMenu) {
-    Press(window->ProfileBox, {50, 50}, Qt::RightButton);
+// On the sector view a right click goes to the law's SelectAt, which the piecewise
+// law answers by choosing the point row under the pointer.
+TEST_F(ProfileViewsTest, RightClickOpensTheSectorMenuOnlyOnTheProfile) {
+    window->Profile.Sectors.Current->ProfileClass = pcPiecewise;
+    auto& law = static_cast<TPiecewiseCurve&>(window->Profile.Laws[pcPiecewise]);
+    law.Grid = pravix::testing::MakeGrid({{"0", "0", ""}, {"40", "10", ""}, {"80", "20", ""},
+                                          {"100", "30", ""}},
+                                         {"L", "L", "L"});
+    ASSERT_EQ(law.Grid.CurrentRow, 1);
+    Press(window->ProfileBox, {340, 50}, Qt::RightButton);
+    EXPECT_EQ(law.Grid.CurrentRow, 4);
     EXPECT_FALSE(window->SectorMenu->isVisible());
+
     Press(window->CompleteProfileBox, {50, 50}, Qt::RightButton);
     EXPECT_TRUE(window->SectorMenu->isVisible());
     EXPECT_EQ(window->Profile.Sectors.CurrentNumber, 1);
@@ -162,6 +175,26 @@ TEST_F(ProfileViewsTest, BothBoxesPaintTheProfile) {
         for (int y = 0; y < profile.height(); ++y)
             if (profile.pixelColor(x, y) == QColor(255, 255, 255)) ++white;
     EXPECT_GT(white, 100);
+}
+
+// The resize rule: the tabs of the sector view reach the right edge, the pages
+// below keep equal margins and reach down to the status bar.
+TEST(ProfileViewsLayoutTest, ViewsFollowTheWindowSize) {
+    TMemorySettingsStore settings;
+    TRecordingPrompts prompts;
+    TCAM window(settings, &prompts);
+    for (QSize size : {QSize(671, 553), QSize(1200, 800)}) {
+        window.resize(size);
+        window.show();
+        QApplication::processEvents();
+        QWidget* client = window.centralWidget();
+        const QRect tabs = window.tbProfileFrame->geometry();
+        const QRect pages = window.pcProfilePages->geometry();
+        EXPECT_EQ(tabs.right() + 1, client->width()) << size.width();
+        EXPECT_EQ(pages.left(), client->width() - 1 - pages.right()) << size.width();
+        EXPECT_EQ(pages.bottom() + 1, client->height()) << size.height();
+        EXPECT_EQ(client->geometry().bottom() + 1, window.StatusBar1->geometry().top());
+    }
 }
 
 }  // namespace

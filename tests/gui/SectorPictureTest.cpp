@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <limits>
 #include <QPainter>
 
 #include "curves/CompleteProfile.h"
 #include "qtplatform/QtCanvas.h"
+#include "support/ScriptedLaw.h"
 
 using namespace pravix;
 
@@ -40,6 +43,32 @@ TEST(SectorPictureTest, DefaultSectorOnBlackWithWhiteCurveAndBlueAxes) {
         for (int y = 0; y < 293; ++y)
             if (image.pixelColor(x, y).lightness() > 128) ++textPixels;
     EXPECT_GT(textPixels, 20);
+}
+
+// Values no pixel can hold still give a picture: coordinates are clamped, never
+// undefined, and the painter clips them.
+TEST(SectorPictureTest, WildValuesStillGiveAPicture) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double values[] = {inf, -inf, std::numeric_limits<long double>::quiet_NaN(),
+                                  1e4000L, -1e-4000L};
+    for (long double wild : values) {
+        pravix::testing::TScriptedLaw law;
+        law.Values = [wild](int, long double x) { return x > 0.4L && x < 0.6L ? wild : 100 * x; };
+        TSector sector;
+        TGraphArgs args;
+        args.Rect = {0, 0, 345, 293};
+        args.Margin = 40;
+        args.Labels = true;
+        args.Range = law.AnalyseRange(sector, 0);
+        args.Range.Maximum = wild == wild ? std::max(args.Range.Maximum, wild) : args.Range.Maximum;
+        QImage image(345, 293, QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            TQtCanvas canvas(painter);
+            DrawGraph(law, canvas, args, sector);
+        }
+        EXPECT_EQ(image.pixelColor(340, 288), QColor(0, 0, 0));
+    }
 }
 
 TEST(SectorPictureTest, ColoursRoundTrip) {

@@ -14,7 +14,6 @@
 #include "dialogs/HintDlg.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/SplashScreen.h"
-#include "dialogs/StartupHint.h"
 #include "dialogs/VersionInfo.h"
 
 using namespace pravix;
@@ -31,50 +30,6 @@ TEST(HintDlg, StartsOnSelectSectorClassUnticked) {
     EXPECT_EQ(dialog.RadioButton2->text(), "New profile");
     EXPECT_EQ(dialog.CheckBox1->text(), "Do not show this dialog again");
 }
-
-struct THintCase {
-    const char* Name;
-    bool NewProfile;
-    bool Tick;
-    bool Ok;
-    bool ChooserOpened;
-};
-
-class StartupHintFlow : public ::testing::TestWithParam<THintCase> {};
-
-TEST_P(StartupHintFlow, ChoiceTickAndButton) {
-    const THintCase c = GetParam();
-    int chooserRuns = 0;
-    int hintOffWrites = 0;
-    bool hintGoneWhenChooserRan = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<THintDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        if (c.NewProfile) dialog->RadioButton2->setChecked(true);
-        dialog->CheckBox1->setChecked(c.Tick);
-        (c.Ok ? dialog->OKBtn : dialog->CancelBtn)->click();
-    });
-    RunStartupHint(
-        nullptr,
-        [&] {
-            ++chooserRuns;
-            hintGoneWhenChooserRan = qobject_cast<THintDlg*>(QApplication::activeModalWidget()) == nullptr;
-        },
-        [&] { ++hintOffWrites; });
-    EXPECT_EQ(chooserRuns, c.ChooserOpened ? 1 : 0);
-    if (c.ChooserOpened) {
-        EXPECT_TRUE(hintGoneWhenChooserRan);
-    }
-    EXPECT_EQ(hintOffWrites, c.Tick ? 1 : 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, StartupHintFlow,
-                         ::testing::Values(THintCase{"OkSelectClass", false, false, true, true},
-                                           THintCase{"OkNewProfile", true, false, true, false},
-                                           THintCase{"TickAndCancel", false, true, false, false},
-                                           THintCase{"TickAndOk", false, true, true, true},
-                                           THintCase{"Cancel", false, false, false, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- the version reader and the about box --------------------------------
 

@@ -13,8 +13,9 @@ TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, in
         p.Shared.Minimum = std::min(p.Shared.Minimum, r.Minimum + rise);
         p.Shared.Maximum = std::max(p.Shared.Maximum, r.Maximum + rise);
         p.Spans.push_back(r.Span);
+        p.Rises.push_back(r.LastValue - r.FirstValue);
         p.TotalSpan += r.Span;
-        rise += r.LastValue - r.FirstValue;
+        rise += p.Rises.back();
     }
     return p;
 }
@@ -29,16 +30,15 @@ long double WidthOfSpans(const TProfileScale& p, long double width, std::size_t 
     return width * static_cast<long double>(to - from + 1) / static_cast<long double>(p.Spans.size());
 }
 
-std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorList* first,
-                                         const TSectorList* current, int order,
-                                         const TRect& client) {
+std::vector<TProfileSlice> ProfileSlices(const TProfileScale& p, const TSectorList* first,
+                                         const TSectorList* current, const TRect& client) {
     std::vector<TProfileSlice> slices;
-    const TProfileScale p = AnalyseProfile(laws, first, order);
     const long double width = client.Width();
     long double rise = 0;
     int left = client.Left;
     std::size_t i = 0;
-    for (const TSectorList* s = first; s; s = s->Next, ++i) {
+    // The list is walked again rather than trusted to have kept its length.
+    for (const TSectorList* s = first; s && i < p.Spans.size(); s = s->Next, ++i) {
         TProfileSlice slice;
         slice.Sector = s;
         slice.Colour = s == current ? clWhite : clGreen;
@@ -46,10 +46,17 @@ std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorLis
         slice.ValueOffset = rise;
         slices.push_back(slice);
         left = slice.Rect.Right;
-        const TSectorRange r = laws.Of(*s).AnalyseRange(*s, order);
-        rise += r.LastValue - r.FirstValue;
+        // An analysis depends on nothing but the sector, so the first pass's rise
+        // is the one a second analysis would find.
+        rise += p.Rises[i];
     }
     return slices;
+}
+
+std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorList* first,
+                                         const TSectorList* current, int order,
+                                         const TRect& client) {
+    return ProfileSlices(AnalyseProfile(laws, first, order), first, current, client);
 }
 
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
@@ -72,8 +79,7 @@ void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& cl
                          const TSectors& sectors, int order, TPoint scroll, long double zoom) {
     if (sectors.SectorCount < 1) return;
     const TProfileScale p = AnalyseProfile(laws, sectors.First, order);
-    for (const TProfileSlice& slice :
-         ProfileSlices(laws, sectors.First, sectors.Current, order, client)) {
+    for (const TProfileSlice& slice : ProfileSlices(p, sectors.First, sectors.Current, client)) {
         TGraphArgs a;
         a.Rect = slice.Rect;
         a.Scroll = scroll;

@@ -16,6 +16,7 @@ namespace pravix {
 struct TProfileScale {
     TSectorRange Shared;
     std::vector<long double> Spans;
+    std::vector<long double> Rises;  // LastValue - FirstValue of each sector
     long double TotalSpan = 0;
 };
 
@@ -35,6 +36,8 @@ long double WidthOfSpans(const TProfileScale& scale, long double width, std::siz
                          std::size_t to);
 
 // The slices of the second pass, each width rounded by itself.
+std::vector<TProfileSlice> ProfileSlices(const TProfileScale& scale, const TSectorList* first,
+                                         const TSectorList* current, const TRect& client);
 std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorList* first,
                                          const TSectorList* current, int order,
                                          const TRect& client);

@@ -1,12 +1,68 @@
 #include "curves/OffsetSinCurve.h"
 
+#include <cmath>
+#include <string>
+
+#include "curves/FormatGeneral.h"
 #include "curves/SinCurve.h"
+#include "curves/SmallSystem.h"
 #include "curves/TableWriter.h"
 
 namespace pravix {
 
-// TODO(law): placeholder until the law is built; reads and writes its header only.
-long double TOffsetSinCurvePages::Evaluate(const TSector&, int, long double) { return 0; }
+namespace {
+
+std::string MoveStartText(const TSector& s) { return FormatGeneral(s.LeadInPercent / 100, 4, 3); }
+std::string MoveEndText(const TSector& s) { return FormatGeneral(1 - s.LeadOutPercent / 100, 4, 3); }
+
+}  // namespace
+
+long double OffsetSineMove(const TSector& s, long double distance, int order, long double x) {
+    if (order < 0 || order > 2) return 0;
+    const long double x1 = s.LeadInPercent / 100;
+    // A lead-in of exactly 100 % would hold the sector's last point at the start
+    // too, so the sector would never make its distance (while the generated loop,
+    // testing x < x1, ends at it). The dwell keeps the last point only when it
+    // reaches beyond the sector.
+    const bool dwellTakesEnd = x1 > 1;
+    if (s.LeadInPercent > 0 && x <= x1 && (x < 1 || dwellTakesEnd)) return 0;
+    if (x > 1 - s.LeadOutPercent / 100) return order == 0 ? distance : 0;
+
+    const long double x2 = (100 - s.LeadOutPercent) / 100;
+    const long double len = x2 - x1;
+    // A move without length (lead-in 0 with lead-out 100, or boundaries that meet
+    // up to rounding) is a step: the point where it starts still holds the start
+    // value and everything after it the full distance, as with a lead-in that
+    // meets the lead-out anywhere else.
+    if (len <= 0 || IsNegligible(len, std::fmax(std::fabs(x1), std::fabs(x2)))) {
+        const bool past = x > x1 || x >= 1;
+        return past && order == 0 ? distance : 0;
+    }
+
+    const long double a = distance / len;
+    const long double c = -distance * x1 / len;
+    const long double theta = (x - x1) * TwoPi / len;
+    long double v = 0;
+    if (order == 0) v = a * (x - len * std::sin(theta) / 2 / Pi) + c;
+    else if (order == 1) v = a * (1 - std::cos(theta));
+    else v = std::sin(theta) * (a * TwoPi) / len;
+    return FiniteOrZero(v);
+}
+
+void WriteOffsetSineFactors(const TSector& s, TListing& listing, const char* distanceName) {
+    const std::string name = distanceName;
+    if (MoveStartText(s) == MoveEndText(s)) {
+        listing.Add("a = 0");
+        listing.Add("c = 0");
+        return;
+    }
+    listing.Add("a = " + name + " / (x2 - x1)");
+    listing.Add("c = -" + name + " * x1 / (x2 - x1)");
+}
+
+long double TOffsetSinCurvePages::Evaluate(const TSector& s, int order, long double x) {
+    return OffsetSineMove(s, s.MoveDistance, order, x);
+}
 
 long double TOffsetSinCurvePages::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }
 
@@ -14,6 +70,30 @@ void TOffsetSinCurvePages::WriteTablePoints(const TSector& s, TListing& listing,
     WriteFixedTable(*this, s, listing, start);
 }
 
-void TOffsetSinCurvePages::WriteFormula(const TSector&, TListing&, long double) {}
+void TOffsetSinCurvePages::WriteFormula(const TSector& s, TListing& listing, long double start) {
+    listing.Add("' set the variables");
+    listing.Add("points = " + FormatInteger(s.TableLength));
+    listing.Add("start_y = " + FormatGeneral(start, 4, 3));
+    listing.Add("x1 = " + MoveStartText(s));
+    listing.Add("x2 = " + MoveEndText(s));
+    listing.Add("distance = " + FormatGeneral(s.MoveDistance, 4, 3));
+    WriteOffsetSineFactors(s, listing, "distance");
+    listing.Add("' create the table points");
+    listing.Add("FOR i = 0 TO points - 1");
+    listing.Add(" x = i / (points - 1)");
+    listing.Add(" IF x < x1 THEN");
+    listing.Add("  TABLE(tablestart + i,start_y)");
+    listing.Add(" ELSE");
+    listing.Add("  IF x < x2 THEN");
+    listing.Add("   alpha = (x - x1) / (x2 - x1)");
+    listing.Add("   y = (x - (x2 - x1) * SIN(2 * PI * alpha) / 2 / PI) * a + c");
+    listing.Add("   TABLE(tablestart + i,y + start_y)");
+    listing.Add("  ELSE");
+    listing.Add("   TABLE(tablestart + i,start_y + distance)");
+    listing.Add("  ENDIF");
+    listing.Add(" ENDIF");
+    listing.Add("NEXT i");
+    listing.Add("");
+}
 
 }  // namespace pravix

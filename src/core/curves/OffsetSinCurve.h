@@ -17,4 +17,15 @@ public:
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
 };
 
+// The dwell-move-dwell shape of both offset sine laws for a move of `distance`
+// between the sector's lead-in and lead-out percentages; the offset sine plus
+// speed law lays its base motion on top.
+long double OffsetSineMove(const TSector& sector, long double distance, int order, long double x);
+
+// The lines "a = ..." and "c = ..." of both offset sine formulas. They divide by
+// x2 - x1 as the controller reads the written boundaries; when those read as one
+// point the move has no length, the loop never reaches it, and 0 is written in
+// place of a division by zero.
+void WriteOffsetSineFactors(const TSector& sector, TListing& listing, const char* distanceName);
+
 }  // namespace pravix

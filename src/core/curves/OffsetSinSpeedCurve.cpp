@@ -1,12 +1,24 @@
 #include "curves/OffsetSinSpeedCurve.h"
 
+#include "curves/FormatGeneral.h"
+#include "curves/OffsetSinCurve.h"
 #include "curves/SinCurve.h"
+#include "curves/SmallSystem.h"
 #include "curves/TableWriter.h"
 
 namespace pravix {
 
-// TODO(law): placeholder until the law is built; reads and writes its header only.
-long double TOffsetSinSpeedCurve::Evaluate(const TSector&, int, long double) { return 0; }
+long double TOffsetSinSpeedCurve::Evaluate(const TSector& s, int order, long double x) {
+    const long double b = s.MoveDistance;
+    long double base = 0;
+    switch (order) {
+        case 0: base = x * b; break;
+        case 1: base = b; break;
+        case 2: base = 0; break;
+        default: return 0;
+    }
+    return FiniteOrZero(OffsetSineMove(s, s.ExcitationDistance, order, x) + base);
+}
 
 long double TOffsetSinSpeedCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }
 
@@ -14,6 +26,32 @@ void TOffsetSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing,
     WriteFixedTable(*this, s, listing, start);
 }
 
-void TOffsetSinSpeedCurve::WriteFormula(const TSector&, TListing&, long double) {}
+void TOffsetSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
+    const std::string n = FormatInteger(static_cast<long long>(s.TableLength) - 1);
+    listing.Add("' set the variables");
+    listing.Add("points = " + FormatInteger(s.TableLength));
+    listing.Add("start_y = " + FormatGeneral(start, 4, 3));
+    listing.Add("x1 = " + FormatGeneral(s.LeadInPercent / 100, 4, 3));
+    listing.Add("x2 = " + FormatGeneral(1 - s.LeadOutPercent / 100, 4, 3));
+    listing.Add("basedist = " + FormatGeneral(s.MoveDistance, 4, 3));
+    listing.Add("excitedist = " + FormatGeneral(s.ExcitationDistance, 4, 3));
+    WriteOffsetSineFactors(s, listing, "excitedist");
+    listing.Add("' create the table points");
+    listing.Add("FOR i = 0 TO " + n);
+    listing.Add(" x = i / " + n);
+    listing.Add(" IF x < x1 THEN");
+    listing.Add("  TABLE(tablestart + i,start_y + x * basedist)");
+    listing.Add(" ELSE");
+    listing.Add("  IF x < x2 THEN");
+    listing.Add("   alpha = (x - x1) / (x2 - x1)");
+    listing.Add("   y = (x - (x2 - x1) * SIN(2 * PI * alpha) / 2 / PI) * a + c");
+    listing.Add("   TABLE(tablestart + i,start_y + y + x * basedist)");
+    listing.Add("  ELSE");
+    listing.Add("   TABLE(tablestart + i,start_y + excitedist + x * basedist)");
+    listing.Add("  ENDIF");
+    listing.Add(" ENDIF");
+    listing.Add("NEXT i");
+    listing.Add("");
+}
 
 }  // namespace pravix

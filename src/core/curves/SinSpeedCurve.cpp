@@ -1,19 +1,46 @@
 #include "curves/SinSpeedCurve.h"
 
+#include <cmath>
+
+#include "curves/FormatGeneral.h"
 #include "curves/SinCurve.h"
+#include "curves/SmallSystem.h"
 #include "curves/TableWriter.h"
 
 namespace pravix {
 
-// TODO(law): placeholder until the law is built; reads and writes its header only.
-long double TSinSpeedCurve::Evaluate(const TSector&, int, long double) { return 0; }
+long double TSinSpeedCurve::Evaluate(const TSector& s, int order, long double x) {
+    const long double b = s.MoveDistance;
+    const long double e = s.ExcitationDistance;
+    const long double a = x * TwoPi;
+    switch (order) {
+        case 0: return FiniteOrZero(e * (x - std::sin(a) / 2 / Pi) + x * b);
+        case 1: return FiniteOrZero(e * (1 - std::cos(a)) + b);
+        // The acceleration shape, scaled like the sine law's.
+        case 2: return FiniteOrZero(e * std::sin(a));
+        default: return 0;
+    }
+}
 
-long double TSinSpeedCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }
+// A CAM move runs this law against time, like the plain sine law.
+long double TSinSpeedCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, true); }
 
 void TSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
     WriteFixedTable(*this, s, listing, start);
 }
 
-void TSinSpeedCurve::WriteFormula(const TSector&, TListing&, long double) {}
+void TSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
+    listing.Add("' set the variables");
+    listing.Add("points = " + FormatInteger(s.TableLength));
+    listing.Add("base_dist = " + FormatGeneral(s.MoveDistance, 4, 3));
+    listing.Add("excite_dist = " + FormatGeneral(s.ExcitationDistance, 4, 3));
+    listing.Add("start_y = " + FormatGeneral(start, 4, 3));
+    listing.Add("' create the table points");
+    listing.Add("FOR i = 0 TO (points - 1)");
+    listing.Add(" x = i / (points - 1)");
+    listing.Add(" TABLE(tablestart+i,start_y + base_dist*x+excite_dist*(x-SIN(2*PI*x)/2/PI))");
+    listing.Add("NEXT i");
+    listing.Add("");
+}
 
 }  // namespace pravix

@@ -11,8 +11,9 @@ TPoint BoxCentre(int width, int height) {
 
 TPoint CentreOn(TPoint& scroll, int x, int y, int width, int height) {
     const TPoint centre = BoxCentre(width, height);
-    scroll.X += centre.X - x;
-    scroll.Y += centre.Y - y;
+    // Through Rnd, so a shift grown without bound by drags saturates, never wraps.
+    scroll.X = Rnd(static_cast<long double>(scroll.X) + centre.X - x);
+    scroll.Y = Rnd(static_cast<long double>(scroll.Y) + centre.Y - y);
     return centre;
 }
 
@@ -50,7 +51,7 @@ bool ZoomOut(TViewZoom& v, TPoint pointer, int width, int height, TPrompts& prom
 }
 
 void Pan(TViewZoom& v, int dx, int dy) {
-    const long long x = static_cast<long long>(v.PanOrigin.X) + dx;
+    const long double x = static_cast<long double>(v.PanOrigin.X) + dx;
     v.Scroll.X = x < 0 ? Rnd(x) : 0;
     v.Scroll.Y = Rnd(static_cast<long double>(v.PanOrigin.Y) + dy);
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "app/PaintBox.h"
@@ -23,6 +25,7 @@
 #include "app/ProgramListing.h"
 #include "curves/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
+#include "document/ViewNavigation.h"
 #include "dialogs/ProgramArt.h"
 #include "editors/CurvePages.h"
 #include "fileformat/Conversion.h"
@@ -253,7 +256,9 @@ void TCAM::CreateLayout() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* outer = new QVBoxLayout(central);
-    outer->setContentsMargins(8, 8, 8, 0);
+    // The sector view's tabs reach the right edge; the pages below keep a margin
+    // on both sides, as the resize rule has it.
+    outer->setContentsMargins(8, 8, 0, 0);
 
     // Left: the page of the current class, its picture beside the summary, Apply.
     auto* top = new QHBoxLayout;
@@ -340,7 +345,10 @@ void TCAM::CreateLayout() {
     pcProfilePages->addTab(tsProgramList, "Program Listing");
     pcProfilePages->addTab(tsProfile, "Profile");
     pcProfilePages->setCurrentIndex(0);
-    outer->addWidget(pcProfilePages, 1);
+    auto* pagesRow = new QHBoxLayout;
+    pagesRow->setContentsMargins(0, 0, 8, 0);
+    pagesRow->addWidget(pcProfilePages);
+    outer->addLayout(pagesRow, 1);
 
     ProgramFile->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ProgramFile, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -359,9 +367,14 @@ void TCAM::CreateStatusBar() {
     const char* texts[6] = {"Current sector:", "Total sectors:", "Sector Zoom:",
                             "Sector Scroll:",  "Profile Zoom:",  "Profile Scroll:"};
     const int widths[6] = {100, 100, 100, 150, 100, 150};
+    // Wide enough for a three-digit sector number in any font.
+    const char* widest[6] = {"Current sector: 100", "Total sectors: 100", "Sector Zoom: 1.1",
+                             "Sector Scroll: (-100,-100)", "Profile Zoom: 1.1",
+                             "Profile Scroll: (-100,-100)"};
     for (int i = 0; i < 6; ++i) {
         auto* panel = new QLabel(texts[i], StatusBar1);
-        panel->setMinimumWidth(widths[i]);
+        panel->setMinimumWidth(
+            std::max(widths[i], panel->fontMetrics().horizontalAdvance(widest[i]) + 8));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         StatusBar1->addWidget(panel);
@@ -403,16 +416,16 @@ void TCAM::RefreshSectorView() {
         tbProfile->setCurrentIndex(ProfileView);
     }
     const TSectors& s = Profile.Sectors;
-    auto zoom = [](long double z) { return QString::fromStdString(FormatGeneral(z, 15, 0)); };
-    auto point = [](const QPoint& p) {
-        return QString("(%1,%2)").arg(p.x()).arg(p.y());
+    auto view = [](long double zoom, const QPoint& scroll) {
+        TViewZoom v;
+        v.Zoom = zoom;
+        v.Scroll = {scroll.x(), scroll.y()};
+        return v;
     };
-    StatusPanels[0]->setText(QString("Current sector: %1").arg(s.CurrentNumber));
-    StatusPanels[1]->setText(QString("Total sectors: %1").arg(s.SectorCount));
-    StatusPanels[2]->setText("Sector Zoom: " + zoom(SectorZoom));
-    StatusPanels[3]->setText("Sector Scroll: " + point(SectorScroll));
-    StatusPanels[4]->setText("Profile Zoom: " + zoom(ProfileZoom));
-    StatusPanels[5]->setText("Profile Scroll: " + point(ProfileScroll));
+    const auto texts = StatusTexts(s.CurrentNumber, s.SectorCount, view(SectorZoom, SectorScroll),
+                                   view(ProfileZoom, ProfileScroll));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        StatusPanels[i]->setText(QString::fromStdString(texts[i]));
     Profile.Laws.PointAt(Profile.Sectors.Current);
     if (TCurvePage* page = VisiblePage(); page && Profile.Sectors.Current) page->ShowSector();
     ProfileBox->update();
@@ -435,6 +448,12 @@ void TCAM::UpdateTitle() { setWindowTitle(QString(TitlePrefix) + FileName); }
 
 void TCAM::ShowError(const std::string& text) { Prompts.ShowMessage(text, ErrorCaption); }
 
+void TCAM::FinishEditing() {
+    // A value typed into the page but not yet left belongs to the sector it was
+    // typed for, before a command moves on, saves or throws the profile away.
+    if (TCurvePage* page = VisiblePage()) page->FinishEditing();
+}
+
 void TCAM::MarkSaved() {
     try {
         SavedSection = Profile.SectionText();
@@ -452,9 +471,7 @@ bool TCAM::IsModified() {
 }
 
 bool TCAM::ConfirmDiscard() {
-    // A value typed into a page but not yet left is part of the profile too.
-    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
-        focus->clearFocus();
+    FinishEditing();
     if (!IsModified()) return true;
     switch (Prompts.Ask(ToStd("Save changes to " + FileName + "?"), ErrorCaption,
                         TPromptButtons::YesNoCancel, TPromptResult::Yes)) {
@@ -537,11 +554,13 @@ bool TCAM::SaveTo(const QString& fileName) {
 }
 
 bool TCAM::SaveClick() {
+    FinishEditing();
     if (HasFileName) return SaveTo(FileName);
     return SaveAsClick();
 }
 
 bool TCAM::SaveAsClick() {
+    FinishEditing();
     if (!ChooseSaveFile) return false;
     const QString name = ChooseSaveFile(FileName);
     if (name.isEmpty()) return false;
@@ -568,6 +587,16 @@ bool TCAM::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
+void TCAM::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // Without a window manager no window is ever activated; the start-up splash
+    // and hint must not depend on one. They still come at most once.
+    if (!EverShown) {
+        EverShown = true;
+        QMetaObject::invokeMethod(this, &TCAM::FormActivate, Qt::QueuedConnection);
+    }
+}
+
 void TCAM::FormActivate() {
     if (ShowSplashFlag) {
         ShowSplashFlag = false;
@@ -585,6 +614,7 @@ void TCAM::FormActivate() {
 }
 
 void TCAM::Setcurveclass1Click() {
+    FinishEditing();
     int chosenClass = CurrentClass();
     int tab = ProfileView;
     if (ChooseClass && ChooseClass(chosenClass, tab) && Profile.Sectors.Current) {
@@ -600,6 +630,7 @@ void TCAM::Setcurveclass1Click() {
 }
 
 void TCAM::NextClick() {
+    FinishEditing();
     TSectors& s = Profile.Sectors;
     if (!s.MoveNext()) {
         if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
@@ -613,6 +644,7 @@ void TCAM::NextClick() {
 }
 
 void TCAM::PreviousClick() {
+    FinishEditing();
     TSectors& s = Profile.Sectors;
     if (!s.MovePrevious()) {
         if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
@@ -626,6 +658,7 @@ void TCAM::PreviousClick() {
 }
 
 void TCAM::DeleteClick() {
+    FinishEditing();
     if (Prompts.Ask("You are about to delete this sector. Are you sure", "Delete Sector",
                     TPromptButtons::YesNo, TPromptResult::No) != TPromptResult::Yes)
         return;

@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QRadioButton>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "app/CAM.h"
 #include "dialogs/AboutBox.h"
@@ -51,21 +54,27 @@ void InstallStandardDialogs(TCAM& cam) {
         TProfileClass dialog(&cam);
         dialog.ClassIndex = classIndex;
         dialog.PictureTab = pictureTab;
-        const bool ok = dialog.ShowModal() == mrYes;
-        if (ok) {
-            classIndex = dialog.ClassIndex;
-            pictureTab = dialog.PictureTab;
-        }
-        return ok;
+        const int result = dialog.ShowModal();
+        classIndex = dialog.ClassIndex;
+        pictureTab = dialog.PictureTab;
+        return result == mrYes;
     };
     cam.ShowOptions = [&cam](long long value) -> std::optional<long long> {
         TOptions dialog(cam.Prompts, &cam);
-        dialog.TableValue = static_cast<std::int32_t>(value);
+        // The dialog edits a 32-bit value; one read from a file may lie beyond it.
+        dialog.TableValue = static_cast<std::int32_t>(
+            std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
+                                  std::numeric_limits<std::int32_t>::max()));
         if (dialog.ShowModal() != mrOk) return std::nullopt;
         return dialog.TableValue;
     };
     cam.ShowAbout = [&cam] { (new TAboutBox(&cam))->show(); };
-    cam.ShowSplash = [&cam] { (new TSplashScreen(&cam))->show(); };
+    cam.ShowSplash = [&cam] {
+        auto* splash = new TSplashScreen(&cam);
+        // Once its time is up the picture is never shown again.
+        splash->setAttribute(Qt::WA_DeleteOnClose);
+        splash->show();
+    };
     cam.ShowHint = [&cam] {
         THintDlg dialog(&cam);
         THintAnswer answer;

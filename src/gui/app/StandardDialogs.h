@@ -1,5 +1,6 @@
 // Connects the window to the real dialogs: file choosers, font, class chooser,
-// options, about, splash and hint. Tests leave this out and script the hooks.
+// options, about, the splash screen and the start-up hint. Tests of the window
+// alone leave this out and script the window's hooks instead.
 #pragma once
 
 namespace pravix {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "dialogs/ProgramArt.h"
+#include "dialogs/FormFont.h"
 
 namespace pravix {
 
@@ -12,6 +13,7 @@ TAboutBox::TAboutBox(QWidget* parent, const TVersionInfo& version) : QDialog(par
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("About");
     setFixedSize(261, 85);
+    UseFormFont(*this);
 
     Image1 = new QLabel(this);
     Image1->setGeometry(8, 8, 33, 33);

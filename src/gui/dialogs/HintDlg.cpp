@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "dialogs/FormFont.h"
 #include "dialogs/ModalResult.h"
 
 namespace pravix {
@@ -12,6 +13,7 @@ namespace pravix {
 THintDlg::THintDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Hint");
     setFixedSize(262, 104);
+    UseFormFont(*this);
 
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -22,7 +24,7 @@ THintDlg::THintDlg(QWidget* parent) : QDialog(parent) {
     RadioButton2 = new QRadioButton("New profile", this);
     RadioButton2->setGeometry(16, 40, 145, 25);
     CheckBox1 = new QCheckBox("Do not show this dialog again", this);
-    CheckBox1->setGeometry(8, 80, 170, 17);
+    CheckBox1->setGeometry(8, 80, 246, 17);
     OKBtn = new QPushButton("OK", this);
     OKBtn->setGeometry(180, 8, 75, 25);
     OKBtn->setDefault(true);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "dialogs/FormFont.h"
 #include "dialogs/ModalResult.h"
 #include "fileformat/Conversion.h"
 
@@ -14,6 +15,7 @@ namespace pravix {
 TOptions::TOptions(TPrompts& prompts, QWidget* parent) : QDialog(parent), Prompts(prompts) {
     setWindowTitle("Options");
     setFixedSize(313, 214);
+    UseFormFont(*this);
 
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);

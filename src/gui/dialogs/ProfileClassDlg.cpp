@@ -8,6 +8,7 @@
 
 #include "curves/CurveClasses.h"
 #include "dialogs/ClassPictures.h"
+#include "dialogs/FormFont.h"
 #include "dialogs/ModalResult.h"
 
 namespace pravix {
@@ -15,6 +16,7 @@ namespace pravix {
 TProfileClass::TProfileClass(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Curve class");
     setFixedSize(409, 354);
+    UseFormFont(*this);
     move(422, 268);
 
     TabControl1 = new QTabBar(this);
@@ -30,10 +32,11 @@ TProfileClass::TProfileClass(QWidget* parent) : QDialog(parent) {
     ListView1->setGeometry(16, 40, 377, 257);
     ListView1->setViewMode(QListView::IconMode);
     ListView1->setIconSize(QSize(ClassPictureWidth, ClassPictureHeight));
-    ListView1->setGridSize(QSize(120, 84));
+    ListView1->setSpacing(6);
     ListView1->setMovement(QListView::Static);
     ListView1->setResizeMode(QListView::Adjust);
-    ListView1->setWordWrap(true);
+    ListView1->setWordWrap(false);
+    ListView1->setTextElideMode(Qt::ElideNone);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     // The marked class stays visible while the focus is on a button.
     QPalette palette = ListView1->palette();
@@ -62,13 +65,21 @@ void TProfileClass::FormCreate() {
     for (int i = 0; i < ProfileClassCount; ++i) {
         ImageList1[2 * i] = ClassPicture(i, 0);
         ImageList1[2 * i + 1] = ClassPicture(i, 1);
-        ListView1->addItem(new QListWidgetItem(QIcon(ImageList1[2 * i]), laws[i].ChooserCaption()));
+        ListView1->addItem(new QListWidgetItem(laws[i].ChooserCaption()));
     }
+    ShowPictures(0);
+}
+
+// The marked class keeps its picture as it is: the style's selection tint would
+// hide the curve the user is choosing.
+static QIcon PictureIcon(const QPixmap& picture) {
+    QIcon icon(picture);
+    icon.addPixmap(picture, QIcon::Selected);
+    return icon;
 }
 
 void TProfileClass::ShowPictures(int tab) {
-    for (int i = 0; i < ListView1->count(); ++i)
-        ListView1->item(i)->setIcon(QIcon(ImageList1[2 * i + tab]));
+    for (int i = 0; i < ListView1->count(); ++i) ListView1->item(i)->setIcon(PictureIcon(ImageList1[2 * i + tab]));
 }
 
 int TProfileClass::ShowModal() {

@@ -1,0 +1,48 @@
+// The small linear systems that give the closed-form laws their coefficients,
+// and the rounding guards those laws share.
+#pragma once
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+
+namespace pravix {
+
+// Gaussian elimination in place on the n × n row-major matrix `a` and its
+// right-hand side `b`: a zero pivot is exchanged with the first lower row that has
+// a non-zero entry in its column, a row whose factor is zero is left alone, and
+// the coefficients follow by back substitution into `x`. Returns false, with `x`
+// all zero, when the system has no unique solution or a coefficient leaves the
+// number range.
+bool SolveSmallSystem(long double* a, long double* b, long double* x, std::size_t n);
+
+// A system with its own storage, filled row by row, so that a law can build it on
+// the stack at every use.
+template <std::size_t N>
+struct TSmallSystem {
+    std::array<long double, N * N> A{};
+    std::array<long double, N> B{};
+
+    void SetRow(std::size_t row, const std::array<long double, N>& entries, long double rhs) {
+        for (std::size_t j = 0; j < N; ++j) A[row * N + j] = entries[j];
+        B[row] = rhs;
+    }
+    // Consumes the system: the matrix is left eliminated.
+    bool Solve(std::array<long double, N>& x) { return SolveSmallSystem(A.data(), B.data(), x.data(), N); }
+};
+
+// Phase boundaries are sums and differences of percentages over 100; a length
+// that is within a few units of rounding of the boundaries it joins is no length
+// at all, and dividing by it would blow noise up to garbage.
+constexpr long double RoundingTolerance = 64 * LDBL_EPSILON;
+
+inline bool IsNegligible(long double length, long double scale) {
+    return !(std::fabs(length) > RoundingTolerance * std::fmax(1.0L, std::fabs(scale)));
+}
+
+// Only parameters at the very edge of the number range overflow a law; a curve
+// value must stay a number for the graphs, the range analysis and the table text.
+inline long double FiniteOrZero(long double v) { return std::isfinite(v) ? v : 0.0L; }
+
+}  // namespace pravix
