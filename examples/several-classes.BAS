@@ -1,5 +1,5 @@
-' Five sectors of four classes: sine, sine with constant part, piecewise, offset
-' sine, sine on a base speed. The pictures in docs/ show this profile.
+' Five sectors, each of another class: sine, sine with constant part, piecewise,
+' offset sine, sine on a base speed. The pictures in docs/ show this profile.
 'Start Pravix Section
 tablestart=1000
 'Start Pravix Sector1
