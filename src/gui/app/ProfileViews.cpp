@@ -49,7 +49,6 @@ TProfileViews::TProfileViews(TCAM& window) : QObject(&window), Window(window) {
     connect(Window.Zoomout1, &QAction::triggered, this, [this] { Zoomout1Click(); });
     connect(Window.Zoomin2, &QAction::triggered, this, [this] { Zoomin2Click(); });
     connect(Window.Zoomout2, &QAction::triggered, this, [this] { Zoomout2Click(); });
-    connect(&Window, &TCAM::Applied, this, [this] { Window.ProfileBox->update(); });
 }
 
 void TProfileViews::ProfileBoxPaint(QPainter& painter) {
