@@ -2,6 +2,7 @@
 
 #include "curves/SectorGraph.h"
 #include "document/ViewNavigation.h"
+#include "support/RecordingCanvas.h"
 #include "support/RecordingPrompts.h"
 
 using namespace pravix;

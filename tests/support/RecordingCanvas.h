@@ -8,6 +8,16 @@
 
 #include "platform/Canvas.h"
 
+namespace pravix {
+
+// Readable failures for the canvas's value types.
+inline void PrintTo(const TRect& r, std::ostream* os) {
+    *os << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
+}
+inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.X << "," << p.Y << ")"; }
+
+}  // namespace pravix
+
 namespace pravix::testing {
 
 struct TLineRecord {
