@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES = cmake make g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
-           xvfb xauth x11-utils xdotool fonts-dejavu-core
+           xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
@@ -29,8 +29,10 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The window program is built from the start, but until it has its main window
+# (TCAM) the sample profile is listed on the command line instead.
 run: build
-	@if [ -x $(BUILD)/src/gui/pravix ]; then $(BUILD)/src/gui/pravix $(ARGS); \
+	@if [ -x $(BUILD)/src/gui/pravix ] && grep -rqs 'TCAM' src/gui/app; then $(BUILD)/src/gui/pravix $(ARGS); \
 	else $(BUILD)/pravix-cli listing examples/two-sectors.BAS --complete; fi
 
 bench: build

@@ -1,1 +1,62 @@
-int main() { return 0; }
+// pravix-cli: the profile without a window, for scripts and tests.
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "Commands.h"
+
+namespace {
+
+using namespace pravix::cli;
+
+// One line per command; a new command is a function and a line here.
+const TCommand Commands[] = {
+    {"section", "FILE", "the section that saving FILE's profile writes (CR LF, lines cut)", RunSection},
+    {"save", "SOURCE TARGET", "open SOURCE and save its profile into TARGET", RunSave},
+    {"listing", "FILE [--sector N] [--complete]", "the listing Apply shows after opening FILE", RunListing},
+    {"new", "", "the section of a new profile", RunNew},
+    {"samples", "FILE --sector N --order K", "sector N's values of order K at its table points", RunSamples},
+};
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: pravix-cli COMMAND [ARGUMENTS]\n\ncommands:\n";
+    for (const auto& c : Commands) {
+        std::string head = std::string(c.Name) + (*c.Synopsis ? " " : "") + c.Synopsis;
+        out << "  " << head << std::string(head.size() < 38 ? 38 - head.size() : 1, ' ')
+            << c.Description << '\n';
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "pravix-cli: no command given\n";
+        PrintUsage(std::cerr);
+        return 2;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintUsage(std::cout);
+        return 0;
+    }
+    const TCommand* command = nullptr;
+    for (const auto& c : Commands)
+        if (name == c.Name) command = &c;
+    if (!command) {
+        std::cerr << "pravix-cli: unknown command '" << name << "'\n";
+        PrintUsage(std::cerr);
+        return 2;
+    }
+    try {
+        return command->Run(TArgs(argv + 2, argv + argc));
+    } catch (const TUsageError& e) {
+        std::cerr << "pravix-cli " << command->Name << ": " << e.what() << "\nusage: pravix-cli "
+                  << command->Name << ' ' << command->Synopsis << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        // File, conversion and command errors alike: the message says what and where.
+        std::cerr << "pravix-cli " << command->Name << ": " << e.what() << '\n';
+        return 1;
+    }
+}

@@ -6,10 +6,35 @@
 
 namespace pravix {
 
+namespace {
+
+// A count of ten-thousandths of at most ten digits as FormatGeneral with ten
+// significant digits writes it, without going through the decimal conversion of a
+// real: the tables of a large profile hold millions of values.
+std::string TenThousandthsText(long long q) {
+    if (q == 0) return "0";
+    std::string out = q < 0 ? "-" : "";
+    const unsigned long long a = q < 0 ? 0ULL - static_cast<unsigned long long>(q) : q;
+    out += std::to_string(a / 10000);
+    unsigned fraction = static_cast<unsigned>(a % 10000);
+    if (fraction != 0) {
+        char digits[5] = {static_cast<char>('0' + fraction / 1000), static_cast<char>('0' + fraction / 100 % 10),
+                          static_cast<char>('0' + fraction / 10 % 10), static_cast<char>('0' + fraction % 10), 0};
+        int n = 4;
+        while (digits[n - 1] == '0') --n;
+        out += '.';
+        out.append(digits, n);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string TableValueText(long double value) {
     // Truncation in extended precision: exact for every count of ten-thousandths a
-    // 64-bit integer holds, and still defined beyond that.
-    long double q = std::trunc(value * 10000.0L + 0.5L);
+    // 64-bit integer holds, and still defined beyond that (no integer overflow).
+    const long double q = std::trunc(value * 10000.0L + 0.5L);
+    if (std::fabs(q) < 1e10L) return TenThousandthsText(static_cast<long long>(q));
     return FormatGeneral(q / 10000.0L, 10, 3);
 }
 

@@ -1,6 +1,5 @@
 #include "fileformat/SectionReader.h"
 
-#include <limits>
 
 #include "fileformat/Conversion.h"
 #include "fileformat/HeaderFormat.h"
@@ -15,6 +14,9 @@ bool StartsWith(const std::string& text, const char* prefix) {
 
 // Keeps an error message about a runaway digit string readable.
 constexpr std::size_t MaxDigitTextShown = 40;
+
+// The magnitude of the most negative 64-bit value: no larger count of digits is read.
+constexpr std::uint64_t MagnitudeLimit = std::uint64_t{1} << 63;
 
 }  // namespace
 
@@ -62,10 +64,11 @@ void TSectionReader::Step(char c) {
                 DigitText += c;
             } else if (c >= '0' && c <= '9') {
                 if (DigitText.size() < MaxDigitTextShown) DigitText += c;
-                if (!TooLong) {
-                    Digits = Digits * 10 + (c - '0');
-                    TooLong = Digits > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-                }
+                const unsigned digit = static_cast<unsigned>(c - '0');
+                if (!TooLong && Digits > (MagnitudeLimit - digit) / 10)
+                    TooLong = true;
+                else if (!TooLong)
+                    Digits = Digits * 10 + digit;
             } else {
                 EndTableDigits();
                 // The byte that ends the number may already begin the next marker.
@@ -99,16 +102,17 @@ void TSectionReader::EndTableDigits() {
     State = TState::SectorStart;
     SectorStartScan.Reset();
     SectionStopScan.Reset();
-    const std::int64_t value = Negative ? -Digits : Digits;
-    if (TooLong || value > std::numeric_limits<std::int32_t>::max() ||
-        value < std::numeric_limits<std::int32_t>::min()) {
+    if (TooLong || (!Negative && Digits == MagnitudeLimit)) {
         std::string shown = DigitText.size() >= MaxDigitTextShown ? DigitText + "..." : DigitText;
         throw TConversionError("Line " + std::to_string(LineNumber) + ": '" + shown +
                                    "' is not a valid integer value",
                                shown, LineNumber);
     }
+    // Two's complement: the negated magnitude fits even for the most negative value.
+    const std::int64_t value =
+        Negative ? static_cast<std::int64_t>(0 - Digits) : static_cast<std::int64_t>(Digits);
     Outcome.TableStartFound = true;
-    Outcome.TableStart = static_cast<std::int32_t>(value);
+    Outcome.TableStart = value;
 }
 
 void TSectionReader::SectorStartByte(char c) {

@@ -49,7 +49,7 @@ constexpr std::size_t ReadLineLength = 119;
 struct TSectionReadResult {
     bool SectionFound = false;
     bool TableStartFound = false;
-    std::int32_t TableStart = 0;
+    std::int64_t TableStart = 0;  // the range of the profile's initial table value
     int SectorsRead = 0;     // valid sectors inserted
     int SectorsRefused = 0;  // complete sectors no class accepted
     int SectorsSkipped = 0;  // valid-looking sectors the list limit refused
@@ -103,7 +103,7 @@ private:
 
     bool Negative = false;
     bool TooLong = false;
-    std::int64_t Digits = 0;
+    std::uint64_t Digits = 0;
     std::string DigitText;
 
     std::string Line;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,12 +17,14 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "app/PaintBox.h"
 #include "app/ProgramListing.h"
 #include "curves/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
+#include "dialogs/ProgramArt.h"
 #include "editors/CurvePages.h"
 #include "fileformat/Conversion.h"
 #include "qtplatform/QtPrompts.h"
@@ -52,7 +55,7 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
     setWindowTitle("VEV evavazu durudizid");
     setMinimumSize(671, 553);
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    setWindowIcon(QIcon(ClassPicture(pcSin, 0)));
+    setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramIcon(32))));
     ProgramPath = QCoreApplication::applicationFilePath();
     StartProcess = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
@@ -350,9 +353,14 @@ void TCAM::CreateStatusBar() {
     const char* texts[6] = {"Current sector:", "Total sectors:", "Sector Zoom:",
                             "Sector Scroll:",  "Profile Zoom:",  "Profile Scroll:"};
     const int widths[6] = {100, 100, 100, 150, 100, 150};
+    // Wide enough for a three-digit sector number in any font.
+    const char* widest[6] = {"Current sector: 100", "Total sectors: 100", "Sector Zoom: 1.1",
+                             "Sector Scroll: (-100,-100)", "Profile Zoom: 1.1",
+                             "Profile Scroll: (-100,-100)"};
     for (int i = 0; i < 6; ++i) {
         auto* panel = new QLabel(texts[i], StatusBar1);
-        panel->setMinimumWidth(widths[i]);
+        panel->setMinimumWidth(
+            std::max(widths[i], panel->fontMetrics().horizontalAdvance(widest[i]) + 8));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         StatusBar1->addWidget(panel);
@@ -425,6 +433,12 @@ void TCAM::UpdateTitle() { setWindowTitle(QString(TitlePrefix) + FileName); }
 
 void TCAM::ShowError(const std::string& text) { Prompts.ShowMessage(text, ErrorCaption); }
 
+void TCAM::FinishEditing() {
+    // A value typed into the page but not yet left belongs to the sector it was
+    // typed for, before a command moves on, saves or throws the profile away.
+    if (TCurvePage* page = VisiblePage()) page->FinishEditing();
+}
+
 void TCAM::MarkSaved() {
     try {
         SavedSection = Profile.SectionText();
@@ -442,9 +456,7 @@ bool TCAM::IsModified() {
 }
 
 bool TCAM::ConfirmDiscard() {
-    // A value typed into a page but not yet left is part of the profile too.
-    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
-        focus->clearFocus();
+    FinishEditing();
     if (!IsModified()) return true;
     switch (Prompts.Ask(ToStd("Save changes to " + FileName + "?"), ErrorCaption,
                         TPromptButtons::YesNoCancel, TPromptResult::Yes)) {
@@ -527,11 +539,13 @@ bool TCAM::SaveTo(const QString& fileName) {
 }
 
 bool TCAM::SaveClick() {
+    FinishEditing();
     if (HasFileName) return SaveTo(FileName);
     return SaveAsClick();
 }
 
 bool TCAM::SaveAsClick() {
+    FinishEditing();
     if (!ChooseSaveFile) return false;
     const QString name = ChooseSaveFile(FileName);
     if (name.isEmpty()) return false;
@@ -558,6 +572,16 @@ bool TCAM::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
+void TCAM::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // Without a window manager no window is ever activated; the start-up splash
+    // and hint must not depend on one. They still come at most once.
+    if (!EverShown) {
+        EverShown = true;
+        QMetaObject::invokeMethod(this, &TCAM::FormActivate, Qt::QueuedConnection);
+    }
+}
+
 void TCAM::FormActivate() {
     if (ShowSplashFlag) {
         ShowSplashFlag = false;
@@ -575,6 +599,7 @@ void TCAM::FormActivate() {
 }
 
 void TCAM::Setcurveclass1Click() {
+    FinishEditing();
     int chosenClass = CurrentClass();
     int tab = ProfileView;
     if (ChooseClass && ChooseClass(chosenClass, tab) && Profile.Sectors.Current) {
@@ -590,6 +615,7 @@ void TCAM::Setcurveclass1Click() {
 }
 
 void TCAM::NextClick() {
+    FinishEditing();
     TSectors& s = Profile.Sectors;
     if (!s.MoveNext()) {
         if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
@@ -603,6 +629,7 @@ void TCAM::NextClick() {
 }
 
 void TCAM::PreviousClick() {
+    FinishEditing();
     TSectors& s = Profile.Sectors;
     if (!s.MovePrevious()) {
         if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
@@ -616,6 +643,7 @@ void TCAM::PreviousClick() {
 }
 
 void TCAM::DeleteClick() {
+    FinishEditing();
     if (Prompts.Ask("You are about to delete this sector. Are you sure", "Delete Sector",
                     TPromptButtons::YesNo, TPromptResult::No) != TPromptResult::Yes)
         return;

@@ -187,6 +187,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
@@ -198,12 +199,14 @@ private:
     // Shows the page of the current sector's class if another one is shown.
     void SyncEditor();
     void UpdateTitle();
+    void FinishEditing();
     void MarkSaved();
     bool SaveTo(const QString& fileName);
     void ShowError(const std::string& text);
     int CurrentClass() const;
 
     std::string SavedSection;  // the section as last opened, saved or started anew
+    bool EverShown = false;
 };
 
 }  // namespace pravix

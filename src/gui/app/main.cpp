@@ -37,7 +37,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes Qt's own options out of argv
     QApplication::setApplicationName("Pravix");
     QApplication::setOrganizationName("VexaDizeve");
-    QApplication::setApplicationDisplayName("Pravix");
 
     const TCommandLine cmd = pravix::ParseCommandLine(ArgumentsOf(argc, argv));
     if (cmd.Action == TCommandLine::Error) {
@@ -49,7 +48,8 @@ int main(int argc, char** argv) {
     pravix::TQtSettingsStore settings;
     pravix::TCAM cam(settings);
     pravix::InstallStandardDialogs(cam);
-    cam.showMaximized();
+    // The file first, so its messages do not mix with the start-up splash and hint.
     if (!cmd.FileName.empty()) cam.OpenFile(QString::fromLocal8Bit(cmd.FileName.c_str()));
+    cam.showMaximized();
     return app.exec();
 }

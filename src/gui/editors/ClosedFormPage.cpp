@@ -1,5 +1,6 @@
 #include "editors/ClosedFormPage.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -8,7 +9,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <optional>
+#include <algorithm>
 
 #include "editors/EditNumber.h"
 
@@ -255,6 +256,11 @@ void TClosedFormPage::FillAxisLists() {
     }
 }
 
+void TClosedFormPage::FinishEditing() {
+    if (Handling) return;
+    if (TEditBinding* b = BindingOf(QApplication::focusWidget())) RunEdit(*b, false);
+}
+
 void TClosedFormPage::ShowSector() {
     TSector* s = Law.Sector;
     if (!s) return;
@@ -268,6 +274,9 @@ void TClosedFormPage::ShowSector() {
                                    btnFixed, btnFormula, cbLinkAxis, btnStartOptions,
                                    btnRegistration, btnPosition, btnRepeat};
     for (const TEditBinding& b : Bindings) controls.push_back(b.Edit);
+    // Each control once: a second blocker would restore "blocked" when it ends.
+    std::sort(controls.begin(), controls.end());
+    controls.erase(std::unique(controls.begin(), controls.end()), controls.end());
     std::deque<QSignalBlocker> blockers;
     for (QObject* o : controls)
         if (o) blockers.emplace_back(o);
@@ -425,6 +434,13 @@ void TClosedFormPage::RunEdit(TEditBinding& b, bool checkUnchanged) {
             std::int32_t v = 0;
             if (!ReadEditInteger(text, v)) {
                 Complain("Invalid character", b.Edit);
+                Handling = false;
+                return;
+            }
+            if (v > MaxEditTableLength) {
+                Complain("TablePoints must be less than or equal to " +
+                             std::to_string(MaxEditTableLength),
+                         b.Edit);
                 Handling = false;
                 return;
             }

@@ -17,6 +17,11 @@
 
 namespace pravix {
 
+// More table points than this are refused outright, not kept like other rejected
+// values: every repaint samples the sector at each point and Apply writes each one
+// into the listing, so a mistyped huge count would hang the window or exhaust memory.
+constexpr std::int32_t MaxEditTableLength = 100000;
+
 // What an edit checks after its value has been stored.
 enum class TEditCheck {
     None,
@@ -57,6 +62,7 @@ public:
 
     void ShowSector() override;
     void FillAxisLists() override;
+    void FinishEditing() override;
 
     const QString& Caption() const { return CaptionText; }
 

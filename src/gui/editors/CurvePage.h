@@ -26,6 +26,10 @@ public:
     virtual void ShowSector() = 0;
     // Fills the axis lists with "0" to "15" (and resets page-own working data).
     virtual void FillAxisLists() = 0;
+    // Handles text typed into the focused control as if the user had left it; for
+    // commands reached without moving the focus (shortcuts, tool buttons) that are
+    // about to show another sector.
+    virtual void FinishEditing() {}
 
 signals:
     // A change the window should repaint for at once (not needed for plain edits).

@@ -1,0 +1,79 @@
+// The commands of pravix-cli and what they share. Each command is one function
+// taking the arguments after its name; main.cpp lists them in its command table.
+#pragma once
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "document/Profile.h"
+#include "platform/Prompts.h"
+
+namespace pravix::cli {
+
+using TArgs = std::vector<std::string>;
+
+// Wrong arguments: exit status 2 and the usage text.
+class TUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A failure to report: exit status 1. TFileError and TConversionError count as
+// such as well.
+class TCommandError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TCommand {
+    const char* Name;
+    const char* Synopsis;     // the arguments, for the usage text
+    const char* Description;  // one line
+    int (*Run)(const TArgs& args);
+};
+
+int RunSection(const TArgs& args);
+int RunSave(const TArgs& args);
+int RunListing(const TArgs& args);
+int RunNew(const TArgs& args);
+int RunSamples(const TArgs& args);
+
+// Messages of the core go to standard error; questions take their default answer.
+class TStderrPrompts : public TPrompts {
+public:
+    void ShowMessage(const std::string& text, const std::string& caption) override;
+    TPromptResult Ask(const std::string& text, const std::string& caption, TPromptButtons buttons,
+                      TPromptResult defaultButton) override;
+    void Beep() override {}
+};
+
+// Positional arguments and options of one command line.
+struct TParsedArgs {
+    std::vector<std::string> Positional;
+    std::map<std::string, std::string> Values;  // "--sector" -> "2"
+    std::set<std::string> Flags;                // "--complete"
+};
+
+// Throws TUsageError for an unknown option, an option without its value, or a
+// count of positional arguments other than `positional`.
+TParsedArgs ParseArgs(const TArgs& args, std::size_t positional,
+                      const std::set<std::string>& valueOptions,
+                      const std::set<std::string>& flagOptions);
+
+// A whole decimal integer within 32 bits, else TUsageError naming `what`.
+int ParseNumber(const std::string& text, const std::string& what);
+
+// Opens the file as the window's open command does. A file without a valid sector
+// or with a malformed header value is a TCommandError naming the file.
+void OpenProfile(TProfile& profile, const std::string& fileName);
+
+// Makes sector `number` current; TCommandError if the profile has no such sector.
+TSectorList& SelectSector(TProfile& profile, int number, const std::string& fileName);
+
+// Writes the bytes to standard output; TCommandError if that fails.
+void WriteOutput(const std::string& bytes);
+
+}  // namespace pravix::cli

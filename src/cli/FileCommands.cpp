@@ -1,0 +1,82 @@
+// section, save, listing, new and samples: the profile as the window would list,
+// save and evaluate it.
+#include <cmath>
+#include <cstdio>
+
+#include "Commands.h"
+
+namespace pravix::cli {
+
+int RunSection(const TArgs& args) {
+    auto parsed = ParseArgs(args, 1, {}, {});
+    TStderrPrompts prompts;
+    TProfile profile(prompts);
+    OpenProfile(profile, parsed.Positional[0]);
+    WriteOutput(profile.SectionText());
+    return 0;
+}
+
+int RunSave(const TArgs& args) {
+    auto parsed = ParseArgs(args, 2, {}, {});
+    TStderrPrompts prompts;
+    TProfile profile(prompts);
+    OpenProfile(profile, parsed.Positional[0]);
+    profile.SaveToFile(parsed.Positional[1]);
+    return 0;
+}
+
+int RunListing(const TArgs& args) {
+    auto parsed = ParseArgs(args, 1, {"--sector"}, {"--complete"});
+    const std::string& file = parsed.Positional[0];
+    const int number = parsed.Values.count("--sector")
+                           ? ParseNumber(parsed.Values["--sector"], "--sector")
+                           : 1;
+    TStderrPrompts prompts;
+    TProfile profile(prompts);
+    OpenProfile(profile, file);
+    SelectSector(profile, number, file);
+    profile.CompleteList = parsed.Flags.count("--complete") > 0;
+    TListing listing;
+    profile.Apply(listing);
+    WriteOutput(listing.Text("\n"));
+    return 0;
+}
+
+int RunNew(const TArgs& args) {
+    ParseArgs(args, 0, {}, {});
+    TStderrPrompts prompts;
+    TProfile profile(prompts);
+    profile.New();
+    WriteOutput(profile.SectionText());
+    return 0;
+}
+
+int RunSamples(const TArgs& args) {
+    auto parsed = ParseArgs(args, 1, {"--sector", "--order"}, {});
+    if (!parsed.Values.count("--sector")) throw TUsageError("samples needs --sector N");
+    if (!parsed.Values.count("--order")) throw TUsageError("samples needs --order K");
+    const std::string& file = parsed.Positional[0];
+    const int number = ParseNumber(parsed.Values["--sector"], "--sector");
+    const int order = ParseNumber(parsed.Values["--order"], "--order");
+    TStderrPrompts prompts;
+    TProfile profile(prompts);
+    OpenProfile(profile, file);
+    TSectorList& sector = SelectSector(profile, number, file);
+    TCurveClass& law = profile.Laws.Of(sector);
+    // The piecewise law samples what its Update solved, as before a listing.
+    law.Update(sector);
+    const int n = sector.TableLength;
+    std::string out;
+    char text[64];
+    for (int i = 0; i < n; ++i) {
+        const long double x = n > 1 ? static_cast<long double>(i) / (n - 1) : 0.0L;
+        long double y = law.Evaluate(sector, order, x);
+        if (y == 0) y = 0;  // no "-0"
+        std::snprintf(text, sizeof text, "%.18Lg\n", y);
+        out += text;
+    }
+    WriteOutput(out);
+    return 0;
+}
+
+}  // namespace pravix::cli

@@ -1,0 +1,72 @@
+#include <cstdio>
+#include <iostream>
+#include <limits>
+
+#include "Commands.h"
+#include "fileformat/Conversion.h"
+
+namespace pravix::cli {
+
+void TStderrPrompts::ShowMessage(const std::string& text, const std::string& caption) {
+    std::cerr << caption << ": " << text << '\n';
+}
+
+TPromptResult TStderrPrompts::Ask(const std::string& text, const std::string& caption,
+                                  TPromptButtons, TPromptResult defaultButton) {
+    std::cerr << caption << ": " << text << '\n';
+    return defaultButton;
+}
+
+TParsedArgs ParseArgs(const TArgs& args, std::size_t positional,
+                      const std::set<std::string>& valueOptions,
+                      const std::set<std::string>& flagOptions) {
+    TParsedArgs parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (valueOptions.count(a)) {
+            if (i + 1 >= args.size()) throw TUsageError(a + " needs a value");
+            parsed.Values[a] = args[++i];
+        } else if (flagOptions.count(a)) {
+            parsed.Flags.insert(a);
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw TUsageError("unknown option " + a);
+        } else {
+            parsed.Positional.push_back(a);
+        }
+    }
+    if (parsed.Positional.size() != positional)
+        throw TUsageError(parsed.Positional.size() < positional ? "missing argument"
+                                                                : "too many arguments");
+    return parsed;
+}
+
+int ParseNumber(const std::string& text, const std::string& what) {
+    try {
+        return StrToInteger(text);
+    } catch (const TConversionError&) {
+        throw TUsageError(what + " must be a whole number, not '" + text + "'");
+    }
+}
+
+void OpenProfile(TProfile& profile, const std::string& fileName) {
+    try {
+        if (profile.Open(fileName) == TOpenResult::NoValidSectors)
+            throw TCommandError(NoValidSectorsText + fileName);
+    } catch (const TConversionError& e) {
+        throw TCommandError(fileName + ": " + e.what());
+    }
+}
+
+TSectorList& SelectSector(TProfile& profile, int number, const std::string& fileName) {
+    if (!profile.Sectors.MoveTo(number))
+        throw TCommandError(fileName + " has no sector " + std::to_string(number) + " (it has " +
+                            std::to_string(profile.Sectors.SectorCount) + ")");
+    return *profile.Sectors.Current;
+}
+
+void WriteOutput(const std::string& bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+        throw TCommandError("cannot write to standard output");
+}
+
+}  // namespace pravix::cli

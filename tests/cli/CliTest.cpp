@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+using pravix::testing::ReadBytes;
+using pravix::testing::TTempDir;
+using pravix::testing::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string Quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string Fixture(const std::string& name) { return std::string(PRAVIX_FIXTURES) + "/" + name; }
+
+class CliTest : public ::testing::Test {
+protected:
+    // Runs pravix-cli with the arguments; `prefix` is shell text put before it.
+    TRun Run(const std::vector<std::string>& args, const std::string& prefix = "") {
+        std::string command = prefix + Quoted(PRAVIX_CLI);
+        for (const auto& a : args) command += " " + Quoted(a);
+        command += " >" + Quoted(Dir.File("stdout")) + " 2>" + Quoted(Dir.File("stderr"));
+        TRun r;
+        const int raw = std::system(("sh -c " + Quoted(command)).c_str());
+        r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.Out = ReadBytes(Dir.File("stdout"));
+        r.Err = ReadBytes(Dir.File("stderr"));
+        fs::remove(Dir.File("stdout"));
+        fs::remove(Dir.File("stderr"));
+        return r;
+    }
+    std::string Copy(const std::string& fixture) {
+        const std::string to = Dir.File(fixture);
+        fs::copy_file(Fixture(fixture), to);
+        return to;
+    }
+    TTempDir Dir;
+};
+
+}  // namespace
+
+TEST_F(CliTest, SaveThenOpenAgainGivesTheSameSection) {
+    const TRun section = Run({"section", Fixture("mixed.BAS")});
+    ASSERT_EQ(section.Status, 0) << section.Err;
+    EXPECT_EQ(section.Out.rfind("'Start Pravix Section\r\ntablestart=500\r\n'Start Pravix Sector1\r\n", 0), 0u);
+    EXPECT_NE(section.Out.find("\r\n'-->LinkDistance=250.5\r\n"), std::string::npos);  // "," read, "." written
+    EXPECT_NE(section.Out.find("\r\nlinkspeed = 1.235E004\r\n"), std::string::npos);
+    EXPECT_NE(section.Out.find("\r\nTABLE(tablestart,0,9.0845,50,90.9155,100)\r\n"), std::string::npos);
+
+    const std::string target = Dir.File("new.BAS");
+    const TRun save = Run({"save", Fixture("mixed.BAS"), target});
+    ASSERT_EQ(save.Status, 0) << save.Err;
+    EXPECT_EQ(ReadBytes(target), section.Out);
+    EXPECT_EQ(Run({"section", target}).Out, section.Out);
+}
+
+TEST_F(CliTest, SaveKeepsTheBytesAroundTheOldSection) {
+    const std::string target = Copy("around.BAS");
+    const std::string old = ReadBytes(target);
+    const std::size_t start = old.find("'Start Pravix Section");
+    const std::string endLine = "'Stop Pravix Section\r\n";
+    const std::size_t end = old.find(endLine) + endLine.size();
+    const TRun save = Run({"save", Fixture("mixed.BAS"), target});
+    ASSERT_EQ(save.Status, 0) << save.Err;
+    EXPECT_EQ(ReadBytes(target), old.substr(0, start) + Run({"section", Fixture("mixed.BAS")}).Out + old.substr(end));
+}
+
+TEST_F(CliTest, SaveAppendsToAFileWithoutSection) {
+    const std::string target = Copy("no-section.BAS");
+    const std::string old = ReadBytes(target);
+    ASSERT_EQ(Run({"save", Fixture("mixed.BAS"), target}).Status, 0);
+    EXPECT_EQ(ReadBytes(target), old + Run({"section", Fixture("mixed.BAS")}).Out);
+}
+
+TEST_F(CliTest, ListingOfOneSectorOrTheWholeProfile) {
+    const TRun one = Run({"listing", Fixture("mixed.BAS"), "--sector", "2"});
+    ASSERT_EQ(one.Status, 0) << one.Err;
+    EXPECT_EQ(one.Out.rfind("'Start Pravix Sector2\n'->ProfileClass=SinConstCurve\n", 0), 0u);
+    EXPECT_EQ(one.Out.find('\r'), std::string::npos);
+    EXPECT_EQ(one.Out.find("tablestart="), std::string::npos);
+    EXPECT_EQ(one.Out.substr(one.Out.size() - 21), "'Stop Pravix Sector2\n");
+
+    const TRun first = Run({"listing", Fixture("mixed.BAS")});
+    EXPECT_EQ(first.Out.rfind("'Start Pravix Sector1\n", 0), 0u);
+
+    const TRun all = Run({"listing", Fixture("mixed.BAS"), "--complete", "--sector", "3"});
+    ASSERT_EQ(all.Status, 0) << all.Err;
+    std::string expected = Run({"section", Fixture("mixed.BAS")}).Out;
+    for (std::size_t at; (at = expected.find("\r\n")) != std::string::npos;) expected.replace(at, 2, "\n");
+    EXPECT_EQ(all.Out, expected);
+}
+
+TEST_F(CliTest, NewProfile) {
+    const TRun r = Run({"new"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out.rfind("'Start Pravix Section\r\ntablestart=1000\r\n'Start Pravix Sector1\r\n"
+                          "'->ProfileClass=SinCurve\r\n'->OutputType=Points\r\n'->TableLength=101\r\n"
+                          "'->MoveDistance=100\r\n'->MoveType=None\r\n",
+                          0),
+              0u);
+    const std::string tail = "'Stop Pravix Sector1\r\ntablestart=tablestart+100\r\n'Stop Pravix Section\r\n";
+    EXPECT_EQ(r.Out.substr(r.Out.size() - tail.size()), tail);
+}
+
+TEST_F(CliTest, SamplesAtTheTablePoints) {
+    const TRun position = Run({"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "0"});
+    ASSERT_EQ(position.Status, 0) << position.Err;
+    EXPECT_EQ(position.Out, "0\n9.08450569081046642\n50\n90.9154943091895336\n100\n");
+    const TRun speed = Run({"samples", Fixture("mixed.BAS"), "--order", "1", "--sector", "1"});
+    EXPECT_EQ(speed.Out, "0\n100\n200\n100\n0\n");
+    EXPECT_EQ(Run({"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "7"}).Out, "0\n0\n0\n0\n0\n");
+}
+
+struct ErrorCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    int Status;
+    std::string Message;  // part of standard error
+};
+
+class CliErrorTest : public CliTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(CliErrorTest, ExitStatusAndMessage) {
+    const auto& c = GetParam();
+    const TRun r = Run(c.Args);
+    EXPECT_EQ(r.Status, c.Status);
+    EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+    EXPECT_TRUE(r.Out.empty());
+    if (c.Status == 2) {
+        EXPECT_NE(r.Err.find("usage: pravix-cli"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliErrorTest,
+    ::testing::Values(
+        ErrorCase{"NoCommand", {}, 2, "no command"},
+        ErrorCase{"UnknownCommand", {"plotter"}, 2, "unknown command 'plotter'"},
+        ErrorCase{"MissingFile", {"section"}, 2, "missing argument"},
+        ErrorCase{"TooManyFiles", {"save", "a", "b", "c"}, 2, "too many arguments"},
+        ErrorCase{"UnknownOption", {"listing", Fixture("mixed.BAS"), "--frob"}, 2, "unknown option --frob"},
+        ErrorCase{"SectorNotANumber", {"listing", Fixture("mixed.BAS"), "--sector", "two"}, 2, "'two'"},
+        ErrorCase{"OptionWithoutValue", {"listing", Fixture("mixed.BAS"), "--sector"}, 2, "--sector needs a value"},
+        ErrorCase{"SamplesWithoutOrder", {"samples", Fixture("mixed.BAS"), "--sector", "1"}, 2, "--order"},
+        ErrorCase{"NewTakesNothing", {"new", "x"}, 2, "too many arguments"},
+        ErrorCase{"Unreadable", {"section", Fixture("nothing-here.BAS")}, 1,
+                  Fixture("nothing-here.BAS") + ": No such file or directory"},
+        ErrorCase{"NoValidSector", {"listing", Fixture("no-section.BAS")}, 1,
+                  "No valid Sectors in file " + Fixture("no-section.BAS")},
+        ErrorCase{"ConversionError", {"section", Fixture("bad-number.BAS")}, 1,
+                  "bad-number.BAS: Line 9: '1.5e3x' is not a valid floating point value"},
+        ErrorCase{"NoSuchSector", {"samples", Fixture("mixed.BAS"), "--sector", "4", "--order", "0"}, 1,
+                  "has no sector 4 (it has 3)"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(CliTest, SaveRefusesAnUnfinishedOldSection) {
+    const std::string target = Copy("open-ended.BAS");
+    const std::string old = ReadBytes(target);
+    const TRun r = Run({"save", Fixture("mixed.BAS"), target});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find(target), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("'Stop Pravix Section"), std::string::npos) << r.Err;
+    EXPECT_EQ(ReadBytes(target), old);
+}
+
+TEST_F(CliTest, SaveThatFailsWhileWritingLeavesTheTargetAsItWas) {
+    const std::string target = Copy("around.BAS");
+    const std::string old = ReadBytes(target);
+    // The file size limit stops the write half-way, for an administrator as well.
+    const TRun r = Run({"save", Fixture("mixed.BAS"), target}, "trap '' XFSZ; ulimit -f 1; ");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find(target), std::string::npos) << r.Err;
+    EXPECT_EQ(ReadBytes(target), old);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(Dir.Path)) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"around.BAS"});
+}
+
+TEST_F(CliTest, SaveOfAProfileWithoutSectorsLeavesTheTargetAlone) {
+    const std::string target = Copy("around.BAS");
+    const std::string old = ReadBytes(target);
+    EXPECT_EQ(Run({"save", Fixture("no-section.BAS"), target}).Status, 1);
+    EXPECT_EQ(ReadBytes(target), old);
+}

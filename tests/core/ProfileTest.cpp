@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/Profile.h"
+#include "fileformat/Conversion.h"
+#include "support/RecordingPrompts.h"
+#include "support/TempDir.h"
+
+using namespace pravix;
+using pravix::testing::CrLf;
+using pravix::testing::ReadBytes;
+using pravix::testing::TRecordingPrompts;
+using pravix::testing::TTempDir;
+using pravix::testing::WriteBytes;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    // Appends a sector of the class after the current one.
+    TSector& Add(int profileClass, long double distance = 100, int points = 101) {
+        EXPECT_TRUE(Profile.Sectors.InsertSectorAfter());
+        TSector& s = *Profile.Sectors.Current;
+        s.ProfileClass = profileClass;
+        s.MoveDistance = distance;
+        s.TableLength = points;
+        return s;
+    }
+    Lines Listing() {
+        TListing l;
+        Profile.Apply(l);
+        return l.Lines();
+    }
+    static bool Has(const Lines& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    static std::size_t IndexOf(const Lines& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    }
+    // Files in the folder other than `keep`: a failed save must leave none behind.
+    std::vector<std::string> Leftovers(const std::string& keep) const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(Dir.Path))
+            if (e.path().filename() != keep) out.push_back(e.path().filename().string());
+        return out;
+    }
+
+    TRecordingPrompts Prompts;
+    TProfile Profile{Prompts};
+    TTempDir Dir;
+};
+
+}  // namespace
+
+TEST_F(ProfileTest, ApplyListsTheCurrentSectorAloneWithItsStartValue) {
+    Add(pcSin, 100, 5);
+    Add(pcSin, 100, 5);
+    const Lines lines = Listing();
+    EXPECT_EQ(lines.front(), "'Start Pravix Sector2");
+    EXPECT_EQ(lines.back(), "'Stop Pravix Sector2");
+    EXPECT_TRUE(Has(lines, "TABLE(tablestart,100,109.0845,150,190.9155,200)"));
+    for (const auto& line : lines) EXPECT_NE(line.rfind("tablestart=", 0), 0u) << line;
+}
+
+TEST_F(ProfileTest, CompleteListingChainsTheSectors) {
+    Add(pcSin, 100, 5);
+    Add(pcSin, -50, 3);
+    Profile.CompleteList = true;
+    Profile.InitialTableValue = 2000;
+    const Lines lines = Listing();
+    EXPECT_EQ(lines[0], "'Start Pravix Section");
+    EXPECT_EQ(lines[1], "tablestart=2000");
+    EXPECT_EQ(lines[2], "'Start Pravix Sector1");
+    const std::size_t first = IndexOf(lines, "'Stop Pravix Sector1");
+    ASSERT_LT(first + 2, lines.size());
+    EXPECT_EQ(lines[first + 1], "tablestart=tablestart+4");
+    EXPECT_EQ(lines[first + 2], "'Start Pravix Sector2");
+    EXPECT_TRUE(Has(lines, "TABLE(tablestart,100,75,50)"));
+    EXPECT_EQ(lines[lines.size() - 2], "tablestart=tablestart+2");
+    EXPECT_EQ(lines.back(), "'Stop Pravix Section");
+}
+
+TEST_F(ProfileTest, SectionTextOfTwoSectors) {
+    Add(pcSin);
+    Add(pcSin).MoveType = 2;
+    Profile.CompleteList = false;  // a file always gets the whole section
+    const std::string text = Profile.SectionText();
+    EXPECT_EQ(text.rfind("'Start Pravix Section\r\ntablestart=1000\r\n'Start Pravix Sector1\r\n", 0), 0u);
+    const std::size_t one = text.find("'Stop Pravix Sector1\r\ntablestart=tablestart+100\r\n'Start Pravix Sector2\r\n");
+    const std::size_t two = text.find("'Stop Pravix Sector2\r\ntablestart=tablestart+100\r\n'Stop Pravix Section\r\n");
+    EXPECT_NE(one, std::string::npos);
+    EXPECT_NE(two, std::string::npos);
+    EXPECT_EQ(two + 71, text.size());
+    EXPECT_NE(text.find("\r\nCAMBOX("), std::string::npos);
+    // Every line ends with CR LF, and there is no lone LF.
+    std::size_t lf = 0, crlf = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') ++lf, crlf += i > 0 && text[i - 1] == '\r';
+    EXPECT_EQ(lf, crlf);
+}
+
+TEST_F(ProfileTest, EachSectorIsWrittenByItsOwnClass) {
+    Add(pcSinConst);
+    Add(pcPiecewise);
+    Add(pcSin);
+    ASSERT_TRUE(Profile.Sectors.MoveTo(1));
+    const std::string text = Profile.SectionText();
+    const std::size_t a = text.find("'->ProfileClass=SinConstCurve");
+    const std::size_t b = text.find("'->ProfileClass=PiecewiseCurve");
+    const std::size_t c = text.find("'->ProfileClass=SinCurve");
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    EXPECT_NE(c, std::string::npos);
+}
+
+TEST_F(ProfileTest, FileLinesAreCutTo121Characters) {
+    std::string file;
+    TProfile::WriteFileLine(file, std::string(200, 'x'));
+    TProfile::WriteFileLine(file, "");
+    EXPECT_EQ(file, std::string(121, 'x') + "\r\n\r\n");
+}
+
+TEST_F(ProfileTest, TableLengthBelowTwoWritesNoNan) {
+    Add(pcSin, 100, 1);
+    Add(pcSin, 100, 0);
+    Add(pcSin, 100, INT32_MIN);
+    Add(pcSin, 100, 5);
+    const std::string text = Profile.SectionText();
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_NE(text.find("TABLE(tablestart,0)\r\n"), std::string::npos);
+    EXPECT_NE(text.find("tablestart=tablestart+-2147483649\r\n"), std::string::npos);
+    // The short sectors end where they start, so the last one starts at 0.
+    EXPECT_NE(text.find("TABLE(tablestart,0,9.0845,50,90.9155,100)"), std::string::npos);
+}
+
+TEST_F(ProfileTest, SaveCreatesReplacesOrAppends) {
+    Add(pcSin, 100, 5);
+    const std::string section = Profile.SectionText();
+
+    const std::string fresh = Dir.File("fresh.BAS");
+    Profile.SaveToFile(fresh);
+    EXPECT_EQ(ReadBytes(fresh), section);
+
+    const std::string plain = Dir.File("plain.BAS");
+    WriteBytes(plain, "x = 1\r\n'Start Pravix Sec");
+    Profile.SaveToFile(plain);
+    EXPECT_EQ(ReadBytes(plain), "x = 1\r\n'Start Pravix Sec" + section);
+
+    // Text that begins like the marker, an old section, and text after it.
+    const std::string before = "' Setup\r\n'S\r\n'Start Pravix Sec\r\n''Start Pravix Section\r\nx=1\r\n";
+    const std::string after = "\r\n'Stop Pravix Section\r\n' tail\r\nend";
+    const std::string around = Dir.File("around.BAS");
+    WriteBytes(around, before + "'Start Pravix Section\r\ntablestart=5\r\nold\r\n'Stop Pravix Section\r\n" + after);
+    Profile.SaveToFile(around);
+    EXPECT_EQ(ReadBytes(around), before + section + after);
+
+    // A start marker at the very end: nothing of the user's is lost.
+    const std::string tail = Dir.File("tail.BAS");
+    WriteBytes(tail, "y = 2\r\n'Start Pravix Section");
+    Profile.SaveToFile(tail);
+    EXPECT_EQ(ReadBytes(tail), "y = 2\r\n" + section);
+}
+
+TEST_F(ProfileTest, SaveRefusesASectionWithoutItsStopLine) {
+    Add(pcSin);
+    const std::string name = Dir.File("open-ended.BAS");
+    const std::string old = "a\r\n'Start Pravix Section\r\ntablestart=1\r\n' my own program\r\nb\r\n";
+    WriteBytes(name, old);
+    try {
+        Profile.SaveToFile(name);
+        FAIL() << "saved";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.FileName, name);
+        EXPECT_NE(std::string(e.what()).find(name), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("\"'Stop Pravix Section\""), std::string::npos);
+    }
+    EXPECT_EQ(ReadBytes(name), old);
+    EXPECT_TRUE(Leftovers("open-ended.BAS").empty());
+}
+
+TEST_F(ProfileTest, FailedSaveLeavesTheTargetAsItWas) {
+    if (::geteuid() == 0) GTEST_SKIP() << "an administrator may write into a read-only folder";
+    Add(pcSin);
+    const std::string name = Dir.File("kept.BAS");
+    WriteBytes(name, "mine\r\n");
+    fs::permissions(Dir.Path, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(Profile.SaveToFile(name), TFileError);
+    fs::permissions(Dir.Path, fs::perms::owner_all);
+    EXPECT_EQ(ReadBytes(name), "mine\r\n");
+    EXPECT_TRUE(Leftovers("kept.BAS").empty());
+}
+
+TEST_F(ProfileTest, SaveThatFailsWhileWritingLeavesTheTargetAsItWas) {
+    for (int i = 0; i < 5; ++i) Add(pcSin);
+    const std::string name = Dir.File("kept.BAS");
+    const std::string old = "mine\r\n'Start Pravix Section\r\n'Stop Pravix Section\r\nafter\r\n";
+    WriteBytes(name, old);
+    // In a child whose file size limit stops the write half-way, for any user.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            Profile.SaveToFile(name);
+        } catch (const TFileError& e) {
+            ::_exit(e.FileName == name && e.Reason == "File too large" ? 3 : 4);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(ReadBytes(name), old);
+    EXPECT_TRUE(Leftovers("kept.BAS").empty());
+}
+
+TEST_F(ProfileTest, SaveIntoAMissingFolderFails) {
+    Add(pcSin);
+    const std::string name = Dir.File("no/such/folder.BAS");
+    try {
+        Profile.SaveToFile(name);
+        FAIL() << "saved";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.FileName, name);
+        EXPECT_NE(e.Reason.find("No such file or directory"), std::string::npos);
+    }
+}
+
+TEST_F(ProfileTest, SaveKeepsPermissionsAndFollowsLinks) {
+    Add(pcSin);
+    const std::string real = Dir.File("real.BAS");
+    const std::string link = Dir.File("link.BAS");
+    WriteBytes(real, "keep\r\n");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(real, link);
+    Profile.SaveToFile(link);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(real), "keep\r\n" + Profile.SectionText());
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ProfileTest, OpenReadsBackWhatWasSaved) {
+    Add(pcSin, 12.5L, 21).MoveType = 1;
+    TSector& b = Add(pcPiecewise);
+    b.AppendPoint({0, 0, 0, 0, false, 2, nullptr, nullptr});
+    b.AppendPoint({1, 10, 5, 1, true, 0, nullptr, nullptr});
+    b.MoveType = 3;
+    TSector& c = Add(pcOffsetSinSpeedConst, 7, 11);
+    c.MoveType = 2;
+    c.StartPosition = 33;  // not stored
+    c.LinkRepeat = true;
+    Profile.InitialTableValue = -5;
+    const std::string name = Dir.File("round.BAS");
+    Profile.SaveToFile(name);
+    c.StartPosition = 0;
+    const std::string section = Profile.SectionText();
+
+    TRecordingPrompts prompts;
+    TProfile loaded(prompts);
+    ASSERT_EQ(loaded.Open(name), TOpenResult::Loaded);
+    EXPECT_EQ(loaded.Sectors.SectorCount, 3);
+    EXPECT_EQ(loaded.Sectors.CurrentNumber, 1);
+    EXPECT_EQ(loaded.Sectors.Current, loaded.Sectors.First);
+    EXPECT_EQ(loaded.Laws[pcSin].Sector, loaded.Sectors.First);
+    EXPECT_EQ(loaded.InitialTableValue, -5);
+    EXPECT_EQ(loaded.Sectors.SectorAt(3)->StartPosition, 0);
+    EXPECT_EQ(loaded.SectionText(), section);
+}
+
+TEST_F(ProfileTest, OpenOfAFileWithTwoSectionsReadsTheFirstAndSavingKeepsTheSecond) {
+    Add(pcSin);
+    Add(pcSin);
+    const std::string second = "' later\r\n" + Profile.SectionText();
+    Profile.Sectors.DeleteCurrentSector();
+    const std::string name = Dir.File("twice.BAS");
+    WriteBytes(name, Profile.SectionText() + second);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(Profile.Open(name), TOpenResult::Loaded);
+        EXPECT_EQ(Profile.Sectors.SectorCount, 1);
+        Profile.SaveToFile(name);
+        EXPECT_EQ(ReadBytes(name), Profile.SectionText() + second);
+    }
+}
+
+TEST_F(ProfileTest, OpenOfAnUnreadableFileChangesNothing) {
+    Add(pcSin);
+    Add(pcSinConst);
+    Profile.InitialTableValue = 7;
+    const std::string name = Dir.File("missing.BAS");
+    try {
+        Profile.Open(name);
+        FAIL() << "opened";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.FileName, name);
+        EXPECT_EQ(e.Reason, "No such file or directory");
+    }
+    EXPECT_THROW(Profile.Open(Dir.Path.string()), TFileError);
+    EXPECT_EQ(Profile.Sectors.SectorCount, 2);
+    EXPECT_EQ(Profile.InitialTableValue, 7);
+}
+
+TEST_F(ProfileTest, OpenWithoutAValidSectorLeavesOneDefaultSector) {
+    Add(pcSinConst);
+    Add(pcSin);
+    const std::string name = Dir.File("empty.BAS");
+    WriteBytes(name, CrLf({"x = 1", "'Start Pravix Sector1", "'->ProfileClass=Nothing", "'Stop Pravix Sector1"}));
+    EXPECT_EQ(Profile.Open(name), TOpenResult::NoValidSectors);
+    EXPECT_EQ(Profile.Sectors.SectorCount, 1);
+    EXPECT_EQ(Profile.Sectors.CurrentNumber, 1);
+    EXPECT_EQ(Profile.Sectors.Current->ProfileClass, pcSin);
+    EXPECT_EQ(std::string(NoValidSectorsText), "No valid Sectors in file ");
+}
+
+TEST_F(ProfileTest, OpenWithAConversionErrorKeepsTheSectorsBefore) {
+    const std::string good = Dir.File("good.BAS");
+    Add(pcSin, 25);
+    Add(pcSin, 50);
+    Profile.SaveToFile(good);
+    std::string bytes = ReadBytes(good);
+    const std::size_t at = bytes.rfind("'->MoveDistance=50");
+    bytes.replace(at, 18, "'->MoveDistance=nan");
+    WriteBytes(good, bytes);
+    EXPECT_THROW(Profile.Open(good), TConversionError);
+    ASSERT_EQ(Profile.Sectors.SectorCount, 1);
+    EXPECT_EQ(Profile.Sectors.First->MoveDistance, 25);
+
+    // An error in the first sector still leaves a sector to work on.
+    const std::string bad = Dir.File("bad.BAS");
+    WriteBytes(bad, CrLf({"'Start Pravix Section", "tablestart=3", "'Start Pravix Sector1",
+                          "'->TableLength=0x10", "'Stop Pravix Sector1"}));
+    EXPECT_THROW(Profile.Open(bad), TConversionError);
+    EXPECT_EQ(Profile.Sectors.SectorCount, 1);
+    EXPECT_EQ(Profile.Sectors.Current->TableLength, 101);
+}
+
+TEST_F(ProfileTest, NewKeepsTheClassAndResetsTheTableStart) {
+    Add(pcSin);
+    Add(pcOffsetSin, 5);
+    Profile.InitialTableValue = 42;
+    Profile.New();
+    EXPECT_EQ(Profile.Sectors.SectorCount, 1);
+    EXPECT_EQ(Profile.Sectors.Current->ProfileClass, pcOffsetSin);
+    EXPECT_EQ(Profile.Sectors.Current->MoveDistance, 100);
+    EXPECT_EQ(Profile.InitialTableValue, 1000);
+    EXPECT_EQ(Profile.Laws[pcSin].Sector, Profile.Sectors.Current);
+}
