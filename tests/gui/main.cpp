@@ -3,8 +3,8 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    // Test discovery runs this program without the test environment: never try a
-    // real display unless one is asked for.
+    // Test discovery starts this program without the test environment; it must
+    // not need a display for that either.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

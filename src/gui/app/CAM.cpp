@@ -1,0 +1,716 @@
+#include "app/CAM.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+#include "app/PaintBox.h"
+#include "app/ProgramListing.h"
+#include "curves/FormatGeneral.h"
+#include "dialogs/ClassPictures.h"
+#include "dialogs/ProgramArt.h"
+#include "editors/CurvePages.h"
+#include "fileformat/Conversion.h"
+#include "qtplatform/QtPrompts.h"
+
+namespace pravix {
+
+namespace {
+
+constexpr const char* ErrorCaption = "Pravix";
+
+std::string ToStd(const QString& s) { return s.toStdString(); }
+
+TPrompts& PromptsOrOwn(TPrompts* prompts, std::unique_ptr<TPrompts>& own) {
+    if (prompts) return *prompts;
+    own = std::make_unique<TQtPrompts>();
+    return *own;
+}
+
+}  // namespace
+
+TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
+    : QMainWindow(parent),
+      Prompts(PromptsOrOwn(prompts, OwnPrompts)),
+      Settings(settings),
+      Profile(Prompts) {
+    if (auto* qtPrompts = dynamic_cast<TQtPrompts*>(OwnPrompts.get())) qtPrompts->SetParent(this);
+    setObjectName("CAM");
+    setWindowTitle("VEV evavazu durudizid");
+    setMinimumSize(671, 553);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramIcon(32))));
+    ProgramPath = QCoreApplication::applicationFilePath();
+    StartProcess = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    FormCreate();
+}
+
+TCAM::~TCAM() {
+    // The pages hold the laws and the sectors, which die with the members, before
+    // Qt would get round to deleting the child widgets: the widgets go first.
+    Profile.Laws.PointAt(nullptr);
+    delete takeCentralWidget();
+    Pages.fill(nullptr);
+}
+
+void TCAM::FormCreate() {
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateLayout();
+    CreateStatusBar();
+
+    // The settings and the check marks they give, without writing them back.
+    ShowSplashFlag = Settings.ReadFlag(settings::SplashScreen, settings::SplashScreenDefault);
+    ShowHintFlag = Settings.ReadFlag(settings::Hint, settings::HintDefault);
+    Profile.CompleteList =
+        Settings.ReadFlag(settings::CompleteProgramList, settings::CompleteProgramListDefault);
+    Hint1->setChecked(ShowHintFlag);
+    SplashScreen1->setChecked(ShowSplashFlag);
+    CompleteProgramList1->setChecked(Profile.CompleteList);
+
+    // No file yet.
+    FileName = UntitledName;
+    HasFileName = false;
+    UpdateTitle();
+    ProfileView = 1;
+
+    // The pages follow the current sector wherever a command moves it.
+    auto previous = Profile.Sectors.OnCurrentChanged;
+    Profile.Sectors.OnCurrentChanged = [this, previous](TSector* sector) {
+        if (previous) previous(sector);
+        Profile.Laws.PointAt(sector);
+    };
+
+    // One page per class, hidden, in class order.
+    auto* editorLayout = static_cast<QVBoxLayout*>(EditorArea->layout());
+    for (int i = 0; i < ProfileClassCount; ++i) {
+        TCurvePage* page = CreateCurvePage(i, Profile.Laws[i], Prompts, EditorArea);
+        page->hide();
+        page->SummaryPanel = pnlSummary;
+        editorLayout->addWidget(page);
+        connect(page, &TCurvePage::RepaintRequested, this, [this] {
+            if (ProfileBox) ProfileBox->update();
+        });
+        Pages[i] = page;
+    }
+
+    // The first sector (unless the profile came with one).
+    if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
+    Profile.Laws.PointAt(Profile.Sectors.Current);
+
+    // Its page and picture.
+    SwitchEditor(-1, CurrentClass());
+
+    // Status bar, page contents, sector view.
+    RefreshSectorView();
+    // The first listing is there from the start, not only after the first Apply.
+    btnApplyClick();
+    MarkSaved();
+    Created = true;
+}
+
+void TCAM::CreateActions() {
+    auto make = [this](const QString& text, const QKeySequence& key = {}) {
+        auto* a = new QAction(text, this);
+        if (!key.isEmpty()) a->setShortcut(key);
+        return a;
+    };
+    New1 = make("New...", QKeySequence("Ctrl+N"));
+    Open1 = make("Open...", QKeySequence("Ctrl+O"));
+    Save1 = make("Save", QKeySequence("Ctrl+S"));
+    SaveAs1 = make("Save as...");
+    Exit1 = make("Exit");
+    Copy1 = make("Copy", QKeySequence("Ctrl+C"));
+    Paste1 = make("Paste", QKeySequence("Ctrl+V"));
+    Copy1->setEnabled(false);
+    Paste1->setEnabled(false);
+    Setcurveclass1 = make("Sector c&lass...", QKeySequence("Ctrl+L"));
+    Next1 = make("Next", QKeySequence("Ctrl+Alt+N"));
+    Previous1 = make("Previous", QKeySequence("Ctrl+Alt+P"));
+    Delete1 = make("Delete", QKeySequence("Ctrl+Alt+D"));
+    Zoomin1 = make("Zoom in");
+    Zoomout1 = make("Zoom out");
+    Zoomin2 = make("Zoom in");
+    Zoomout2 = make("Zoom out");
+    ProgramFont1 = make("Program Font...", QKeySequence("Ctrl+F"));
+    Hint1 = make("Hint");
+    SplashScreen1 = make("SplashScreen");
+    CompleteProgramList1 = make("Complete program list");
+    for (QAction* a : {Hint1, SplashScreen1, CompleteProgramList1}) a->setCheckable(true);
+    Options1 = make("Options");
+    Help1 = make("Help");
+    About1 = make("About...");
+    NextSector1 = make("Next sector");
+    PreviousSector1 = make("Previous sector");
+    DeleteSector1 = make("Delete sector");
+
+    QStyle* s = style();
+    auto tool = [&](const QString& text, const QString& tip, QStyle::StandardPixmap icon) {
+        auto* a = new QAction(s->standardIcon(icon), text, this);
+        a->setToolTip(tip);
+        return a;
+    };
+    tbNew = tool("New...", "New...", QStyle::SP_FileIcon);
+    tbOpen = tool("Open...", "Open...", QStyle::SP_DialogOpenButton);
+    tbSave = tool("Save", "Save...", QStyle::SP_DialogSaveButton);
+    tbSetClass = tool("Set curve c&lass...", "Sector class...", QStyle::SP_FileDialogListView);
+    tbPrevious = tool("Previous segment", "Previous sector", QStyle::SP_ArrowLeft);
+    tbNext = tool("Next segment", "Next sector", QStyle::SP_ArrowRight);
+
+    for (QAction* a : {New1, tbNew}) connect(a, &QAction::triggered, this, [this] { NewClick(); });
+    for (QAction* a : {Open1, tbOpen})
+        connect(a, &QAction::triggered, this, [this] { OpenClick(); });
+    for (QAction* a : {Save1, tbSave})
+        connect(a, &QAction::triggered, this, [this] { SaveClick(); });
+    connect(SaveAs1, &QAction::triggered, this, [this] { SaveAsClick(); });
+    connect(Exit1, &QAction::triggered, this, [this] { ExitClick(); });
+    connect(Copy1, &QAction::triggered, this, [this] { CopyClick(); });
+    connect(Paste1, &QAction::triggered, this, [this] { PasteClick(); });
+    for (QAction* a : {Setcurveclass1, tbSetClass})
+        connect(a, &QAction::triggered, this, [this] { Setcurveclass1Click(); });
+    for (QAction* a : {Next1, tbNext, NextSector1})
+        connect(a, &QAction::triggered, this, [this] { NextClick(); });
+    for (QAction* a : {Previous1, tbPrevious, PreviousSector1})
+        connect(a, &QAction::triggered, this, [this] { PreviousClick(); });
+    for (QAction* a : {Delete1, DeleteSector1})
+        connect(a, &QAction::triggered, this, [this] { DeleteClick(); });
+    connect(ProgramFont1, &QAction::triggered, this, [this] { ProgramFont1Click(); });
+    // The check mark has already flipped when `triggered` arrives; it is what is written.
+    connect(Hint1, &QAction::triggered, this,
+            [this](bool checked) { Settings.WriteFlag(settings::Hint, checked); });
+    connect(SplashScreen1, &QAction::triggered, this,
+            [this](bool checked) { Settings.WriteFlag(settings::SplashScreen, checked); });
+    connect(CompleteProgramList1, &QAction::triggered, this, [this](bool checked) {
+        Settings.WriteFlag(settings::CompleteProgramList, checked);
+        Profile.CompleteList = checked;
+    });
+    connect(Options1, &QAction::triggered, this, [this] { Options1Click(); });
+    connect(Help1, &QAction::triggered, this, [this] { Help1Click(); });
+    connect(About1, &QAction::triggered, this, [this] { About1Click(); });
+}
+
+void TCAM::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu("&File");
+    file->addActions({New1, Open1, Save1, SaveAs1});
+    file->addSeparator();
+    file->addAction(Exit1);
+    QMenu* edit = bar->addMenu("&Edit");
+    edit->addActions({Copy1, Paste1});
+    QMenu* sector = bar->addMenu("&Sector");
+    sector->addActions({Setcurveclass1, Next1, Previous1, Delete1});
+    QMenu* sectorZoom = sector->addMenu("Sector zoom");
+    sectorZoom->addActions({Zoomin1, Zoomout1});
+    QMenu* profileZoom = sector->addMenu("Profile zoom");
+    profileZoom->addActions({Zoomin2, Zoomout2});
+    QMenu* options = bar->addMenu("&Options");
+    options->addActions({ProgramFont1, Hint1, SplashScreen1, CompleteProgramList1});
+    options->addSeparator();
+    options->addAction(Options1);
+    QMenu* help = bar->addMenu("&Help");
+    help->addActions({Help1, About1});
+
+    SectorMenu = new QMenu(this);
+    SectorMenu->setObjectName("SectorMenu");
+    SectorMenu->addActions({NextSector1, PreviousSector1, DeleteSector1});
+}
+
+void TCAM::CreateToolBar() {
+    ToolBar1 = addToolBar("ToolBar1");
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setMovable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar1->addActions({tbNew, tbOpen, tbSave});
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(tbSetClass);
+    ToolBar1->addSeparator();
+    ToolBar1->addActions({tbPrevious, tbNext});
+}
+
+void TCAM::CreateLayout() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(8, 8, 8, 0);
+
+    // Left: the page of the current class, its picture beside the summary, Apply.
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    EditorArea = new QWidget(central);
+    EditorArea->setObjectName("EditorArea");
+    auto* editorLayout = new QVBoxLayout(EditorArea);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    left->addWidget(EditorArea, 1);
+
+    auto* summaryRow = new QHBoxLayout;
+    iconProfile = new QLabel(central);
+    iconProfile->setObjectName("iconProfile");
+    iconProfile->setFixedSize(ClassPictureWidth, ClassPictureHeight);
+    pnlSummary = new QLabel(central);
+    pnlSummary->setObjectName("pnlSummary");
+    pnlSummary->setFrameShape(QFrame::Box);
+    pnlSummary->setFrameShadow(QFrame::Plain);
+    pnlSummary->setAlignment(Qt::AlignCenter);
+    pnlSummary->setAutoFillBackground(true);
+    pnlSummary->setWordWrap(true);
+    {
+        QPalette p = pnlSummary->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        p.setColor(QPalette::WindowText, Qt::black);
+        pnlSummary->setPalette(p);
+    }
+    pnlSummary->setFixedHeight(ClassPictureHeight);
+    summaryRow->addWidget(iconProfile);
+    summaryRow->addWidget(pnlSummary, 1);
+    left->addLayout(summaryRow);
+
+    btnApply = new QPushButton("&Apply", central);
+    btnApply->setObjectName("btnApply");
+    connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
+    left->addWidget(btnApply);
+
+    auto* leftHolder = new QWidget(central);
+    leftHolder->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    leftHolder->setFixedWidth(304 - 8 - 8 - 8);
+    top->addWidget(leftHolder);
+
+    // Right: the tab bar choosing what the sector view plots, the view under it.
+    tbProfileFrame = new QWidget(central);
+    tbProfileFrame->setObjectName("tbProfileFrame");
+    auto* tabLayout = new QVBoxLayout(tbProfileFrame);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->setSpacing(0);
+    tbProfile = new QTabBar(tbProfileFrame);
+    tbProfile->setObjectName("tbProfile");
+    tbProfile->addTab("Position");
+    tbProfile->addTab("Speed");
+    tbProfile->addTab("Acceleration");
+    tbProfile->setExpanding(false);
+    ProfileBox = new TPaintBox("ProfileBox", tbProfileFrame);
+    ProfileBox->setMinimumSize(345, 293);
+    tabLayout->addWidget(tbProfile);
+    tabLayout->addWidget(ProfileBox, 1);
+    connect(tbProfile, &QTabBar::currentChanged, this, [this](int index) {
+        if (index < 0) return;
+        ProfileView = index;
+        ProfileBox->update();
+    });
+    top->addWidget(tbProfileFrame, 1);
+    outer->addLayout(top, 0);
+
+    // Bottom: the listing and the whole profile.
+    pcProfilePages = new QTabWidget(central);
+    pcProfilePages->setObjectName("pcProfilePages");
+    pcProfilePages->setMinimumHeight(153);
+    tsProgramList = new QWidget;
+    tsProgramList->setObjectName("tsProgramList");
+    auto* listLayout = new QVBoxLayout(tsProgramList);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    ProgramFile = new TProgramListing(tsProgramList);
+    listLayout->addWidget(ProgramFile);
+    tsProfile = new QWidget;
+    tsProfile->setObjectName("tsProfile");
+    auto* profileLayout = new QVBoxLayout(tsProfile);
+    profileLayout->setContentsMargins(0, 0, 0, 0);
+    CompleteProfileBox = new TPaintBox("CompleteProfileBox", tsProfile);
+    profileLayout->addWidget(CompleteProfileBox);
+    pcProfilePages->addTab(tsProgramList, "Program Listing");
+    pcProfilePages->addTab(tsProfile, "Profile");
+    pcProfilePages->setCurrentIndex(0);
+    outer->addWidget(pcProfilePages, 1);
+
+    ProgramFile->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ProgramFile, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        SectorMenu->popup(ProgramFile->viewport()->mapToGlobal(pos));
+    });
+    connect(ProgramFile, &TProgramListing::FocusChanged, this, [this](bool hasFocus) {
+        Copy1->setEnabled(hasFocus);
+        Paste1->setEnabled(hasFocus);
+    });
+}
+
+void TCAM::CreateStatusBar() {
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(true);
+    const char* texts[6] = {"Current sector:", "Total sectors:", "Sector Zoom:",
+                            "Sector Scroll:",  "Profile Zoom:",  "Profile Scroll:"};
+    const int widths[6] = {100, 100, 100, 150, 100, 150};
+    // Wide enough for a three-digit sector number in any font.
+    const char* widest[6] = {"Current sector: 100", "Total sectors: 100", "Sector Zoom: 1.1",
+                             "Sector Scroll: (-100,-100)", "Profile Zoom: 1.1",
+                             "Profile Scroll: (-100,-100)"};
+    for (int i = 0; i < 6; ++i) {
+        auto* panel = new QLabel(texts[i], StatusBar1);
+        panel->setMinimumWidth(
+            std::max(widths[i], panel->fontMetrics().horizontalAdvance(widest[i]) + 8));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        StatusBar1->addWidget(panel);
+        StatusPanels[i] = panel;
+    }
+}
+
+int TCAM::CurrentClass() const {
+    const TSectorList* current = Profile.Sectors.Current;
+    if (!current) return pcSin;
+    const int c = current->ProfileClass;
+    return (c >= 0 && c < ProfileClassCount) ? c : pcSin;  // as the laws read it
+}
+
+TCurvePage* TCAM::VisiblePage() const {
+    return (VisibleClass >= 0 && VisibleClass < ProfileClassCount) ? Pages[VisibleClass] : nullptr;
+}
+
+void TCAM::SwitchEditor(int oldClass, int newClass) {
+    if (newClass < 0 || newClass >= ProfileClassCount) newClass = pcSin;
+    Pages[newClass]->show();
+    if (oldClass >= 0 && oldClass < ProfileClassCount && oldClass != newClass)
+        Pages[oldClass]->hide();
+    // A page shown by an earlier, interrupted switch must not stay beside this one.
+    for (int i = 0; i < ProfileClassCount; ++i)
+        if (i != newClass && !Pages[i]->isHidden()) Pages[i]->hide();
+    VisibleClass = newClass;
+    iconProfile->clear();
+    iconProfile->setPixmap(ClassPicture(newClass, 0));
+}
+
+void TCAM::SyncEditor() {
+    if (VisibleClass != CurrentClass()) SwitchEditor(VisibleClass, CurrentClass());
+}
+
+void TCAM::RefreshSectorView() {
+    {
+        const QSignalBlocker block(tbProfile);
+        tbProfile->setCurrentIndex(ProfileView);
+    }
+    const TSectors& s = Profile.Sectors;
+    auto zoom = [](long double z) { return QString::fromStdString(FormatGeneral(z, 15, 0)); };
+    auto point = [](const QPoint& p) {
+        return QString("(%1,%2)").arg(p.x()).arg(p.y());
+    };
+    StatusPanels[0]->setText(QString("Current sector: %1").arg(s.CurrentNumber));
+    StatusPanels[1]->setText(QString("Total sectors: %1").arg(s.SectorCount));
+    StatusPanels[2]->setText("Sector Zoom: " + zoom(SectorZoom));
+    StatusPanels[3]->setText("Sector Scroll: " + point(SectorScroll));
+    StatusPanels[4]->setText("Profile Zoom: " + zoom(ProfileZoom));
+    StatusPanels[5]->setText("Profile Scroll: " + point(ProfileScroll));
+    Profile.Laws.PointAt(Profile.Sectors.Current);
+    if (TCurvePage* page = VisiblePage(); page && Profile.Sectors.Current) page->ShowSector();
+    ProfileBox->update();
+}
+
+void TCAM::btnApplyClick() {
+    ProfileBox->update();
+    ProgramFile->Clear();
+    try {
+        Profile.Apply(*ProgramFile);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+    ProgramFile->Sync();
+    emit Applied();
+}
+
+void TCAM::UpdateTitle() { setWindowTitle(QString(TitlePrefix) + FileName); }
+
+void TCAM::ShowError(const std::string& text) { Prompts.ShowMessage(text, ErrorCaption); }
+
+void TCAM::FinishEditing() {
+    // A value typed into the page but not yet left belongs to the sector it was
+    // typed for, before a command moves on, saves or throws the profile away.
+    if (TCurvePage* page = VisiblePage()) page->FinishEditing();
+}
+
+void TCAM::MarkSaved() {
+    try {
+        SavedSection = Profile.SectionText();
+    } catch (const std::exception&) {
+        SavedSection.clear();
+    }
+}
+
+bool TCAM::IsModified() {
+    try {
+        return Profile.SectionText() != SavedSection;
+    } catch (const std::exception&) {
+        return true;  // what cannot be listed cannot be shown to be saved
+    }
+}
+
+bool TCAM::ConfirmDiscard() {
+    FinishEditing();
+    if (!IsModified()) return true;
+    switch (Prompts.Ask(ToStd("Save changes to " + FileName + "?"), ErrorCaption,
+                        TPromptButtons::YesNoCancel, TPromptResult::Yes)) {
+        case TPromptResult::Yes: return SaveClick();
+        case TPromptResult::No: return true;
+        default: return false;
+    }
+}
+
+void TCAM::NewProfile() {
+    const int oldClass = CurrentClass();
+    const int view = ProfileView;
+    Profile.New();
+    if (Profile.Sectors.Current) Profile.Sectors.Current->ProfileClass = oldClass;
+    ProfileView = view;
+    {
+        const QSignalBlocker block(tbProfile);
+        tbProfile->setCurrentIndex(ProfileView);
+    }
+    SyncEditor();
+    if (TCurvePage* page = VisiblePage()) page->FillAxisLists();
+    ProfileBox->update();
+    RefreshSectorView();
+    btnApplyClick();
+}
+
+void TCAM::NewClick() {
+    if (!ConfirmDiscard()) return;
+    NewProfile();
+    MarkSaved();
+}
+
+void TCAM::OpenClick() {
+    if (!ConfirmDiscard()) return;
+    if (!ChooseOpenFile) return;
+    const QString name = ChooseOpenFile(HasFileName ? FileName : QString());
+    if (name.isEmpty()) return;
+    OpenFile(name);
+}
+
+bool TCAM::OpenFile(const QString& fileName) {
+    bool loaded = false;
+    try {
+        const TOpenResult result = Profile.Open(ToStd(fileName));
+        if (result == TOpenResult::NoValidSectors) {
+            Prompts.ShowMessage(NoValidSectorsText, LoadFileCaption);
+        } else {
+            FileName = fileName;
+            HasFileName = true;
+            UpdateTitle();
+            if (Profile.Sectors.CurrentNumber != 1) Profile.Sectors.MoveTo(1);
+            loaded = true;
+        }
+        MarkSaved();
+    } catch (const TFileError& e) {
+        ShowError("Cannot open \"" + e.FileName + "\": " + e.Reason);
+    } catch (const std::exception& e) {
+        // A malformed value: the sectors read before it stay, the name does not change.
+        ShowError(ToStd(fileName) + ": " + e.what());
+    }
+    if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
+    SyncEditor();
+    RefreshSectorView();
+    btnApplyClick();
+    return loaded;
+}
+
+bool TCAM::SaveTo(const QString& fileName) {
+    try {
+        Profile.SaveToFile(ToStd(fileName));
+    } catch (const TFileError& e) {
+        ShowError("Cannot save \"" + e.FileName + "\": " + e.Reason);
+        return false;
+    } catch (const std::exception& e) {
+        ShowError("Cannot save \"" + ToStd(fileName) + "\": " + e.what());
+        return false;
+    }
+    MarkSaved();
+    return true;
+}
+
+bool TCAM::SaveClick() {
+    FinishEditing();
+    if (HasFileName) return SaveTo(FileName);
+    return SaveAsClick();
+}
+
+bool TCAM::SaveAsClick() {
+    FinishEditing();
+    if (!ChooseSaveFile) return false;
+    const QString name = ChooseSaveFile(FileName);
+    if (name.isEmpty()) return false;
+    if (!SaveTo(name)) return false;
+    FileName = name;
+    HasFileName = true;
+    UpdateTitle();
+    return true;
+}
+
+void TCAM::ExitClick() { close(); }
+
+void TCAM::closeEvent(QCloseEvent* event) {
+    if (ConfirmDiscard())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TCAM::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && (ShowSplashFlag || ShowHintFlag))
+        // After the activation is through, so a modal hint does not nest inside it.
+        QMetaObject::invokeMethod(this, &TCAM::FormActivate, Qt::QueuedConnection);
+    return QMainWindow::event(e);
+}
+
+void TCAM::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // Without a window manager no window is ever activated; the start-up splash
+    // and hint must not depend on one. They still come at most once.
+    if (!EverShown) {
+        EverShown = true;
+        QMetaObject::invokeMethod(this, &TCAM::FormActivate, Qt::QueuedConnection);
+    }
+}
+
+void TCAM::FormActivate() {
+    if (ShowSplashFlag) {
+        ShowSplashFlag = false;
+        if (ShowSplash) ShowSplash();
+    }
+    if (ShowHintFlag) {
+        ShowHintFlag = false;
+        if (ShowHint) {
+            const THintAnswer answer = ShowHint();
+            if (answer.Accepted && answer.SelectClass) Setcurveclass1Click();
+            // Only later starts are spared the hint; this run's check mark stays.
+            if (answer.DoNotShowAgain) Settings.WriteFlag(settings::Hint, false);
+        }
+    }
+}
+
+void TCAM::Setcurveclass1Click() {
+    FinishEditing();
+    int chosenClass = CurrentClass();
+    int tab = ProfileView;
+    if (ChooseClass && ChooseClass(chosenClass, tab) && Profile.Sectors.Current) {
+        // A chooser closed without a selection keeps the class it was given.
+        if (chosenClass < 0 || chosenClass >= ProfileClassCount) chosenClass = CurrentClass();
+        if (chosenClass != CurrentClass()) SwitchEditor(CurrentClass(), chosenClass);
+        Profile.Sectors.Current->ProfileClass = chosenClass;
+        if (tab >= 0 && tab <= 2) ProfileView = tab;
+    }
+    SyncEditor();
+    RefreshSectorView();
+    btnApplyClick();
+}
+
+void TCAM::NextClick() {
+    FinishEditing();
+    TSectors& s = Profile.Sectors;
+    if (!s.MoveNext()) {
+        if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
+                        TPromptButtons::OkCancel, TPromptResult::Cancel) != TPromptResult::Ok)
+            return;
+        s.InsertSectorAfter();  // a full list says so and leaves the current sector
+    }
+    SyncEditor();
+    RefreshSectorView();
+    btnApplyClick();
+}
+
+void TCAM::PreviousClick() {
+    FinishEditing();
+    TSectors& s = Profile.Sectors;
+    if (!s.MovePrevious()) {
+        if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
+                        TPromptButtons::OkCancel, TPromptResult::Cancel) != TPromptResult::Ok)
+            return;
+        s.InsertSectorBefore();
+    }
+    SyncEditor();
+    RefreshSectorView();
+    btnApplyClick();
+}
+
+void TCAM::DeleteClick() {
+    FinishEditing();
+    if (Prompts.Ask("You are about to delete this sector. Are you sure", "Delete Sector",
+                    TPromptButtons::YesNo, TPromptResult::No) != TPromptResult::Yes)
+        return;
+    TSectors& s = Profile.Sectors;
+    if (s.SectorCount <= 1) {
+        // Still an edit of the document: a later Exit asks before it is lost.
+        NewProfile();
+        return;
+    }
+    s.DeleteCurrentSector();
+    SyncEditor();
+    RefreshSectorView();
+    btnApplyClick();
+}
+
+void TCAM::CopyClick() {
+    if (ProgramFile->hasFocus() || Copy1->isEnabled()) ProgramFile->copy();
+}
+
+void TCAM::PasteClick() {
+    // The listing is read-only: asking it to paste leaves its text as it is.
+    if (ProgramFile->hasFocus() || Paste1->isEnabled()) ProgramFile->paste();
+}
+
+void TCAM::Hint1Click() { Hint1->trigger(); }
+void TCAM::SplashScreen1Click() { SplashScreen1->trigger(); }
+void TCAM::CompleteProgramList1Click() { CompleteProgramList1->trigger(); }
+
+void TCAM::ProgramFont1Click() {
+    if (!ChooseFont) return;
+    if (const auto font = ChooseFont(ProgramFile->font())) ProgramFile->setFont(*font);
+}
+
+void TCAM::Options1Click() {
+    if (!ShowOptions) return;
+    if (const auto value = ShowOptions(Profile.InitialTableValue))
+        Profile.InitialTableValue = *value;
+}
+
+QString TCAM::HelpFilePath(const QString& programPath, const QString& helpName) {
+    const int slash = programPath.lastIndexOf('/');
+    if (slash < 0) return helpName;
+    return programPath.left(slash + 1) + helpName;
+}
+
+void TCAM::Help1Click() {
+    const QString path = HelpFilePath(ProgramPath, HelpFileName);
+    if (!QFileInfo(path).isFile()) {
+        Prompts.Ask(ToStd("File \"" + path + "\" does not exist"), ErrorCaption,
+                    TPromptButtons::OkCancel, TPromptResult::Ok);
+        return;
+    }
+    const std::string command =
+        Settings.ReadString(settings::HelpViewer).value_or(settings::HelpViewerDefault);
+    QStringList arguments = QProcess::splitCommand(QString::fromStdString(command));
+    if (arguments.isEmpty()) arguments << settings::HelpViewerDefault;
+    const QString program = arguments.takeFirst();
+    arguments << path;
+    if (!StartProcess || !StartProcess(program, arguments))
+        ShowError(ToStd("The help viewer \"" + program + "\" could not be started"));
+}
+
+void TCAM::About1Click() {
+    if (ShowAbout) ShowAbout();
+}
+
+}  // namespace pravix

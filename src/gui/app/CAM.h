@@ -1,0 +1,212 @@
+// The main window: the sector list with one page per curve class, the sector and
+// profile views, the program listing, and the commands on sectors and files.
+#pragma once
+
+#include <QFont>
+#include <QMainWindow>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "document/Profile.h"
+#include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QToolBar;
+class QVBoxLayout;
+
+namespace pravix {
+
+class TCurvePage;
+class TPaintBox;
+class TProgramListing;
+
+// How the start-up hint closed.
+struct THintAnswer {
+    bool Accepted = false;       // closed with OK
+    bool SelectClass = true;     // "Select sector class" rather than "New profile"
+    bool DoNotShowAgain = false; // "Do not show this dialog again" ticked
+};
+
+class TCAM : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* TitlePrefix = "VEV Evavazu Durudizid - ";
+    static constexpr const char* UntitledName = "untitled.bas";
+    static constexpr const char* HelpFileName = "Pravix.chm";
+
+    // Without prompts the window asks and reports through its own message boxes.
+    explicit TCAM(TSettingsStore& settings, TPrompts* prompts = nullptr,
+                  QWidget* parent = nullptr);
+    ~TCAM() override;
+
+private:
+    std::unique_ptr<TPrompts> OwnPrompts;  // before Prompts: it may be what Prompts names
+
+public:
+    TPrompts& Prompts;
+    TSettingsStore& Settings;
+    TProfile Profile;
+
+    // Everything the window asks of a dialog or of the system goes through these, so
+    // tests can script them. An unset file, class, font or options hook counts as
+    // Cancel; unset splash, hint and about hooks show nothing.
+    std::function<QString(const QString& preset)> ChooseOpenFile;  // empty: cancelled
+    std::function<QString(const QString& preset)> ChooseSaveFile;  // empty: cancelled
+    std::function<bool(int& classIndex, int& pictureTab)> ChooseClass;  // true: OK
+    std::function<std::optional<QFont>(const QFont& current)> ChooseFont;
+    std::function<std::optional<long long>(long long initialTableValue)> ShowOptions;
+    std::function<void()> ShowAbout;
+    std::function<void()> ShowSplash;
+    std::function<THintAnswer()> ShowHint;
+    // Starts a program without a shell and without waiting; false if it did not start.
+    std::function<bool(const QString& program, const QStringList& arguments)> StartProcess;
+    // The running program's file; the help file lies in its folder.
+    QString ProgramPath;
+
+    // Window state.
+    std::array<TCurvePage*, ProfileClassCount> Pages{};
+    int VisibleClass = -1;  // the class whose page is shown
+    int ProfileView = 1;    // 0 position, 1 speed, 2 acceleration
+    QString FileName = UntitledName;
+    bool HasFileName = false;
+    bool ShowSplashFlag = true;
+    bool ShowHintFlag = true;
+    long double SectorZoom = 1.0L;
+    long double ProfileZoom = 1.0L;
+    QPoint SectorScroll{0, 0};
+    QPoint ProfileScroll{0, 0};
+    bool SectorPanning = false;
+    bool ProfilePanning = false;
+    QPoint SectorPanStart, SectorPanOrigin, ProfilePanStart, ProfilePanOrigin;
+    bool Created = false;
+
+    // Controls, by the names the rest of the program knows them.
+    QToolBar* ToolBar1 = nullptr;
+    QAction* tbNew = nullptr;
+    QAction* tbOpen = nullptr;
+    QAction* tbSave = nullptr;
+    QAction* tbSetClass = nullptr;
+    QAction* tbPrevious = nullptr;
+    QAction* tbNext = nullptr;
+    QAction* New1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* Setcurveclass1 = nullptr;
+    QAction* Next1 = nullptr;
+    QAction* Previous1 = nullptr;
+    QAction* Delete1 = nullptr;
+    QAction* Zoomin1 = nullptr;   // sector zoom; handled with the views
+    QAction* Zoomout1 = nullptr;
+    QAction* Zoomin2 = nullptr;   // profile zoom; handled with the views
+    QAction* Zoomout2 = nullptr;
+    QAction* ProgramFont1 = nullptr;
+    QAction* Hint1 = nullptr;
+    QAction* SplashScreen1 = nullptr;
+    QAction* CompleteProgramList1 = nullptr;
+    QAction* Options1 = nullptr;
+    QAction* Help1 = nullptr;
+    QAction* About1 = nullptr;
+    QMenu* SectorMenu = nullptr;
+    QAction* NextSector1 = nullptr;
+    QAction* PreviousSector1 = nullptr;
+    QAction* DeleteSector1 = nullptr;
+
+    QWidget* EditorArea = nullptr;  // holds the seven pages, one visible
+    QLabel* iconProfile = nullptr;
+    QLabel* pnlSummary = nullptr;
+    QPushButton* btnApply = nullptr;
+    QWidget* tbProfileFrame = nullptr;  // the tab bar with the sector view under it
+    QTabBar* tbProfile = nullptr;
+    TPaintBox* ProfileBox = nullptr;
+    QTabWidget* pcProfilePages = nullptr;
+    QWidget* tsProgramList = nullptr;
+    QWidget* tsProfile = nullptr;
+    TProgramListing* ProgramFile = nullptr;
+    TPaintBox* CompleteProfileBox = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 6> StatusPanels{};
+
+    // The commands. Those that can be refused return whether they went through.
+    void btnApplyClick();
+    void NewClick();
+    void OpenClick();
+    bool SaveClick();
+    bool SaveAsClick();
+    void ExitClick();
+    void Setcurveclass1Click();
+    void NextClick();
+    void PreviousClick();
+    void DeleteClick();
+    void CopyClick();
+    void PasteClick();
+    void Hint1Click();
+    void SplashScreen1Click();
+    void CompleteProgramList1Click();
+    void ProgramFont1Click();
+    void Options1Click();
+    void Help1Click();
+    void About1Click();
+    void FormActivate();
+
+    // Opens the file as the Open command does once a name is chosen; false (after
+    // a message) when nothing could be read from it.
+    bool OpenFile(const QString& fileName);
+    // A fresh profile of one default sector of the current class, without asking.
+    void NewProfile();
+    void SwitchEditor(int oldClass, int newClass);
+    void RefreshSectorView();
+    TCurvePage* VisiblePage() const;
+    // Whether the profile differs from what was last opened, saved or started anew.
+    bool IsModified();
+    // Asks "Save changes to ...?" when needed; false when the caller must stop.
+    bool ConfirmDiscard();
+    // The help file's full name: the program's folder, then HelpFileName.
+    static QString HelpFilePath(const QString& programPath, const QString& helpName);
+
+signals:
+    // After every Apply; the views repaint from it.
+    void Applied();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateLayout();
+    void CreateStatusBar();
+    // Shows the page of the current sector's class if another one is shown.
+    void SyncEditor();
+    void UpdateTitle();
+    void FinishEditing();
+    void MarkSaved();
+    bool SaveTo(const QString& fileName);
+    void ShowError(const std::string& text);
+    int CurrentClass() const;
+
+    std::string SavedSection;  // the section as last opened, saved or started anew
+    bool EverShown = false;
+};
+
+}  // namespace pravix

@@ -1,0 +1,35 @@
+// The listing control: the generated program shown read-only in a fixed-pitch font.
+// The writers append lines through TListing; the text reaches the screen in one go
+// when the window syncs it, so listing a long profile stays fast.
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include "curves/Listing.h"
+
+namespace pravix {
+
+class TProgramListing : public QPlainTextEdit, public TListing {
+    Q_OBJECT
+public:
+    explicit TProgramListing(QWidget* parent = nullptr);
+
+    void Add(std::string line) override;
+    void Clear() override;
+    void CaretToStart() override;
+    // Puts the lines appended since the last sync on the screen.
+    void Sync();
+
+signals:
+    void FocusChanged(bool hasFocus);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    bool Pending = false;
+    bool CaretPending = false;
+};
+
+}  // namespace pravix

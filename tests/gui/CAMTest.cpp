@@ -1,0 +1,819 @@
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QMenu>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+
+#include "app/CAM.h"
+#include "app/ProgramListing.h"
+#include "editors/CurvePage.h"
+#include "support/RecordingPrompts.h"
+
+using namespace pravix;
+using pravix::testing::TRecordingPrompts;
+
+namespace {
+
+std::string ReadFile(const QString& name) {
+    std::ifstream in(name.toStdString(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const QString& name, const std::string& text) {
+    std::ofstream(name.toStdString(), std::ios::binary) << text;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class CAMTest : public ::testing::Test {
+protected:
+    TMemorySettingsStore Settings;
+    TRecordingPrompts Prompts;
+    std::unique_ptr<TCAM> Cam;
+    QTemporaryDir Dir;
+    std::vector<QString> OpenPresets, SavePresets;
+    QString OpenAnswer, SaveAnswer;
+    int ClassAnswer = -1;  // -1: the chooser is cancelled
+    int TabAnswer = 0;
+
+    TCAM& Start() {
+        Cam = std::make_unique<TCAM>(Settings, &Prompts);
+        Cam->ChooseOpenFile = [this](const QString& preset) {
+            OpenPresets.push_back(preset);
+            return OpenAnswer;
+        };
+        Cam->ChooseSaveFile = [this](const QString& preset) {
+            SavePresets.push_back(preset);
+            return SaveAnswer;
+        };
+        Cam->ChooseClass = [this](int& classIndex, int& tab) {
+            if (ClassAnswer < 0) return false;
+            classIndex = ClassAnswer;
+            tab = TabAnswer;
+            return true;
+        };
+        return *Cam;
+    }
+    QString Path(const char* name) const { return Dir.filePath(name); }
+    TSectors& Sectors() { return Cam->Profile.Sectors; }
+    std::string Listing() { return Cam->ProgramFile->toPlainText().toStdString(); }
+    // Which pages are on screen (not hidden), as class numbers.
+    std::vector<int> ShownPages() {
+        std::vector<int> shown;
+        for (int i = 0; i < ProfileClassCount; ++i)
+            if (!Cam->Pages[i]->isHidden()) shown.push_back(i);
+        return shown;
+    }
+    // n sectors numbered 1..n, with MoveDistance 10 × number so each can be told
+    // apart; the first is current afterwards.
+    void MakeSectors(int n) {
+        Prompts.Answers.assign(n - 1, TPromptResult::Ok);
+        for (int i = 1; i < n; ++i) Cam->NextClick();
+        int number = 1;
+        for (TSectorList* s = Sectors().First; s; s = s->Next) s->MoveDistance = 10 * number++;
+        Sectors().MoveTo(1);
+        Prompts.Questions.clear();
+    }
+};
+
+TEST_F(CAMTest, FirstStartWithoutSettings) {
+    TCAM& cam = Start();
+    EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - untitled.bas");
+    EXPECT_FALSE(cam.HasFileName);
+    EXPECT_TRUE(cam.ShowSplashFlag);
+    EXPECT_TRUE(cam.ShowHintFlag);
+    EXPECT_FALSE(cam.Profile.CompleteList);
+    EXPECT_TRUE(cam.Hint1->isChecked());
+    EXPECT_TRUE(cam.SplashScreen1->isChecked());
+    EXPECT_FALSE(cam.CompleteProgramList1->isChecked());
+    EXPECT_TRUE(Settings.Integers.empty()) << "reading must not write";
+
+    EXPECT_EQ(Sectors().SectorCount, 1);
+    EXPECT_EQ(Sectors().CurrentNumber, 1);
+    EXPECT_EQ(Sectors().Current->ProfileClass, pcSin);
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcSin});
+    EXPECT_EQ(cam.VisibleClass, pcSin);
+    EXPECT_FALSE(cam.iconProfile->pixmap().isNull());
+    EXPECT_EQ(cam.pnlSummary->text(), "Sin curve");
+    EXPECT_TRUE(cam.Profile.Laws[pcSin].Shown);
+    EXPECT_EQ(cam.ProfileView, 1);
+    EXPECT_EQ(cam.tbProfile->currentIndex(), 1);
+    EXPECT_EQ(cam.StatusPanels[0]->text(), "Current sector: 1");
+    EXPECT_EQ(cam.StatusPanels[1]->text(), "Total sectors: 1");
+    EXPECT_EQ(cam.StatusPanels[2]->text(), "Sector Zoom: 1");
+    EXPECT_EQ(cam.StatusPanels[3]->text(), "Sector Scroll: (0,0)");
+
+    // Only the current sector is listed: no section, no table start.
+    const std::string listing = Listing();
+    EXPECT_TRUE(Contains(listing, "'Start Pravix Sector1"));
+    EXPECT_FALSE(Contains(listing, "tablestart="));
+    EXPECT_EQ(cam.ProgramFile->font().family(), "Courier New");
+    EXPECT_TRUE(cam.ProgramFile->isReadOnly());
+    EXPECT_FALSE(cam.Copy1->isEnabled());
+    EXPECT_FALSE(cam.Paste1->isEnabled());
+    EXPECT_FALSE(cam.IsModified());
+    EXPECT_TRUE(cam.Created);
+}
+
+TEST_F(CAMTest, MenuShortcuts) {
+    TCAM& cam = Start();
+    const std::pair<QAction*, const char*> table[] = {
+        {cam.New1, "Ctrl+N"},           {cam.Open1, "Ctrl+O"},         {cam.Save1, "Ctrl+S"},
+        {cam.Copy1, "Ctrl+C"},          {cam.Paste1, "Ctrl+V"},        {cam.Setcurveclass1, "Ctrl+L"},
+        {cam.Next1, "Ctrl+Alt+N"},      {cam.Previous1, "Ctrl+Alt+P"}, {cam.Delete1, "Ctrl+Alt+D"},
+        {cam.ProgramFont1, "Ctrl+F"},   {cam.SaveAs1, ""},             {cam.Exit1, ""},
+    };
+    for (const auto& [action, key] : table)
+        EXPECT_EQ(action->shortcut(), QKeySequence(key)) << action->text().toStdString();
+}
+
+// Each menu as "Title: entry, entry, -, entry" with "-" for a separator.
+std::vector<std::string> MenuTexts(const QList<QAction*>& actions) {
+    std::vector<std::string> out;
+    for (QAction* a : actions) {
+        if (a->isSeparator()) {
+            out.push_back("-");
+        } else if (a->menu()) {
+            std::string line = a->text().toStdString() + ":";
+            for (const std::string& entry : MenuTexts(a->menu()->actions())) line += " " + entry;
+            out.push_back(line);
+        } else {
+            out.push_back(a->text().toStdString());
+        }
+    }
+    return out;
+}
+
+TEST_F(CAMTest, MenusAndToolBar) {
+    TCAM& cam = Start();
+    const std::vector<std::string> menus = {
+        "&File: New... Open... Save Save as... - Exit",
+        "&Edit: Copy Paste",
+        "&Sector: Sector c&lass... Next Previous Delete Sector zoom: Zoom in Zoom out "
+        "Profile zoom: Zoom in Zoom out",
+        "&Options: Program Font... Hint SplashScreen Complete program list - Options",
+        "&Help: Help About...",
+    };
+    EXPECT_EQ(MenuTexts(cam.menuBar()->actions()), menus);
+
+    std::vector<std::string> tools;
+    for (QAction* a : cam.ToolBar1->actions())
+        tools.push_back(a->isSeparator() ? "-"
+                                         : a->text().toStdString() + " [" +
+                                               a->toolTip().toStdString() + "]");
+    const std::vector<std::string> expected = {
+        "New... [New...]", "Open... [Open...]", "Save [Save...]", "-",
+        "Set curve c&lass... [Sector class...]", "-", "Previous segment [Previous sector]",
+        "Next segment [Next sector]"};
+    EXPECT_EQ(tools, expected);
+    for (QAction* a : cam.ToolBar1->actions()) {
+        if (a->isSeparator()) continue;
+        EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+    }
+}
+
+TEST_F(CAMTest, NewTwiceLeavesSixteenAxesInEachList) {
+    TCAM& cam = Start();
+    cam.NewClick();
+    cam.NewClick();
+    const auto lists = cam.VisiblePage()->findChildren<QComboBox*>();
+    ASSERT_FALSE(lists.isEmpty());
+    for (QComboBox* list : lists) {
+        ASSERT_EQ(list->count(), 16) << list->objectName().toStdString();
+        EXPECT_EQ(list->itemText(15), "15");
+    }
+}
+
+// ---- settings --------------------------------------------------------------
+
+struct TSettingsCase {
+    const char* Name;
+    std::map<std::string, std::int32_t> Integers;
+    std::map<std::string, std::string> Unreadable;
+    bool Splash, Hint, Complete;
+};
+
+class CAMSettings : public CAMTest, public ::testing::WithParamInterface<TSettingsCase> {};
+
+TEST_P(CAMSettings, ReadOnceWithDefaults) {
+    const TSettingsCase& c = GetParam();
+    Settings.Integers = c.Integers;
+    Settings.Texts = c.Unreadable;
+    TCAM& cam = Start();
+    EXPECT_EQ(cam.ShowSplashFlag, c.Splash);
+    EXPECT_EQ(cam.ShowHintFlag, c.Hint);
+    EXPECT_EQ(cam.Profile.CompleteList, c.Complete);
+    EXPECT_EQ(cam.SplashScreen1->isChecked(), c.Splash);
+    EXPECT_EQ(cam.Hint1->isChecked(), c.Hint);
+    EXPECT_EQ(cam.CompleteProgramList1->isChecked(), c.Complete);
+    EXPECT_EQ(Contains(Listing(), "tablestart=1000"), c.Complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CAMSettings,
+    ::testing::Values(
+        TSettingsCase{"AllOff", {{"SplashScreen", 0}, {"Hint", 0}, {"CompleteProgramList", 0}},
+                      {}, false, false, false},
+        TSettingsCase{"NonZeroIsTrue",
+                      {{"SplashScreen", 7}, {"Hint", -1}, {"CompleteProgramList", 2}},
+                      {}, true, true, true},
+        TSettingsCase{"UnreadableGivesDefault", {},
+                      {{"SplashScreen", "no"}, {"Hint", ""}, {"CompleteProgramList", "yes"}},
+                      true, true, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(CAMTest, TogglesWriteAndOnlyTheListingOptionActsNow) {
+    TCAM& cam = Start();
+    cam.Hint1Click();
+    cam.SplashScreen1Click();
+    EXPECT_EQ(Settings.Integers.at("Hint"), 0);
+    EXPECT_EQ(Settings.Integers.at("SplashScreen"), 0);
+    EXPECT_FALSE(cam.Hint1->isChecked());
+    EXPECT_FALSE(cam.SplashScreen1->isChecked());
+    EXPECT_TRUE(cam.ShowHintFlag) << "the next start, not this run";
+    EXPECT_TRUE(cam.ShowSplashFlag);
+    cam.Hint1Click();
+    EXPECT_EQ(Settings.Integers.at("Hint"), 1);
+
+    const std::string before = Listing();
+    cam.CompleteProgramList1Click();
+    EXPECT_EQ(Settings.Integers.at("CompleteProgramList"), 1);
+    EXPECT_TRUE(cam.Profile.CompleteList);
+    EXPECT_EQ(Listing(), before) << "the listing changes at the next Apply";
+    cam.btnApplyClick();
+    EXPECT_TRUE(Contains(Listing(), "'Start Pravix Section\ntablestart=1000\n"));
+    cam.CompleteProgramList1Click();
+    EXPECT_EQ(Settings.Integers.at("CompleteProgramList"), 0);
+    EXPECT_FALSE(cam.Profile.CompleteList);
+}
+
+TEST_F(CAMTest, FirstActivationShowsSplashAndHintOnce) {
+    TCAM& cam = Start();
+    int splashes = 0, hints = 0, choosers = 0;
+    cam.ShowSplash = [&] { ++splashes; };
+    cam.ShowHint = [&] {
+        ++hints;
+        return THintAnswer{true, true, true};
+    };
+    cam.ChooseClass = [&](int&, int&) {
+        ++choosers;
+        return false;
+    };
+    cam.FormActivate();
+    cam.FormActivate();
+    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(hints, 1);
+    EXPECT_EQ(choosers, 1) << "OK with \"Select sector class\" runs the chooser";
+    EXPECT_EQ(Settings.Integers.at("Hint"), 0);
+    EXPECT_TRUE(cam.Hint1->isChecked()) << "the check mark of this run stays";
+}
+
+TEST_F(CAMTest, HintWithNewProfileOrCancelAsksNothingMore) {
+    for (const THintAnswer answer : {THintAnswer{true, false, false}, THintAnswer{false, true, true}}) {
+        Settings.Integers.clear();
+        TCAM& cam = Start();
+        int choosers = 0;
+        cam.ShowHint = [&] { return answer; };
+        cam.ChooseClass = [&](int&, int&) { return ++choosers, false; };
+        cam.FormActivate();
+        EXPECT_EQ(choosers, 0);
+        EXPECT_EQ(Settings.Integers.count("Hint"), answer.DoNotShowAgain ? 1u : 0u);
+    }
+}
+
+TEST_F(CAMTest, SettingsOffMeanNoSplashNoHint) {
+    Settings.Integers = {{"SplashScreen", 0}, {"Hint", 0}};
+    TCAM& cam = Start();
+    int shown = 0;
+    cam.ShowSplash = [&] { ++shown; };
+    cam.ShowHint = [&] { return ++shown, THintAnswer{}; };
+    cam.FormActivate();
+    EXPECT_EQ(shown, 0);
+}
+
+// ---- sector commands -------------------------------------------------------
+
+TEST_F(CAMTest, NextAtTheEndAsksWithCancelAsDefault) {
+    TCAM& cam = Start();
+    cam.NextClick();  // no scripted answer: the default button
+    ASSERT_EQ(Prompts.Questions.size(), 1u);
+    EXPECT_EQ(Prompts.Questions[0].Text, "This Sector does not exist. Create?");
+    EXPECT_EQ(Prompts.Questions[0].Caption, "Create new Sector");
+    EXPECT_EQ(Sectors().SectorCount, 1);
+
+    Sectors().Current->MoveDistance = 250;
+    Sectors().Current->ProfileClass = pcSinConst;
+    cam.SwitchEditor(pcSin, pcSinConst);
+    Prompts.Answers = {TPromptResult::Ok};
+    cam.NextClick();
+    EXPECT_EQ(Sectors().SectorCount, 2);
+    EXPECT_EQ(Sectors().CurrentNumber, 2);
+    EXPECT_EQ(Sectors().Current->ProfileClass, pcSin);
+    EXPECT_EQ(Sectors().Current->MoveDistance, 100) << "a new sector has the defaults";
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcSin});
+    EXPECT_EQ(cam.StatusPanels[0]->text(), "Current sector: 2");
+    EXPECT_EQ(cam.StatusPanels[1]->text(), "Total sectors: 2");
+    EXPECT_TRUE(Contains(Listing(), "'Start Pravix Sector2"));
+}
+
+TEST_F(CAMTest, PreviousAtTheStartCreatesTheNewFirstSector) {
+    TCAM& cam = Start();
+    TSectorList* old = Sectors().Current;
+    Prompts.Answers = {TPromptResult::Ok};
+    cam.PreviousClick();
+    EXPECT_EQ(Sectors().SectorCount, 2);
+    EXPECT_EQ(Sectors().CurrentNumber, 1);
+    EXPECT_EQ(Sectors().First, Sectors().Current);
+    EXPECT_EQ(Sectors().Current->Next, old);
+    Prompts.Answers = {TPromptResult::Cancel};
+    cam.PreviousClick();
+    EXPECT_EQ(Sectors().SectorCount, 2);
+}
+
+TEST_F(CAMTest, SteppingSwitchesThePageOnlyWhenTheClassDiffers) {
+    TCAM& cam = Start();
+    MakeSectors(3);
+    Sectors().SectorAt(2)->ProfileClass = pcPiecewise;
+    Sectors().SectorAt(3)->ProfileClass = pcPiecewise;
+    TCurvePage* piecewise = cam.Pages[pcPiecewise];
+
+    cam.NextClick();
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcPiecewise});
+    EXPECT_EQ(cam.Profile.Laws[pcPiecewise].Sector, Sectors().SectorAt(2));
+    cam.NextClick();
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcPiecewise});
+    EXPECT_EQ(cam.VisiblePage(), piecewise);
+    EXPECT_EQ(cam.Profile.Laws[pcPiecewise].Sector, Sectors().SectorAt(3));
+    cam.PreviousClick();
+    cam.PreviousClick();
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcSin});
+    EXPECT_EQ(Sectors().CurrentNumber, 1);
+    EXPECT_TRUE(Prompts.Questions.empty());
+}
+
+struct TDeleteCase {
+    int Count, Deleted;
+    int CurrentAfter;       // number of the current sector afterwards
+    int DistanceAfter;      // MoveDistance that tells which sector it is
+};
+
+class CAMDelete : public CAMTest, public ::testing::WithParamInterface<TDeleteCase> {};
+
+TEST_P(CAMDelete, NeighbourBecomesCurrent) {
+    const TDeleteCase c = GetParam();
+    TCAM& cam = Start();
+    MakeSectors(c.Count);
+    Sectors().MoveTo(c.Deleted);
+    Prompts.Answers = {TPromptResult::Yes};
+    cam.DeleteClick();
+    ASSERT_EQ(Prompts.Questions.size(), 1u);
+    EXPECT_EQ(Prompts.Questions[0].Text, "You are about to delete this sector. Are you sure");
+    EXPECT_EQ(Prompts.Questions[0].Caption, "Delete Sector");
+    EXPECT_EQ(Sectors().SectorCount, c.Count - 1);
+    EXPECT_EQ(Sectors().CurrentNumber, c.CurrentAfter);
+    EXPECT_EQ(Sectors().Current->MoveDistance, c.DistanceAfter);
+    EXPECT_EQ(cam.StatusPanels[0]->text().toStdString(),
+              "Current sector: " + std::to_string(c.CurrentAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CAMDelete,
+                         ::testing::Values(TDeleteCase{5, 3, 2, 20}, TDeleteCase{5, 1, 1, 20},
+                                           TDeleteCase{5, 5, 4, 40}, TDeleteCase{2, 2, 1, 10}),
+                         [](const auto& info) {
+                             return "Sector" + std::to_string(info.param.Deleted) + "Of" +
+                                    std::to_string(info.param.Count);
+                         });
+
+TEST_F(CAMTest, DeleteAnsweredNoOrByDefaultKeepsEverything) {
+    TCAM& cam = Start();
+    MakeSectors(2);
+    cam.DeleteClick();  // the default button is No
+    Prompts.Answers = {TPromptResult::No};
+    cam.DeleteClick();
+    EXPECT_EQ(Sectors().SectorCount, 2);
+    EXPECT_EQ(Sectors().CurrentNumber, 1);
+}
+
+TEST_F(CAMTest, DeletingTheOnlySectorStartsAfreshWithItsClass) {
+    TCAM& cam = Start();
+    ClassAnswer = pcOffsetSin;
+    cam.Setcurveclass1Click();
+    Sectors().Current->MoveDistance = 42;
+    cam.Profile.InitialTableValue = 5;
+    Prompts.Answers = {TPromptResult::Yes};
+    cam.DeleteClick();
+    EXPECT_EQ(Sectors().SectorCount, 1);
+    EXPECT_EQ(Sectors().Current->ProfileClass, pcOffsetSin);
+    EXPECT_EQ(Sectors().Current->MoveDistance, 100);
+    EXPECT_EQ(cam.Profile.InitialTableValue, 1000);
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcOffsetSin});
+    EXPECT_EQ(Prompts.Questions.size(), 1u) << "no second question on top of the delete";
+}
+
+TEST_F(CAMTest, ChoosingTheClass) {
+    TCAM& cam = Start();
+    Sectors().Current->MoveDistance = 77;
+    int presetClass = -1, presetTab = -1;
+    cam.ChooseClass = [&](int& classIndex, int& tab) {
+        presetClass = classIndex;
+        presetTab = tab;
+        classIndex = pcSinConst;
+        tab = 0;
+        return false;  // Cancel
+    };
+    cam.Setcurveclass1Click();
+    EXPECT_EQ(presetClass, pcSin);
+    EXPECT_EQ(presetTab, 1);
+    EXPECT_EQ(Sectors().Current->ProfileClass, pcSin);
+    EXPECT_EQ(cam.ProfileView, 1);
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcSin});
+
+    cam.ChooseClass = [&](int& classIndex, int& tab) {
+        classIndex = pcSinConst;
+        tab = 0;
+        return true;
+    };
+    cam.Setcurveclass1Click();
+    EXPECT_EQ(Sectors().Current->ProfileClass, pcSinConst);
+    EXPECT_EQ(cam.ProfileView, 0);
+    EXPECT_EQ(cam.tbProfile->currentIndex(), 0);
+    EXPECT_EQ(Sectors().Current->MoveDistance, 77) << "only the class changes";
+    EXPECT_EQ(Sectors().Current->LeadInPercent, 30);
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcSinConst});
+    EXPECT_EQ(cam.pnlSummary->text(), "Sin const curve");
+    EXPECT_TRUE(Contains(Listing(), "'->ProfileClass=SinConstCurve"));
+}
+
+TEST_F(CAMTest, ChooserWithoutSelectionKeepsTheClass) {
+    TCAM& cam = Start();
+    ClassAnswer = -1;
+    cam.ChooseClass = [](int& classIndex, int&) {
+        classIndex = -1;
+        return true;
+    };
+    cam.Setcurveclass1Click();
+    EXPECT_EQ(Sectors().Current->ProfileClass, pcSin);
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcSin});
+}
+
+TEST_F(CAMTest, FullListRefusesAndCarriesOn) {
+    TCAM& cam = Start();
+    while (Sectors().SectorCount < MaxSectors) Sectors().InsertSectorAfter();
+    Prompts.Answers = {TPromptResult::Ok};
+    cam.NextClick();
+    EXPECT_EQ(Sectors().SectorCount, MaxSectors);
+    EXPECT_EQ(Sectors().CurrentNumber, MaxSectors);
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text, "Cannot create sector");
+    EXPECT_EQ(cam.StatusPanels[1]->text(), "Total sectors: 100");
+}
+
+TEST_F(CAMTest, CopyAndPasteFollowTheListingFocus) {
+    TCAM& cam = Start();
+    emit cam.ProgramFile->FocusChanged(true);
+    EXPECT_TRUE(cam.Copy1->isEnabled());
+    EXPECT_TRUE(cam.Paste1->isEnabled());
+    cam.ProgramFile->selectAll();
+    QGuiApplication::clipboard()->setText("pasted text");
+    const QString before = cam.ProgramFile->toPlainText();
+    cam.PasteClick();
+    EXPECT_EQ(cam.ProgramFile->toPlainText(), before) << "the listing is read-only";
+    cam.CopyClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), before);
+    emit cam.ProgramFile->FocusChanged(false);
+    EXPECT_FALSE(cam.Copy1->isEnabled());
+    EXPECT_FALSE(cam.Paste1->isEnabled());
+}
+
+TEST_F(CAMTest, SectorMenuRunsTheSectorCommands) {
+    TCAM& cam = Start();
+    const auto actions = cam.SectorMenu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), "Next sector");
+    EXPECT_EQ(actions[1]->text(), "Previous sector");
+    EXPECT_EQ(actions[2]->text(), "Delete sector");
+    Prompts.Answers = {TPromptResult::Ok};
+    actions[0]->trigger();
+    EXPECT_EQ(Sectors().SectorCount, 2);
+    actions[1]->trigger();
+    EXPECT_EQ(Sectors().CurrentNumber, 1);
+    Prompts.Answers = {TPromptResult::Yes};
+    actions[2]->trigger();
+    EXPECT_EQ(Sectors().SectorCount, 1);
+    EXPECT_EQ(cam.ProgramFile->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+// ---- files -----------------------------------------------------------------
+
+TEST_F(CAMTest, SaveWithoutNameAsksThenSavesInPlace) {
+    TCAM& cam = Start();
+    SaveAnswer = Path("first.BAS");
+    EXPECT_TRUE(cam.SaveClick());
+    ASSERT_EQ(SavePresets.size(), 1u);
+    EXPECT_EQ(SavePresets[0], "untitled.bas");
+    EXPECT_EQ(cam.FileName, SaveAnswer);
+    EXPECT_TRUE(cam.HasFileName);
+    EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - " + SaveAnswer);
+    const std::string saved = ReadFile(SaveAnswer);
+    EXPECT_EQ(saved.rfind("'Start Pravix Section\r\ntablestart=1000\r\n", 0), 0u);
+
+    Sectors().Current->MoveDistance = 12.5L;
+    EXPECT_TRUE(cam.IsModified());
+    EXPECT_TRUE(cam.SaveClick());
+    EXPECT_EQ(SavePresets.size(), 1u) << "Save with a name asks nothing";
+    EXPECT_TRUE(Contains(ReadFile(SaveAnswer), "'->MoveDistance=12.5"));
+    EXPECT_FALSE(cam.IsModified());
+}
+
+TEST_F(CAMTest, SaveAsCancelledOrFailingChangesNothing) {
+    TCAM& cam = Start();
+    SaveAnswer = "";
+    EXPECT_FALSE(cam.SaveAsClick());
+    EXPECT_TRUE(Prompts.Messages.empty());
+
+    SaveAnswer = Path("no-such-folder/x.BAS");
+    EXPECT_FALSE(cam.SaveAsClick());
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_TRUE(Contains(Prompts.Messages[0].Text, SaveAnswer.toStdString()))
+        << Prompts.Messages[0].Text;
+    EXPECT_EQ(cam.FileName, "untitled.bas");
+    EXPECT_FALSE(cam.HasFileName);
+    EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - untitled.bas");
+}
+
+TEST_F(CAMTest, OpenLoadsTheFileAndTakesItsName) {
+    TCAM& cam = Start();
+    MakeSectors(2);
+    ClassAnswer = pcSinSpeed;
+    cam.Setcurveclass1Click();  // sector 1 becomes a sine plus speed sector
+    cam.Profile.InitialTableValue = 3000;
+    SaveAnswer = Path("two.BAS");
+    ASSERT_TRUE(cam.SaveAsClick());
+
+    // Another window opens it from a differently shaped profile.
+    Cam.reset();
+    TCAM& other = Start();
+    Sectors().Current->ProfileClass = pcOffsetSin;
+    other.SwitchEditor(pcSin, pcOffsetSin);
+    OpenAnswer = Path("two.BAS");
+    Prompts.Answers = {TPromptResult::No};  // its own edit is thrown away
+    other.OpenClick();
+    ASSERT_EQ(OpenPresets.size(), 1u);
+    EXPECT_EQ(OpenPresets[0], "") << "no preset without a file name";
+    EXPECT_EQ(Sectors().SectorCount, 2);
+    EXPECT_EQ(Sectors().CurrentNumber, 1);
+    EXPECT_EQ(Sectors().Current->ProfileClass, pcSinSpeed);
+    EXPECT_EQ(Sectors().SectorAt(2)->MoveDistance, 20);
+    EXPECT_EQ(other.Profile.InitialTableValue, 3000);
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcSinSpeed});
+    EXPECT_EQ(other.FileName, OpenAnswer);
+    EXPECT_TRUE(other.HasFileName);
+    EXPECT_EQ(other.windowTitle(), "VEV Evavazu Durudizid - " + OpenAnswer);
+    EXPECT_FALSE(other.IsModified());
+    other.OpenClick();
+    EXPECT_EQ(OpenPresets.back(), OpenAnswer);
+
+    // New keeps the name, so Save overwrites the opened file.
+    other.NewClick();
+    EXPECT_EQ(Sectors().SectorCount, 1);
+    EXPECT_EQ(other.FileName, OpenAnswer);
+    EXPECT_EQ(other.Profile.InitialTableValue, 1000);
+    ASSERT_TRUE(other.SaveClick());
+    EXPECT_FALSE(Contains(ReadFile(OpenAnswer), "'Start Pravix Sector2"));
+}
+
+TEST_F(CAMTest, OpenWithoutSectorsGivesTheDefaultProfile) {
+    TCAM& cam = Start();
+    MakeSectors(3);
+    WriteFile(Path("plain.BAS"), "PRINT 1\r\n");
+    OpenAnswer = Path("plain.BAS");
+    Prompts.Answers = {TPromptResult::No};  // discard the three sectors
+    cam.OpenClick();
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text, "No valid Sectors in file ");
+    EXPECT_EQ(Prompts.Messages[0].Caption, "Load File");
+    EXPECT_EQ(Sectors().SectorCount, 1);
+    EXPECT_EQ(cam.FileName, "untitled.bas");
+    EXPECT_FALSE(cam.HasFileName);
+}
+
+TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
+    TCAM& cam = Start();
+    MakeSectors(2);
+    SaveAnswer = Path("good.BAS");
+    ASSERT_TRUE(cam.SaveAsClick());
+
+    // Unreadable: nothing changes.
+    EXPECT_FALSE(cam.OpenFile(Path("missing.BAS")));
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_TRUE(Contains(Prompts.Messages[0].Text, Path("missing.BAS").toStdString()));
+    EXPECT_EQ(Sectors().SectorCount, 2);
+    EXPECT_EQ(cam.FileName, SaveAnswer);
+
+    // A malformed number in the second sector: the first stays, the name does not move.
+    std::string text = ReadFile(SaveAnswer);
+    const auto at = text.find("'->MoveDistance=20");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 18, "'->MoveDistance=2x0");
+    WriteFile(Path("bad.BAS"), text);
+    EXPECT_FALSE(cam.OpenFile(Path("bad.BAS")));
+    ASSERT_EQ(Prompts.Messages.size(), 2u);
+    EXPECT_TRUE(Contains(Prompts.Messages[1].Text, "2x0")) << Prompts.Messages[1].Text;
+    EXPECT_GE(Sectors().SectorCount, 1);
+    EXPECT_EQ(Sectors().First->MoveDistance, 10);
+    EXPECT_EQ(cam.FileName, SaveAnswer);
+    EXPECT_EQ(ShownPages().size(), 1u);
+}
+
+// ---- the question before edits are thrown away -----------------------------
+
+struct TDiscardCase {
+    const char* Name;
+    TPromptResult Answer;
+    bool Proceeds;
+    bool Saves;
+};
+
+class CAMDiscard : public CAMTest, public ::testing::WithParamInterface<TDiscardCase> {};
+
+TEST_P(CAMDiscard, NewOpenAndExitAskFirst) {
+    const TDiscardCase c = GetParam();
+    WriteFile(Path("other.BAS"), "");
+    for (int command = 0; command < 3; ++command) {
+        Prompts = {};
+        TCAM& cam = Start();
+        SaveAnswer = Path("kept.BAS");
+        ASSERT_TRUE(cam.SaveAsClick());
+        Sectors().Current->MoveDistance = 55;
+        OpenAnswer = Path("other.BAS");
+        Prompts.Answers = {c.Answer};
+        bool proceeded = false;
+        switch (command) {
+            case 0:
+                cam.NewClick();
+                proceeded = Sectors().Current->MoveDistance == 100;
+                break;
+            case 1:
+                cam.OpenClick();
+                proceeded = !OpenPresets.empty();
+                break;
+            case 2:
+                proceeded = cam.close();
+                break;
+        }
+        SCOPED_TRACE(command);
+        ASSERT_EQ(Prompts.Questions.size(), 1u);
+        EXPECT_EQ(Prompts.Questions[0].Text, "Save changes to " + SaveAnswer.toStdString() + "?");
+        EXPECT_EQ(proceeded, c.Proceeds);
+        EXPECT_EQ(Contains(ReadFile(SaveAnswer), "'->MoveDistance=55"), c.Saves);
+        if (!c.Proceeds) {
+            EXPECT_EQ(Sectors().Current->MoveDistance, 55);
+        }
+        OpenPresets.clear();
+        Cam.reset();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CAMDiscard,
+    ::testing::Values(TDiscardCase{"Yes", TPromptResult::Yes, true, true},
+                      TDiscardCase{"No", TPromptResult::No, true, false},
+                      TDiscardCase{"Cancel", TPromptResult::Cancel, false, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(CAMTest, AValueTypedButNotLeftCountsAsAnEdit) {
+    TCAM& cam = Start();
+    cam.show();
+    cam.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cam));
+    auto* distance = cam.VisiblePage()->findChild<QLineEdit*>("edtDistance");
+    ASSERT_NE(distance, nullptr);
+    distance->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), distance);
+    distance->setText("250");
+    Prompts.Answers = {TPromptResult::Cancel};
+    cam.NewClick();  // as from its shortcut: the field is never left
+    ASSERT_EQ(Prompts.Questions.size(), 1u);
+    EXPECT_EQ(Prompts.Questions[0].Text, "Save changes to untitled.bas?");
+    EXPECT_EQ(Sectors().Current->MoveDistance, 250);
+
+    // Stepping on keeps the typed value with the sector it was typed for.
+    TSectorList* first = Sectors().Current;
+    distance->setFocus();
+    distance->setText("300");
+    Prompts.Answers = {TPromptResult::Ok};
+    cam.NextClick();
+    EXPECT_EQ(first->MoveDistance, 300);
+    EXPECT_EQ(Sectors().CurrentNumber, 2);
+    EXPECT_EQ(Sectors().Current->MoveDistance, 100);
+}
+
+TEST_F(CAMTest, NoQuestionWithoutChanges) {
+    TCAM& cam = Start();
+    cam.NewClick();
+    cam.btnApplyClick();
+    EXPECT_TRUE(cam.close());
+    EXPECT_TRUE(Prompts.Questions.empty());
+}
+
+TEST_F(CAMTest, YesWhoseSaveIsCancelledStopsTheCommand) {
+    TCAM& cam = Start();
+    Sectors().Current->MoveDistance = 55;
+    Prompts.Answers = {TPromptResult::Yes};
+    SaveAnswer = "";  // the save dialog is cancelled
+    EXPECT_FALSE(cam.close());
+    EXPECT_EQ(SavePresets.size(), 1u);
+    EXPECT_EQ(Sectors().Current->MoveDistance, 55);
+}
+
+// ---- font, options, help -----------------------------------------------------
+
+TEST_F(CAMTest, ProgramFontKeepsTheLastChoiceOnCancel) {
+    TCAM& cam = Start();
+    QFont offered;
+    cam.ChooseFont = [&](const QFont& current) -> std::optional<QFont> {
+        offered = current;
+        return QFont("DejaVu Sans", 14);
+    };
+    cam.ProgramFont1Click();
+    EXPECT_EQ(offered.family(), "Courier New");
+    EXPECT_EQ(cam.ProgramFile->font().pointSize(), 14);
+    cam.ChooseFont = [](const QFont&) -> std::optional<QFont> { return std::nullopt; };
+    cam.ProgramFont1Click();
+    EXPECT_EQ(cam.ProgramFile->font().pointSize(), 14);
+}
+
+TEST_F(CAMTest, OptionsChangeTheNextApplyOnly) {
+    TCAM& cam = Start();
+    cam.CompleteProgramList1Click();
+    cam.btnApplyClick();
+    long long offered = 0;
+    cam.ShowOptions = [&](long long v) -> std::optional<long long> {
+        offered = v;
+        return 2000;
+    };
+    cam.Options1Click();
+    EXPECT_EQ(offered, 1000);
+    EXPECT_EQ(cam.Profile.InitialTableValue, 2000);
+    EXPECT_TRUE(Contains(Listing(), "tablestart=1000"));
+    cam.btnApplyClick();
+    EXPECT_TRUE(Contains(Listing(), "tablestart=2000"));
+    cam.ShowOptions = [](long long) -> std::optional<long long> { return std::nullopt; };
+    cam.Options1Click();
+    EXPECT_EQ(cam.Profile.InitialTableValue, 2000);
+}
+
+TEST(CAMHelpPath, FolderOfTheProgram) {
+    EXPECT_EQ(TCAM::HelpFilePath("/opt/pravix/bin/pravix", "Pravix.chm"),
+              "/opt/pravix/bin/Pravix.chm");
+    EXPECT_EQ(TCAM::HelpFilePath("/pravix", "Pravix.chm"), "/Pravix.chm");
+    EXPECT_EQ(TCAM::HelpFilePath("pravix", "Pravix.chm"), "Pravix.chm");
+}
+
+TEST_F(CAMTest, HelpStartsTheViewerOnlyWhenTheFileExists) {
+    TCAM& cam = Start();
+    std::vector<QStringList> started;
+    cam.StartProcess = [&](const QString& program, const QStringList& args) {
+        started.push_back(QStringList{program} + args);
+        return true;
+    };
+    cam.ProgramPath = Path("pravix");
+    const QString help = Path("Pravix.chm");
+    cam.Help1Click();
+    EXPECT_TRUE(started.empty());
+    ASSERT_EQ(Prompts.Questions.size(), 1u);
+    EXPECT_EQ(Prompts.Questions[0].Text,
+              "File \"" + help.toStdString() + "\" does not exist");
+
+    WriteFile(help, "help");
+    cam.Help1Click();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (QStringList{"hh", help}));
+
+    // The viewer is a setting; its words stay apart, the path is one argument.
+    Settings.Texts["HelpViewer"] = "xdg-open --quiet";
+    cam.Help1Click();
+    EXPECT_EQ(started.back(), (QStringList{"xdg-open", "--quiet", help}));
+
+    cam.StartProcess = [](const QString&, const QStringList&) { return false; };
+    cam.Help1Click();
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_TRUE(Contains(Prompts.Messages[0].Text, "xdg-open"));
+}
+
+}  // namespace

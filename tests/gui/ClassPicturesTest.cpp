@@ -1,0 +1,49 @@
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "dialogs/ClassPictures.h"
+#include "model/Sector.h"
+
+using namespace pravix;
+
+namespace {
+
+// Rows of the picture's inner area that hold curve pixels in column x.
+bool HasCurveNear(const QImage& image, int x, int yFrom, int yTo) {
+    for (int y = yFrom; y <= yTo; ++y) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 150 || c.green() > 150) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ClassPictures, EveryClassAndOrderHasThePictureSize) {
+    for (int c = 0; c < ProfileClassCount; ++c)
+        for (int order = 0; order <= 2; ++order) {
+            const QImage image = DrawClassPicture(c, order);
+            EXPECT_EQ(image.size(), QSize(ClassPictureWidth, ClassPictureHeight)) << c << "/" << order;
+        }
+}
+
+// The sine position rises from the bottom left to the top right; its speed is a
+// hump that is back at zero at both ends and peaks in the middle.
+TEST(ClassPictures, SinePicturesFollowTheLaw) {
+    const QImage position = DrawClassPicture(pcSin, 0);
+    const QImage speed = DrawClassPicture(pcSin, 1);
+    const int bottom = ClassPictureHeight - 1;
+    EXPECT_TRUE(HasCurveNear(position, 5, bottom - 8, bottom - 1));
+    EXPECT_TRUE(HasCurveNear(position, ClassPictureWidth - 6, 1, 8));
+    EXPECT_FALSE(HasCurveNear(position, ClassPictureWidth - 6, bottom - 8, bottom - 1));
+    EXPECT_TRUE(HasCurveNear(speed, ClassPictureWidth / 2, 1, 8));
+    EXPECT_TRUE(HasCurveNear(speed, 5, bottom - 8, bottom - 1));
+    EXPECT_NE(position, speed);
+}
+
+TEST(ClassPictures, UnknownClassOrOrderGivesAFlatPicture) {
+    const QImage flat = DrawClassPicture(-1, 0);
+    EXPECT_EQ(flat, DrawClassPicture(ProfileClassCount, 0));
+    EXPECT_EQ(flat, DrawClassPicture(pcSin, 3));
+    EXPECT_NE(flat, DrawClassPicture(pcSin, 0));
+}
