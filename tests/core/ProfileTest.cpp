@@ -165,6 +165,12 @@ TEST_F(ProfileTest, SaveCreatesReplacesOrAppends) {
     Profile.SaveToFile(around);
     EXPECT_EQ(ReadBytes(around), before + section + after);
 
+    // A stop line without its line end at the very end of the file.
+    const std::string last = Dir.File("last.BAS");
+    WriteBytes(last, "z\r\n'Start Pravix Section\r\nold\r\n'Stop Pravix Section\r");
+    Profile.SaveToFile(last);
+    EXPECT_EQ(ReadBytes(last), "z\r\n" + section);
+
     // A start marker at the very end: nothing of the user's is lost.
     const std::string tail = Dir.File("tail.BAS");
     WriteBytes(tail, "y = 2\r\n'Start Pravix Section");

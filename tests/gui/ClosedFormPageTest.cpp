@@ -1,18 +1,16 @@
-#include "editors/ClosedFormPages.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
-#include <QMessageBox>
-#include <QTimer>
-
 #include "curves/CurveClasses.h"
+#include "editors/ClosedFormPages.h"
 #include "editors/CurvePages.h"
 #include "qtplatform/QtPrompts.h"
 #include "support/RecordingPrompts.h"
@@ -99,8 +97,8 @@ const char* CaptionOf(int classIndex) {
     return "";
 }
 
-constexpr int ClosedFormClasses[] = {pcSin,          pcSinSpeed,       pcSinConst,
-                                     pcOffsetSin,    pcOffsetSinSpeed, pcOffsetSinSpeedConst};
+constexpr int ClosedFormClasses[] = {pcSin,       pcSinSpeed,       pcSinConst,
+                                     pcOffsetSin, pcOffsetSinSpeed, pcOffsetSinSpeedConst};
 
 // ---------------------------------------------------------------------------
 // Every edit: what is stored and what is said when the user leaves it.
@@ -116,12 +114,25 @@ struct TEditCase {
 };
 
 void NoPreset(TSector&) {}
-void CamSector(TSector& s) { s.MoveType = 1; }
-void CamboxSector(TSector& s) { s.MoveType = 2; }
-void StartOnPosition(TSector& s) { s.MoveType = 2; s.LinkOptions = 2; }
-void LeadOut40(TSector& s) { s.LeadOutPercent = 40; }
-void LeadOut0(TSector& s) { s.LeadOutPercent = 0; }
-void IdleIn30(TSector& s) { s.IdleInPercent = 30; }
+void CamSector(TSector& s) {
+    s.MoveType = 1;
+}
+void CamboxSector(TSector& s) {
+    s.MoveType = 2;
+}
+void StartOnPosition(TSector& s) {
+    s.MoveType = 2;
+    s.LinkOptions = 2;
+}
+void LeadOut40(TSector& s) {
+    s.LeadOutPercent = 40;
+}
+void LeadOut0(TSector& s) {
+    s.LeadOutPercent = 0;
+}
+void IdleIn30(TSector& s) {
+    s.IdleInPercent = 30;
+}
 
 class PageEditTest : public ::testing::TestWithParam<TEditCase> {};
 
@@ -562,14 +573,15 @@ TEST(PageLabelsTest, MoveTabsListTheirFieldsTopToBottom) {
         {pcSin, {"Distance", "Move axis:"}},
         {pcSinSpeed, {"Base distance:", "Excitation distance:", "Total distance:", "Move axis:"}},
         {pcSinConst, {"Distance", "Lead in phase is [%]:", "Lead out phase is [%]:", "Move axis:"}},
-        {pcOffsetSin, {"Distance", "Lead in phase is [%]:", "Lead out phase is [%]:", "Move axis:"}},
+        {pcOffsetSin,
+         {"Distance", "Lead in phase is [%]:", "Lead out phase is [%]:", "Move axis:"}},
         {pcOffsetSinSpeed,
-         {"Base Distance", "Excitation Distance", "Total distance", "Lead in phase is [%]:",
-          "Lead out phase is [%]:", "Move axis:"}},
+         {"Base Distance", "Excitation Distance", "Total distance",
+          "Lead in phase is [%]:", "Lead out phase is [%]:", "Move axis:"}},
         {pcOffsetSinSpeedConst,
-         {"Base Distance", "Excitation Distance", "Total distance", "Idle in [% base]:",
-          "Idle out [% base]:", "Lead in [% excitation]:", "Lead out [% excitation]:",
-          "Move axis:"}},
+         {"Base Distance", "Excitation Distance", "Total distance",
+          "Idle in [% base]:", "Idle out [% base]:", "Lead in [% excitation]:",
+          "Lead out [% excitation]:", "Move axis:"}},
     };
     for (const auto& c : cases) {
         PageHost host(c.ClassIndex);
@@ -577,7 +589,8 @@ TEST(PageLabelsTest, MoveTabsListTheirFieldsTopToBottom) {
         for (QLabel* l : host.P().tsMove->findChildren<QLabel*>()) labels << l->text();
         EXPECT_EQ(labels, c.Labels) << c.ClassIndex;
         QStringList tabs;
-        for (int i = 0; i < host.P().SinProfile->count(); ++i) tabs << host.P().SinProfile->tabText(i);
+        for (int i = 0; i < host.P().SinProfile->count(); ++i)
+            tabs << host.P().SinProfile->tabText(i);
         EXPECT_EQ(tabs, QStringList({"Move", "Table", "Cam", "Cambox"}));
     }
 }
@@ -597,7 +610,8 @@ TEST(PageMessageBoxTest, OneBoxPerLeaveAndTheFocusComesBack) {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
     TQtPrompts prompts(&window);
-    auto* page = static_cast<TClosedFormPage*>(CreateCurvePage(pcSin, laws[pcSin], prompts, &window));
+    auto* page =
+        static_cast<TClosedFormPage*>(CreateCurvePage(pcSin, laws[pcSin], prompts, &window));
     auto* elsewhere = new QLineEdit(&window);
     column->addWidget(page);
     column->addWidget(elsewhere);
@@ -653,6 +667,26 @@ TEST(PageFinishEditingTest, HandlesTextTypedButNotLeft) {
     host.P().FinishEditing();
     host.Leave();
     EXPECT_TRUE(host.Prompts.Messages.empty());
+}
+
+}  // namespace
+}  // namespace pravix
+
+namespace pravix {
+namespace {
+
+TEST(CurvePageFactoryTest, PiecewiseClassKeepsItsOwnPage) {
+    TCurveSet laws;
+    testing::TRecordingPrompts prompts;
+    std::unique_ptr<TCurvePage> page(CreateCurvePage(pcPiecewise, laws[pcPiecewise], prompts));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(qobject_cast<TClosedFormPage*>(page.get()), nullptr);
+    for (int c : ClosedFormClasses) {
+        std::unique_ptr<TCurvePage> p(CreateCurvePage(c, laws[c], prompts));
+        auto* family = qobject_cast<TClosedFormPage*>(p.get());
+        ASSERT_NE(family, nullptr) << c;
+        EXPECT_EQ(family->Caption().toStdString(), CaptionOf(c));
+    }
 }
 
 }  // namespace

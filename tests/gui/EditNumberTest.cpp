@@ -1,8 +1,8 @@
-#include "editors/EditNumber.h"
-
 #include <gtest/gtest.h>
 
 #include <QLocale>
+
+#include "editors/EditNumber.h"
 
 namespace pravix {
 namespace {
@@ -30,9 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TRealCase{"250", true, 250}, TRealCase{"  +1.5 ", true, 1.5L},
                       TRealCase{"-.5", true, -0.5L}, TRealCase{"5.", true, 5},
                       TRealCase{"1e3", true, 1000}, TRealCase{"2.5E-2", true, 0.025L},
-                      TRealCase{"-0", true, 0}, TRealCase{"", false, 0},
-                      TRealCase{" ", false, 0}, TRealCase{"-", false, 0},
-                      TRealCase{".", false, 0}, TRealCase{"1e", false, 0},
+                      TRealCase{"-0", true, 0}, TRealCase{"", false, 0}, TRealCase{" ", false, 0},
+                      TRealCase{"-", false, 0}, TRealCase{".", false, 0}, TRealCase{"1e", false, 0},
                       TRealCase{"e3", false, 0}, TRealCase{"1.2.3", false, 0},
                       TRealCase{"1 000", false, 0}, TRealCase{"abc", false, 0},
                       TRealCase{"12a", false, 0}, TRealCase{"nan", false, 0},
@@ -62,12 +61,18 @@ TEST(ReadEditIntegerTest, TakesWholeNumbersWithin32Bits) {
         const char* Text;
         bool Readable;
         std::int32_t Value;
-    } cases[] = {{"101", true, 101},          {" -3 ", true, -3},
-                 {"+2", true, 2},             {"2147483647", true, 2147483647},
-                 {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0},
-                 {"99999999999999999999", false, 0}, {"1.5", false, 0},
-                 {"1e2", false, 0},           {"", false, 0},
-                 {"-", false, 0},             {"abc", false, 0}};
+    } cases[] = {{"101", true, 101},
+                 {" -3 ", true, -3},
+                 {"+2", true, 2},
+                 {"2147483647", true, 2147483647},
+                 {"-2147483648", true, INT32_MIN},
+                 {"2147483648", false, 0},
+                 {"99999999999999999999", false, 0},
+                 {"1.5", false, 0},
+                 {"1e2", false, 0},
+                 {"", false, 0},
+                 {"-", false, 0},
+                 {"abc", false, 0}};
     for (const auto& c : cases) {
         std::int32_t v = -7;
         EXPECT_EQ(ReadEditInteger(c.Text, v), c.Readable) << c.Text;

@@ -10,6 +10,10 @@ for tool in xvfb-run xdotool /usr/bin/import /usr/bin/identify; do
   command -v "$tool" >/dev/null || { echo "smoke: $tool missing, skipped"; exit 77; }
 done
 
+# Usage and version need no display.
+"$bin" --version | grep -q '^Pravix ' || { echo "smoke: --version printed no version"; exit 1; }
+"$bin" --help | grep -q '^Usage: ' || { echo "smoke: --help printed no usage"; exit 1; }
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 [ -n "$shot" ] || shot=$work/shot.png

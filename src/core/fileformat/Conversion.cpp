@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace pravix {
 
@@ -42,10 +44,12 @@ bool TryStrToReal(const std::string& text, long double& value) {
         if (expDigits == 0) return false;
     }
     if (i != s.size()) return false;
-    // The C locale is in force in the core: strtold reads ".".
+    // The window toolkit switches the process to the user's locale, in which
+    // strtold may expect ","; the shape is checked above, so read it in "C".
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
     errno = 0;
     char* end = nullptr;
-    long double v = std::strtold(s.c_str(), &end);
+    long double v = ::strtold_l(s.c_str(), &end, cLocale);
     if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
     value = v;
     return true;

@@ -1,5 +1,7 @@
 #include "fileformat/SectionMerge.h"
 
+#include <string_view>
+
 #include "fileformat/HeaderFormat.h"
 #include "fileformat/SectionReader.h"
 
@@ -40,6 +42,8 @@ TMergeOutcome MergeSection(std::string_view old, std::string_view section, std::
     }
     if (state == Before) out.append(start.Text(), 0, start.Pending());
     if (state == OldSection) {
+        // A stop line that ends the file without its line end loses nothing.
+        if (stop.Pending() >= std::string_view(SectionStopMarker).size()) return TMergeOutcome::Replaced;
         out.clear();
         return TMergeOutcome::NoStopLine;
     }

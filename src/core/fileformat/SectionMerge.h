@@ -16,6 +16,7 @@ enum class TMergeOutcome {
 // start marker to its stop line with CR LF) becomes `section`. The byte after the
 // start marker (the CR of its line) goes with the old section. A section whose
 // stop line is missing is not replaced: everything after its start would be lost.
+// A stop line at the very end of the file may lack its CR LF.
 TMergeOutcome MergeSection(std::string_view old, std::string_view section, std::string& out);
 
 }  // namespace pravix

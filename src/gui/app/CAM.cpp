@@ -64,8 +64,11 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
 }
 
 TCAM::~TCAM() {
-    // The pages point into the sectors; let go of them before the list dies.
+    // The pages hold the laws and the sectors, which die with the members, before
+    // Qt would get round to deleting the child widgets: the widgets go first.
     Profile.Laws.PointAt(nullptr);
+    delete takeCentralWidget();
+    Pages.fill(nullptr);
 }
 
 void TCAM::FormCreate() {

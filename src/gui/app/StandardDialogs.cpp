@@ -54,12 +54,10 @@ void InstallStandardDialogs(TCAM& cam) {
         TProfileClass dialog(&cam);
         dialog.ClassIndex = classIndex;
         dialog.PictureTab = pictureTab;
-        const bool ok = dialog.ShowModal() == mrYes;
-        if (ok) {
-            classIndex = dialog.ClassIndex;
-            pictureTab = dialog.PictureTab;
-        }
-        return ok;
+        const int result = dialog.ShowModal();
+        classIndex = dialog.ClassIndex;
+        pictureTab = dialog.PictureTab;
+        return result == mrYes;
     };
     cam.ShowOptions = [&cam](long long value) -> std::optional<long long> {
         TOptions dialog(cam.Prompts, &cam);

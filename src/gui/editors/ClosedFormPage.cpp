@@ -65,10 +65,9 @@ TClosedFormPage::TClosedFormPage(const TClosedFormLayout& layout, TCurveClass& l
     FillAxisLists();
 }
 
-QLineEdit* TClosedFormPage::AddEdit(const char* name, TEditKind kind,
-                                    long double TSector::*field, TEditCheck check,
-                                    bool onLeave) {
-    auto* edit = new QLineEdit(this);
+QLineEdit* TClosedFormPage::AddEdit(QWidget* parent, const char* name, TEditKind kind,
+                                    long double TSector::*field, TEditCheck check, bool onLeave) {
+    auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromUtf8(name));
     Bindings.push_back({edit, kind, field, check, nullptr, edit->text()});
     if (onLeave) {
@@ -93,16 +92,15 @@ QWidget* TClosedFormPage::BuildMoveTab(const TClosedFormLayout& layout) {
     for (const TMoveField& f : layout.MoveFields) {
         QLineEdit* edit = nullptr;
         if (f.Field) {
-            const bool onLeave = !layout.CheckOnEveryChange ||
-                                 std::string_view(layout.CheckOnEveryChange) != f.Name;
-            edit = AddEdit(f.Name, TEditKind::Real, f.Field, f.Check, onLeave);
+            const bool onLeave =
+                !layout.CheckOnEveryChange || std::string_view(layout.CheckOnEveryChange) != f.Name;
+            edit = AddEdit(tab, f.Name, TEditKind::Real, f.Field, f.Check, onLeave);
             if (!baseEdit && f.Check == TEditCheck::TotalPositive) baseEdit = edit;
         } else {
-            edit = new QLineEdit(this);
+            edit = new QLineEdit(tab);
             edit->setObjectName(QString::fromUtf8(f.Name));
             edit->setReadOnly(true);
         }
-        edit->setParent(tab);
         if (edit->objectName() == "edtDistance") edtDistance = edit;
         auto* label = new QLabel(QString::fromUtf8(f.Label), tab);
         label->setBuddy(edit);
@@ -111,7 +109,7 @@ QWidget* TClosedFormPage::BuildMoveTab(const TClosedFormLayout& layout) {
     }
     if (layout.TotalLabelRunsBase && TotalLabel && baseEdit) {
         TotalLabel->installEventFilter(this);
-        TotalLabel->setProperty("runsEdit", QVariant::fromValue<QObject*>(baseEdit));
+        TotalLabelRuns = baseEdit;
     }
 
     btnNoMove = new QRadioButton("No move", tab);
@@ -123,9 +121,15 @@ QWidget* TClosedFormPage::BuildMoveTab(const TClosedFormLayout& layout) {
     form->addRow(btnNoMove);
     form->addRow(btnCam);
     form->addRow(btnCambox);
-    connect(btnNoMove, &QRadioButton::toggled, this, [this](bool on) { if (on) MoveTypeSelected(0); });
-    connect(btnCam, &QRadioButton::toggled, this, [this](bool on) { if (on) MoveTypeSelected(1); });
-    connect(btnCambox, &QRadioButton::toggled, this, [this](bool on) { if (on) MoveTypeSelected(2); });
+    connect(btnNoMove, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) MoveTypeSelected(0);
+    });
+    connect(btnCam, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) MoveTypeSelected(1);
+    });
+    connect(btnCambox, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) MoveTypeSelected(2);
+    });
 
     cbMoveAxis = new QComboBox(tab);
     cbMoveAxis->setObjectName("cbMoveAxis");
@@ -156,8 +160,8 @@ QWidget* TClosedFormPage::BuildTableTab() {
     connect(btnFormula, &QRadioButton::toggled, this, [this](bool on) {
         if (TSector* s = EditedSector(); s && on) s->OutputType = 1;
     });
-    edtTablePoints = AddEdit("edtTablePoints", TEditKind::Integer, nullptr, TEditCheck::TablePoints);
-    edtTablePoints->setParent(tab);
+    edtTablePoints =
+        AddEdit(tab, "edtTablePoints", TEditKind::Integer, nullptr, TEditCheck::TablePoints);
     form->addRow("Points:", edtTablePoints);
     return tab;
 }
@@ -166,12 +170,10 @@ QWidget* TClosedFormPage::BuildCamTab() {
     auto* tab = new QWidget;
     tab->setObjectName("tsCam");
     auto* form = new QFormLayout(tab);
-    edtCamLinkDistance = AddEdit("edtCamLinkDistance", TEditKind::Real, &TSector::LinkDistance,
+    edtCamLinkDistance = AddEdit(tab, "edtCamLinkDistance", TEditKind::Real, &TSector::LinkDistance,
                                  TEditCheck::LinkDistance);
-    edtCamLinkDistance->setParent(tab);
-    edtCamAxisSpeed = AddEdit("edtCamAxisSpeed", TEditKind::Real, &TSector::LinkSpeed,
+    edtCamAxisSpeed = AddEdit(tab, "edtCamAxisSpeed", TEditKind::Real, &TSector::LinkSpeed,
                               TEditCheck::AxisSpeed);
-    edtCamAxisSpeed->setParent(tab);
     form->addRow("Link distance:", edtCamLinkDistance);
     form->addRow("Axis speed:", edtCamAxisSpeed);
     return tab;
@@ -184,9 +186,8 @@ QWidget* TClosedFormPage::BuildCamboxTab() {
     auto* form = new QFormLayout;
     column->addLayout(form);
 
-    edtCamboxLinkDistance = AddEdit("edtCamboxLinkDistance", TEditKind::Real,
+    edtCamboxLinkDistance = AddEdit(tab, "edtCamboxLinkDistance", TEditKind::Real,
                                     &TSector::LinkDistance, TEditCheck::LinkDistance);
-    edtCamboxLinkDistance->setParent(tab);
     form->addRow("Link distance:", edtCamboxLinkDistance);
     BindingOf(edtCamLinkDistance)->Twin = edtCamboxLinkDistance;
     BindingOf(edtCamboxLinkDistance)->Twin = edtCamLinkDistance;
@@ -212,9 +213,8 @@ QWidget* TClosedFormPage::BuildCamboxTab() {
     btnPosition = new QRadioButton("Start on axis position:", group);
     btnPosition->setObjectName("btnPosition");
     btnPosition->setEnabled(false);
-    edtStartPosition = AddEdit("edtStartPosition", TEditKind::Real, &TSector::StartPosition,
+    edtStartPosition = AddEdit(group, "edtStartPosition", TEditKind::Real, &TSector::StartPosition,
                                TEditCheck::None);
-    edtStartPosition->setParent(group);
     edtStartPosition->setEnabled(false);
     btnRepeat = new QCheckBox("Repeat cyclically", group);
     btnRepeat->setObjectName("btnRepeat");
@@ -229,9 +229,14 @@ QWidget* TClosedFormPage::BuildCamboxTab() {
     column->addWidget(group);
     column->addStretch(1);
 
-    connect(btnStartOptions, &QCheckBox::clicked, this, [this](bool on) { StartOptionsClicked(on); });
-    connect(btnRegistration, &QRadioButton::toggled, this, [this](bool on) { if (on) StartRadioSelected(1); });
-    connect(btnPosition, &QRadioButton::toggled, this, [this](bool on) { if (on) StartRadioSelected(2); });
+    connect(btnStartOptions, &QCheckBox::clicked, this,
+            [this](bool on) { StartOptionsClicked(on); });
+    connect(btnRegistration, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) StartRadioSelected(1);
+    });
+    connect(btnPosition, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) StartRadioSelected(2);
+    });
     connect(btnRepeat, &QCheckBox::clicked, this, [this](bool on) {
         if (TSector* s = EditedSector()) s->LinkRepeat = on;
     });
@@ -270,9 +275,9 @@ void TClosedFormPage::ShowSector() {
     // Setting controls from the program must not look like the user changing them.
     // Only the page's own controls are blocked: the tab widget and the lists need
     // their internal signals to follow what is set here.
-    std::vector<QObject*> controls{edtDistance, btnNoMove, btnCam, btnCambox, cbMoveAxis,
-                                   btnFixed, btnFormula, cbLinkAxis, btnStartOptions,
-                                   btnRegistration, btnPosition, btnRepeat};
+    std::vector<QObject*> controls{edtDistance,     btnNoMove,       btnCam,      btnCambox,
+                                   cbMoveAxis,      btnFixed,        btnFormula,  cbLinkAxis,
+                                   btnStartOptions, btnRegistration, btnPosition, btnRepeat};
     for (const TEditBinding& b : Bindings) controls.push_back(b.Edit);
     // Each control once: a second blocker would restore "blocked" when it ends.
     std::sort(controls.begin(), controls.end());
@@ -281,31 +286,42 @@ void TClosedFormPage::ShowSector() {
     for (QObject* o : controls)
         if (o) blockers.emplace_back(o);
 
-    for (TEditBinding& b : Bindings) {
-        if (b.Kind == TEditKind::Integer)
-            b.Edit->setText(QString::number(s->TableLength));
-        else
-            b.Edit->setText(EditText(s->*b.Field));
-        b.HandledText = b.Edit->text();
-    }
+    // The Move tab's fields with the total first, then the other tabs' edits.
+    auto showEdits = [&](bool onMoveTab) {
+        for (TEditBinding& b : Bindings) {
+            if (tsMove->isAncestorOf(b.Edit) != onMoveTab) continue;
+            if (b.Kind == TEditKind::Integer)
+                b.Edit->setText(QString::number(s->TableLength));
+            else
+                b.Edit->setText(EditText(s->*b.Field));
+            b.HandledText = b.Edit->text();
+        }
+    };
+    showEdits(true);
     ShowTotal(*s);
+    showEdits(false);
 
     cbMoveAxis->setCurrentIndex(s->MoveAxis >= 0 && s->MoveAxis < AxisCount ? s->MoveAxis : -1);
     cbLinkAxis->setCurrentIndex(s->LinkAxis >= 0 && s->LinkAxis < AxisCount ? s->LinkAxis : -1);
 
     if (s->MoveType >= 0 && s->MoveType <= 2) {
-        SelectRadio({btnNoMove, btnCam, btnCambox},
-                    s->MoveType == 0 ? btnNoMove : s->MoveType == 1 ? btnCam : btnCambox);
+        SelectRadio({btnNoMove, btnCam, btnCambox}, s->MoveType == 0   ? btnNoMove
+                                                    : s->MoveType == 1 ? btnCam
+                                                                       : btnCambox);
         SetMoveState(s->MoveType);
     }
-    SelectRadio({btnFixed, btnFormula},
-                s->OutputType == 0 ? btnFixed : s->OutputType == 1 ? btnFormula : nullptr);
+    SelectRadio({btnFixed, btnFormula}, s->OutputType == 0   ? btnFixed
+                                        : s->OutputType == 1 ? btnFormula
+                                                             : nullptr);
     ShowStartOptions(*s);
     btnRepeat->setChecked(s->LinkRepeat);
 
-    if (s->MoveType == 0) SetTitle({});
-    else if (s->MoveType == 1) SetTitle(": Cam");
-    else if (s->MoveType == 2) SetTitle(": Cambox");
+    if (s->MoveType == 0)
+        SetTitle({});
+    else if (s->MoveType == 1)
+        SetTitle(": Cam");
+    else if (s->MoveType == 2)
+        SetTitle(": Cambox");
     Law.Shown = true;
 }
 
@@ -317,8 +333,9 @@ void TClosedFormPage::ShowTotal(const TSector& sector) {
 void TClosedFormPage::ShowStartOptions(const TSector& s) {
     const bool on = s.LinkOptions != 0;
     btnStartOptions->setChecked(on);
-    SelectRadio({btnRegistration, btnPosition},
-                s.LinkOptions == 1 ? btnRegistration : s.LinkOptions == 2 ? btnPosition : nullptr);
+    SelectRadio({btnRegistration, btnPosition}, s.LinkOptions == 1   ? btnRegistration
+                                                : s.LinkOptions == 2 ? btnPosition
+                                                                     : nullptr);
     btnRegistration->setEnabled(on);
     btnPosition->setEnabled(on);
     edtStartPosition->setEnabled(s.LinkOptions == 2);
@@ -478,11 +495,14 @@ bool TClosedFormPage::eventFilter(QObject* watched, QEvent* event) {
             else if (watched == cbMoveAxis || watched == cbLinkAxis)
                 RunAxisCheck(static_cast<QComboBox*>(watched), true);
         }
+    } else if (event->type() == QEvent::MouseButtonPress && watched == TotalLabel) {
+        // Taken here so that the release, where the click counts, comes back to the label.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) return true;
     } else if (event->type() == QEvent::MouseButtonRelease && watched == TotalLabel && !Handling) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && TotalLabel->rect().contains(mouse->position().toPoint())) {
-            auto* base = qobject_cast<QLineEdit*>(TotalLabel->property("runsEdit").value<QObject*>());
-            if (TEditBinding* b = BindingOf(base)) {
+        if (mouse->button() == Qt::LeftButton &&
+            TotalLabel->rect().contains(mouse->position().toPoint())) {
+            if (TEditBinding* b = BindingOf(TotalLabelRuns)) {
                 RunEdit(*b, true);
                 return true;
             }

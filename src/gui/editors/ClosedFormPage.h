@@ -25,7 +25,7 @@ constexpr std::int32_t MaxEditTableLength = 100000;
 // What an edit checks after its value has been stored.
 enum class TEditCheck {
     None,
-    NotZero,        // the move distance
+    NotZero,  // the move distance
     TablePoints,
     LinkDistance,
     AxisSpeed,
@@ -38,20 +38,20 @@ enum class TEditCheck {
 
 // One field of the Move tab, top to bottom.
 struct TMoveField {
-    const char* Name;             // control name, e.g. "edtLeadIn"
+    const char* Name;  // control name, e.g. "edtLeadIn"
     const char* Label;
     long double TSector::*Field;  // nullptr: the read-only total distance
     TEditCheck Check;
 };
 
 struct TClosedFormLayout {
-    const char* Caption;          // summary title and caption of every message
+    const char* Caption;  // summary title and caption of every message
     const char* PageControlName;
     std::vector<TMoveField> MoveFields;
-    bool CheckAxisOnLeave = false;       // the lists check when left, not only on change
-    bool OpenOnTable = false;            // first shown with the "Table" tab in front
+    bool CheckAxisOnLeave = false;             // the lists check when left, not only on change
+    bool OpenOnTable = false;                  // first shown with the "Table" tab in front
     const char* CheckOnEveryChange = nullptr;  // this edit checks each change instead of on leaving
-    bool TotalLabelRunsBase = false;     // a click on the total's label runs the base edit
+    bool TotalLabelRunsBase = false;           // a click on the total's label runs the base edit
 };
 
 class TClosedFormPage : public TCurvePage {
@@ -103,8 +103,8 @@ private:
         TEditKind Kind;
         long double TSector::*Field;  // Real edits
         TEditCheck Check;
-        QLineEdit* Twin;              // shows the same field on another tab
-        QString HandledText;          // the text last stored from or shown in the edit
+        QLineEdit* Twin;      // shows the same field on another tab
+        QString HandledText;  // the text last stored from or shown in the edit
     };
     struct TAxisState {
         std::int32_t MoveType, MoveAxis, LinkAxis;
@@ -116,8 +116,8 @@ private:
     QWidget* BuildTableTab();
     QWidget* BuildCamTab();
     QWidget* BuildCamboxTab();
-    QLineEdit* AddEdit(const char* name, TEditKind kind, long double TSector::*field,
-                       TEditCheck check, bool onLeave = true);
+    QLineEdit* AddEdit(QWidget* parent, const char* name, TEditKind kind,
+                       long double TSector::*field, TEditCheck check, bool onLeave = true);
     TEditBinding* BindingOf(QObject* edit);
 
     // The sector the controls show; nothing is written while the window points the
@@ -140,6 +140,7 @@ private:
     TSector* ShownSector = nullptr;
     std::deque<TEditBinding> Bindings;  // deque: bindings are referred to by address
     QLabel* TotalLabel = nullptr;
+    QLineEdit* TotalLabelRuns = nullptr;  // the edit a click on TotalLabel runs
     bool CheckAxisOnLeave = false;
     bool Handling = false;  // a handler is running: focus changes it makes are not "leaving"
     bool AxisWarned = false;

@@ -8,8 +8,10 @@ using C = TEditCheck;
 
 const TMoveField Distance{"edtDistance", "Distance", &TSector::MoveDistance, C::NotZero};
 const TMoveField LeadIn{"edtLeadIn", "Lead in phase is [%]:", &TSector::LeadInPercent, C::LeadIn};
-const TMoveField LeadOut{"edtLeadOut", "Lead out phase is [%]:", &TSector::LeadOutPercent, C::LeadOut};
-const TMoveField BaseDistance{"edtBaseDistance", "Base Distance", &TSector::MoveDistance, C::TotalPositive};
+const TMoveField LeadOut{"edtLeadOut", "Lead out phase is [%]:", &TSector::LeadOutPercent,
+                         C::LeadOut};
+const TMoveField BaseDistance{"edtBaseDistance", "Base Distance", &TSector::MoveDistance,
+                              C::TotalPositive};
 const TMoveField ExcitationDistance{"edtExcitationDistance", "Excitation Distance",
                                     &TSector::ExcitationDistance, C::TotalPositive};
 const TMoveField TotalDistance{"edtDistance", "Total distance", nullptr, C::None};
@@ -63,11 +65,14 @@ const TClosedFormLayout& OffsetSinSpeedConstLayout() {
     static const TClosedFormLayout l{
         .Caption = "Offset sin speed const curve",
         .PageControlName = "SinProfile",
-        .MoveFields = {BaseDistance, ExcitationDistance, TotalDistance,
-         {"edtIdleIn", "Idle in [% base]:", &TSector::IdleInPercent, C::IdleIn},
-         {"edtIdleOut", "Idle out [% base]:", &TSector::IdleOutPercent, C::IdleOut},
-         {"edtLeadIn", "Lead in [% excitation]:", &TSector::LeadInPercent, C::LeadIn},
-         {"edtLeadOut", "Lead out [% excitation]:", &TSector::LeadOutPercent, C::LeadOut}},
+        .MoveFields = {BaseDistance,
+                       ExcitationDistance,
+                       TotalDistance,
+                       {"edtIdleIn", "Idle in [% base]:", &TSector::IdleInPercent, C::IdleIn},
+                       {"edtIdleOut", "Idle out [% base]:", &TSector::IdleOutPercent, C::IdleOut},
+                       {"edtLeadIn", "Lead in [% excitation]:", &TSector::LeadInPercent, C::LeadIn},
+                       {"edtLeadOut", "Lead out [% excitation]:", &TSector::LeadOutPercent,
+                        C::LeadOut}},
         .CheckOnEveryChange = "edtIdleIn"};
     return l;
 }

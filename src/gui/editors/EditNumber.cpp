@@ -11,8 +11,12 @@ namespace pravix {
 
 namespace {
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 QString Trimmed(const QString& text) {
     qsizetype b = 0, e = text.size();
@@ -38,7 +42,8 @@ bool ReadEditReal(const QString& text, long double& value) {
     std::string plain;
     plain.reserve(static_cast<std::size_t>(s.size()));
     qsizetype i = 0;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) plain += static_cast<char>(s[i++].unicode());
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        plain += static_cast<char>(s[i++].unicode());
     int mantissaDigits = 0;
     bool separatorSeen = false;
     while (i < s.size()) {
@@ -61,7 +66,8 @@ bool ReadEditReal(const QString& text, long double& value) {
     if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
         plain += 'e';
         ++i;
-        if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) plain += static_cast<char>(s[i++].unicode());
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+            plain += static_cast<char>(s[i++].unicode());
         int exponentDigits = 0;
         while (i < s.size() && IsDigit(s[i])) {
             plain += static_cast<char>(s[i++].unicode());
@@ -102,9 +108,8 @@ bool ReadEditInteger(const QString& text, std::int32_t& value) {
 
 QString EditText(long double value) {
     const QString point = QLocale().decimalPoint();
-    const char separator = point.size() == 1 && point[0].unicode() < 128
-                               ? static_cast<char>(point[0].unicode())
-                               : '.';
+    const char separator =
+        point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
     return QString::fromStdString(FormatGeneral(value, 4, 3, separator));
 }
 
