@@ -182,9 +182,8 @@ TEST_F(CAMTest, MenusAndToolBar) {
         "Next segment [Next sector]"};
     EXPECT_EQ(tools, expected);
     for (QAction* a : cam.ToolBar1->actions()) {
-        if (!a->isSeparator()) {
-            EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
-        }
+        if (a->isSeparator()) continue;
+        EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
     }
 }
 

@@ -78,7 +78,7 @@ void TCAM::FormCreate() {
     CreateLayout();
     CreateStatusBar();
 
-    // 1, 2: the settings and the check marks they give, without writing them back.
+    // The settings and the check marks they give, without writing them back.
     ShowSplashFlag = Settings.ReadFlag(settings::SplashScreen, settings::SplashScreenDefault);
     ShowHintFlag = Settings.ReadFlag(settings::Hint, settings::HintDefault);
     Profile.CompleteList =
@@ -87,7 +87,7 @@ void TCAM::FormCreate() {
     SplashScreen1->setChecked(ShowSplashFlag);
     CompleteProgramList1->setChecked(Profile.CompleteList);
 
-    // 3: the name and the title.
+    // No file yet.
     FileName = UntitledName;
     HasFileName = false;
     UpdateTitle();
@@ -100,7 +100,7 @@ void TCAM::FormCreate() {
         Profile.Laws.PointAt(sector);
     };
 
-    // 4: one page per class, hidden, in class order.
+    // One page per class, hidden, in class order.
     auto* editorLayout = static_cast<QVBoxLayout*>(EditorArea->layout());
     for (int i = 0; i < ProfileClassCount; ++i) {
         TCurvePage* page = CreateCurvePage(i, Profile.Laws[i], Prompts, EditorArea);
@@ -113,14 +113,14 @@ void TCAM::FormCreate() {
         Pages[i] = page;
     }
 
-    // 5: the first sector (the profile may come with it already).
+    // The first sector (unless the profile came with one).
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
     Profile.Laws.PointAt(Profile.Sectors.Current);
 
-    // 6, 7: its page and picture.
+    // Its page and picture.
     SwitchEditor(-1, CurrentClass());
 
-    // 8: status bar, page contents, sector view.
+    // Status bar, page contents, sector view.
     RefreshSectorView();
     // The first listing is there from the start, not only after the first Apply.
     btnApplyClick();

@@ -54,10 +54,12 @@ void InstallStandardDialogs(TCAM& cam) {
         TProfileClass dialog(&cam);
         dialog.ClassIndex = classIndex;
         dialog.PictureTab = pictureTab;
-        const int result = dialog.ShowModal();
-        classIndex = dialog.ClassIndex;
-        pictureTab = dialog.PictureTab;
-        return result == mrYes;
+        const bool ok = dialog.ShowModal() == mrYes;
+        if (ok) {
+            classIndex = dialog.ClassIndex;
+            pictureTab = dialog.PictureTab;
+        }
+        return ok;
     };
     cam.ShowOptions = [&cam](long long value) -> std::optional<long long> {
         TOptions dialog(cam.Prompts, &cam);
