@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -559,6 +560,27 @@ TEST(ClosedFormProperty, RandomSectorsGiveFiniteValuesAndSoundText) {
             if (::testing::Test::HasFailure()) return;
         }
     }
+}
+
+// A header reads any finite number, up to the top of the number range; the laws
+// double such a distance in their speed or their sums.
+TEST(ClosedFormProperty, DistancesAtTheEdgeOfTheRangeStayFinite) {
+    const long double huge = std::numeric_limits<long double>::max() / 2;
+    for (long double d : {huge, -huge}) {
+        for (int cls : {pcSin, pcSinSpeed, pcSinConst, pcOffsetSin, pcOffsetSinSpeed, pcOffsetSinSpeedConst}) {
+            const TSector s = MakeSector(cls, {d, d, 30, 30, 30, 30, 5});
+            const std::string what = "class " + std::to_string(cls);
+            for (long double x : {0.0L, 0.25L, 0.5L, 0.75L, 1.0L})
+                for (int order = 0; order <= 2; ++order)
+                    EXPECT_TRUE(std::isfinite(Eval(s, order, x))) << what << " order " << order;
+            TListing table;
+            Law(cls).WriteTablePoints(s, table, 0);
+            ExpectSoundText(table.Lines(), what + " table");
+        }
+    }
+    // The middle of a sine sector of such a distance is written as itself, not as 0.
+    EXPECT_EQ(TableLines(MakeSector(pcSin, {1e4930L, 0, 0, 0, 0, 0, 3})),
+              (std::vector<std::string>{"TABLE(tablestart,0,5E4929,1E4930)"}));
 }
 
 // Where the page's checks pass (and on the sums of exactly 100 it accepts), a

@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Beyond 2^63 ten-thousandths: rounded in extended precision,
                       // written with ten digits; never "nan", never wrapped around.
                       ValueCase{1e16L, "1E016"}, ValueCase{-3.5e20L, "-3.5E020"},
-                      ValueCase{9.3e14L, "9.3E014"}));
+                      ValueCase{9.3e14L, "9.3E014"},
+                      // Ten-thousandths beyond the number range itself.
+                      ValueCase{1e4930L, "1E4930"}, ValueCase{-2.5e4931L, "-2.5E4931"}));
 
 TEST(TableValueTest, AgreesWithTheGeneralFormatEverywhere) {
     // The table writer has a shortcut for ordinary values; it must never differ.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "curves/FormatGeneral.h"
+#include "curves/SmallSystem.h"
 #include "curves/TableWriter.h"
 
 namespace pravix {
@@ -24,10 +25,12 @@ long double ClosedFormSpan(const TSector& s, bool divideBySpeed) {
 long double TSinCurve::Evaluate(const TSector& s, int order, long double x) {
     const long double d = s.MoveDistance;
     const long double a = x * TwoPi;
+    // A distance near the top of the number range (a header may hold one) doubles
+    // past it in the speed; the curve must stay a number like every other law's.
     switch (order) {
-        case 0: return d * (x - std::sin(a) / 2 / Pi);
-        case 1: return d * (1 - std::cos(a));
-        case 2: return d * std::sin(a);
+        case 0: return FiniteOrZero(d * (x - std::sin(a) / 2 / Pi));
+        case 1: return FiniteOrZero(d * (1 - std::cos(a)));
+        case 2: return FiniteOrZero(d * std::sin(a));
         default: return 0;
     }
 }

@@ -35,6 +35,10 @@ std::string TableValueText(long double value) {
     // 64-bit integer holds, and still defined beyond that (no integer overflow).
     const long double q = std::trunc(value * 10000.0L + 0.5L);
     if (std::fabs(q) < 1e10L) return TenThousandthsText(static_cast<long long>(q));
+    // So large that its count of ten-thousandths leaves the number range: the
+    // rounding to four decimals changes nothing at ten digits, so write the value
+    // itself rather than the "0" an infinite count would give.
+    if (!std::isfinite(q) && std::isfinite(value)) return FormatGeneral(value, 10, 3);
     return FormatGeneral(q / 10000.0L, 10, 3);
 }
 
