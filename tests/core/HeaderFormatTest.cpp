@@ -243,6 +243,15 @@ TEST(HeaderValueTest, IntegersAreStrictAndWithin32Bits) {
     EXPECT_EQ(s.MoveAxis, 3);
 }
 
+TEST(HeaderValueTest, TableLengthBeyondWhatAnyViewCanSampleIsRefused) {
+    TCurveSet laws;
+    TSector s;
+    ASSERT_TRUE(laws[pcSin].ParseHeader(s, {"'->TableLength=10000000"}));
+    EXPECT_EQ(s.TableLength, 10000000);
+    EXPECT_THROW(laws[pcSin].ParseHeader(s, {"'->TableLength=10000001"}), TConversionError);
+    EXPECT_THROW(laws[pcSin].ParseHeader(s, {"'->TableLength=2147483647"}), TConversionError);
+}
+
 TEST(HeaderValueTest, KeyWithoutEqualsSignHasAnEmptyValue) {
     TCurveSet laws;
     TSector s;

@@ -186,7 +186,14 @@ void WriteHeaderLines(int classIndex, const TSector& s, TListing& listing, int n
 bool ReadHeaderValue(int classIndex, TSector& s, const std::string& key, const std::string& v) {
     if (key == "'->ProfileClass") return v == ClassWordOf(classIndex);
     if (key == "'->OutputType") s.OutputType = v == "Points" ? 0 : 1;
-    else if (key == "'->TableLength") s.TableLength = StrToInteger(v);
+    else if (key == "'->TableLength") {
+        const std::int32_t n = StrToInteger(v);
+        if (n > MaxFileTableLength)
+            throw TConversionError("'" + v + "' is more table points than " +
+                                       std::to_string(MaxFileTableLength),
+                                   v);
+        s.TableLength = n;
+    }
     else if (key == "'->MoveDistance" || key == "'->BaseDistance") s.MoveDistance = StrToReal(v);
     else if (key == "'->ExcitationDistance") s.ExcitationDistance = StrToReal(v);
     else if (key == "'->LeadIn%") s.LeadInPercent = StrToReal(v);

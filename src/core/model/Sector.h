@@ -38,6 +38,11 @@ enum TProfileClassIndex : std::int32_t {
 };
 constexpr int ProfileClassCount = 7;
 
+// The most table points a sector read from a file may ask for. Every view and
+// listing samples each point, so a mistyped count of billions would exhaust memory;
+// no controller's table memory comes near this.
+constexpr std::int32_t MaxFileTableLength = 10000000;
+
 struct TSector {
     std::int32_t ProfileClass = 0;
     std::int32_t MoveType = 0;  // 0 none, 1 CAM, 2 CAMBOX, 3 MOVEPOLY
