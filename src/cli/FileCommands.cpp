@@ -7,12 +7,24 @@
 
 namespace pravix::cli {
 
+namespace {
+
+// The section is written as the file format wants it, but a user must know when a
+// line had to be cut: the controller would run it mutilated.
+void WarnAboutCutLines(const TProfile& profile) {
+    const std::string warning = profile.CutLinesWarning();
+    if (!warning.empty()) std::fprintf(stderr, "pravix-cli: warning: %s\n", warning.c_str());
+}
+
+}  // namespace
+
 int RunSection(const TArgs& args) {
     auto parsed = ParseArgs(args, 1, {}, {});
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, parsed.Positional[0]);
     WriteOutput(profile.SectionText());
+    WarnAboutCutLines(profile);
     return 0;
 }
 
@@ -22,6 +34,7 @@ int RunSave(const TArgs& args) {
     TProfile profile(prompts);
     OpenProfile(profile, parsed.Positional[0]);
     profile.SaveToFile(parsed.Positional[1]);
+    WarnAboutCutLines(profile);
     return 0;
 }
 

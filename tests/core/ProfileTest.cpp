@@ -131,6 +131,30 @@ TEST_F(ProfileTest, FileLinesAreCutTo121Characters) {
     EXPECT_EQ(file, std::string(121, 'x') + "\r\n\r\n");
 }
 
+TEST_F(ProfileTest, SavingTellsWhichSectorHadALineCut) {
+    Add(pcSin);
+    Profile.SectionText();
+    EXPECT_EQ(Profile.CutLinesWarning(), "");
+
+    // A MOVEPOLY line carries the Y text as typed and eight coefficients.
+    TSector& s = Add(pcPiecewise);
+    s.MoveType = 3;
+    const long double ys[] = {0, 33.3333333333333, 66.6666666666667, 100.123456789012};
+    for (int i = 0; i < 4; ++i) {
+        TPointNode p;
+        p.Index = i;
+        p.X = i * 7.77777777777777L;
+        p.Y = ys[i];
+        p.SegmentKind = 2;
+        s.AppendPoint(p);
+    }
+    Profile.SectionText();
+    ASSERT_FALSE(Profile.CutLines.empty());
+    EXPECT_EQ(Profile.CutLines.front().SectorNumber, 2);
+    EXPECT_EQ(Profile.CutLinesWarning().rfind("Sector 2 has a program line of ", 0), 0u)
+        << Profile.CutLinesWarning();
+}
+
 TEST_F(ProfileTest, TableLengthBelowTwoWritesNoNan) {
     Add(pcSin, 100, 1);
     Add(pcSin, 100, 0);

@@ -68,7 +68,19 @@ void TProfile::WriteFileLine(std::string& file, const std::string& text) {
     file += "\r\n";
 }
 
+std::string TProfile::CutLinesWarning() const {
+    if (CutLines.empty()) return "";
+    const TCutLine& first = CutLines.front();
+    std::string text = "Sector " + std::to_string(first.SectorNumber) + " has a program line of " +
+                       std::to_string(first.Length) + " characters; the file keeps only its first " +
+                       std::to_string(FileLineLength) + ".";
+    if (CutLines.size() > 1)
+        text += " " + std::to_string(CutLines.size() - 1) + " more lines were cut as well.";
+    return text;
+}
+
 void TProfile::WriteSection(std::string& file, TListing& work) {
+    CutLines.clear();
     WriteFileLine(file, SectionStartMarker);
     WriteFileLine(file, "tablestart=" + FormatInteger(InitialTableValue));
     long double start = 0;
@@ -77,7 +89,10 @@ void TProfile::WriteSection(std::string& file, TListing& work) {
         TCurveClass& law = Laws.Of(*node);
         work.Clear();
         law.GenerateSector(*node, work, number, start);
-        for (const auto& line : work.Lines()) WriteFileLine(file, line);
+        for (const auto& line : work.Lines()) {
+            if (line.size() > FileLineLength) CutLines.push_back({number, line.size()});
+            WriteFileLine(file, line);
+        }
         WriteFileLine(file, NextTableStart(*node));
         start += law.AnalyseRange(*node, 0).LastValue;
     }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "curves/CurveClasses.h"
 #include "curves/Listing.h"
@@ -45,6 +46,17 @@ public:
     TSectors Sectors;
     long long InitialTableValue = 1000;
     bool CompleteList = false;
+
+    // A program line that the last WriteSection had to cut to FileLineLength: the
+    // controller would read it mutilated, so the commands tell the user.
+    struct TCutLine {
+        int SectorNumber;
+        std::size_t Length;
+    };
+    std::vector<TCutLine> CutLines;
+    // "Sector N has a program line of L characters; the file keeps only its first
+    // 121." for the first cut line, or "" when none was cut.
+    std::string CutLinesWarning() const;
 
     // Sum of the end positions of every sector before `sector`, each by its own law.
     long double StartValueOf(const TSectorList* sector);
