@@ -241,6 +241,29 @@ TEST_F(PiecewisePageTest, BoundaryConditionsGoStraightIntoTheSector) {
     EXPECT_TRUE(Prompts.Messages.empty());
 }
 
+TEST_F(PiecewisePageTest, FinishEditingTakesTheFocusedFieldAndOpenCell) {
+    Page->ShowSector();
+    Page->PageControl->setCurrentWidget(Page->TabSheet1);
+    Page->edtLeadInAccel->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(Page->edtLeadInAccel->hasFocus());
+    Page->edtLeadInAccel->setText("4.5");
+    Page->FinishEditing();
+    EXPECT_EQ(Sector.LeadInAccel, 4.5L);
+    EXPECT_EQ(Grid.LeadInAccelText, "4.5");
+
+    Page->PageControl->setCurrentWidget(Page->tsMove);
+    Page->MoveTo(gcY, 1);
+    Page->StringGrid1->setFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_7, "7");
+    Page->FinishEditing();
+    EXPECT_EQ(Grid.Cell(gcY, 1), "7");
+    EXPECT_EQ(Page->StringGrid1->item(0, 1)->text(), "7");
+    for (QLineEdit* editor : Page->StringGrid1->findChildren<QLineEdit*>())
+        EXPECT_FALSE(editor->isVisible());
+}
+
 TEST_F(PiecewisePageTest, SegmentGridStraddlesThePointRows) {
     ShowPoints({{0, 0}, {10, 1}, {20, 2}}, {1, 1});
     const QRect g = Page->StringGrid2->geometry();

@@ -436,6 +436,19 @@ void TPiecewiseCurvePage::FillAxisLists() {
     ShowGrid();
 }
 
+void TPiecewiseCurvePage::FinishEditing() {
+    CloseEditors();
+    if (Filling || Law.Sector == nullptr) return;
+    QWidget* focus = QApplication::focusWidget();
+    for (const auto& [edit, handler] : ExitHandlers) {
+        if (edit != focus) continue;
+        Filling = true;
+        (this->*handler)();
+        Filling = false;
+        return;
+    }
+}
+
 void TPiecewiseCurvePage::ShowSector() {
     if (Law.Sector == nullptr) return;
     const TSector& s = *Law.Sector;

@@ -40,6 +40,7 @@ public:
 
     void ShowSector() override;
     void FillAxisLists() override;
+    void FinishEditing() override;
     bool ClipboardActive() const override { return PointsGridActive; }
     void ClipboardCopy() override { Copy(); }
     void ClipboardPaste() override { Paste(); }
