@@ -176,6 +176,16 @@ TEST_F(WindowDialogs, OptionsOkCancelAndBadText) {
     });
     Cam->Options1Click();
     EXPECT_EQ(Cam->Profile.InitialTableValue, 2000);
+
+    // A file may bring a value beyond the dialog's 32 bits: it is shown at the
+    // limit, never wrapped round, and Cancel keeps it whole.
+    Cam->Profile.InitialTableValue = 5'000'000'000LL;
+    OnNextModal<TOptions>([](TOptions& d) {
+        EXPECT_EQ(d.edtInitialTable->text(), "2147483647");
+        d.CancelBtn->click();
+    });
+    Cam->Options1Click();
+    EXPECT_EQ(Cam->Profile.InitialTableValue, 5'000'000'000LL);
 }
 
 struct THintCase {
