@@ -54,19 +54,10 @@ void InstallStandardDialogs(TCAM& cam) {
         TProfileClass dialog(&cam);
         dialog.ClassIndex = classIndex;
         dialog.PictureTab = pictureTab;
-<<<<<<< HEAD
         const int result = dialog.ShowModal();
         classIndex = dialog.ClassIndex;
         pictureTab = dialog.PictureTab;
         return result == mrYes;
-=======
-        const bool ok = dialog.ShowModal() == mrYes;
-        if (ok) {
-            classIndex = dialog.ClassIndex;
-            pictureTab = dialog.PictureTab;
-        }
-        return ok;
->>>>>>> issue8
     };
     cam.ShowOptions = [&cam](long long value) -> std::optional<long long> {
         TOptions dialog(cam.Prompts, &cam);
