@@ -460,11 +460,14 @@ TEST_F(PiecewisePageTest, RefusedPasteLeavesTheGridAlone) {
 
 TEST_F(PiecewisePageTest, HundredsOfPastedRowsStayUsable) {
     QString text;
-    for (int i = 0; i < 400; ++i) text += QString("%1\t%2\r\n").arg(i).arg(i % 7);
+    // Bare line feeds, as most programs here put lines on the clipboard.
+    for (int i = 0; i < 400; ++i) text += QString("%1\t%2\n").arg(i).arg(i % 7);
     QGuiApplication::clipboard()->setText(text);
     Page->MoveTo(gcX, 1);
     Page->Paste();
     ASSERT_EQ(Grid.PointCount(), 400);
+    EXPECT_EQ(Grid.Cell(gcX, 400), "399");
+    EXPECT_EQ(Grid.Cell(gcY, 400), "0");
     ExpectShown();
     Page->StringGrid1->scrollToBottom();
     QApplication::processEvents();

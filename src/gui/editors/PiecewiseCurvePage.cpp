@@ -832,8 +832,8 @@ void TPiecewiseCurvePage::PreparePointsMenu(const QPoint& pos) {
             MoveTo(std::clamp(index.column() + 1, 1, static_cast<int>(gcSpeed)),
                    std::max(index.row() + 1, 1));
     }
-    const QString text = QGuiApplication::clipboard()->text();
-    Paste1->setEnabled(!text.isEmpty() && CheckPaste(text.toStdString(), Col()));
+    const std::string text = WithGridLineBreaks(QGuiApplication::clipboard()->text().toStdString());
+    Paste1->setEnabled(!text.empty() && CheckPaste(text, Col()));
     Copy1->setEnabled(true);
     Insert1->setEnabled(true);
     Delete1->setEnabled(true);
@@ -863,7 +863,7 @@ void TPiecewiseCurvePage::Copy() {
 
 void TPiecewiseCurvePage::Paste() {
     CloseEditors();
-    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    const std::string text = WithGridLineBreaks(QGuiApplication::clipboard()->text().toStdString());
     if (text.empty() || !CheckPaste(text, Col()) || !PasteText(Grid, text, Row(), Col())) {
         Prompts.ShowMessage("Cannot paste data", PasteCaption);
         return;
