@@ -378,6 +378,20 @@ TEST_F(PiecewisePageTest, TypingEditsTheCellThenArrowsMoveOn) {
     EXPECT_EQ(Page->Col(), gcForce);
     EXPECT_EQ(Page->StringGrid1->item(1, 1)->text(), "42");
     EXPECT_TRUE(Page->StringGrid1->hasFocus());
+
+    // An edit opened without typing keeps Left and Right for its caret until the
+    // text changes.
+    Press(Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    Press(Qt::Key_Left);
+    EXPECT_EQ(Page->Col(), gcForce);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    Press(Qt::Key_9, "9");
+    Press(Qt::Key_Left);
+    EXPECT_EQ(Page->Col(), gcY);
+    EXPECT_EQ(Grid.Cell(gcForce, 2), "9");
+    EXPECT_TRUE(Page->StringGrid1->hasFocus());
 }
 
 struct TSpaceCase {
