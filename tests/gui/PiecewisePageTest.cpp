@@ -331,6 +331,25 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"SegmentDownOnLastStays", true, 2, 4, 2, Qt::Key_Down, 2, 4, 2, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(PiecewisePageTest, OnePointFromAFileSurvivesEveryKeyAndCommand) {
+    ShowPoints({{5, 5}}, {});
+    ASSERT_EQ(Grid.PointCount(), 1);
+    ASSERT_EQ(Grid.SegmentCount(), 0);
+    for (QWidget* grid : {static_cast<QWidget*>(Page->StringGrid2), static_cast<QWidget*>(Page->StringGrid1)}) {
+        for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up}) {
+            grid->setFocus();
+            Key(grid, key);
+        }
+    }
+    Page->Delete();
+    EXPECT_EQ(Grid.PointCount(), 1);
+    Page->StringGrid1->setFocus();
+    Key(Page->StringGrid1, Qt::Key_Down);  // the second point gets an empty segment
+    EXPECT_EQ(Grid.PointCount(), 2);
+    EXPECT_EQ(Grid.Segments, Strings{""});
+    ExpectShown();
+}
+
 TEST_F(PiecewisePageTest, DownOnLastRowAddsPointsUpToFiftyRows) {
     ShowPoints({{0, 0}, {10, 100}}, {2});
     Grid.SetCell(gcForce, 2, "3");

@@ -638,6 +638,7 @@ void TPiecewiseCurvePage::SectorApplied() {
     Filling = true;
     for (int r = 1; r <= Grid.PointCount(); ++r) {
         for (int c = gcX; c < gcSegment; ++c) {
+            if (PointsDelegate->IsOpen() && r == Row() && c == Col()) continue;
             QTableWidgetItem* item = StringGrid1->item(r - 1, c - 1);
             const QString text = Q(Grid.Cell(c, r));
             if (item != nullptr && item->text() != text) item->setText(text);
