@@ -656,7 +656,7 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
                            key == Qt::Key_Down;
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (watched == StringGrid1) {
-            if (arrow || enter) return PointsGridKey(key, false);
+            if (arrow || enter) return PointsGridKey(key);
             // The rows, not the view's single cell, whichever sees the keys first.
             auto* keyEvent = static_cast<QKeyEvent*>(event);
             if (keyEvent->matches(QKeySequence::Copy)) {
@@ -677,7 +677,7 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
             if (EditingOption && (key == Qt::Key_Left || key == Qt::Key_Right)) return false;
             PointsDelegate->CommitAndClose();
             StringGrid1->setFocus();
-            return PointsGridKey(key, true);
+            return PointsGridKey(key);
         }
         if (watched == StringGrid2) {
             if (arrow) return SegmentGridKey(key);
@@ -717,7 +717,10 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool TPiecewiseCurvePage::PointsGridKey(int key, bool) {
+// One step of the cursor per key, the grid's own step included. An arrow pressed
+// in an open edit closes it first and then moves exactly as it does without one,
+// so typing a value and pressing an arrow always lands on the neighbouring cell.
+bool TPiecewiseCurvePage::PointsGridKey(int key) {
     EditingOption = false;
     const int c = Col();
     const int r = Row();

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editors/CurvePage.h"
 #include "piecewise/PointGrid.h"
@@ -136,7 +138,7 @@ private:
     void ShowSegmentRows();
     void ShowSegmentCell(int s);
 
-    bool PointsGridKey(int key, bool editorOpen);
+    bool PointsGridKey(int key);
     bool SegmentGridKey(int key);
     void StringGrid1SelectCell(int column, int row);
     void PointsEditChanged(int column, int row, const std::string& text);
