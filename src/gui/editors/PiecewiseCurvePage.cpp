@@ -173,6 +173,12 @@ void TPiecewiseCurvePage::BuildMovePage() {
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->horizontalHeader()->setFixedHeight(RowPitch);
     StringGrid1->horizontalHeader()->setHighlightSections(false);
+    {
+        // The columns are narrow; a header as large as the cells would be cut.
+        QFont small = StringGrid1->horizontalHeader()->font();
+        if (small.pointSizeF() > 7.5) small.setPointSizeF(7.5);
+        StringGrid1->horizontalHeader()->setFont(small);
+    }
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->verticalHeader()->setMinimumSectionSize(RowPitch);
     StringGrid1->verticalHeader()->setDefaultSectionSize(RowPitch);
