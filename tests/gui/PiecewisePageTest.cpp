@@ -221,6 +221,34 @@ TEST_F(PiecewisePageTest, CommonHandlersUseTheClassCaption) {
     }
 }
 
+TEST_F(PiecewisePageTest, LeavingAFieldAsShownKeepsTheStoredPrecision) {
+    Sector.LinkDistance = 123.456789L;
+    Sector.LeadInSpeed = 1.23456L;
+    Sector.StartPosition = -0.000123456L;
+    Sector.LinkSpeed = 0;  // fails its check
+    Page->ShowSector();
+    for (QLineEdit* edit : {Page->edtCamLinkDistance, Page->edtCamboxLinkDistance,
+                            Page->edtLeadInSpeed, Page->edtStartPosition, Page->edtCamAxisSpeed})
+        Leave(edit);
+    EXPECT_EQ(Sector.LinkDistance, 123.456789L);
+    EXPECT_EQ(Sector.LeadInSpeed, 1.23456L);
+    EXPECT_EQ(Sector.StartPosition, -0.000123456L);
+    ASSERT_EQ(Prompts.Messages.size(), 1u);  // the check runs on what is stored
+    EXPECT_EQ(Prompts.Messages[0].Text, "Axis speed must be greater than 0");
+
+    // A typed value shows in the other Link distance edit, which then stays put.
+    Page->edtCamLinkDistance->setText("250");
+    Leave(Page->edtCamLinkDistance);
+    EXPECT_EQ(Page->edtCamboxLinkDistance->text(), "250");
+    Leave(Page->edtCamboxLinkDistance);
+    EXPECT_EQ(Sector.LinkDistance, 250);
+
+    Page->edtTablePoints->setText("100001");
+    Leave(Page->edtTablePoints);
+    EXPECT_EQ(Sector.TableLength, 101);
+    EXPECT_EQ(Prompts.Messages.back().Text, "TablePoints must be less than or equal to 100000");
+}
+
 TEST_F(PiecewisePageTest, BoundaryConditionsGoStraightIntoTheSector) {
     Page->ShowSector();
     Page->btnLeadInAccel->click();

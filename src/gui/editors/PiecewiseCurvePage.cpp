@@ -23,8 +23,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "curves/FormatGeneral.h"
-#include "fileformat/Conversion.h"
+#include "editors/ClosedFormPage.h"
+#include "editors/EditNumber.h"
 #include "piecewise/PointGridEdit.h"
 
 namespace pravix {
@@ -35,7 +35,6 @@ constexpr const char* Caption = "Piecewise curve";
 constexpr const char* PasteCaption = "Piecewise Curve";
 constexpr int SegmentQtColumn = gcSegment - 1;
 
-std::string G4(long double value) { return FormatGeneral(value, 4, 3); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The points grid: Tab walks the value columns in reading order and never stops on
@@ -460,11 +459,11 @@ void TPiecewiseCurvePage::ShowSector() {
     const TSector& s = *Law.Sector;
     CloseEditors();
     Filling = true;
-    edtTablePoints->setText(QString::number(s.TableLength));
-    edtCamLinkDistance->setText(Q(G4(s.LinkDistance)));
-    edtCamAxisSpeed->setText(Q(G4(s.LinkSpeed)));
-    edtCamboxLinkDistance->setText(Q(G4(s.LinkDistance)));
-    edtStartPosition->setText(Q(G4(s.StartPosition)));
+    ShowEditText(edtTablePoints, QString::number(s.TableLength));
+    ShowEditText(edtCamLinkDistance, EditText(s.LinkDistance));
+    ShowEditText(edtCamAxisSpeed, EditText(s.LinkSpeed));
+    ShowEditText(edtCamboxLinkDistance, EditText(s.LinkDistance));
+    ShowEditText(edtStartPosition, EditText(s.StartPosition));
     Filling = false;
 
     const int keepRow = Grid.CurrentRow;
@@ -489,10 +488,11 @@ void TPiecewiseCurvePage::ShowSector() {
     btnLeadInAccel->setChecked(s.LeadInAccelSet);
     btnLeadOutSpeed->setChecked(s.LeadOutSpeedSet);
     btnLeadOutAccel->setChecked(s.LeadOutAccelSet);
-    edtLeadInSpeed->setText(Q(G4(s.LeadInSpeed)));
-    edtLeadInAccel->setText(Q(G4(s.LeadInAccel)));
-    edtLeadOutSpeed->setText(Q(G4(s.LeadOutSpeed)));
-    edtLeadOutAccel->setText(Q(G4(s.LeadOutAccel)));
+    // The texts the grid solves from, as GridFromSector wrote them.
+    ShowEditText(edtLeadInSpeed, Q(Grid.LeadInSpeedText));
+    ShowEditText(edtLeadInAccel, Q(Grid.LeadInAccelText));
+    ShowEditText(edtLeadOutSpeed, Q(Grid.LeadOutSpeedText));
+    ShowEditText(edtLeadOutAccel, Q(Grid.LeadOutAccelText));
     Filling = false;
     Law.Shown = true;
 }
@@ -935,13 +935,9 @@ void TPiecewiseCurvePage::CheckAxes(QComboBox* list) {
 }
 
 bool TPiecewiseCurvePage::ReadReal(QLineEdit* edit, long double& value) {
-    try {
-        value = StrToReal(edit->text().toStdString());
-        return true;
-    } catch (const TConversionError&) {
-        Complain(edit, "Invalid character");
-        return false;
-    }
+    if (ReadEditReal(edit->text(), value)) return true;
+    Complain(edit, "Invalid character");
+    return false;
 }
 
 void TPiecewiseCurvePage::OnExit(QLineEdit* edit, void (TPiecewiseCurvePage::*handler)()) {
@@ -949,62 +945,93 @@ void TPiecewiseCurvePage::OnExit(QLineEdit* edit, void (TPiecewiseCurvePage::*ha
     ExitHandlers.emplace_back(edit, handler);
 }
 
+void TPiecewiseCurvePage::ShowEditText(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    HandledText[edit] = text;
+}
+
+bool TPiecewiseCurvePage::Unchanged(QLineEdit* edit) const {
+    const auto it = HandledText.find(edit);
+    return it != HandledText.end() && it->second == edit->text();
+}
+
+// A field left as it was shown stores nothing: its text is the four-digit form of
+// a value that may be more precise, and reading it back would round that away.
+// Its check still runs on the stored value.
+bool TPiecewiseCurvePage::ReadChangedReal(QLineEdit* edit, long double TSector::*field,
+                                          QLineEdit* twin) {
+    if (Unchanged(edit)) return true;
+    long double v = 0;
+    if (!ReadReal(edit, v)) return false;
+    Law.Sector->*field = v;
+    HandledText[edit] = edit->text();
+    // Both Link distance edits show the one field.
+    if (twin != nullptr) ShowEditText(twin, EditText(v));
+    return true;
+}
+
 void TPiecewiseCurvePage::edtTablePointsExit() {
-    std::int32_t points = 0;
-    try {
-        points = StrToInteger(edtTablePoints->text().toStdString());
-    } catch (const TConversionError&) {
-        Complain(edtTablePoints, "Invalid character");
-        return;
+    if (!Unchanged(edtTablePoints)) {
+        std::int32_t points = 0;
+        if (!ReadEditInteger(edtTablePoints->text(), points)) {
+            Complain(edtTablePoints, "Invalid character");
+            return;
+        }
+        // Update keeps three sample vectors of this length.
+        if (points > MaxEditTableLength) {
+            Complain(edtTablePoints,
+                     "TablePoints must be less than or equal to " + std::to_string(MaxEditTableLength));
+            return;
+        }
+        Law.Sector->TableLength = points;
+        HandledText[edtTablePoints] = edtTablePoints->text();
     }
-    Law.Sector->TableLength = points;
-    if (points < 2) Complain(edtTablePoints, "TablePoints must be greater than 1");
+    if (Law.Sector->TableLength < 2) Complain(edtTablePoints, "TablePoints must be greater than 1");
 }
 
 void TPiecewiseCurvePage::edtCamLinkDistanceExit() {
-    long double v = 0;
-    if (!ReadReal(edtCamLinkDistance, v)) return;
-    Law.Sector->LinkDistance = v;
-    if (!(v > 0)) Complain(edtCamLinkDistance, "Link distance must be greater than 0");
+    if (!ReadChangedReal(edtCamLinkDistance, &TSector::LinkDistance, edtCamboxLinkDistance)) return;
+    if (!(Law.Sector->LinkDistance > 0))
+        Complain(edtCamLinkDistance, "Link distance must be greater than 0");
 }
 
 void TPiecewiseCurvePage::edtCamboxLinkDistanceExit() {
-    long double v = 0;
-    if (!ReadReal(edtCamboxLinkDistance, v)) return;
-    Law.Sector->LinkDistance = v;
-    if (!(v > 0)) Complain(edtCamboxLinkDistance, "Link distance must be greater than 0");
+    if (!ReadChangedReal(edtCamboxLinkDistance, &TSector::LinkDistance, edtCamLinkDistance)) return;
+    if (!(Law.Sector->LinkDistance > 0))
+        Complain(edtCamboxLinkDistance, "Link distance must be greater than 0");
 }
 
 void TPiecewiseCurvePage::edtCamAxisSpeedExit() {
-    long double v = 0;
-    if (!ReadReal(edtCamAxisSpeed, v)) return;
-    Law.Sector->LinkSpeed = v;
-    if (!(v > 0)) Complain(edtCamAxisSpeed, "Axis speed must be greater than 0");
+    if (!ReadChangedReal(edtCamAxisSpeed, &TSector::LinkSpeed, nullptr)) return;
+    if (!(Law.Sector->LinkSpeed > 0)) Complain(edtCamAxisSpeed, "Axis speed must be greater than 0");
 }
 
 void TPiecewiseCurvePage::edtStartPositionExit() {
-    long double v = 0;
-    if (ReadReal(edtStartPosition, v)) Law.Sector->StartPosition = v;
+    ReadChangedReal(edtStartPosition, &TSector::StartPosition, nullptr);
+}
+
+void TPiecewiseCurvePage::StoreBoundary(QLineEdit* edit, std::string& gridText,
+                                        long double TSector::*field) {
+    if (Unchanged(edit)) return;
+    gridText = edit->text().toStdString();
+    Law.Sector->*field = ParseCell(gridText);
+    HandledText[edit] = edit->text();
 }
 
 void TPiecewiseCurvePage::edtLeadInSpeedExit() {
-    Grid.LeadInSpeedText = edtLeadInSpeed->text().toStdString();
-    Law.Sector->LeadInSpeed = ParseCell(Grid.LeadInSpeedText);
+    StoreBoundary(edtLeadInSpeed, Grid.LeadInSpeedText, &TSector::LeadInSpeed);
 }
 
 void TPiecewiseCurvePage::edtLeadInAccelExit() {
-    Grid.LeadInAccelText = edtLeadInAccel->text().toStdString();
-    Law.Sector->LeadInAccel = ParseCell(Grid.LeadInAccelText);
+    StoreBoundary(edtLeadInAccel, Grid.LeadInAccelText, &TSector::LeadInAccel);
 }
 
 void TPiecewiseCurvePage::edtLeadOutSpeedExit() {
-    Grid.LeadOutSpeedText = edtLeadOutSpeed->text().toStdString();
-    Law.Sector->LeadOutSpeed = ParseCell(Grid.LeadOutSpeedText);
+    StoreBoundary(edtLeadOutSpeed, Grid.LeadOutSpeedText, &TSector::LeadOutSpeed);
 }
 
 void TPiecewiseCurvePage::edtLeadOutAccelExit() {
-    Grid.LeadOutAccelText = edtLeadOutAccel->text().toStdString();
-    Law.Sector->LeadOutAccel = ParseCell(Grid.LeadOutAccelText);
+    StoreBoundary(edtLeadOutAccel, Grid.LeadOutAccelText, &TSector::LeadOutAccel);
 }
 
 }  // namespace pravix

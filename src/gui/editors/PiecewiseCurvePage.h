@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,6 +155,10 @@ private:
     bool ReadReal(QLineEdit* edit, long double& value);
     void Complain(QWidget* control, const std::string& text);
     void OnExit(QLineEdit* edit, void (TPiecewiseCurvePage::*handler)());
+    void ShowEditText(QLineEdit* edit, const QString& text);
+    bool Unchanged(QLineEdit* edit) const;
+    bool ReadChangedReal(QLineEdit* edit, long double TSector::*field, QLineEdit* twin);
+    void StoreBoundary(QLineEdit* edit, std::string& gridText, long double TSector::*field);
     void edtTablePointsExit();
     void edtCamLinkDistanceExit();
     void edtCamAxisSpeedExit();
@@ -168,6 +174,7 @@ private:
     bool Filling = false;  // controls are being set from the sector or the model
     bool PointsGridActive = false;
     std::vector<std::pair<QLineEdit*, void (TPiecewiseCurvePage::*)()>> ExitHandlers;
+    std::map<QLineEdit*, QString> HandledText;  // an edit's text when last shown or stored
 };
 
 }  // namespace pravix
