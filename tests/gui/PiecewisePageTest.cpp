@@ -441,6 +441,25 @@ TEST_F(PiecewisePageTest, TypingEditsTheCellThenArrowsMoveOn) {
     EXPECT_TRUE(Page->StringGrid1->hasFocus());
 }
 
+TEST_F(PiecewisePageTest, EscapeGivesTheCellItsTextBack) {
+    ShowPoints({{0, 0}, {10, 100}}, {2});
+    Page->MoveTo(gcY, 2);
+    Page->StringGrid1->setFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_5, "5");
+    ASSERT_EQ(Grid.Cell(gcY, 2), "5");
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Grid.Cell(gcY, 2), "100");
+    EXPECT_EQ(Page->StringGrid1->item(1, 1)->text(), "100");
+
+    Page->StringGrid2->setFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_Space, " ");
+    ASSERT_EQ(Grid.Segment(0), "L");
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Grid.Segment(0), "S");
+}
+
 struct TSpaceCase {
     const char* Start;
     QString Typed;

@@ -80,6 +80,7 @@ public:
         edit->setFrame(false);
         edit->installEventFilter(Page);
         Editor = edit;
+        EditedIndex = index;
         const int row = index.row();
         const int column = index.column();
         TPiecewiseCurvePage* page = Page;
@@ -121,6 +122,9 @@ private:
     TPiecewiseCurvePage* Page;
     bool Segments;
     mutable QPointer<QLineEdit> Editor;
+
+public:
+    mutable QPersistentModelIndex EditedIndex;  // the cell of the last edit opened
 };
 
 TPiecewiseCurvePage::TPiecewiseCurvePage(TCurveClass& law, TPointGrid& grid, TPrompts& prompts,
@@ -226,6 +230,24 @@ void TPiecewiseCurvePage::BuildMovePage() {
     StringGrid2->installEventFilter(this);
     StringGrid2->viewport()->installEventFilter(this);
     StringGrid2->raise();
+
+    // The model follows every keystroke; an edit given up with Escape puts the
+    // cell's text back into it.
+    connect(PointsDelegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                const QModelIndex index = PointsDelegate->EditedIndex;
+                if (hint != QAbstractItemDelegate::RevertModelCache || !index.isValid()) return;
+                Grid.SetCell(index.column() + 1, index.row() + 1,
+                             index.data().toString().toStdString());
+                EditingOption = false;
+            });
+    connect(SegmentDelegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                const QModelIndex index = SegmentDelegate->EditedIndex;
+                if (hint != QAbstractItemDelegate::RevertModelCache || !index.isValid()) return;
+                Grid.SetSegment(index.row(), index.data().toString().toStdString());
+                emit RepaintRequested();
+            });
 
     // The segment grid scrolls with the point rows it straddles.
     connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this,
