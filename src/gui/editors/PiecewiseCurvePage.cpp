@@ -107,6 +107,8 @@ public:
         QStyledItemDelegate::destroyEditor(editor, index);
     }
 
+    mutable QPersistentModelIndex EditedIndex;  // the cell of the last edit opened
+
     bool IsOpen() const { return Editor != nullptr; }
     bool Owns(QObject* object) const { return object != nullptr && object == Editor; }
 
@@ -122,9 +124,6 @@ private:
     TPiecewiseCurvePage* Page;
     bool Segments;
     mutable QPointer<QLineEdit> Editor;
-
-public:
-    mutable QPersistentModelIndex EditedIndex;  // the cell of the last edit opened
 };
 
 TPiecewiseCurvePage::TPiecewiseCurvePage(TCurveClass& law, TPointGrid& grid, TPrompts& prompts,
