@@ -578,6 +578,19 @@ TEST_F(PiecewisePageTest, PointsMenuMovesToTheCellAndEnablesPaste) {
     EXPECT_TRUE(Page->Copy1->isEnabled() && Page->Insert1->isEnabled() && Page->Delete1->isEnabled());
 }
 
+TEST_F(PiecewisePageTest, ShiftArrowsSelectARangeToCopy) {
+    ShowPoints({{0, 0}, {10, 100}, {20, 50}}, {1, 1});
+    Page->MoveTo(gcX, 3);
+    Page->StringGrid1->setFocus();
+    QApplication::processEvents();
+    for (int key : {Qt::Key_Up, Qt::Key_Right}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ShiftModifier);
+        QApplication::sendEvent(Page->StringGrid1, &press);
+    }
+    Page->Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "10\t100\r\n20\t50\r\n");
+}
+
 TEST_F(PiecewisePageTest, RightClickKeepsASelectedRangeForCopy) {
     ShowPoints({{0, 0}, {10, 100}, {20, 50}}, {1, 1});
     Page->MoveTo(gcX, 1);

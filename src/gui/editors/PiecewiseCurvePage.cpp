@@ -682,7 +682,14 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
         const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
                            key == Qt::Key_Down;
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        // Shift with an arrow extends the selection (of cells, or of text in an
+        // open edit) the usual way and takes no part in the cursor rules.
+        const bool extend = arrow && (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier);
         if (watched == StringGrid1) {
+            if (extend) {
+                EditingOption = false;
+                return false;
+            }
             if (arrow || enter) return PointsGridKey(key);
             // The rows, not the view's single cell, whichever sees the keys first.
             auto* keyEvent = static_cast<QKeyEvent*>(event);
@@ -698,7 +705,7 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         if (PointsDelegate->Owns(watched)) {
-            if (!arrow) return false;
+            if (!arrow || extend) return false;
             // Right after the edit opened the arrows move the caret; once the text
             // was changed they move between cells.
             if (EditingOption && (key == Qt::Key_Left || key == Qt::Key_Right)) return false;
