@@ -482,6 +482,7 @@ TEST_F(PiecewisePageTest, SegmentCellCyclesOnSpaceAndRefusesOtherText) {
         Key(Page->StringGrid2, c.Typed == " " ? Qt::Key_Space : Qt::Key_A, c.Typed);
         EXPECT_EQ(Grid.Segment(0), c.End);
         EXPECT_EQ(Prompts.Beeps, c.Beeps);
+        EXPECT_EQ(Grid.Rows, TPointGrid().Rows);  // the key went nowhere else
         Press(Qt::Key_Down);  // closes the edit
         EXPECT_EQ(Page->StringGrid2->item(0, 0)->text().toStdString(), c.End);
     }

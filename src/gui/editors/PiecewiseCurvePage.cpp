@@ -686,6 +686,11 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
         // open edit) the usual way and takes no part in the cursor rules.
         const bool extend = arrow && (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier);
         if (watched == StringGrid1) {
+            // The segment grid lies inside the points grid, so keys it leaves
+            // unused (even those that opened its edit) travel on to here.
+            QWidget* focus = QApplication::focusWidget();
+            if (focus != nullptr && (focus == StringGrid2 || StringGrid2->isAncestorOf(focus)))
+                return true;
             if (extend) {
                 EditingOption = false;
                 return false;
