@@ -142,6 +142,17 @@ TEST(PasteTextTest, OverlongFieldOrBadTargetChangesNothing) {
     }
 }
 
+TEST(PasteTextTest, BareLineFeedsStartEachLineInThePastedColumn) {
+    const std::string text = WithGridLineBreaks("1\t2\n3\t4\n5\t6\n7\t8\n");
+    EXPECT_EQ(text, "1\t2\r\n3\t4\r\n5\t6\r\n7\t8\r\n");
+    EXPECT_EQ(WithGridLineBreaks("1\r\n2\n"), "1\r\n2\r\n");
+    ASSERT_TRUE(CheckPaste(text, gcX));
+    TPointGrid grid;
+    ASSERT_TRUE(PasteText(grid, text, 1, gcX));
+    EXPECT_EQ(Column(grid, gcX), (Strings{"1", "3", "5", "7"}));
+    EXPECT_EQ(Column(grid, gcY), (Strings{"2", "4", "6", "8"}));
+}
+
 TEST(CopyTextTest, SegmentColumnGivesTheLetterOfTheRowsSegment) {
     TPointGrid grid = MakeGrid({{"0", "0"}, {"10", "100"}, {"20", "50"}}, {"L", "S"});
     grid.SetCell(gcSpeed, 2, "12.5");

@@ -221,6 +221,34 @@ TEST_F(PiecewisePageTest, CommonHandlersUseTheClassCaption) {
     }
 }
 
+TEST_F(PiecewisePageTest, LeavingAFieldAsShownKeepsTheStoredPrecision) {
+    Sector.LinkDistance = 123.456789L;
+    Sector.LeadInSpeed = 1.23456L;
+    Sector.StartPosition = -0.000123456L;
+    Sector.LinkSpeed = 0;  // fails its check
+    Page->ShowSector();
+    for (QLineEdit* edit : {Page->edtCamLinkDistance, Page->edtCamboxLinkDistance,
+                            Page->edtLeadInSpeed, Page->edtStartPosition, Page->edtCamAxisSpeed})
+        Leave(edit);
+    EXPECT_EQ(Sector.LinkDistance, 123.456789L);
+    EXPECT_EQ(Sector.LeadInSpeed, 1.23456L);
+    EXPECT_EQ(Sector.StartPosition, -0.000123456L);
+    ASSERT_EQ(Prompts.Messages.size(), 1u);  // the check runs on what is stored
+    EXPECT_EQ(Prompts.Messages[0].Text, "Axis speed must be greater than 0");
+
+    // A typed value shows in the other Link distance edit, which then stays put.
+    Page->edtCamLinkDistance->setText("250");
+    Leave(Page->edtCamLinkDistance);
+    EXPECT_EQ(Page->edtCamboxLinkDistance->text(), "250");
+    Leave(Page->edtCamboxLinkDistance);
+    EXPECT_EQ(Sector.LinkDistance, 250);
+
+    Page->edtTablePoints->setText("100001");
+    Leave(Page->edtTablePoints);
+    EXPECT_EQ(Sector.TableLength, 101);
+    EXPECT_EQ(Prompts.Messages.back().Text, "TablePoints must be less than or equal to 100000");
+}
+
 TEST_F(PiecewisePageTest, BoundaryConditionsGoStraightIntoTheSector) {
     Page->ShowSector();
     Page->btnLeadInAccel->click();
@@ -239,6 +267,29 @@ TEST_F(PiecewisePageTest, BoundaryConditionsGoStraightIntoTheSector) {
     EXPECT_EQ(Sector.LeadOutAccel, 0);
     EXPECT_EQ(Sector.LeadOutSpeed, 0);
     EXPECT_TRUE(Prompts.Messages.empty());
+}
+
+TEST_F(PiecewisePageTest, FinishEditingTakesTheFocusedFieldAndOpenCell) {
+    Page->ShowSector();
+    Page->PageControl->setCurrentWidget(Page->TabSheet1);
+    Page->edtLeadInAccel->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(Page->edtLeadInAccel->hasFocus());
+    Page->edtLeadInAccel->setText("4.5");
+    Page->FinishEditing();
+    EXPECT_EQ(Sector.LeadInAccel, 4.5L);
+    EXPECT_EQ(Grid.LeadInAccelText, "4.5");
+
+    Page->PageControl->setCurrentWidget(Page->tsMove);
+    Page->MoveTo(gcY, 1);
+    Page->StringGrid1->setFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_7, "7");
+    Page->FinishEditing();
+    EXPECT_EQ(Grid.Cell(gcY, 1), "7");
+    EXPECT_EQ(Page->StringGrid1->item(0, 1)->text(), "7");
+    for (QLineEdit* editor : Page->StringGrid1->findChildren<QLineEdit*>())
+        EXPECT_FALSE(editor->isVisible());
 }
 
 TEST_F(PiecewisePageTest, SegmentGridStraddlesThePointRows) {
@@ -308,6 +359,25 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"SegmentDownOnLastStays", true, 2, 4, 2, Qt::Key_Down, 2, 4, 2, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(PiecewisePageTest, OnePointFromAFileSurvivesEveryKeyAndCommand) {
+    ShowPoints({{5, 5}}, {});
+    ASSERT_EQ(Grid.PointCount(), 1);
+    ASSERT_EQ(Grid.SegmentCount(), 0);
+    for (QWidget* grid : {static_cast<QWidget*>(Page->StringGrid2), static_cast<QWidget*>(Page->StringGrid1)}) {
+        for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up}) {
+            grid->setFocus();
+            Key(grid, key);
+        }
+    }
+    Page->Delete();
+    EXPECT_EQ(Grid.PointCount(), 1);
+    Page->StringGrid1->setFocus();
+    Key(Page->StringGrid1, Qt::Key_Down);  // the second point gets an empty segment
+    EXPECT_EQ(Grid.PointCount(), 2);
+    EXPECT_EQ(Grid.Segments, Strings{""});
+    ExpectShown();
+}
+
 TEST_F(PiecewisePageTest, DownOnLastRowAddsPointsUpToFiftyRows) {
     ShowPoints({{0, 0}, {10, 100}}, {2});
     Grid.SetCell(gcForce, 2, "3");
@@ -355,6 +425,39 @@ TEST_F(PiecewisePageTest, TypingEditsTheCellThenArrowsMoveOn) {
     EXPECT_EQ(Page->Col(), gcForce);
     EXPECT_EQ(Page->StringGrid1->item(1, 1)->text(), "42");
     EXPECT_TRUE(Page->StringGrid1->hasFocus());
+
+    // An edit opened without typing keeps Left and Right for its caret until the
+    // text changes.
+    Press(Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    Press(Qt::Key_Left);
+    EXPECT_EQ(Page->Col(), gcForce);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    Press(Qt::Key_9, "9");
+    Press(Qt::Key_Left);
+    EXPECT_EQ(Page->Col(), gcY);
+    EXPECT_EQ(Grid.Cell(gcForce, 2), "9");
+    EXPECT_TRUE(Page->StringGrid1->hasFocus());
+}
+
+TEST_F(PiecewisePageTest, EscapeGivesTheCellItsTextBack) {
+    ShowPoints({{0, 0}, {10, 100}}, {2});
+    Page->MoveTo(gcY, 2);
+    Page->StringGrid1->setFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_5, "5");
+    ASSERT_EQ(Grid.Cell(gcY, 2), "5");
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Grid.Cell(gcY, 2), "100");
+    EXPECT_EQ(Page->StringGrid1->item(1, 1)->text(), "100");
+
+    Page->StringGrid2->setFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_Space, " ");
+    ASSERT_EQ(Grid.Segment(0), "L");
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Grid.Segment(0), "S");
 }
 
 struct TSpaceCase {
@@ -379,6 +482,7 @@ TEST_F(PiecewisePageTest, SegmentCellCyclesOnSpaceAndRefusesOtherText) {
         Key(Page->StringGrid2, c.Typed == " " ? Qt::Key_Space : Qt::Key_A, c.Typed);
         EXPECT_EQ(Grid.Segment(0), c.End);
         EXPECT_EQ(Prompts.Beeps, c.Beeps);
+        EXPECT_EQ(Grid.Rows, TPointGrid().Rows);  // the key went nowhere else
         Press(Qt::Key_Down);  // closes the edit
         EXPECT_EQ(Page->StringGrid2->item(0, 0)->text().toStdString(), c.End);
     }
@@ -437,11 +541,14 @@ TEST_F(PiecewisePageTest, RefusedPasteLeavesTheGridAlone) {
 
 TEST_F(PiecewisePageTest, HundredsOfPastedRowsStayUsable) {
     QString text;
-    for (int i = 0; i < 400; ++i) text += QString("%1\t%2\r\n").arg(i).arg(i % 7);
+    // Bare line feeds, as most programs here put lines on the clipboard.
+    for (int i = 0; i < 400; ++i) text += QString("%1\t%2\n").arg(i).arg(i % 7);
     QGuiApplication::clipboard()->setText(text);
     Page->MoveTo(gcX, 1);
     Page->Paste();
     ASSERT_EQ(Grid.PointCount(), 400);
+    EXPECT_EQ(Grid.Cell(gcX, 400), "399");
+    EXPECT_EQ(Grid.Cell(gcY, 400), "0");
     ExpectShown();
     Page->StringGrid1->scrollToBottom();
     QApplication::processEvents();
@@ -470,6 +577,19 @@ TEST_F(PiecewisePageTest, PointsMenuMovesToTheCellAndEnablesPaste) {
     Page->PreparePointsMenu(cell.center());
     EXPECT_FALSE(Page->Paste1->isEnabled());
     EXPECT_TRUE(Page->Copy1->isEnabled() && Page->Insert1->isEnabled() && Page->Delete1->isEnabled());
+}
+
+TEST_F(PiecewisePageTest, ShiftArrowsSelectARangeToCopy) {
+    ShowPoints({{0, 0}, {10, 100}, {20, 50}}, {1, 1});
+    Page->MoveTo(gcX, 3);
+    Page->StringGrid1->setFocus();
+    QApplication::processEvents();
+    for (int key : {Qt::Key_Up, Qt::Key_Right}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ShiftModifier);
+        QApplication::sendEvent(Page->StringGrid1, &press);
+    }
+    Page->Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "10\t100\r\n20\t50\r\n");
 }
 
 TEST_F(PiecewisePageTest, RightClickKeepsASelectedRangeForCopy) {

@@ -33,6 +33,16 @@ bool HasOverlongField(const std::string& text) {
 
 }  // namespace
 
+std::string WithGridLineBreaks(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) result += '\r';
+        result += text[i];
+    }
+    return result;
+}
+
 bool CheckPaste(const std::string& text, int c0) {
     if (c0 < gcX || c0 > gcSegment) return false;
     if (HasOverlongField(text)) return false;

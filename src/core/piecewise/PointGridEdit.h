@@ -15,6 +15,12 @@ namespace pravix {
 // as a whole, so a stray run of text never lands half in the grid.
 constexpr int PasteFieldLimit = 120;
 
+// Clipboard text with every line feed that no carriage return precedes turned into
+// carriage return and line feed. The paste rules start each line in the first
+// pasted column only on a carriage return; text from programs that end lines with
+// a bare line feed would otherwise land one column further right on every line.
+std::string WithGridLineBreaks(const std::string& text);
+
 // Whether clipboard text may be pasted with its first field in `column`: only digits,
 // one "." and a leading "-" in the number columns, one kind letter per line in the
 // segment column, no field past the segment column, no field longer than

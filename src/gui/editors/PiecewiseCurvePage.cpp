@@ -23,8 +23,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "curves/FormatGeneral.h"
-#include "fileformat/Conversion.h"
+#include "editors/ClosedFormPage.h"
+#include "editors/EditNumber.h"
 #include "piecewise/PointGridEdit.h"
 
 namespace pravix {
@@ -35,7 +35,6 @@ constexpr const char* Caption = "Piecewise curve";
 constexpr const char* PasteCaption = "Piecewise Curve";
 constexpr int SegmentQtColumn = gcSegment - 1;
 
-std::string G4(long double value) { return FormatGeneral(value, 4, 3); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The points grid: Tab walks the value columns in reading order and never stops on
@@ -81,6 +80,7 @@ public:
         edit->setFrame(false);
         edit->installEventFilter(Page);
         Editor = edit;
+        EditedIndex = index;
         const int row = index.row();
         const int column = index.column();
         TPiecewiseCurvePage* page = Page;
@@ -106,6 +106,8 @@ public:
         if (editor == Editor) Editor = nullptr;
         QStyledItemDelegate::destroyEditor(editor, index);
     }
+
+    mutable QPersistentModelIndex EditedIndex;  // the cell of the last edit opened
 
     bool IsOpen() const { return Editor != nullptr; }
     bool Owns(QObject* object) const { return object != nullptr && object == Editor; }
@@ -173,6 +175,12 @@ void TPiecewiseCurvePage::BuildMovePage() {
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->horizontalHeader()->setFixedHeight(RowPitch);
     StringGrid1->horizontalHeader()->setHighlightSections(false);
+    {
+        // The columns are narrow; a header as large as the cells would be cut.
+        QFont small = StringGrid1->horizontalHeader()->font();
+        if (small.pointSizeF() > 7.5) small.setPointSizeF(7.5);
+        StringGrid1->horizontalHeader()->setFont(small);
+    }
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->verticalHeader()->setMinimumSectionSize(RowPitch);
     StringGrid1->verticalHeader()->setDefaultSectionSize(RowPitch);
@@ -221,6 +229,24 @@ void TPiecewiseCurvePage::BuildMovePage() {
     StringGrid2->installEventFilter(this);
     StringGrid2->viewport()->installEventFilter(this);
     StringGrid2->raise();
+
+    // The model follows every keystroke; an edit given up with Escape puts the
+    // cell's text back into it.
+    connect(PointsDelegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                const QModelIndex index = PointsDelegate->EditedIndex;
+                if (hint != QAbstractItemDelegate::RevertModelCache || !index.isValid()) return;
+                Grid.SetCell(index.column() + 1, index.row() + 1,
+                             index.data().toString().toStdString());
+                EditingOption = false;
+            });
+    connect(SegmentDelegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                const QModelIndex index = SegmentDelegate->EditedIndex;
+                if (hint != QAbstractItemDelegate::RevertModelCache || !index.isValid()) return;
+                Grid.SetSegment(index.row(), index.data().toString().toStdString());
+                emit RepaintRequested();
+            });
 
     // The segment grid scrolls with the point rows it straddles.
     connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -436,16 +462,29 @@ void TPiecewiseCurvePage::FillAxisLists() {
     ShowGrid();
 }
 
+void TPiecewiseCurvePage::FinishEditing() {
+    CloseEditors();
+    if (Filling || Law.Sector == nullptr) return;
+    QWidget* focus = QApplication::focusWidget();
+    for (const auto& [edit, handler] : ExitHandlers) {
+        if (edit != focus) continue;
+        Filling = true;
+        (this->*handler)();
+        Filling = false;
+        return;
+    }
+}
+
 void TPiecewiseCurvePage::ShowSector() {
     if (Law.Sector == nullptr) return;
     const TSector& s = *Law.Sector;
     CloseEditors();
     Filling = true;
-    edtTablePoints->setText(QString::number(s.TableLength));
-    edtCamLinkDistance->setText(Q(G4(s.LinkDistance)));
-    edtCamAxisSpeed->setText(Q(G4(s.LinkSpeed)));
-    edtCamboxLinkDistance->setText(Q(G4(s.LinkDistance)));
-    edtStartPosition->setText(Q(G4(s.StartPosition)));
+    ShowEditText(edtTablePoints, QString::number(s.TableLength));
+    ShowEditText(edtCamLinkDistance, EditText(s.LinkDistance));
+    ShowEditText(edtCamAxisSpeed, EditText(s.LinkSpeed));
+    ShowEditText(edtCamboxLinkDistance, EditText(s.LinkDistance));
+    ShowEditText(edtStartPosition, EditText(s.StartPosition));
     Filling = false;
 
     const int keepRow = Grid.CurrentRow;
@@ -470,10 +509,11 @@ void TPiecewiseCurvePage::ShowSector() {
     btnLeadInAccel->setChecked(s.LeadInAccelSet);
     btnLeadOutSpeed->setChecked(s.LeadOutSpeedSet);
     btnLeadOutAccel->setChecked(s.LeadOutAccelSet);
-    edtLeadInSpeed->setText(Q(G4(s.LeadInSpeed)));
-    edtLeadInAccel->setText(Q(G4(s.LeadInAccel)));
-    edtLeadOutSpeed->setText(Q(G4(s.LeadOutSpeed)));
-    edtLeadOutAccel->setText(Q(G4(s.LeadOutAccel)));
+    // The texts the grid solves from, as GridFromSector wrote them.
+    ShowEditText(edtLeadInSpeed, Q(Grid.LeadInSpeedText));
+    ShowEditText(edtLeadInAccel, Q(Grid.LeadInAccelText));
+    ShowEditText(edtLeadOutSpeed, Q(Grid.LeadOutSpeedText));
+    ShowEditText(edtLeadOutAccel, Q(Grid.LeadOutAccelText));
     Filling = false;
     Law.Shown = true;
 }
@@ -625,6 +665,7 @@ void TPiecewiseCurvePage::SectorApplied() {
     Filling = true;
     for (int r = 1; r <= Grid.PointCount(); ++r) {
         for (int c = gcX; c < gcSegment; ++c) {
+            if (PointsDelegate->IsOpen() && r == Row() && c == Col()) continue;
             QTableWidgetItem* item = StringGrid1->item(r - 1, c - 1);
             const QString text = Q(Grid.Cell(c, r));
             if (item != nullptr && item->text() != text) item->setText(text);
@@ -641,8 +682,20 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
         const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
                            key == Qt::Key_Down;
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        // Shift with an arrow extends the selection (of cells, or of text in an
+        // open edit) the usual way and takes no part in the cursor rules.
+        const bool extend = arrow && (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier);
         if (watched == StringGrid1) {
-            if (arrow || enter) return PointsGridKey(key, false);
+            // The segment grid lies inside the points grid, so keys it leaves
+            // unused (even those that opened its edit) travel on to here.
+            QWidget* focus = QApplication::focusWidget();
+            if (focus != nullptr && (focus == StringGrid2 || StringGrid2->isAncestorOf(focus)))
+                return true;
+            if (extend) {
+                EditingOption = false;
+                return false;
+            }
+            if (arrow || enter) return PointsGridKey(key);
             // The rows, not the view's single cell, whichever sees the keys first.
             auto* keyEvent = static_cast<QKeyEvent*>(event);
             if (keyEvent->matches(QKeySequence::Copy)) {
@@ -657,13 +710,13 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         if (PointsDelegate->Owns(watched)) {
-            if (!arrow) return false;
+            if (!arrow || extend) return false;
             // Right after the edit opened the arrows move the caret; once the text
             // was changed they move between cells.
             if (EditingOption && (key == Qt::Key_Left || key == Qt::Key_Right)) return false;
             PointsDelegate->CommitAndClose();
             StringGrid1->setFocus();
-            return PointsGridKey(key, true);
+            return PointsGridKey(key);
         }
         if (watched == StringGrid2) {
             if (arrow) return SegmentGridKey(key);
@@ -703,7 +756,10 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool TPiecewiseCurvePage::PointsGridKey(int key, bool) {
+// One step of the cursor per key, the grid's own step included. An arrow pressed
+// in an open edit closes it first and then moves exactly as it does without one,
+// so typing a value and pressing an arrow always lands on the neighbouring cell.
+bool TPiecewiseCurvePage::PointsGridKey(int key) {
     EditingOption = false;
     const int c = Col();
     const int r = Row();
@@ -819,8 +875,8 @@ void TPiecewiseCurvePage::PreparePointsMenu(const QPoint& pos) {
             MoveTo(std::clamp(index.column() + 1, 1, static_cast<int>(gcSpeed)),
                    std::max(index.row() + 1, 1));
     }
-    const QString text = QGuiApplication::clipboard()->text();
-    Paste1->setEnabled(!text.isEmpty() && CheckPaste(text.toStdString(), Col()));
+    const std::string text = WithGridLineBreaks(QGuiApplication::clipboard()->text().toStdString());
+    Paste1->setEnabled(!text.empty() && CheckPaste(text, Col()));
     Copy1->setEnabled(true);
     Insert1->setEnabled(true);
     Delete1->setEnabled(true);
@@ -850,7 +906,7 @@ void TPiecewiseCurvePage::Copy() {
 
 void TPiecewiseCurvePage::Paste() {
     CloseEditors();
-    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    const std::string text = WithGridLineBreaks(QGuiApplication::clipboard()->text().toStdString());
     if (text.empty() || !CheckPaste(text, Col()) || !PasteText(Grid, text, Row(), Col())) {
         Prompts.ShowMessage("Cannot paste data", PasteCaption);
         return;
@@ -912,13 +968,9 @@ void TPiecewiseCurvePage::CheckAxes(QComboBox* list) {
 }
 
 bool TPiecewiseCurvePage::ReadReal(QLineEdit* edit, long double& value) {
-    try {
-        value = StrToReal(edit->text().toStdString());
-        return true;
-    } catch (const TConversionError&) {
-        Complain(edit, "Invalid character");
-        return false;
-    }
+    if (ReadEditReal(edit->text(), value)) return true;
+    Complain(edit, "Invalid character");
+    return false;
 }
 
 void TPiecewiseCurvePage::OnExit(QLineEdit* edit, void (TPiecewiseCurvePage::*handler)()) {
@@ -926,62 +978,93 @@ void TPiecewiseCurvePage::OnExit(QLineEdit* edit, void (TPiecewiseCurvePage::*ha
     ExitHandlers.emplace_back(edit, handler);
 }
 
+void TPiecewiseCurvePage::ShowEditText(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    HandledText[edit] = text;
+}
+
+bool TPiecewiseCurvePage::Unchanged(QLineEdit* edit) const {
+    const auto it = HandledText.find(edit);
+    return it != HandledText.end() && it->second == edit->text();
+}
+
+// A field left as it was shown stores nothing: its text is the four-digit form of
+// a value that may be more precise, and reading it back would round that away.
+// Its check still runs on the stored value.
+bool TPiecewiseCurvePage::ReadChangedReal(QLineEdit* edit, long double TSector::*field,
+                                          QLineEdit* twin) {
+    if (Unchanged(edit)) return true;
+    long double v = 0;
+    if (!ReadReal(edit, v)) return false;
+    Law.Sector->*field = v;
+    HandledText[edit] = edit->text();
+    // Both Link distance edits show the one field.
+    if (twin != nullptr) ShowEditText(twin, EditText(v));
+    return true;
+}
+
 void TPiecewiseCurvePage::edtTablePointsExit() {
-    std::int32_t points = 0;
-    try {
-        points = StrToInteger(edtTablePoints->text().toStdString());
-    } catch (const TConversionError&) {
-        Complain(edtTablePoints, "Invalid character");
-        return;
+    if (!Unchanged(edtTablePoints)) {
+        std::int32_t points = 0;
+        if (!ReadEditInteger(edtTablePoints->text(), points)) {
+            Complain(edtTablePoints, "Invalid character");
+            return;
+        }
+        // Update keeps three sample vectors of this length.
+        if (points > MaxEditTableLength) {
+            Complain(edtTablePoints,
+                     "TablePoints must be less than or equal to " + std::to_string(MaxEditTableLength));
+            return;
+        }
+        Law.Sector->TableLength = points;
+        HandledText[edtTablePoints] = edtTablePoints->text();
     }
-    Law.Sector->TableLength = points;
-    if (points < 2) Complain(edtTablePoints, "TablePoints must be greater than 1");
+    if (Law.Sector->TableLength < 2) Complain(edtTablePoints, "TablePoints must be greater than 1");
 }
 
 void TPiecewiseCurvePage::edtCamLinkDistanceExit() {
-    long double v = 0;
-    if (!ReadReal(edtCamLinkDistance, v)) return;
-    Law.Sector->LinkDistance = v;
-    if (!(v > 0)) Complain(edtCamLinkDistance, "Link distance must be greater than 0");
+    if (!ReadChangedReal(edtCamLinkDistance, &TSector::LinkDistance, edtCamboxLinkDistance)) return;
+    if (!(Law.Sector->LinkDistance > 0))
+        Complain(edtCamLinkDistance, "Link distance must be greater than 0");
 }
 
 void TPiecewiseCurvePage::edtCamboxLinkDistanceExit() {
-    long double v = 0;
-    if (!ReadReal(edtCamboxLinkDistance, v)) return;
-    Law.Sector->LinkDistance = v;
-    if (!(v > 0)) Complain(edtCamboxLinkDistance, "Link distance must be greater than 0");
+    if (!ReadChangedReal(edtCamboxLinkDistance, &TSector::LinkDistance, edtCamLinkDistance)) return;
+    if (!(Law.Sector->LinkDistance > 0))
+        Complain(edtCamboxLinkDistance, "Link distance must be greater than 0");
 }
 
 void TPiecewiseCurvePage::edtCamAxisSpeedExit() {
-    long double v = 0;
-    if (!ReadReal(edtCamAxisSpeed, v)) return;
-    Law.Sector->LinkSpeed = v;
-    if (!(v > 0)) Complain(edtCamAxisSpeed, "Axis speed must be greater than 0");
+    if (!ReadChangedReal(edtCamAxisSpeed, &TSector::LinkSpeed, nullptr)) return;
+    if (!(Law.Sector->LinkSpeed > 0)) Complain(edtCamAxisSpeed, "Axis speed must be greater than 0");
 }
 
 void TPiecewiseCurvePage::edtStartPositionExit() {
-    long double v = 0;
-    if (ReadReal(edtStartPosition, v)) Law.Sector->StartPosition = v;
+    ReadChangedReal(edtStartPosition, &TSector::StartPosition, nullptr);
+}
+
+void TPiecewiseCurvePage::StoreBoundary(QLineEdit* edit, std::string& gridText,
+                                        long double TSector::*field) {
+    if (Unchanged(edit)) return;
+    gridText = edit->text().toStdString();
+    Law.Sector->*field = ParseCell(gridText);
+    HandledText[edit] = edit->text();
 }
 
 void TPiecewiseCurvePage::edtLeadInSpeedExit() {
-    Grid.LeadInSpeedText = edtLeadInSpeed->text().toStdString();
-    Law.Sector->LeadInSpeed = ParseCell(Grid.LeadInSpeedText);
+    StoreBoundary(edtLeadInSpeed, Grid.LeadInSpeedText, &TSector::LeadInSpeed);
 }
 
 void TPiecewiseCurvePage::edtLeadInAccelExit() {
-    Grid.LeadInAccelText = edtLeadInAccel->text().toStdString();
-    Law.Sector->LeadInAccel = ParseCell(Grid.LeadInAccelText);
+    StoreBoundary(edtLeadInAccel, Grid.LeadInAccelText, &TSector::LeadInAccel);
 }
 
 void TPiecewiseCurvePage::edtLeadOutSpeedExit() {
-    Grid.LeadOutSpeedText = edtLeadOutSpeed->text().toStdString();
-    Law.Sector->LeadOutSpeed = ParseCell(Grid.LeadOutSpeedText);
+    StoreBoundary(edtLeadOutSpeed, Grid.LeadOutSpeedText, &TSector::LeadOutSpeed);
 }
 
 void TPiecewiseCurvePage::edtLeadOutAccelExit() {
-    Grid.LeadOutAccelText = edtLeadOutAccel->text().toStdString();
-    Law.Sector->LeadOutAccel = ParseCell(Grid.LeadOutAccelText);
+    StoreBoundary(edtLeadOutAccel, Grid.LeadOutAccelText, &TSector::LeadOutAccel);
 }
 
 }  // namespace pravix

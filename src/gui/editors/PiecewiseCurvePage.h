@@ -5,8 +5,12 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editors/CurvePage.h"
 #include "piecewise/PointGrid.h"
@@ -40,6 +44,7 @@ public:
 
     void ShowSector() override;
     void FillAxisLists() override;
+    void FinishEditing() override;
     bool ClipboardActive() const override { return PointsGridActive; }
     void ClipboardCopy() override { Copy(); }
     void ClipboardPaste() override { Paste(); }
@@ -135,7 +140,7 @@ private:
     void ShowSegmentRows();
     void ShowSegmentCell(int s);
 
-    bool PointsGridKey(int key, bool editorOpen);
+    bool PointsGridKey(int key);
     bool SegmentGridKey(int key);
     void StringGrid1SelectCell(int column, int row);
     void PointsEditChanged(int column, int row, const std::string& text);
@@ -150,6 +155,10 @@ private:
     bool ReadReal(QLineEdit* edit, long double& value);
     void Complain(QWidget* control, const std::string& text);
     void OnExit(QLineEdit* edit, void (TPiecewiseCurvePage::*handler)());
+    void ShowEditText(QLineEdit* edit, const QString& text);
+    bool Unchanged(QLineEdit* edit) const;
+    bool ReadChangedReal(QLineEdit* edit, long double TSector::*field, QLineEdit* twin);
+    void StoreBoundary(QLineEdit* edit, std::string& gridText, long double TSector::*field);
     void edtTablePointsExit();
     void edtCamLinkDistanceExit();
     void edtCamAxisSpeedExit();
@@ -165,6 +174,7 @@ private:
     bool Filling = false;  // controls are being set from the sector or the model
     bool PointsGridActive = false;
     std::vector<std::pair<QLineEdit*, void (TPiecewiseCurvePage::*)()>> ExitHandlers;
+    std::map<QLineEdit*, QString> HandledText;  // an edit's text when last shown or stored
 };
 
 }  // namespace pravix
