@@ -32,8 +32,7 @@ test: build
 # The window program is built from the start, but until it has its main window
 # (TCAM) the sample profile is listed on the command line instead.
 run: build
-	@if [ -x $(BUILD)/src/gui/pravix ] && grep -rqs 'TCAM' src/gui/app; then $(BUILD)/src/gui/pravix $(ARGS); \
-	else $(BUILD)/pravix-cli listing examples/two-sectors.BAS --complete; fi
+	$(BUILD)/src/gui/pravix $(ARGS)
 
 bench: build
 	$(BUILD)/bench/pravix_bench
