@@ -640,6 +640,24 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     EXPECT_EQ(ShownPages().size(), 1u);
 }
 
+TEST_F(CAMTest, OpenedSectorsOfEveryClassAreReadyForTheCompleteProfile) {
+    TCAM& cam = Start();
+    ASSERT_TRUE(cam.OpenFile(PRAVIX_FIXTURES "/../../examples/several-classes.BAS"));
+    ASSERT_EQ(Sectors().CurrentNumber, 1);
+    bool sawPiecewise = false;
+    for (TSectorList* s = Sectors().First; s; s = s->Next) {
+        TCurveClass& law = cam.Profile.Laws.Of(*s);
+        // Drawn although only the first sector's page has been on screen.
+        EXPECT_TRUE(law.Shown) << s->ProfileClass;
+        if (s->ProfileClass != pcPiecewise) continue;
+        sawPiecewise = true;
+        // Solved from its own points before anybody listed it.
+        EXPECT_EQ(s->Samples[0].size(), static_cast<std::size_t>(s->TableLength));
+        EXPECT_NE(law.AnalyseRange(*s, 0).Maximum, 0);
+    }
+    EXPECT_TRUE(sawPiecewise);
+}
+
 // ---- the question before edits are thrown away -----------------------------
 
 struct TDiscardCase {

@@ -28,6 +28,7 @@
 #include "document/ViewNavigation.h"
 #include "dialogs/ProgramArt.h"
 #include "editors/CurvePages.h"
+#include "piecewise/PiecewiseCurve.h"
 #include "fileformat/Conversion.h"
 #include "qtplatform/QtPrompts.h"
 
@@ -124,6 +125,7 @@ void TCAM::FormCreate() {
 
     // The first sector (unless the profile came with one).
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
+    PrepareAllSectors();
     Profile.Laws.PointAt(Profile.Sectors.Current);
 
     // Its page and picture.
@@ -536,10 +538,23 @@ bool TCAM::OpenFile(const QString& fileName) {
         ShowError(ToStd(fileName) + ": " + e.what());
     }
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
+    PrepareAllSectors();
     SyncEditor();
     RefreshSectorView();
     btnApplyClick();
     return loaded;
+}
+
+void TCAM::PrepareAllSectors() {
+    // The complete profile draws each sector with its own class. A class whose page
+    // has not been on screen yet has nothing to wait for: its sectors would
+    // otherwise stay black slices until the user happened to visit one.
+    for (int i = 0; i < ProfileClassCount; ++i) Profile.Laws[i].Shown = true;
+    // Piecewise sectors read from a file carry no samples until they are solved;
+    // each is solved from its own points, as listing and saving it would.
+    auto& piecewise = static_cast<TPiecewiseCurve&>(Profile.Laws[pcPiecewise]);
+    for (TSectorList* s = Profile.Sectors.First; s; s = s->Next)
+        if (s->ProfileClass == pcPiecewise) piecewise.SolveOwnPoints(*s);
 }
 
 bool TCAM::SaveTo(const QString& fileName) {
@@ -553,6 +568,10 @@ bool TCAM::SaveTo(const QString& fileName) {
         return false;
     }
     MarkSaved();
+    // Saved as the file format wants it, but the controller would run a cut line
+    // mutilated: the user must hear of it.
+    const std::string cut = Profile.CutLinesWarning();
+    if (!cut.empty()) ShowError(cut);
     return true;
 }
 

@@ -200,6 +200,8 @@ private:
     void CreateStatusBar();
     // Shows the page of the current sector's class if another one is shown.
     void SyncEditor();
+    // Readies every sector for the complete profile, whichever class is on screen.
+    void PrepareAllSectors();
     void UpdateTitle();
     void FinishEditing();
     void MarkSaved();
