@@ -401,12 +401,15 @@ TEST_F(PiecewisePageTest, DownOnLastRowAddsPointsUpToFiftyRows) {
 
 TEST_F(PiecewisePageTest, SelectingTheSegmentColumnGoesToForce) {
     ShowPoints({{0, 0}, {10, 1}, {20, 2}}, {1, 1});
+    int repaints = 0;
+    QObject::connect(Page.get(), &TCurvePage::RepaintRequested, [&] { ++repaints; });
     Page->StringGrid1->setFocus();
     Page->StringGrid1->setCurrentCell(2, 4);
     EXPECT_EQ(Page->Col(), gcForce);
     EXPECT_EQ(Page->Row(), 3);
     EXPECT_EQ(Page->SegmentRow(), 1);
     EXPECT_TRUE(Page->StringGrid1->hasFocus());
+    EXPECT_GE(repaints, 1);  // the sector view shows the new selection colours
     Page->StringGrid1->setCurrentCell(0, 4);
     EXPECT_EQ(Page->Col(), gcForce);
     EXPECT_EQ(Page->SegmentRow(), 0);

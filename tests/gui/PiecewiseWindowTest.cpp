@@ -193,3 +193,35 @@ TEST_F(PiecewiseWindowTest, ApplyWithXOutOfOrderTellsThePageUser) {
 
 }  // namespace
 }  // namespace pravix
+
+namespace pravix {
+namespace {
+
+TEST_F(PiecewiseWindowTest, HundredsOfPastedPointsSurviveApplySaveAndOpen) {
+    QString text;
+    for (int i = 0; i < 300; ++i) text += QString("%1\t%2\t\t\tS\n").arg(i * 2).arg((i * 37) % 50);
+    QGuiApplication::clipboard()->setText(text);
+    Page->MoveTo(gcX, 1);
+    Page->Paste();
+    ASSERT_EQ(Page->Grid.PointCount(), 300);
+    Cam->btnApplyClick();
+    ASSERT_EQ(Cam->Profile.Sectors.Current->PointCount(), 300);
+    const TVector samples = Cam->Profile.Sectors.Current->Samples[0];
+    const auto rows = Page->Grid.Rows;
+    const auto segments = Page->Grid.Segments;
+
+    ASSERT_TRUE(Cam->SaveAsClick());
+    Cam->NewClick();
+    Cam->OpenClick();
+    ASSERT_EQ(Cam->Profile.Sectors.Current->PointCount(), 300);
+    EXPECT_EQ(Cam->Profile.Sectors.Current->Samples[0], samples);
+    EXPECT_EQ(Page->Grid.Segments, segments);
+    for (int r = 1; r <= 300; ++r) {
+        ASSERT_EQ(Page->Grid.Cell(gcX, r), rows[r][gcX]) << r;
+        ASSERT_EQ(Page->Grid.Cell(gcY, r), rows[r][gcY]) << r;
+    }
+    EXPECT_TRUE(Prompts.Messages.empty());
+}
+
+}  // namespace
+}  // namespace pravix
