@@ -293,3 +293,36 @@ TEST(PiecewiseSpline, CleanUpDropsTinyContributions) {
     for (int s = 0; s < 2; ++s)
         for (int k = 3; k < 9; ++k) EXPECT_EQ(t.Law.CoefficientTable[s][k], 0) << s << " " << k;
 }
+
+TEST(GridMatchesSectorTest, TellsAppliedGridsFromEditedOnes) {
+    TSector empty;
+    EXPECT_TRUE(GridMatchesSector(TPointGrid(), empty));
+
+    TSector s;
+    for (int i = 0; i < 3; ++i) {
+        TPointNode p;
+        p.Index = i;
+        p.X = i * 10;
+        p.Y = i * 33.3333333333333L;
+        p.SegmentKind = 2;
+        s.AppendPoint(p);
+    }
+    s.LeadInSpeed = 1.23456L;  // shown rounded as "1.235"
+    const TPointGrid shown = GridFromSector(s);
+    EXPECT_TRUE(GridMatchesSector(shown, s));
+
+    TPointGrid typed = shown;
+    typed.SetCell(gcX, 2, "10.0");  // another text for the same value
+    EXPECT_TRUE(GridMatchesSector(typed, s));
+
+    const auto edited = [&](auto change) {
+        TPointGrid g = shown;
+        change(g);
+        return !GridMatchesSector(g, s);
+    };
+    EXPECT_TRUE(edited([](TPointGrid& g) { g.SetCell(gcY, 3, "70"); }));
+    EXPECT_TRUE(edited([](TPointGrid& g) { g.SetCell(gcForce, 2, "5"); }));
+    EXPECT_TRUE(edited([](TPointGrid& g) { g.SetSegment(0, "L"); }));
+    EXPECT_TRUE(edited([](TPointGrid& g) { g.AppendPointRow(); }));
+    EXPECT_TRUE(edited([](TPointGrid& g) { g.LeadOutAccelText = "2"; }));
+}

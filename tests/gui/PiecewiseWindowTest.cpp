@@ -131,6 +131,28 @@ TEST_F(PiecewiseWindowTest, TypedSectorSurvivesSaveAndOpen) {
     EXPECT_TRUE(Prompts.Messages.empty());
 }
 
+TEST_F(PiecewiseWindowTest, PointsTypedButNotAppliedAreNotThrownAwayWithoutAsking) {
+    // Saved as it stands: nothing to ask.
+    Cam->btnApplyClick();
+    ASSERT_TRUE(Cam->SaveAsClick());
+    EXPECT_FALSE(Page->HasUnappliedEdits());
+    Cam->NewClick();
+    EXPECT_TRUE(Prompts.Questions.empty());
+
+    // Typed only: New asks, and Yes saves what was typed.
+    TypeThreePoints();
+    EXPECT_TRUE(Page->HasUnappliedEdits());
+    Prompts.Answers = {TPromptResult::Yes};
+    Cam->NewClick();
+    ASSERT_EQ(Prompts.Questions.size(), 1u);
+    EXPECT_EQ(Prompts.Questions[0].Text,
+              "Save changes to " + Dir.filePath("piecewise.bas").toStdString() + "?");
+    Cam->OpenClick();
+    ASSERT_EQ(Cam->Profile.Sectors.Current->PointCount(), 3);
+    EXPECT_EQ(Column(gcY), (Strings{"0", "100", "50"}));
+    EXPECT_FALSE(Page->HasUnappliedEdits());
+}
+
 TEST_F(PiecewiseWindowTest, EditMenuCopiesAndPastesPointRowsWhileTheGridHasFocus) {
     EXPECT_FALSE(Cam->Copy1->isEnabled());
     Page->StringGrid1->setFocus();

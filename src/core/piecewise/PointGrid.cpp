@@ -1,5 +1,6 @@
 #include "piecewise/PointGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "curves/FormatGeneral.h"
@@ -84,6 +85,43 @@ TPointGrid GridFromSector(const TSector& sector) {
         if (p->Next != nullptr) grid.Segments.push_back(SegmentLetter(p->SegmentKind));
     }
     return grid;
+}
+
+namespace {
+
+// A cell matches a stored value when it reads as that value or shows it as the
+// editor would: shown values are rounded, so their text need not read back exactly.
+bool CellMatches(const std::string& text, long double value, int precision, int exponentDigits) {
+    return ParseCell(text) == value || text == FormatGeneral(value, precision, exponentDigits);
+}
+
+}  // namespace
+
+bool GridMatchesSector(const TPointGrid& grid, const TSector& sector) {
+    // A sector without points is edited as the default grid.
+    if (sector.Points == nullptr) {
+        const TPointGrid fresh = GridFromSector(sector);
+        for (int r = 1; r < std::max(grid.RowCount(), fresh.RowCount()); ++r)
+            for (int c : {gcX, gcY, gcForce})
+                if (grid.Cell(c, r) != fresh.Cell(c, r)) return false;
+        for (int i = 0; i < std::max(grid.SegmentCount(), fresh.SegmentCount()); ++i)
+            if (grid.Segment(i) != fresh.Segment(i)) return false;
+    } else {
+        const TPointNode* p = sector.Points;
+        for (int r = 1; r <= grid.PointCount(); ++r, p = p->Next) {
+            if (p == nullptr) return false;
+            const bool forceSet = !grid.Cell(gcForce, r).empty();
+            if (forceSet != p->ForceSet || !CellMatches(grid.Cell(gcX, r), p->X, 15, 0)) return false;
+            if (forceSet && !CellMatches(grid.Cell(gcForce, r), p->Force, 15, 0)) return false;
+            if (!forceSet && !CellMatches(grid.Cell(gcY, r), p->Y, 15, 0)) return false;
+            if (p->Next && SegmentKindOf(grid.Segment(r - 1)) != p->SegmentKind) return false;
+        }
+        if (p != nullptr) return false;
+    }
+    return CellMatches(grid.LeadInSpeedText, sector.LeadInSpeed, 4, 3) &&
+           CellMatches(grid.LeadInAccelText, sector.LeadInAccel, 4, 3) &&
+           CellMatches(grid.LeadOutSpeedText, sector.LeadOutSpeed, 4, 3) &&
+           CellMatches(grid.LeadOutAccelText, sector.LeadOutAccel, 4, 3);
 }
 
 }  // namespace pravix

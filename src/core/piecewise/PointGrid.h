@@ -83,4 +83,9 @@ long double ParseCell(const std::string& text);
 // exponent digits. A sector without points gives the default grid.
 TPointGrid GridFromSector(const TSector& sector);
 
+// Whether applying the grid would leave the sector's points and boundary values as
+// they are: the values the grid's cells read as, not their text. The Y of a point
+// with a forced speed is the computed position written back, so it is not compared.
+bool GridMatchesSector(const TPointGrid& grid, const TSector& sector);
+
 }  // namespace pravix

@@ -477,10 +477,15 @@ bool TCAM::IsModified() {
 
 bool TCAM::ConfirmDiscard() {
     FinishEditing();
-    if (!IsModified()) return true;
+    const TCurvePage* page = VisiblePage();
+    const bool unapplied = page && page->HasUnappliedEdits();
+    if (!IsModified() && !unapplied) return true;
     switch (Prompts.Ask(ToStd("Save changes to " + FileName + "?"), ErrorCaption,
                         TPromptButtons::YesNoCancel, TPromptResult::Yes)) {
-        case TPromptResult::Yes: return SaveClick();
+        case TPromptResult::Yes:
+            // The changes the user means include the grid typed but not applied.
+            if (unapplied) btnApplyClick();
+            return SaveClick();
         case TPromptResult::No: return true;
         default: return false;
     }

@@ -42,6 +42,9 @@ public:
     // After Apply: the law may have written computed values back into the page's
     // working data (the piecewise Speed column), which the page then shows.
     virtual void SectorApplied() {}
+    // Edits the page holds that Apply has not yet taken into the sector (the
+    // piecewise grid); the window asks before it throws them away.
+    virtual bool HasUnappliedEdits() const { return false; }
 
 signals:
     // A change the window should repaint for at once (not needed for plain edits).

@@ -145,6 +145,10 @@ TPiecewiseCurvePage::TPiecewiseCurvePage(TCurveClass& law, TPointGrid& grid, TPr
     });
 }
 
+bool TPiecewiseCurvePage::HasUnappliedEdits() const {
+    return Law.Sector != nullptr && Grid.Source == Law.Sector && !GridMatchesSector(Grid, *Law.Sector);
+}
+
 // ---------------------------------------------------------------- form
 
 void TPiecewiseCurvePage::BuildForm() {

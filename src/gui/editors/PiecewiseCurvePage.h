@@ -50,6 +50,7 @@ public:
     void ClipboardPaste() override { Paste(); }
     void SelectAt(int boxWidth, int x, int y) override;
     void SectorApplied() override;
+    bool HasUnappliedEdits() const override;
 
     TPointGrid& Grid;  // the working copy the grids show; the law solves from it
 
