@@ -139,12 +139,14 @@ void TProfileViews::CompleteProfileBoxMouseMove(QMouseEvent& e) {
 void TProfileViews::CompleteProfileBoxMouseUp(QMouseEvent&) { Window.ProfilePanning = false; }
 
 void TProfileViews::SelectSectorAt(int x) {
-    FinishEditing();
     TSectors& sectors = Window.Profile.Sectors;
+    // The slice is found in the picture that was clicked, before a pending edit
+    // (a new table length, say) could change the spans.
     const int number = SectorAtX(Window.Profile.Laws, sectors, Window.ProfileView,
                                  ClientRect(*Window.CompleteProfileBox), x,
                                  ToT(Window.ProfileScroll), Window.ProfileZoom);
     if (number == 0) return;
+    FinishEditing();
     const TSectorList* chosen = sectors.SectorAt(number);
     if (!chosen) return;
     const int oldClass = sectors.Current ? ClassOf(*sectors.Current) : pcSin;
