@@ -61,6 +61,42 @@ TEST_F(CompleteProfileTest, SlicesFollowTheSpansAndClicksTheirBoundaries) {
     }
 }
 
+// Records how many lines already drawn a later fill would paint over.
+class TOverpaintCanvas : public TRecordingCanvas {
+public:
+    int Overpainted = 0;
+    void FillRect(const TRect& r) override {
+        auto inside = [&](int x, int y) {
+            return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+        };
+        for (const auto& l : Lines)
+            if (inside(l.X1, l.Y1) || inside(l.X2, l.Y2)) ++Overpainted;
+        TRecordingCanvas::FillRect(r);
+    }
+};
+
+// The curves follow the shift but the fills do not: no slice's fill may blank the
+// part of an earlier sector's curve that the shift pushed into it.
+TEST_F(CompleteProfileTest, ShiftedCurvesAreNotBlankedByLaterSlices) {
+    Add(100);
+    Add(50);
+    Add(50);
+    const struct {
+        TPoint Scroll;
+        long double Zoom;
+    } views[] = {{{0, 0}, 1}, {{60, 0}, 1}, {{96, -20}, 1.2L}, {{-80, 10}, 2}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.Scroll.X);
+        TOverpaintCanvas canvas;
+        DrawCompleteProfile(laws, canvas, {0, 0, 400, 100}, sectors, 0, v.Scroll, v.Zoom);
+        EXPECT_EQ(canvas.Overpainted, 0);
+        // Still one fill per slice, zoomed but not shifted, and every sample drawn.
+        ASSERT_EQ(canvas.Fills.size(), 3u);
+        EXPECT_EQ(canvas.Fills[1].Rect, ZoomRect({200, 0, 300, 100}, v.Zoom));
+        EXPECT_EQ(canvas.LinesIn(clGreen).size() + canvas.LinesIn(clWhite).size(), 200u);
+    }
+}
+
 TEST_F(CompleteProfileTest, ClickOnEmptyProfileSelectsNothing) { EXPECT_EQ(Hit(10), 0); }
 
 TEST_F(CompleteProfileTest, SpansAddingUpToNothingShareTheWidth) {

@@ -7,7 +7,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
+#include <functional>
+#include <utility>
 
 #include "app/CAM.h"
 #include "app/PaintBox.h"
@@ -175,6 +179,43 @@ TEST_F(ProfileViewsTest, BothBoxesPaintTheProfile) {
         for (int y = 0; y < profile.height(); ++y)
             if (profile.pixelColor(x, y) == QColor(255, 255, 255)) ++white;
     EXPECT_GT(white, 100);
+}
+
+// The views' commands show the current sector again; a value typed into the page
+// but not yet left must reach its sector first, as with the sector commands.
+TEST_F(ProfileViewsTest, AValueTypedButNotLeftSurvivesTheViewCommands) {
+    TSectors& s = window->Profile.Sectors;
+    s.InsertSectorAfter();
+    s.MoveTo(1);
+    window->RefreshSectorView();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Ctrl-click", [&] { Press(window->ProfileBox, {100, 50}, Qt::LeftButton, Qt::ControlModifier); }},
+        {"zoom menu", [&] { window->Zoomin2->trigger(); }},
+        {"Alt-drag", [&] {
+             Press(window->CompleteProfileBox, {100, 50}, Qt::LeftButton, Qt::AltModifier);
+             Send(window->CompleteProfileBox, QEvent::MouseMove, {120, 50}, Qt::LeftButton,
+                  Qt::AltModifier);
+         }},
+        {"plain click", [&] { Press(window->CompleteProfileBox, {350, 50}); }},
+    };
+    long double typed = 200;
+    for (const auto& [name, command] : commands) {
+        TSectorList* edited = s.Current;
+        auto* distance = window->VisiblePage()->findChild<QLineEdit*>("edtDistance");
+        ASSERT_NE(distance, nullptr);
+        distance->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), distance) << name;
+        typed += 10;
+        distance->setText(QString::number(static_cast<double>(typed)));
+        command();
+        EXPECT_EQ(edited->MoveDistance, typed) << name;
+    }
+    EXPECT_EQ(s.CurrentNumber, 2);
+    EXPECT_EQ(s.Current->MoveDistance, 100);
+    EXPECT_TRUE(prompts.Messages.empty());
 }
 
 // The resize rule: the tabs of the sector view reach the right edge, the pages

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace pravix {
 
@@ -75,11 +76,43 @@ void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
     DrawGraph(law, canvas, a, current);
 }
 
+namespace {
+
+// Passes everything on but the fills.
+class TWithoutFills : public TCanvas {
+public:
+    explicit TWithoutFills(TCanvas& target) : Target(target) {}
+    void SetPenColor(TColor c) override { Target.SetPenColor(c); }
+    void SetPenWidth(int w) override { Target.SetPenWidth(w); }
+    void SetBrushColor(TColor c) override { Target.SetBrushColor(c); }
+    void SetFont(const TFont& f) override { Target.SetFont(f); }
+    void FillRect(const TRect&) override {}
+    void MoveTo(int x, int y) override { Target.MoveTo(x, y); }
+    void LineTo(int x, int y) override { Target.LineTo(x, y); }
+    void TextOut(int x, int y, const std::string& t) override { Target.TextOut(x, y, t); }
+    int TextWidth(const std::string& t) override { return Target.TextWidth(t); }
+    int TextHeight(const std::string& t) override { return Target.TextHeight(t); }
+
+private:
+    TCanvas& Target;
+};
+
+}  // namespace
+
 void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                          const TSectors& sectors, int order, TPoint scroll, long double zoom) {
     if (sectors.SectorCount < 1) return;
     const TProfileScale p = AnalyseProfile(laws, sectors.First, order);
-    for (const TProfileSlice& slice : ProfileSlices(p, sectors.First, sectors.Current, client)) {
+    const std::vector<TProfileSlice> slices =
+        ProfileSlices(p, sectors.First, sectors.Current, client);
+    // A slice's fill stays where the slice is while its curve follows the shift, so
+    // filling each slice just before its graph would blank the part of the previous
+    // sector's curve pushed into it. All fills come first; the graphs then draw
+    // without filling again.
+    canvas.SetBrushColor(clBlack);
+    for (const TProfileSlice& slice : slices) canvas.FillRect(ZoomRect(slice.Rect, zoom));
+    TWithoutFills graphs(canvas);
+    for (const TProfileSlice& slice : slices) {
         TGraphArgs a;
         a.Rect = slice.Rect;
         a.Scroll = scroll;
@@ -90,7 +123,7 @@ void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& cl
         a.Margin = 0;
         a.Order = order;
         a.Labels = false;
-        DrawGraph(laws.Of(*slice.Sector), canvas, a, *slice.Sector);
+        DrawGraph(laws.Of(*slice.Sector), graphs, a, *slice.Sector);
     }
 }
 

@@ -51,6 +51,12 @@ TProfileViews::TProfileViews(TCAM& window) : QObject(&window), Window(window) {
     connect(Window.Zoomout2, &QAction::triggered, this, [this] { Zoomout2Click(); });
 }
 
+void TProfileViews::FinishEditing() {
+    // The paint boxes take no focus, so an edit the user typed into is never left
+    // before a view command shows the current sector again (or another one).
+    if (TCurvePage* page = Window.VisiblePage()) page->FinishEditing();
+}
+
 void TProfileViews::ProfileBoxPaint(QPainter& painter) {
     if (const TSectorList* current = Window.Profile.Sectors.Current) {
         TQtCanvas canvas(painter);
@@ -79,6 +85,7 @@ void TProfileViews::ProfileBoxMouseDown(QMouseEvent& e) {
         CentreOn(Window.SectorScroll, p.x(), p.y(), box);
         Zoomout1Click();
     } else if (IsAlt(e) && e.button() == Qt::LeftButton) {
+        FinishEditing();
         Window.SectorPanning = true;
         Window.SectorPanStart = p;
         Window.SectorPanOrigin = Window.SectorScroll;
@@ -112,6 +119,7 @@ void TProfileViews::CompleteProfileBoxMouseDown(QMouseEvent& e) {
         CentreOn(Window.ProfileScroll, p.x(), p.y(), box);
         Zoomout2Click();
     } else if (IsAlt(e) && e.button() == Qt::LeftButton) {
+        FinishEditing();
         Window.ProfilePanning = true;
         Window.ProfilePanStart = p;
         Window.ProfilePanOrigin = Window.ProfileScroll;
@@ -132,10 +140,13 @@ void TProfileViews::CompleteProfileBoxMouseUp(QMouseEvent&) { Window.ProfilePann
 
 void TProfileViews::SelectSectorAt(int x) {
     TSectors& sectors = Window.Profile.Sectors;
+    // The slice is found in the picture that was clicked, before a pending edit
+    // (a new table length, say) could change the spans.
     const int number = SectorAtX(Window.Profile.Laws, sectors, Window.ProfileView,
                                  ClientRect(*Window.CompleteProfileBox), x,
                                  ToT(Window.ProfileScroll), Window.ProfileZoom);
     if (number == 0) return;
+    FinishEditing();
     const TSectorList* chosen = sectors.SectorAt(number);
     if (!chosen) return;
     const int oldClass = sectors.Current ? ClassOf(*sectors.Current) : pcSin;
@@ -162,6 +173,7 @@ void TProfileViews::ZoomAboutCursor(long double& zoom, QPoint& scroll, QWidget& 
 }
 
 void TProfileViews::Zoom(long double& zoom, QPoint& scroll, QWidget& box, TZoomKind kind) {
+    FinishEditing();
     TViewZoom v;
     v.Zoom = zoom;
     v.Scroll = ToT(scroll);

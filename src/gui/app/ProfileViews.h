@@ -54,6 +54,7 @@ private:
     void Zoom(long double& zoom, QPoint& scroll, QWidget& box, TZoomKind kind);
     void Pan(QPoint& scroll, const QPoint& origin, int dx, int dy, QWidget& box);
     QPoint PointerIn(QWidget& box) const;
+    void FinishEditing();
 };
 
 }  // namespace pravix
