@@ -284,6 +284,38 @@ TEST(PiecewiseSpline, ContinuousAcrossJoints) {
     }
 }
 
+// A forced speed moves the end of a Linear segment off its typed Y, and the
+// segment-by-segment guess of the point values differs from the typed Y after it:
+// whatever the kinds around it, the position never steps at a joint.
+TEST(PiecewiseSegments, NoPositionStepAtAnyJointWithForcedSpeeds) {
+    struct TCase {
+        std::vector<TGridPoint> points;
+        std::vector<std::string> letters;
+    };
+    const std::vector<TCase> cases = {
+        {{{"0", "0", ""}, {"10", "30", ""}, {"20", "50", "5"}, {"30", "60", ""}, {"40", "80", ""},
+          {"50", "100", ""}},
+         {"S", "S", "S", "C", "L"}},
+        {{{"0", "0", ""}, {"10", "100", "4"}, {"20", "150", ""}}, {"L", "C"}},
+        {{{"0", "0", ""}, {"10", "100", "4"}, {"20", "150", ""}, {"30", "160", ""}}, {"L", "S", "S"}},
+        {{{"0", "0", ""}, {"10", "100", "4"}, {"20", "150", ""}, {"30", "160", ""}}, {"L", "L", "C"}},
+        {{{"0", "0", ""}, {"10", "40", "1"}, {"20", "50", "2"}, {"30", "90", ""}}, {"C", "L", "S"}},
+    };
+    for (const auto& c : cases) {
+        TShownSector t(c.points, c.letters);
+        t.Update();
+        ASSERT_TRUE(t.Prompts.Messages.empty());
+        for (std::size_t j = 1; j + 1 < c.points.size(); ++j) {
+            const long double x = ParseCell(c.points[j].X);
+            long double left, right, v, a;
+            t.At(x - 1e-9L, left, v, a);
+            t.At(x, right, v, a);
+            EXPECT_NEAR(static_cast<double>(left), static_cast<double>(right), 1e-6)
+                << c.letters.size() << " segments, joint " << j;
+        }
+    }
+}
+
 TEST(PiecewiseSpline, CleanUpDropsTinyContributions) {
     // A straight line through spline points needs no higher terms.
     TShownSector t({{"0", "0", ""}, {"10", "10", ""}, {"20", "20", ""}}, {"S", "S"}, false);

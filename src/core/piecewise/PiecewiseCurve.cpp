@@ -208,7 +208,11 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
     for (int s = 1; s < n; ++s) {
         long double p, v, a;
         LinearSegment(s - 1, Work_[s].X, p, v, a);
-        PointPositions[s] = p;
+        // Every segment starts where the one before it ended: a Linear segment
+        // where its motion took it (a forced end speed moves that off the typed Y),
+        // a Continuous or Spline segment exactly at its end point's Y. Carrying the
+        // Linear guess past the other kinds would leave a step in the position.
+        PointPositions[s] = Kind(s - 1) == kindLinear ? p : Work_[s].Y;
         PointSpeeds[s] = Work_[s].ForceSet ? Work_[s].Force : v;
         PointAccels[s] = a;
     }
@@ -337,7 +341,7 @@ void TPiecewiseCurve::ContinuousSegment(int s, long double x, long double& posit
         const long double w1 = PointSpeeds[s + 1];
         const long double a0 = s > 0 && Kind(s - 1) == kindLinear ? PointAccels[s] : 0.0L;
         const long double a1 = Kind(s + 1) == kindLinear ? PointAccels[s + 2] : 0.0L;
-        Coefficients = SolveContinuousSystem(dx, Work_[s].Y, Work_[s + 1].Y, w0, w1, a0, a1);
+        Coefficients = SolveContinuousSystem(dx, PointPositions[s], Work_[s + 1].Y, w0, w1, a0, a1);
     }
     const long double t = x - Work_[s].X;
     position = PolyDerivative(8, 0, t, Coefficients, 0);
@@ -379,7 +383,8 @@ void TPiecewiseCurve::SplineRun(int s, long double x, long double& position, lon
         RunTerms_ = static_cast<int>(conditions.size()) + 2;
         std::vector<long double> h(a), y(a + 1);
         for (int l = 0; l < a; ++l) h[l] = Work_[c + l + 1].X - Work_[c + l].X;
-        for (int l = 0; l <= a; ++l) y[l] = Work_[c + l].Y;
+        y[0] = PointPositions[c];
+        for (int l = 1; l <= a; ++l) y[l] = Work_[c + l].Y;
         Coefficients = SolveSplineSystem(h, y, conditions);
         for (int l = 0; l < a; ++l) SetRow(c + l, RunTerms_, Coefficients, RunTerms_ * l);
     }
