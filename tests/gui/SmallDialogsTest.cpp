@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -13,8 +14,10 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/HintDlg.h"
 #include "dialogs/ModalResult.h"
+#include "dialogs/OptionsDlg.h"
 #include "dialogs/SplashScreen.h"
 #include "dialogs/VersionInfo.h"
+#include "support/RecordingPrompts.h"
 
 using namespace pravix;
 
@@ -133,4 +136,20 @@ TEST(SplashScreen, ClosesByItsTimerWithoutInput) {
     splash.Timer1->start(20);  // the same timer, sooner
     EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.isVisible(); }, 2000));
     EXPECT_FALSE(splash.Timer1->isActive());
+}
+
+// The small dialogs open in the middle of the screen even when their owner sits in
+// a corner of it (the chooser has a fixed place of its own).
+TEST(SmallDialogs, CentredOnTheScreenNotOnTheirOwner) {
+    QWidget owner;
+    owner.setGeometry(0, 0, 120, 90);
+    const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
+    pravix::testing::TRecordingPrompts prompts;
+    THintDlg hint(&owner);
+    TOptions options(prompts, &owner);
+    auto* about = new TAboutBox(&owner);
+    for (QWidget* form : std::initializer_list<QWidget*>{&hint, &options, about}) {
+        const QPoint offset = form->geometry().center() - centre;
+        EXPECT_LE(offset.manhattanLength(), 2) << form->windowTitle().toStdString();
+    }
 }

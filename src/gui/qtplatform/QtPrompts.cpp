@@ -17,6 +17,17 @@ QMessageBox::StandardButton ToButton(TPromptResult r) {
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButtons ButtonSet(TPromptButtons buttons) {
+    switch (buttons) {
+        case TPromptButtons::Ok: return QMessageBox::Ok;
+        case TPromptButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case TPromptButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case TPromptButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
 TPromptResult FromButton(int b) {
     switch (b) {
         case QMessageBox::Cancel: return TPromptResult::Cancel;
@@ -35,17 +46,20 @@ void TQtPrompts::ShowMessage(const std::string& text, const std::string& caption
 
 TPromptResult TQtPrompts::Ask(const std::string& text, const std::string& caption,
                               TPromptButtons buttons, TPromptResult defaultButton) {
-    QMessageBox::StandardButtons set;
-    switch (buttons) {
-        case TPromptButtons::Ok: set = QMessageBox::Ok; break;
-        case TPromptButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
-        case TPromptButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
-        case TPromptButtons::YesNoCancel:
-            set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-            break;
-    }
     return FromButton(QMessageBox::question(Parent, QString::fromStdString(caption),
-                                            QString::fromStdString(text), set,
+                                            QString::fromStdString(text), ButtonSet(buttons),
+                                            ToButton(defaultButton)));
+}
+
+void TQtPrompts::ShowError(const std::string& text, const std::string& caption) {
+    QMessageBox::critical(Parent, QString::fromStdString(caption), QString::fromStdString(text),
+                          QMessageBox::Ok);
+}
+
+TPromptResult TQtPrompts::AskError(const std::string& text, const std::string& caption,
+                                   TPromptButtons buttons, TPromptResult defaultButton) {
+    return FromButton(QMessageBox::critical(Parent, QString::fromStdString(caption),
+                                            QString::fromStdString(text), ButtonSet(buttons),
                                             ToButton(defaultButton)));
 }
 
