@@ -39,26 +39,33 @@ TPromptResult FromButton(int b) {
 
 }  // namespace
 
+QWidget* TQtPrompts::Owner() const {
+    // A message from inside a modal dialog belongs over that dialog, not behind it
+    // over the main window.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return Parent;
+}
+
 void TQtPrompts::ShowMessage(const std::string& text, const std::string& caption) {
-    QMessageBox::information(Parent, QString::fromStdString(caption), QString::fromStdString(text),
+    QMessageBox::information(Owner(), QString::fromStdString(caption), QString::fromStdString(text),
                              QMessageBox::Ok);
 }
 
 TPromptResult TQtPrompts::Ask(const std::string& text, const std::string& caption,
                               TPromptButtons buttons, TPromptResult defaultButton) {
-    return FromButton(QMessageBox::question(Parent, QString::fromStdString(caption),
+    return FromButton(QMessageBox::question(Owner(), QString::fromStdString(caption),
                                             QString::fromStdString(text), ButtonSet(buttons),
                                             ToButton(defaultButton)));
 }
 
 void TQtPrompts::ShowError(const std::string& text, const std::string& caption) {
-    QMessageBox::critical(Parent, QString::fromStdString(caption), QString::fromStdString(text),
+    QMessageBox::critical(Owner(), QString::fromStdString(caption), QString::fromStdString(text),
                           QMessageBox::Ok);
 }
 
 TPromptResult TQtPrompts::AskError(const std::string& text, const std::string& caption,
                                    TPromptButtons buttons, TPromptResult defaultButton) {
-    return FromButton(QMessageBox::critical(Parent, QString::fromStdString(caption),
+    return FromButton(QMessageBox::critical(Owner(), QString::fromStdString(caption),
                                             QString::fromStdString(text), ButtonSet(buttons),
                                             ToButton(defaultButton)));
 }

@@ -21,6 +21,7 @@ public:
                            TPromptButtons buttons, TPromptResult defaultButton) override;
 
 private:
+    QWidget* Owner() const;
     QPointer<QWidget> Parent;
 };
 
