@@ -1,5 +1,8 @@
 #include <QCheckBox>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +20,7 @@
 #include "dialogs/OptionsDlg.h"
 #include "dialogs/SplashScreen.h"
 #include "dialogs/VersionInfo.h"
+#include "qtplatform/QtPrompts.h"
 #include "support/RecordingPrompts.h"
 
 using namespace pravix;
@@ -152,4 +156,25 @@ TEST(SmallDialogs, CentredOnTheScreenNotOnTheirOwner) {
         const QPoint offset = form->geometry().center() - centre;
         EXPECT_LE(offset.manhattanLength(), 2) << form->windowTitle().toStdString();
     }
+}
+
+// A message raised inside a modal dialog (the options' conversion error) must sit
+// over that dialog, not over the main window behind it.
+TEST(QtPrompts, MessageFromAModalDialogIsOwnedByIt) {
+    QWidget mainWindow;
+    TQtPrompts prompts(&mainWindow);
+    QDialog dialog(&mainWindow);
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                owner = box->parentWidget();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        prompts.ShowError("'12a' is not a valid integer value", "Pravix");
+        dialog.done(0);
+    });
+    dialog.exec();
+    EXPECT_EQ(owner, &dialog);
 }
