@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -832,6 +833,60 @@ TEST_F(CAMTest, HelpStartsTheViewerOnlyWhenTheFileExists) {
     cam.Help1Click();
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_TRUE(Contains(Prompts.Messages[0].Text, "xdg-open"));
+}
+
+}  // namespace
+
+namespace {
+
+// Each question the window asks, with the buttons it offers and the one Enter gives.
+struct TQuestionCase {
+    const char* Name;
+    std::function<void(TCAM&)> Ask;
+    std::string Caption;
+    TPromptButtons Buttons;
+    TPromptResult Default;
+    bool Error;  // shown with the error icon
+};
+
+class CAMQuestions : public CAMTest, public ::testing::WithParamInterface<TQuestionCase> {};
+
+TEST_P(CAMQuestions, ButtonsAndDefault) {
+    TCAM& cam = Start();
+    cam.ProgramPath = Path("pravix");  // no help file beside it
+    Prompts.Answers = {TPromptResult::Cancel, TPromptResult::No};
+    GetParam().Ask(cam);
+    ASSERT_EQ(Prompts.Questions.size(), 1u);
+    EXPECT_EQ(Prompts.Questions[0].Caption, GetParam().Caption);
+    EXPECT_EQ(Prompts.QuestionButtons[0].first, GetParam().Buttons);
+    EXPECT_EQ(Prompts.QuestionButtons[0].second, GetParam().Default);
+    EXPECT_EQ(Prompts.Errors.size(), GetParam().Error ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, CAMQuestions,
+    ::testing::Values(
+        TQuestionCase{"Next", [](TCAM& c) { c.NextClick(); }, "Create new Sector",
+                      TPromptButtons::OkCancel, TPromptResult::Cancel, false},
+        TQuestionCase{"Previous", [](TCAM& c) { c.PreviousClick(); }, "Create new Sector",
+                      TPromptButtons::OkCancel, TPromptResult::Cancel, false},
+        TQuestionCase{"Delete", [](TCAM& c) { c.DeleteClick(); }, "Delete Sector",
+                      TPromptButtons::YesNo, TPromptResult::No, false},
+        TQuestionCase{"HelpMissing", [](TCAM& c) { c.Help1Click(); }, "Pravix",
+                      TPromptButtons::OkCancel, TPromptResult::Ok, true},
+        TQuestionCase{"UnsavedNew",
+                      [](TCAM& c) {
+                          c.Profile.Sectors.Current->MoveDistance = 250;
+                          c.NewClick();
+                      },
+                      "Pravix", TPromptButtons::YesNoCancel, TPromptResult::Yes, false}),
+    [](const ::testing::TestParamInfo<TQuestionCase>& info) { return info.param.Name; });
+
+TEST_F(CAMTest, FileFailuresComeAsErrors) {
+    TCAM& cam = Start();
+    cam.OpenFile(Path("missing.bas"));
+    ASSERT_EQ(Prompts.Errors.size(), 1u);
+    EXPECT_TRUE(Contains(Prompts.Errors[0], "missing.bas"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ struct TOptionsRun {
     int Result = mrNone;
     std::int32_t TableValue = 0;
     std::vector<pravix::testing::TPromptRecord> Messages;
+    std::vector<std::string> Errors;
 };
 
 TOptionsRun RunOptions(std::int32_t preset, const std::function<void(TOptions&)>& act) {
@@ -37,6 +38,7 @@ TOptionsRun RunOptions(std::int32_t preset, const std::function<void(TOptions&)>
     run.Result = dialog.ShowModal();
     run.TableValue = dialog.TableValue;
     run.Messages = prompts.Messages;
+    run.Errors = prompts.Errors;
     return run;
 }
 
@@ -115,6 +117,7 @@ TEST_P(OptionsDlgBadText, IsRefusedWithTheMessage) {
         EXPECT_EQ(run.TableValue, 1000);
         ASSERT_EQ(run.Messages.size(), 1u) << typed << (byEnter ? " by Enter" : " by leaving");
         EXPECT_EQ(run.Messages[0].Text, "'" + typed + "' is not a valid integer value");
+        EXPECT_EQ(run.Errors.size(), 1u) << "the standard error box, not a plain message";
     }
 }
 

@@ -1,8 +1,12 @@
 #include <QCheckBox>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -13,8 +17,11 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/HintDlg.h"
 #include "dialogs/ModalResult.h"
+#include "dialogs/OptionsDlg.h"
 #include "dialogs/SplashScreen.h"
 #include "dialogs/VersionInfo.h"
+#include "qtplatform/QtPrompts.h"
+#include "support/RecordingPrompts.h"
 
 using namespace pravix;
 
@@ -133,4 +140,41 @@ TEST(SplashScreen, ClosesByItsTimerWithoutInput) {
     splash.Timer1->start(20);  // the same timer, sooner
     EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.isVisible(); }, 2000));
     EXPECT_FALSE(splash.Timer1->isActive());
+}
+
+// The small dialogs open in the middle of the screen even when their owner sits in
+// a corner of it (the chooser has a fixed place of its own).
+TEST(SmallDialogs, CentredOnTheScreenNotOnTheirOwner) {
+    QWidget owner;
+    owner.setGeometry(0, 0, 120, 90);
+    const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
+    pravix::testing::TRecordingPrompts prompts;
+    THintDlg hint(&owner);
+    TOptions options(prompts, &owner);
+    auto* about = new TAboutBox(&owner);
+    for (QWidget* form : std::initializer_list<QWidget*>{&hint, &options, about}) {
+        const QPoint offset = form->geometry().center() - centre;
+        EXPECT_LE(offset.manhattanLength(), 2) << form->windowTitle().toStdString();
+    }
+}
+
+// A message raised inside a modal dialog (the options' conversion error) must sit
+// over that dialog, not over the main window behind it.
+TEST(QtPrompts, MessageFromAModalDialogIsOwnedByIt) {
+    QWidget mainWindow;
+    TQtPrompts prompts(&mainWindow);
+    QDialog dialog(&mainWindow);
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                owner = box->parentWidget();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        prompts.ShowError("'12a' is not a valid integer value", "Pravix");
+        dialog.done(0);
+    });
+    dialog.exec();
+    EXPECT_EQ(owner, &dialog);
 }

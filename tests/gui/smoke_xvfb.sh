@@ -21,6 +21,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config/VexaDizeve"
 printf '[General]\nSplashScreen=0\nHint=0\n' >"$work/config/VexaDizeve/Pravix.conf"
 
+# The real X server, even where the shell asks Qt for its offscreen platform.
+unset QT_QPA_PLATFORM
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work BIN=$bin SHOT=$shot
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u

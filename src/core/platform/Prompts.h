@@ -18,6 +18,15 @@ public:
     virtual TPromptResult Ask(const std::string& text, const std::string& caption,
                               TPromptButtons buttons, TPromptResult defaultButton) = 0;
     virtual void Beep() = 0;
+    // The same for failures, which a window marks with its error icon; where nothing
+    // tells errors apart they are plain messages and questions.
+    virtual void ShowError(const std::string& text, const std::string& caption) {
+        ShowMessage(text, caption);
+    }
+    virtual TPromptResult AskError(const std::string& text, const std::string& caption,
+                                   TPromptButtons buttons, TPromptResult defaultButton) {
+        return Ask(text, caption, buttons, defaultButton);
+    }
 };
 
 // Answers every question with its default and forgets every message; for code

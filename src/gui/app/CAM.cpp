@@ -451,7 +451,7 @@ void TCAM::btnApplyClick() {
 
 void TCAM::UpdateTitle() { setWindowTitle(QString(TitlePrefix) + FileName); }
 
-void TCAM::ShowError(const std::string& text) { Prompts.ShowMessage(text, ErrorCaption); }
+void TCAM::ShowError(const std::string& text) { Prompts.ShowError(text, ErrorCaption); }
 
 void TCAM::FinishEditing() {
     // A value typed into the page but not yet left belongs to the sector it was
@@ -576,7 +576,7 @@ bool TCAM::SaveTo(const QString& fileName) {
     // Saved as the file format wants it, but the controller would run a cut line
     // mutilated: the user must hear of it.
     const std::string cut = Profile.CutLinesWarning();
-    if (!cut.empty()) ShowError(cut);
+    if (!cut.empty()) Prompts.ShowMessage(cut, ErrorCaption);
     return true;
 }
 
@@ -742,7 +742,7 @@ QString TCAM::HelpFilePath(const QString& programPath, const QString& helpName) 
 void TCAM::Help1Click() {
     const QString path = HelpFilePath(ProgramPath, HelpFileName);
     if (!QFileInfo(path).isFile()) {
-        Prompts.Ask(ToStd("File \"" + path + "\" does not exist"), ErrorCaption,
+        Prompts.AskError(ToStd("File \"" + path + "\" does not exist"), ErrorCaption,
                     TPromptButtons::OkCancel, TPromptResult::Ok);
         return;
     }

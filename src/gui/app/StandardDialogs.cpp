@@ -20,6 +20,9 @@ namespace pravix {
 
 namespace {
 
+// File names are case-sensitive here: the upper-case extension the program writes
+// and the lower-case one other tools write are both program files; "*" and not
+// "*.*", which would hide names without a dot.
 const QStringList ProgramFileFilters = {"Vexa BASIC files (*.BAS *.bas)", "All files (*)"};
 
 QString RunFileDialog(TCAM& cam, QFileDialog::AcceptMode mode, const QString& preset) {

@@ -6,6 +6,7 @@
 
 #include "dialogs/ProgramArt.h"
 #include "dialogs/FormFont.h"
+#include "dialogs/ScreenCentre.h"
 
 namespace pravix {
 
@@ -14,6 +15,7 @@ TAboutBox::TAboutBox(QWidget* parent, const TVersionInfo& version) : QDialog(par
     setWindowTitle("About");
     setFixedSize(261, 85);
     UseFormFont(*this);
+    CentreOnScreen(*this);
 
     Image1 = new QLabel(this);
     Image1->setGeometry(8, 8, 33, 33);

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "dialogs/FormFont.h"
+#include "dialogs/ScreenCentre.h"
 #include "dialogs/ModalResult.h"
 
 namespace pravix {
@@ -14,6 +15,7 @@ THintDlg::THintDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Hint");
     setFixedSize(262, 104);
     UseFormFont(*this);
+    CentreOnScreen(*this);
 
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);

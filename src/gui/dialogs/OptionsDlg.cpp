@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "dialogs/FormFont.h"
+#include "dialogs/ScreenCentre.h"
 #include "dialogs/ModalResult.h"
 #include "fileformat/Conversion.h"
 
@@ -16,6 +17,7 @@ TOptions::TOptions(TPrompts& prompts, QWidget* parent) : QDialog(parent), Prompt
     setWindowTitle("Options");
     setFixedSize(313, 214);
     UseFormFont(*this);
+    CentreOnScreen(*this);
 
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -58,7 +60,7 @@ bool TOptions::edtInitialTableExit() {
         FieldValid = true;
     } catch (const TConversionError& error) {
         FieldValid = false;
-        Prompts.ShowMessage(error.what(), "Pravix");
+        Prompts.ShowError(error.what(), "Pravix");
         edtInitialTable->setFocus();
     }
     return FieldValid;

@@ -17,6 +17,17 @@ QMessageBox::StandardButton ToButton(TPromptResult r) {
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButtons ButtonSet(TPromptButtons buttons) {
+    switch (buttons) {
+        case TPromptButtons::Ok: return QMessageBox::Ok;
+        case TPromptButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case TPromptButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case TPromptButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
 TPromptResult FromButton(int b) {
     switch (b) {
         case QMessageBox::Cancel: return TPromptResult::Cancel;
@@ -28,24 +39,34 @@ TPromptResult FromButton(int b) {
 
 }  // namespace
 
+QWidget* TQtPrompts::Owner() const {
+    // A message from inside a modal dialog belongs over that dialog, not behind it
+    // over the main window.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return Parent;
+}
+
 void TQtPrompts::ShowMessage(const std::string& text, const std::string& caption) {
-    QMessageBox::information(Parent, QString::fromStdString(caption), QString::fromStdString(text),
+    QMessageBox::information(Owner(), QString::fromStdString(caption), QString::fromStdString(text),
                              QMessageBox::Ok);
 }
 
 TPromptResult TQtPrompts::Ask(const std::string& text, const std::string& caption,
                               TPromptButtons buttons, TPromptResult defaultButton) {
-    QMessageBox::StandardButtons set;
-    switch (buttons) {
-        case TPromptButtons::Ok: set = QMessageBox::Ok; break;
-        case TPromptButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
-        case TPromptButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
-        case TPromptButtons::YesNoCancel:
-            set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-            break;
-    }
-    return FromButton(QMessageBox::question(Parent, QString::fromStdString(caption),
-                                            QString::fromStdString(text), set,
+    return FromButton(QMessageBox::question(Owner(), QString::fromStdString(caption),
+                                            QString::fromStdString(text), ButtonSet(buttons),
+                                            ToButton(defaultButton)));
+}
+
+void TQtPrompts::ShowError(const std::string& text, const std::string& caption) {
+    QMessageBox::critical(Owner(), QString::fromStdString(caption), QString::fromStdString(text),
+                          QMessageBox::Ok);
+}
+
+TPromptResult TQtPrompts::AskError(const std::string& text, const std::string& caption,
+                                   TPromptButtons buttons, TPromptResult defaultButton) {
+    return FromButton(QMessageBox::critical(Owner(), QString::fromStdString(caption),
+                                            QString::fromStdString(text), ButtonSet(buttons),
                                             ToButton(defaultButton)));
 }
 

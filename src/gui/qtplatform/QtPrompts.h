@@ -16,8 +16,12 @@ public:
     TPromptResult Ask(const std::string& text, const std::string& caption,
                       TPromptButtons buttons, TPromptResult defaultButton) override;
     void Beep() override;
+    void ShowError(const std::string& text, const std::string& caption) override;
+    TPromptResult AskError(const std::string& text, const std::string& caption,
+                           TPromptButtons buttons, TPromptResult defaultButton) override;
 
 private:
+    QWidget* Owner() const;
     QPointer<QWidget> Parent;
 };
 
