@@ -238,11 +238,22 @@ TEST_F(SectorGraphTest, EachSegmentTakesTheColourOfItsEndSample) {
     Rise(100);
     sector.TableLength = 5;
     law.Colours = [](TColor c, long double x) { return x > 0.5L ? clRed : c; };
+    const auto pens = [this] {
+        std::vector<TColor> out;
+        for (const auto& l : canvas.Lines)
+            if (l.Pen == clWhite || l.Pen == clRed) out.push_back(l.Pen);
+        return out;
+    };
+    // The sector the law's page shows is coloured by the law.
+    law.Sector = &sector;
     Draw();
-    std::vector<TColor> pens;
-    for (const auto& l : canvas.Lines)
-        if (l.Pen == clWhite || l.Pen == clRed) pens.push_back(l.Pen);
-    EXPECT_EQ(pens, (std::vector<TColor>{clWhite, clWhite, clWhite, clRed, clRed}));
+    EXPECT_EQ(pens(), (std::vector<TColor>{clWhite, clWhite, clWhite, clRed, clRed}));
+    // Another sector of the class keeps the colour it is drawn in.
+    TSector shown;
+    law.Sector = &shown;
+    canvas = TRecordingCanvas();
+    Draw();
+    EXPECT_EQ(pens(), (std::vector<TColor>(5, clWhite)));
 }
 
 TEST_F(SectorGraphTest, TablesShorterThanTwoDrawTheirSingleValue) {

@@ -144,20 +144,25 @@ void DrawCurve(TCurveClass& law, TCanvas& c, const TRect& r, const TGraphArgs& a
     }
 
     c.MoveTo(s.X0, s.BaseY);
+    // The law colours by what its page shows (the piecewise selection); another
+    // sector of the same class, drawn in the complete profile, keeps its plain colour.
+    const auto colourAt = [&](long double x) {
+        return &target == law.Sector ? law.PlotColor(a.Colour, x) : a.Colour;
+    };
     const int n = target.TableLength;
     if (n >= 2) {
         const long double step = 1.0L / (n - 1);
         for (int i = 0; i < n; ++i) {
             const long double x = i * step;
             const long double v = law.Evaluate(target, a.Order, x);
-            c.SetPenColor(law.PlotColor(a.Colour, x));
+            c.SetPenColor(colourAt(x));
             c.LineTo(Rnd(s.Px(x)), Rnd(yb - s.K * v));
         }
     } else {
         // A table of one point (or none, which the sampling reads as one): its
         // single value at position 0, as the range analysis sees it.
         const long double v = law.Evaluate(target, a.Order, 0);
-        c.SetPenColor(law.PlotColor(a.Colour, 0));
+        c.SetPenColor(colourAt(0));
         c.LineTo(Rnd(s.Px(0)), Rnd(yb - s.K * v));
     }
 
