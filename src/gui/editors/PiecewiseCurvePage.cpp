@@ -149,6 +149,12 @@ bool TPiecewiseCurvePage::HasUnappliedEdits() const {
     return Law.Sector != nullptr && Grid.Source == Law.Sector && !GridMatchesSector(Grid, *Law.Sector);
 }
 
+TPiecewiseCurvePage::~TPiecewiseCurvePage() {
+    // The application still reports focus changes while the widget base is being
+    // torn down, when this page's own members are already gone.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 // ---------------------------------------------------------------- form
 
 void TPiecewiseCurvePage::BuildForm() {

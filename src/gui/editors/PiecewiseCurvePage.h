@@ -41,6 +41,7 @@ public:
 
     TPiecewiseCurvePage(TCurveClass& law, TPointGrid& grid, TPrompts& prompts,
                         QWidget* parent = nullptr);
+    ~TPiecewiseCurvePage() override;
 
     void ShowSector() override;
     void FillAxisLists() override;
