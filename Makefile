@@ -6,7 +6,7 @@ PACKAGES = cmake make g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbe
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench sanitize clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -37,5 +37,12 @@ run: build
 bench: build
 	$(BUILD)/bench/pravix_bench
 
+# The whole suite once more with address and undefined-behaviour checks.
+sanitize: deps
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS) -E smoke
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize
