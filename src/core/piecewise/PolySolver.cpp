@@ -151,17 +151,29 @@ TVector TBandSystem::Solve() {
         if (row.Lo < 0) row.Lo = 0;  // an empty equation
         Equilibrate(row.V.data(), row.V.size(), row.R);
     }
-    // The equations as stated, for the refinement below.
-    const std::vector<TRow> original = Rows_;
+    // The equations as stated, for the refinement below, in one flat array: row i
+    // holds values[start[i]] up to values[start[i + 1]], from column Rows_[i].Lo.
+    std::vector<long double> values;
+    std::vector<int> start(n + 1, 0), lo(n);
+    TVector right(n);
+    for (int i = 0; i < n; ++i) {
+        start[i] = static_cast<int>(values.size());
+        lo[i] = Rows_[i].Lo;
+        right[i] = Rows_[i].R;
+        values.insert(values.end(), Rows_[i].V.begin(), Rows_[i].V.end());
+    }
+    start[n] = static_cast<int>(values.size());
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return Rows_[a].Lo < Rows_[b].Lo; });
     std::vector<int> active;
     PivotRow_.assign(n, -1);
-    Steps_.assign(n, {});
+    Steps_.clear();
+    StepStart_.assign(n + 1, 0);
     int next = 0;
     for (int k = 0; k < n; ++k) {
+        StepStart_[k] = static_cast<int>(Steps_.size());
         while (next < n && Rows_[order[next]].Lo <= k) active.push_back(order[next++]);
         // Rows that end before this column can take no further part.
         active.erase(std::remove_if(active.begin(), active.end(),
@@ -190,12 +202,11 @@ TVector TBandSystem::Solve() {
             long double* dst = row.V.data() - row.Lo;
             const long double* src = p.V.data() - p.Lo;
             for (int j = k + 1; j <= hiP; ++j) dst[j] -= f * src[j];
-            Steps_[k].push_back({i, f});
+            Steps_.push_back({i, f});
         }
     }
-    TVector r(n);
-    for (int i = 0; i < n; ++i) r[i] = original[i].R;
-    TVector u = Substitute(r);
+    StepStart_[n] = static_cast<int>(Steps_.size());
+    TVector u = Substitute(right);
     // Rows of very different scale (a short segment next to a long one) leave
     // the eliminated system less accurate than the equations themselves; a few
     // steps of refinement against the stated equations recover what was lost.
@@ -203,9 +214,8 @@ TVector TBandSystem::Solve() {
         TVector residual(n);
         long double size = 0, change = 0;
         for (int i = 0; i < n; ++i) {
-            const TRow& row = original[i];
-            long double s = row.R;
-            for (int j = 0; j < static_cast<int>(row.V.size()); ++j) s -= row.V[j] * u[row.Lo + j];
+            long double s = right[i];
+            for (int j = start[i]; j < start[i + 1]; ++j) s -= values[j] * u[lo[i] + j - start[i]];
             residual[i] = s;
         }
         TVector d = Substitute(residual);
@@ -226,7 +236,7 @@ TVector TBandSystem::Substitute(TVector r) const {
     for (int k = 0; k < n; ++k) {
         if (PivotRow_[k] < 0) continue;
         const long double pr = r[PivotRow_[k]];
-        for (const TTarget& t : Steps_[k]) r[t.Row] -= t.Factor * pr;
+        for (int j = StepStart_[k]; j < StepStart_[k + 1]; ++j) r[Steps_[j].Row] -= Steps_[j].Factor * pr;
     }
     TVector u(n, 0.0L);
     for (int k = n - 1; k >= 0; --k) {

@@ -65,7 +65,10 @@ private:
 
     std::vector<TRow> Rows_;
     std::vector<int> PivotRow_;
-    std::vector<std::vector<TTarget>> Steps_;  // per column: the rows it eliminated
+    // The rows each column eliminated: column k's are Steps_[StepStart_[k]] up to
+    // Steps_[StepStart_[k + 1]], kept in one array rather than one per column.
+    std::vector<TTarget> Steps_;
+    std::vector<int> StepStart_;
 };
 
 // The coefficients c_0..c_{q-1} of each of the A segments of a spline run (q per
