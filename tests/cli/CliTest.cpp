@@ -197,3 +197,29 @@ TEST_F(CliTest, SaveOfAProfileWithoutSectorsLeavesTheTargetAlone) {
     EXPECT_EQ(Run({"save", Fixture("no-section.BAS"), target}).Status, 1);
     EXPECT_EQ(ReadBytes(target), old);
 }
+
+// A source that cannot be opened stops the save before TARGET is touched: an existing
+// TARGET keeps its bytes and a missing one is not created.
+TEST_F(CliTest, SaveFromASourceThatCannotBeOpenedLeavesTheTargetAsItWas) {
+    const struct {
+        const char* Source;
+        std::string Message;
+    } sources[] = {
+        {"nothing-here.BAS", ": No such file or directory"},
+        {"bad-number.BAS", ": Line 9: '1.5e3x' is not a valid floating point value"},
+    };
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.Source);
+        const std::string existing = Copy("around.BAS");
+        const std::string old = ReadBytes(existing);
+        const TRun r = Run({"save", Fixture(s.Source), existing});
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_NE(r.Err.find(Fixture(s.Source) + s.Message), std::string::npos) << r.Err;
+        EXPECT_EQ(ReadBytes(existing), old);
+
+        const std::string missing = Dir.File("missing.BAS");
+        EXPECT_EQ(Run({"save", Fixture(s.Source), missing}).Status, 1);
+        EXPECT_FALSE(fs::exists(missing));
+        fs::remove(existing);
+    }
+}

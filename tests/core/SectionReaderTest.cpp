@@ -98,6 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
                      Sector(2, CrLf({"'->ProfileClass=OffsetSinSpeedConstCurve"})) +
                      Sector(3, CrLf({"'->ProfileClass=PiecewiseCurve"})) + End,
                  {2, 6, 5}, 1000},
+        // The words other programs' files carry, each read by its own class.
+        ReadCase{"EveryClassWord",
+                 Section + Sector(1, CrLf({"'->ProfileClass=OffsetSinSpeedConstCurve"})) +
+                     Sector(2, CrLf({"'->ProfileClass=PiecewiseCurve"})) +
+                     Sector(3, CrLf({"'->ProfileClass=OffsetSinSpeedCurve"})) +
+                     Sector(4, CrLf({"'->ProfileClass=OffsetSinCurve"})) +
+                     Sector(5, CrLf({"'->ProfileClass=SinConstCurve"})) +
+                     Sector(6, CrLf({"'->ProfileClass=SinSpeedCurve"})) +
+                     Sector(7, CrLf({"'->ProfileClass=SinCurve"})) + End,
+                 {6, 5, 4, 3, 2, 1, 0}, 1000},
         ReadCase{"UnknownClassIsDropped",
                  Section + Sector(1, SineHeader) + Sector(2, CrLf({"'->ProfileClass=Spiral"})) +
                      Sector(3, CrLf({"'->ProfileClass=sincurve"})) + Sector(4, SineHeader) + End,

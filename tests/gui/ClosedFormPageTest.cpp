@@ -544,6 +544,39 @@ TEST(OffsetSinSpeedConstPageTest, IdleInChecksEveryKeystroke) {
     EXPECT_EQ(host.Prompts.Messages.size(), 2u);
 }
 
+// The idle-in edit checks as the user types, so its range checks show up on the
+// keystroke that breaks them and the value is stored all the same.
+TEST(OffsetSinSpeedConstPageTest, IdleInRangeChecksOnTheKeystroke) {
+    const struct {
+        const char* Typed;
+        long double Stored;
+        const char* LastMessage;  // "" for none
+    } cases[] = {
+        {"-1", -1, "Idle in percentage must be greater than or equal to 0"},
+        {"150", 150, "Idle in percentage must be less than or equal to 100"},
+        {"70", 70, ""},  // with idle out 30 the sum is exactly 100
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        PageHost host(pcOffsetSinSpeedConst);
+        host.Show();
+        QLineEdit* idleIn = host.Edit("edtIdleIn");
+        host.Reach(idleIn);
+        idleIn->selectAll();
+        for (const QChar ch : QString(c.Typed)) SendKey(idleIn, ch.unicode(), QString(ch));
+        EXPECT_EQ(idleIn->text(), QString(c.Typed));
+        EXPECT_EQ(host.Sector.IdleInPercent, c.Stored);
+        if (*c.LastMessage) {
+            ASSERT_FALSE(host.Prompts.Messages.empty());
+            EXPECT_EQ(host.Prompts.Messages.back().Text, c.LastMessage);
+            EXPECT_EQ(host.Prompts.Messages.back().Caption, "Offset sin speed const curve");
+            EXPECT_TRUE(idleIn->hasFocus());
+        } else {
+            EXPECT_TRUE(host.Prompts.Messages.empty()) << host.Prompts.Messages[0].Text;
+        }
+    }
+}
+
 TEST(OffsetSinSpeedPageTest, ClickOnTotalLabelRunsTheBaseDistance) {
     PageHost host(pcOffsetSinSpeed);
     host.Show();
