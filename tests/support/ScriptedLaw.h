@@ -18,7 +18,6 @@ public:
 
     TScriptedLaw() { Shown = true; }
     int ClassIndex() const override { return 0; }
-    const char* ClassWord() const override { return "Scripted"; }
     const char* ChooserCaption() const override { return "scripted"; }
     long double Evaluate(const TSector&, int order, long double x) override {
         ++Evaluations;

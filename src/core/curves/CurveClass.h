@@ -45,8 +45,6 @@ public:
     std::array<std::string, KeyTableSize> KeyTable;
 
     virtual int ClassIndex() const = 0;
-    // The word of "'->ProfileClass=".
-    virtual const char* ClassWord() const = 0;
     // The name in the class chooser ("sin curve", ...).
     virtual const char* ChooserCaption() const = 0;
 

@@ -9,7 +9,6 @@ class TOffsetSinCurvePages : public TCurveClass {
 public:
     TOffsetSinCurvePages() { InitKeyTable(); }
     int ClassIndex() const override { return pcOffsetSin; }
-    const char* ClassWord() const override { return "OffsetSinCurve"; }
     const char* ChooserCaption() const override { return "offset+sin curve"; }
     long double Evaluate(const TSector& sector, int order, long double x) override;
     long double XSpan(const TSector& sector) override;

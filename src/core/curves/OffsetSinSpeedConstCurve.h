@@ -9,7 +9,6 @@ class TOffsetSinSpeedConst : public TCurveClass {
 public:
     TOffsetSinSpeedConst() { InitKeyTable(); }
     int ClassIndex() const override { return pcOffsetSinSpeedConst; }
-    const char* ClassWord() const override { return "OffsetSinSpeedConstCurve"; }
     const char* ChooserCaption() const override { return "offset+sin+speed+const curve"; }
     long double Evaluate(const TSector& sector, int order, long double x) override;
     long double XSpan(const TSector& sector) override;

@@ -9,7 +9,6 @@ class TOffsetSinSpeedCurve : public TCurveClass {
 public:
     TOffsetSinSpeedCurve() { InitKeyTable(); }
     int ClassIndex() const override { return pcOffsetSinSpeed; }
-    const char* ClassWord() const override { return "OffsetSinSpeedCurve"; }
     const char* ChooserCaption() const override { return "offset+sin+speed curve"; }
     long double Evaluate(const TSector& sector, int order, long double x) override;
     long double XSpan(const TSector& sector) override;

@@ -9,7 +9,6 @@ class TSinConstCurve : public TCurveClass {
 public:
     TSinConstCurve() { InitKeyTable(); }
     int ClassIndex() const override { return pcSinConst; }
-    const char* ClassWord() const override { return "SinConstCurve"; }
     const char* ChooserCaption() const override { return "sin+const curve"; }
     long double Evaluate(const TSector& sector, int order, long double x) override;
     long double XSpan(const TSector& sector) override;

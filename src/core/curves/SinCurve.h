@@ -17,7 +17,6 @@ class TSinCurve : public TCurveClass {
 public:
     TSinCurve() { InitKeyTable(); }
     int ClassIndex() const override { return pcSin; }
-    const char* ClassWord() const override { return "SinCurve"; }
     const char* ChooserCaption() const override { return "sin curve"; }
     long double Evaluate(const TSector& sector, int order, long double x) override;
     long double XSpan(const TSector& sector) override;

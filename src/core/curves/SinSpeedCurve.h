@@ -9,7 +9,6 @@ class TSinSpeedCurve : public TCurveClass {
 public:
     TSinSpeedCurve() { InitKeyTable(); }
     int ClassIndex() const override { return pcSinSpeed; }
-    const char* ClassWord() const override { return "SinSpeedCurve"; }
     const char* ChooserCaption() const override { return "sin+speed curve"; }
     long double Evaluate(const TSector& sector, int order, long double x) override;
     long double XSpan(const TSector& sector) override;

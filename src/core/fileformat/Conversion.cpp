@@ -62,11 +62,6 @@ long double StrToReal(const std::string& text) {
     return v;
 }
 
-long double StrToRealDef(const std::string& text, long double fallback) {
-    long double v = 0;
-    return TryStrToReal(text, v) ? v : fallback;
-}
-
 std::int32_t StrToInteger(const std::string& text) {
     std::string s = Trimmed(text);
     std::size_t i = 0;

@@ -28,9 +28,6 @@ long double StrToReal(const std::string& text);
 // "'text' is not a valid integer value".
 std::int32_t StrToInteger(const std::string& text);
 
-// Lenient reading as the editors' grids do it: empty or unreadable text is 0.
-long double StrToRealDef(const std::string& text, long double fallback = 0);
-
 // Whether the text is a number StrToReal accepts, without throwing.
 bool TryStrToReal(const std::string& text, long double& value);
 

@@ -26,7 +26,6 @@ class TPiecewiseCurve : public TCurveClass {
 public:
     TPiecewiseCurve() { InitKeyTable(); }
     int ClassIndex() const override { return pcPiecewise; }
-    const char* ClassWord() const override { return "PiecewiseCurve"; }
     const char* ChooserCaption() const override { return "piecewise curve"; }
 
     // Where the X-order message goes; null keeps Update silent.
