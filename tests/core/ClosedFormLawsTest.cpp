@@ -90,6 +90,9 @@ TEST_P(WorkedTableTest, WritesTheTableLines) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, WorkedTableTest,
     ::testing::Values(
+        // A negative distance mirrors the positive table and arrives exactly.
+        TableCase{"SinBackwards", pcSin, {-100, 0, 0, 0, 0, 0, 5}, 0,
+                  {"TABLE(tablestart,0,-9.0845,-50,-90.9155,-100)"}},
         TableCase{"SinSpeed", pcSinSpeed, {100, 50, 0, 0, 0, 0, 5}, 0,
                   {"TABLE(tablestart,0,29.5423,75,120.4577,150)"}},
         TableCase{"SinSpeedWithoutBaseIsTheSineLaw", pcSinSpeed, {0, 100, 0, 0, 0, 0, 5}, 0,
@@ -101,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"OffsetSin", pcOffsetSin, {100, 0, 20, 20, 0, 0, 11}, 0,
                   {"TABLE(tablestart,0,0,0,2.8834,19.5501,50,80.4499,97.1166,100,100,100)"}},
         TableCase{"OffsetSinFromANegativeStart", pcOffsetSin, {100, 0, 20, 20, 0, 0, 11}, -1.23456L,
-                  {"TABLE(tablestart,-1.2345,-1.2345,-1.2345,1.6489,18.3156,48.7654,79.2153)",
+                  {"TABLE(tablestart,-1.2346,-1.2346,-1.2346,1.6489,18.3156,48.7654,79.2153)",
                    "TABLE(tablestart + 7,95.882,98.7654,98.7654,98.7654)"}},
         TableCase{"OffsetSinSpeed", pcOffsetSinSpeed, {100, 50, 20, 20, 0, 0, 11}, 0,
                   {"TABLE(tablestart,0,10,20,31.4417,49.7751,75,100.2249,118.5583,130,140,150)"}},

@@ -78,15 +78,16 @@ struct ValueCase {
 
 class TableValueTest : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(TableValueTest, RoundsByTruncatingAfterAddingAHalf) {
+TEST_P(TableValueTest, RoundsHalvesAwayFromZero) {
     EXPECT_EQ(TableValueText(GetParam().Value), GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, TableValueTest,
     ::testing::Values(ValueCase{9.08450569L, "9.0845"}, ValueCase{0.00005L, "0.0001"},
-                      ValueCase{-1.23456L, "-1.2345"}, ValueCase{-0.00014L, "0"},
-                      ValueCase{-0.00016L, "-0.0001"}, ValueCase{50, "50"},
+                      ValueCase{-1.23456L, "-1.2346"}, ValueCase{-0.00014L, "-0.0001"},
+                      ValueCase{-0.00016L, "-0.0002"}, ValueCase{-0.00005L, "-0.0001"},
+                      ValueCase{-0.00004L, "0"}, ValueCase{-5, "-5"}, ValueCase{50, "50"},
                       // Beyond 2^63 ten-thousandths: rounded in extended precision,
                       // written with ten digits; never "nan", never wrapped around.
                       ValueCase{1e16L, "1E016"}, ValueCase{-3.5e20L, "-3.5E020"},
@@ -104,8 +105,7 @@ TEST(TableValueTest, AgreesWithTheGeneralFormatEverywhere) {
         for (int d = digits; d < 10; ++d) q /= 10;
         if (seed & 1) q = -q;
         const long double value = q / 10000.0L;
-        ASSERT_EQ(TableValueText(value), FormatGeneral(std::trunc(value * 10000.0L + 0.5L) / 10000.0L, 10, 3))
-            << q;
+        ASSERT_EQ(TableValueText(value), FormatGeneral(q / 10000.0L, 10, 3)) << q;
     }
 }
 

@@ -30,10 +30,16 @@ std::string TenThousandthsText(long long q) {
 
 }  // namespace
 
+long double TenThousandthsOf(long double value) {
+    // Halves round away from zero on both sides, so a negative table mirrors the
+    // positive one digit for digit (truncating value × 10000 + 0.5 toward zero
+    // would write an exact -5 as -4.9999). Worked in extended precision: exact for
+    // every count a 64-bit integer holds, and still defined beyond that.
+    return value < 0 ? -std::trunc(-value * 10000.0L + 0.5L) : std::trunc(value * 10000.0L + 0.5L);
+}
+
 std::string TableValueText(long double value) {
-    // Truncation in extended precision: exact for every count of ten-thousandths a
-    // 64-bit integer holds, and still defined beyond that (no integer overflow).
-    const long double q = std::trunc(value * 10000.0L + 0.5L);
+    const long double q = TenThousandthsOf(value);
     if (std::fabs(q) < 1e10L) return TenThousandthsText(static_cast<long long>(q));
     // So large that its count of ten-thousandths leaves the number range: the
     // rounding to four decimals changes nothing at ten digits, so write the value

@@ -7,8 +7,10 @@
 
 namespace pravix {
 
-// A table value as the controller stores it: rounded to ten-thousandths by
-// truncating value × 10000 + 0.5, as text.
+// A value's count of ten-thousandths, halves rounded away from zero.
+long double TenThousandthsOf(long double value);
+
+// A table value as the controller stores it: rounded to ten-thousandths, as text.
 std::string TableValueText(long double value);
 
 // "' set the variables", "points = n", "' store the table points", the TABLE lines
