@@ -54,4 +54,17 @@ void TSinCurve::WriteFormula(const TSector& s, TListing& listing, long double st
     listing.Add("");
 }
 
+// Exact derivatives: the acceleration with the factor 2π its plotted shape leaves
+// out, and the jerk one more turn of the cosine.
+TExactDerivatives TSinCurve::ExactDerivatives(const TSector& s, long double x) {
+    const long double d = s.MoveDistance;
+    const long double a = x * TwoPi;
+    TExactDerivatives r;
+    r.D[0] = Evaluate(s, 0, x);
+    r.D[1] = Evaluate(s, 1, x);
+    r.D[2] = FiniteOrZero(d * TwoPi * std::sin(a));
+    r.D[3] = FiniteOrZero(d * TwoPi * TwoPi * std::cos(a));
+    return r;
+}
+
 }  // namespace pravix
