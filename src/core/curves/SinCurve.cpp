@@ -54,16 +54,17 @@ void TSinCurve::WriteFormula(const TSector& s, TListing& listing, long double st
     listing.Add("");
 }
 
-// Exact derivatives: the acceleration with the factor 2π its plotted shape leaves
-// out, and the jerk one more turn of the cosine.
-TExactDerivatives TSinCurve::ExactDerivatives(const TSector& s, long double x) {
-    const long double d = s.MoveDistance;
+void SetSineExcitationDerivatives(long double distance, long double x, TExactDerivatives& r) {
     const long double a = x * TwoPi;
+    r.D[2] = FiniteOrZero(distance * TwoPi * std::sin(a));
+    r.D[3] = FiniteOrZero(distance * TwoPi * TwoPi * std::cos(a));
+}
+
+TExactDerivatives TSinCurve::ExactDerivatives(const TSector& s, long double x) {
     TExactDerivatives r;
     r.D[0] = Evaluate(s, 0, x);
     r.D[1] = Evaluate(s, 1, x);
-    r.D[2] = FiniteOrZero(d * TwoPi * std::sin(a));
-    r.D[3] = FiniteOrZero(d * TwoPi * TwoPi * std::cos(a));
+    SetSineExcitationDerivatives(s.MoveDistance, x, r);
     return r;
 }
 

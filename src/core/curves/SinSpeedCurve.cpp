@@ -43,16 +43,12 @@ void TSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long doub
     listing.Add("");
 }
 
-// Exact derivatives: the base speed adds nothing beyond the speed, and the
-// excitation's acceleration and jerk carry their full factors 2π and 4π².
+// The base speed adds nothing beyond the speed.
 TExactDerivatives TSinSpeedCurve::ExactDerivatives(const TSector& s, long double x) {
-    const long double e = s.ExcitationDistance;
-    const long double a = x * TwoPi;
     TExactDerivatives r;
     r.D[0] = Evaluate(s, 0, x);
     r.D[1] = Evaluate(s, 1, x);
-    r.D[2] = FiniteOrZero(e * TwoPi * std::sin(a));
-    r.D[3] = FiniteOrZero(e * TwoPi * TwoPi * std::cos(a));
+    SetSineExcitationDerivatives(s.ExcitationDistance, x, r);
     return r;
 }
 
