@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QString>
+#include <memory>
+
+#include "app/CAM.h"
+#include "app/PaintBox.h"
+#include "platform/SettingsStore.h"
+#include "support/RecordingPrompts.h"
+
+using namespace pravix;
+
+namespace {
+
+// The pictures under fixtures/views were painted by the window before the jerk and
+// the joint marks existed. PRAVIX_WRITE_VIEW_PICTURES=1 paints them anew.
+const QString PictureFolder = QStringLiteral(PRAVIX_FIXTURES "/views/");
+
+struct TPictureCase {
+    const char* File;
+    int Sector;   // 0: the complete profile, with sector 1 current
+};
+
+const TPictureCase PictureCases[] = {
+    {"examples/several-classes.BAS", 0}, {"examples/several-classes.BAS", 1},
+    {"examples/several-classes.BAS", 2}, {"examples/several-classes.BAS", 3},
+    {"examples/several-classes.BAS", 4}, {"examples/several-classes.BAS", 5},
+    {"speed-step.BAS", 0},               {"smooth.BAS", 0},
+    {"mixed.BAS", 0},
+};
+
+QString SourceOf(const char* file) {
+    const QString name = QString::fromLatin1(file);
+    return name.startsWith("examples/") ? QStringLiteral(PRAVIX_FIXTURES "/../../") + name
+                                        : QStringLiteral(PRAVIX_FIXTURES "/") + name;
+}
+
+QString PictureName(const TPictureCase& c, int order) {
+    QString base = QFileInfo(QString::fromLatin1(c.File)).completeBaseName();
+    base += c.Sector == 0 ? QStringLiteral("-profile") : QStringLiteral("-s%1").arg(c.Sector);
+    return PictureFolder + base + QStringLiteral("-o%1.png").arg(order);
+}
+
+class ViewPicturesTest : public ::testing::Test {
+protected:
+    TMemorySettingsStore settings;
+    pravix::testing::TRecordingPrompts prompts;
+    std::unique_ptr<TCAM> window;
+
+    void Open(const char* file, int sector) {
+        window = std::make_unique<TCAM>(settings, &prompts);
+        window->ProfileBox->setFixedSize(345, 293);
+        window->CompleteProfileBox->setFixedSize(649, 125);
+        ASSERT_TRUE(window->OpenFile(SourceOf(file))) << file;
+        for (int n = 1; n < sector; ++n) window->NextClick();
+        ASSERT_EQ(window->Profile.Sectors.CurrentNumber, sector < 1 ? 1 : sector);
+    }
+    QImage Paint(int order, bool profile) {
+        window->ProfileView = order;
+        window->RefreshSectorView();
+        TPaintBox* box = profile ? window->CompleteProfileBox : window->ProfileBox;
+        return box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+}  // namespace
+
+// The three orders the laws plot come out pixel for pixel as they did.
+TEST_F(ViewPicturesTest, ExistingOrdersPaintAsBefore) {
+    const bool write = qEnvironmentVariableIsSet("PRAVIX_WRITE_VIEW_PICTURES");
+    if (write) QDir().mkpath(PictureFolder);
+    for (const TPictureCase& c : PictureCases) {
+        Open(c.File, c.Sector);
+        for (int order = 0; order < 3; ++order) {
+            const QImage now = Paint(order, c.Sector == 0);
+            const QString name = PictureName(c, order);
+            if (write) {
+                ASSERT_TRUE(now.save(name, "PNG")) << name.toStdString();
+                continue;
+            }
+            const QImage before = QImage(name).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(before.isNull()) << name.toStdString();
+            EXPECT_EQ(now, before) << name.toStdString();
+        }
+    }
+    EXPECT_TRUE(prompts.Errors.empty());
+}
