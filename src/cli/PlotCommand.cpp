@@ -1,12 +1,8 @@
 // plot: the sector view or the complete profile drawn into a PNG or SVG picture by
 // the same code the window paints with, on Qt's offscreen platform.
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QString>
-#include <QSvgGenerator>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +10,7 @@
 
 #include "Commands.h"
 #include "curves/CompleteProfile.h"
+#include "qtplatform/PictureFile.h"
 #include "qtplatform/QtCanvas.h"
 
 namespace pravix::cli {
@@ -55,33 +52,6 @@ std::unique_ptr<QGuiApplication> StartOffscreen() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-bool IsSvgName(const std::string& name) {
-    return QString::fromStdString(name).endsWith(".svg", Qt::CaseInsensitive);
-}
-
-// The drawing in SVG, written whole or not at all.
-void SaveSvg(const std::string& out, const TSize& size, const std::function<void(QPainter&)>& draw) {
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&bytes);
-    svg.setSize(QSize(size.Width, size.Height));
-    svg.setViewBox(QRect(0, 0, size.Width, size.Height));
-    // Sizes in the file are in millimetres; at the usual 96 dots per inch a viewer
-    // shows the picture at the pixel size asked for.
-    svg.setResolution(96);
-    svg.setTitle("Pravix");
-    {
-        QPainter painter(&svg);
-        painter.fillRect(QRect(0, 0, size.Width, size.Height), Qt::black);
-        draw(painter);
-    }
-    QSaveFile file(QString::fromStdString(out));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data()) != bytes.data().size() ||
-        !file.commit())
-        throw TCommandError("cannot write the picture " + out);
-}
-
 }  // namespace
 
 int RunPlot(const TArgs& args) {
@@ -119,17 +89,7 @@ int RunPlot(const TArgs& args) {
         else
             DrawSectorView(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1);
     };
-    if (IsSvgName(out)) {
-        SaveSvg(out, size, draw);
-        return 0;
-    }
-    QImage image(size.Width, size.Height, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    {
-        QPainter painter(&image);
-        draw(painter);
-    }
-    if (!image.save(QString::fromStdString(out), "PNG"))
+    if (!WritePictureFile(QString::fromStdString(out), QSize(size.Width, size.Height), draw))
         throw TCommandError("cannot write the picture " + out);
     return 0;
 }

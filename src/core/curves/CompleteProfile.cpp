@@ -6,11 +6,15 @@
 
 namespace pravix {
 
-TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, int order) {
+TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, int order,
+                             const TProfileSamples* samples) {
     TProfileScale p;
     long double rise = 0;
-    for (const TSectorList* s = first; s; s = s->Next) {
-        const TSectorRange r = laws.Of(*s).AnalyseRange(*s, order);
+    std::size_t i = 0;
+    for (const TSectorList* s = first; s; s = s->Next, ++i) {
+        const TSectorRange r = samples && i < samples->size()
+                                   ? RangeOfSamples((*samples)[i], laws.Of(*s).XSpan(*s))
+                                   : laws.Of(*s).AnalyseRange(*s, order);
         p.Shared.Minimum = std::min(p.Shared.Minimum, r.Minimum + rise);
         p.Shared.Maximum = std::max(p.Shared.Maximum, r.Maximum + rise);
         p.Spans.push_back(r.Span);
@@ -61,14 +65,16 @@ std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorLis
 }
 
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                    const TSectorList& current, int order, TPoint scroll, long double zoom) {
+                    const TSectorList& current, int order, TPoint scroll, long double zoom,
+                    const TVector* samples) {
     TCurveClass& law = laws.Of(current);
     TGraphArgs a;
     a.Rect = client;
     a.Scroll = scroll;
     a.Zoom = zoom;
     a.Colour = clWhite;
-    a.Range = law.AnalyseRange(current, order);
+    a.Range = samples ? RangeOfSamples(*samples, law.XSpan(current)) : law.AnalyseRange(current, order);
+    a.Samples = samples;
     a.ValueOffset = 0;
     a.Margin = 40;
     a.Order = order;
@@ -99,32 +105,47 @@ private:
 
 }  // namespace
 
-void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                         const TSectors& sectors, int order, TPoint scroll, long double zoom) {
-    if (sectors.SectorCount < 1) return;
-    const TProfileScale p = AnalyseProfile(laws, sectors.First, order);
-    const std::vector<TProfileSlice> slices =
-        ProfileSlices(p, sectors.First, sectors.Current, client);
-    // A slice's fill stays where the slice is while its curve follows the shift, so
-    // filling each slice just before its graph would blank the part of the previous
-    // sector's curve pushed into it. All fills come first; the graphs then draw
-    // without filling again.
-    canvas.SetBrushColor(clBlack);
-    for (const TProfileSlice& slice : slices) canvas.FillRect(ZoomRect(slice.Rect, zoom));
-    TWithoutFills graphs(canvas);
-    for (const TProfileSlice& slice : slices) {
+TProfilePlan PlanCompleteProfile(const TCurveSet& laws, const TRect& client,
+                                 const TSectors& sectors, int order, TPoint scroll,
+                                 long double zoom, const TProfileSamples* samples) {
+    TProfilePlan plan;
+    if (sectors.SectorCount < 1) return plan;
+    plan.Scale = AnalyseProfile(laws, sectors.First, order, samples);
+    plan.Slices = ProfileSlices(plan.Scale, sectors.First, sectors.Current, client);
+    for (std::size_t i = 0; i < plan.Slices.size(); ++i) {
+        const TProfileSlice& slice = plan.Slices[i];
         TGraphArgs a;
         a.Rect = slice.Rect;
         a.Scroll = scroll;
         a.Zoom = zoom;
         a.Colour = slice.Colour;
-        a.Range = p.Shared;
+        a.Range = plan.Scale.Shared;
         a.ValueOffset = slice.ValueOffset;
         a.Margin = 0;
         a.Order = order;
         a.Labels = false;
-        DrawGraph(laws.Of(*slice.Sector), graphs, a, *slice.Sector);
+        a.Samples = samples && i < samples->size() ? &(*samples)[i] : nullptr;
+        plan.Graphs.push_back(a);
     }
+    return plan;
+}
+
+void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TProfilePlan& plan) {
+    if (plan.Slices.empty()) return;
+    // A slice's fill stays where the slice is while its curve follows the shift, so
+    // filling each slice just before its graph would blank the part of the previous
+    // sector's curve pushed into it. All fills come first; the graphs then draw
+    // without filling again.
+    canvas.SetBrushColor(clBlack);
+    for (const TGraphArgs& a : plan.Graphs) canvas.FillRect(ZoomRect(a.Rect, a.Zoom));
+    TWithoutFills graphs(canvas);
+    for (std::size_t i = 0; i < plan.Slices.size(); ++i)
+        DrawGraph(laws.Of(*plan.Slices[i].Sector), graphs, plan.Graphs[i], *plan.Slices[i].Sector);
+}
+
+void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                         const TSectors& sectors, int order, TPoint scroll, long double zoom) {
+    DrawCompleteProfile(laws, canvas, PlanCompleteProfile(laws, client, sectors, order, scroll, zoom));
 }
 
 int SectorAtX(const TCurveSet& laws, const TSectors& sectors, int order, const TRect& client,

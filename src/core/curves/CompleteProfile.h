@@ -27,7 +27,12 @@ struct TProfileSlice {
     TColor Colour = clWhite;
 };
 
-TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, int order);
+// Values drawn at every sector's table points in place of the laws' own, one row
+// per sector in list order, for an order the laws do not evaluate (the jerk).
+using TProfileSamples = std::vector<TVector>;
+
+TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, int order,
+                             const TProfileSamples* samples = nullptr);
 
 // W x span / S for the spans of sectors from..to (0-based, inclusive). A profile
 // whose spans add up to nothing (or to no number) shares the width equally
@@ -44,7 +49,20 @@ std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorLis
 
 // The sector view: the current sector in the whole client area with its texts.
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                    const TSectorList& current, int order, TPoint scroll, long double zoom);
+                    const TSectorList& current, int order, TPoint scroll, long double zoom,
+                    const TVector* samples = nullptr);
+
+// The complete profile as it is drawn: the shared scale, and one slice with its
+// graph's arguments per sector.
+struct TProfilePlan {
+    TProfileScale Scale;
+    std::vector<TProfileSlice> Slices;
+    std::vector<TGraphArgs> Graphs;
+};
+TProfilePlan PlanCompleteProfile(const TCurveSet& laws, const TRect& client,
+                                 const TSectors& sectors, int order, TPoint scroll,
+                                 long double zoom, const TProfileSamples* samples = nullptr);
+void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TProfilePlan& plan);
 
 // The complete profile; draws nothing for an empty list.
 void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,

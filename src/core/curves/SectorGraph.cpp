@@ -17,6 +17,29 @@ std::int32_t Rnd(long double v) {
     return static_cast<std::int32_t>(std::nearbyint(v));
 }
 
+TSectorRange RangeOfSamples(const TVector& samples, long double span) {
+    TSectorRange r;
+    const std::size_t n = samples.size();
+    const long double step = n > 1 ? 1.0L / static_cast<long double>(n - 1) : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const long double x = static_cast<long double>(i) * step;
+        const long double y = std::isfinite(samples[i]) ? samples[i] : 0;
+        if (i == 0) {
+            r.Minimum = r.Maximum = r.FirstValue = y;
+        } else if (y > r.Maximum) {
+            r.Maximum = y;
+            r.MaximumAt = x;
+        } else if (y < r.Minimum) {
+            r.Minimum = y;
+            r.MinimumAt = x;
+        }
+        r.LastValue = y;
+    }
+    if (r.Minimum > 0) r.Minimum = 0;
+    r.Span = span;
+    return r;
+}
+
 TRect ZoomRect(const TRect& rect, long double zoom) {
     return {Rnd(zoom * rect.Left), Rnd(zoom * rect.Top), Rnd(zoom * rect.Right),
             Rnd(zoom * rect.Bottom)};
@@ -72,6 +95,7 @@ std::string VerticalCaption(const TSector& t, int order) {
         case 0: text = "Position [Encoder edges]"; break;
         case 1: text = "Speed [Encoder edges/s]"; break;
         case 2: text = "Acceleration [Encoder edges/s^2]"; break;
+        case 3: text = "Jerk [Encoder edges/s^3]"; break;
         default: return {};
     }
     if (t.MoveType > 0) text += " on axis " + FormatInteger(t.MoveAxis);
@@ -149,24 +173,29 @@ void DrawCurve(TCurveClass& law, TCanvas& c, const TRect& r, const TGraphArgs& a
     const auto colourAt = [&](long double x) {
         return &target == law.Sector ? law.PlotColor(a.Colour, x) : a.Colour;
     };
+    const auto valueAt = [&](int i, long double x) {
+        return a.Samples ? (i < static_cast<int>(a.Samples->size()) ? (*a.Samples)[i] : 0.0L)
+                         : law.Evaluate(target, a.Order, x);
+    };
     const int n = target.TableLength;
     if (n >= 2) {
         const long double step = 1.0L / (n - 1);
         for (int i = 0; i < n; ++i) {
             const long double x = i * step;
-            const long double v = law.Evaluate(target, a.Order, x);
+            const long double v = valueAt(i, x);
             c.SetPenColor(colourAt(x));
             c.LineTo(Rnd(s.Px(x)), Rnd(yb - s.K * v));
         }
     } else {
         // A table of one point (or none, which the sampling reads as one): its
         // single value at position 0, as the range analysis sees it.
-        const long double v = law.Evaluate(target, a.Order, 0);
+        const long double v = valueAt(0, 0);
         c.SetPenColor(colourAt(0));
         c.LineTo(Rnd(s.Px(0)), Rnd(yb - s.K * v));
     }
 
-    const long double e = law.Evaluate(target, a.Order, 1.0L);
+    const long double e =
+        a.Samples ? (a.Samples->empty() ? 0.0L : a.Samples->back()) : law.Evaluate(target, a.Order, 1.0L);
 
     if (a.Labels) {
         c.SetPenColor(GraphGuideColour);

@@ -26,8 +26,11 @@ struct TGraphArgs {
     TSectorRange Range;         // the vertical scale is fitted to it
     long double ValueOffset = 0;
     std::int32_t Margin = 0;
-    std::int32_t Order = 0;     // 0 position, 1 speed, 2 acceleration
+    std::int32_t Order = 0;     // 0 position, 1 speed, 2 acceleration, 3 jerk
     bool Labels = false;
+    // The values at the target's table points, drawn in place of the law's own for
+    // an order the laws do not evaluate (the jerk); null: the law's Evaluate.
+    const TVector* Samples = nullptr;
 };
 
 // The scales of a zoomed rectangle, shared by the curve and the texts.
@@ -39,6 +42,10 @@ struct TGraphScale {
     std::int32_t BaseY = 0;     // yb
     long double Px(long double x) const { return X0 + PlotWidth * x; }
 };
+
+// The range of values sampled at a sector's table points, by the rules of
+// AnalyseRange: the first of equal extremes, the minimum never above 0.
+TSectorRange RangeOfSamples(const TVector& samples, long double span);
 
 TRect ZoomRect(const TRect& rect, long double zoom);
 TGraphScale GraphScale(const TRect& zoomed, const TGraphArgs& args);

@@ -1,0 +1,83 @@
+#include "analysis/ProfilePictures.h"
+
+#include <algorithm>
+
+namespace pravix {
+
+namespace {
+
+TProfileSamples JerkOfEverySector(const TCurveSet& laws, const TSectors& sectors) {
+    TProfileSamples jerk;
+    for (const TSectorList* s = sectors.First; s; s = s->Next) jerk.push_back(JerkShape(laws, *s));
+    return jerk;
+}
+
+// The plotted value at fraction x of slice i, as its graph draws it: the law's own
+// order, or the nearest table point's sample.
+long double PlottedAt(const TCurveSet& laws, const TProfilePlan& plan, std::size_t i, long double x) {
+    const TGraphArgs& a = plan.Graphs[i];
+    const TSector& sector = *plan.Slices[i].Sector;
+    if (!a.Samples) return laws.Of(sector).Evaluate(sector, a.Order, x);
+    if (a.Samples->empty()) return 0;
+    const long double last = static_cast<long double>(a.Samples->size() - 1);
+    return (*a.Samples)[static_cast<std::size_t>(Rnd(std::clamp(x, 0.0L, 1.0L) * last))];
+}
+
+}  // namespace
+
+void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                       const TSectorList& current, int order, TPoint scroll, long double zoom) {
+    if (order != JerkOrder) {
+        DrawSectorView(laws, canvas, client, current, order, scroll, zoom);
+        return;
+    }
+    const TVector jerk = JerkShape(laws, current);
+    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &jerk);
+}
+
+std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& plan,
+                                     const TProfileReport& report) {
+    std::vector<TPoint> centres;
+    if (plan.Graphs.empty()) return centres;
+    const int order = plan.Graphs.front().Order;
+    if (order < 0 || order >= DerivativeOrders) return centres;
+    for (const TJointJump& j : report.Joints) {
+        if (!j.Marked[order]) continue;
+        // Between sectors the mark sits where the right one starts; inside a
+        // piecewise sector at its point's fraction of the sector.
+        const std::size_t i = static_cast<std::size_t>(j.RightSector - 1);
+        if (j.RightSector < 1 || i >= plan.Graphs.size()) continue;
+        long double x = 0;
+        if (j.Point >= 0 && i < report.Sectors.size()) {
+            const long double length = report.Sectors[i].Unit.Length;
+            x = length != 0 ? j.X / length : 0;
+        }
+        const TGraphArgs& a = plan.Graphs[i];
+        const TGraphScale s = GraphScale(ZoomRect(a.Rect, a.Zoom), a);
+        const long double v = PlottedAt(laws, plan, i, x);
+        centres.push_back({Rnd(s.Px(x)), Rnd(s.BaseY - s.K * v)});
+    }
+    return centres;
+}
+
+void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                        const TSectors& sectors, int order, TPoint scroll, long double zoom,
+                        const TProfileReport* report) {
+    const TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors) : TProfileSamples{};
+    const TProfileSamples* samples = order == JerkOrder ? &jerk : nullptr;
+    const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples);
+    DrawCompleteProfile(laws, canvas, plan);
+    if (!report) return;
+    canvas.SetPenColor(JointMarkColour);
+    canvas.SetPenWidth(1);
+    constexpr int r = JointMarkRadius;
+    for (const TPoint& c : JointMarkCentres(laws, plan, *report)) {
+        canvas.MoveTo(c.X - r, c.Y - r);
+        canvas.LineTo(c.X + r, c.Y - r);
+        canvas.LineTo(c.X + r, c.Y + r);
+        canvas.LineTo(c.X - r, c.Y + r);
+        canvas.LineTo(c.X - r, c.Y - r);
+    }
+}
+
+}  // namespace pravix

@@ -1,0 +1,30 @@
+// The two views as the window draws them: the three orders the laws plot, the jerk
+// from each law's exact third derivative, and on the complete profile a red mark at
+// every joint whose jump in the plotted order the report marks.
+#pragma once
+
+#include <vector>
+
+#include "analysis/ProfileReport.h"
+#include "curves/CompleteProfile.h"
+
+namespace pravix {
+
+constexpr int JerkOrder = 3;
+constexpr TColor JointMarkColour = clRed;
+constexpr int JointMarkRadius = 3;  // the mark is a square 2 r + 1 pixels wide
+
+void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                       const TSectorList& current, int order, TPoint scroll, long double zoom);
+
+// Without a report no joints are marked.
+void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                        const TSectors& sectors, int order, TPoint scroll, long double zoom,
+                        const TProfileReport* report);
+
+// The centres of the marks DrawProfilePicture draws: on the curve where the sector
+// or segment after the joint starts.
+std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& plan,
+                                     const TProfileReport& report);
+
+}  // namespace pravix
