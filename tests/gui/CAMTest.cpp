@@ -163,7 +163,7 @@ std::vector<std::string> MenuTexts(const QList<QAction*>& actions) {
 TEST_F(CAMTest, MenusAndToolBar) {
     TCAM& cam = Start();
     const std::vector<std::string> menus = {
-        "&File: New... Open... Save Save as... - Exit",
+        "&File: New... Open... Save Save as... - Export samples... Export picture... - Exit",
         "&Edit: Copy Paste",
         "&Sector: Sector c&lass... Next Previous Delete Sector zoom: Zoom in Zoom out "
         "Profile zoom: Zoom in Zoom out",
@@ -782,9 +782,9 @@ TEST_F(CAMTest, OptionsChangeTheNextApplyOnly) {
     cam.CompleteProgramList1Click();
     cam.btnApplyClick();
     long long offered = 0;
-    cam.ShowOptions = [&](long long v) -> std::optional<long long> {
-        offered = v;
-        return 2000;
+    cam.ShowOptions = [&](const TOptionValues& v) -> std::optional<TOptionValues> {
+        offered = v.InitialTableValue;
+        return TOptionValues{2000, v.JumpTolerance};
     };
     cam.Options1Click();
     EXPECT_EQ(offered, 1000);
@@ -792,7 +792,7 @@ TEST_F(CAMTest, OptionsChangeTheNextApplyOnly) {
     EXPECT_TRUE(Contains(Listing(), "tablestart=1000"));
     cam.btnApplyClick();
     EXPECT_TRUE(Contains(Listing(), "tablestart=2000"));
-    cam.ShowOptions = [](long long) -> std::optional<long long> { return std::nullopt; };
+    cam.ShowOptions = [](const TOptionValues&) -> std::optional<TOptionValues> { return std::nullopt; };
     cam.Options1Click();
     EXPECT_EQ(cam.Profile.InitialTableValue, 2000);
 }

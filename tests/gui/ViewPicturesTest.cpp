@@ -4,9 +4,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QString>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/CAM.h"
+#include "analysis/ProfilePictures.h"
 #include "app/PaintBox.h"
 #include "platform/SettingsStore.h"
 #include "support/RecordingPrompts.h"
@@ -68,7 +71,15 @@ protected:
 
 }  // namespace
 
-// The three orders the laws plot come out pixel for pixel as they did.
+// Pixels within a joint mark of any of the centres are not compared.
+bool NearAMark(const std::vector<TPoint>& centres, int x, int y) {
+    for (const TPoint& c : centres)
+        if (std::abs(x - c.X) <= JointMarkRadius && std::abs(y - c.Y) <= JointMarkRadius) return true;
+    return false;
+}
+
+// The three orders the laws plot come out pixel for pixel as they did; the complete
+// profile differs only in its marks at the joints that jump in the plotted order.
 TEST_F(ViewPicturesTest, ExistingOrdersPaintAsBefore) {
     const bool write = qEnvironmentVariableIsSet("PRAVIX_WRITE_VIEW_PICTURES");
     if (write) QDir().mkpath(PictureFolder);
@@ -83,7 +94,25 @@ TEST_F(ViewPicturesTest, ExistingOrdersPaintAsBefore) {
             }
             const QImage before = QImage(name).convertToFormat(QImage::Format_RGB32);
             ASSERT_FALSE(before.isNull()) << name.toStdString();
-            EXPECT_EQ(now, before) << name.toStdString();
+            ASSERT_EQ(now.size(), before.size()) << name.toStdString();
+            std::vector<TPoint> marks;
+            if (c.Sector == 0) {
+                const TProfilePlan plan =
+                    PlanCompleteProfile(window->Profile.Laws, {0, 0, 649, 125},
+                                        window->Profile.Sectors, order, {}, 1);
+                marks = JointMarkCentres(window->Profile.Laws, plan, window->Report());
+            }
+            int differing = 0;
+            for (int y = 0; y < now.height(); ++y)
+                for (int x = 0; x < now.width(); ++x)
+                    if (now.pixel(x, y) != before.pixel(x, y) && !NearAMark(marks, x, y)) ++differing;
+            EXPECT_EQ(differing, 0) << name.toStdString();
+            if (marks.empty()) {
+                EXPECT_EQ(now, before) << name.toStdString();
+            }
+            for (const TPoint& m : marks)
+                EXPECT_EQ(now.pixelColor(m.X + JointMarkRadius, m.Y), QColor(255, 0, 0))
+                    << name.toStdString() << " mark at " << m.X << "," << m.Y;
         }
     }
     EXPECT_TRUE(prompts.Errors.empty());

@@ -20,9 +20,11 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/CharacteristicsPage.h"
 #include "app/PaintBox.h"
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
+#include "app/ViewExport.h"
 #include "curves/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
 #include "document/ViewNavigation.h"
@@ -149,6 +151,8 @@ void TCAM::CreateActions() {
     Open1 = make("Open...", QKeySequence("Ctrl+O"));
     Save1 = make("Save", QKeySequence("Ctrl+S"));
     SaveAs1 = make("Save as...");
+    ExportSamples1 = make("Export samples...");
+    ExportPicture1 = make("Export picture...");
     Exit1 = make("Exit");
     Copy1 = make("Copy", QKeySequence("Ctrl+C"));
     Paste1 = make("Paste", QKeySequence("Ctrl+V"));
@@ -193,6 +197,8 @@ void TCAM::CreateActions() {
     for (QAction* a : {Save1, tbSave})
         connect(a, &QAction::triggered, this, [this] { SaveClick(); });
     connect(SaveAs1, &QAction::triggered, this, [this] { SaveAsClick(); });
+    connect(ExportSamples1, &QAction::triggered, this, [this] { ExportSamples1Click(); });
+    connect(ExportPicture1, &QAction::triggered, this, [this] { ExportPicture1Click(); });
     connect(Exit1, &QAction::triggered, this, [this] { ExitClick(); });
     connect(Copy1, &QAction::triggered, this, [this] { CopyClick(); });
     connect(Paste1, &QAction::triggered, this, [this] { PasteClick(); });
@@ -223,6 +229,8 @@ void TCAM::CreateMenus() {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu("&File");
     file->addActions({New1, Open1, Save1, SaveAs1});
+    file->addSeparator();
+    file->addActions({ExportSamples1, ExportPicture1});
     file->addSeparator();
     file->addAction(Exit1);
     QMenu* edit = bar->addMenu("&Edit");
@@ -318,6 +326,7 @@ void TCAM::CreateLayout() {
     tbProfile->addTab("Position");
     tbProfile->addTab("Speed");
     tbProfile->addTab("Acceleration");
+    tbProfile->addTab("Jerk");
     tbProfile->setExpanding(false);
     ProfileBox = new TPaintBox("ProfileBox", tbProfileFrame);
     ProfileBox->setMinimumSize(345, 293);
@@ -349,6 +358,8 @@ void TCAM::CreateLayout() {
     profileLayout->addWidget(CompleteProfileBox);
     pcProfilePages->addTab(tsProgramList, "Program Listing");
     pcProfilePages->addTab(tsProfile, "Profile");
+    tsCharacteristics = new TCharacteristicsPage(*this);
+    pcProfilePages->addTab(tsCharacteristics, "Characteristics");
     pcProfilePages->setCurrentIndex(0);
     auto* pagesRow = new QHBoxLayout;
     pagesRow->setContentsMargins(0, 0, 8, 0);
@@ -446,6 +457,7 @@ void TCAM::btnApplyClick() {
     }
     ProgramFile->Sync();
     if (TCurvePage* page = VisiblePage()) page->SectorApplied();
+    ReportCache.reset();
     emit Applied();
 }
 
@@ -729,8 +741,31 @@ void TCAM::ProgramFont1Click() {
 
 void TCAM::Options1Click() {
     if (!ShowOptions) return;
-    if (const auto value = ShowOptions(Profile.InitialTableValue))
-        Profile.InitialTableValue = *value;
+    const auto values = ShowOptions({Profile.InitialTableValue, JumpTolerance});
+    if (!values) return;
+    Profile.InitialTableValue = values->InitialTableValue;
+    if (values->JumpTolerance != JumpTolerance) {
+        JumpTolerance = values->JumpTolerance;
+        // The joints are judged anew at once; the listing waits for Apply.
+        ReportCache.reset();
+        tsCharacteristics->Refresh();
+        CompleteProfileBox->update();
+    }
+}
+
+const TProfileReport& TCAM::Report() {
+    if (!ReportCache) ReportCache = ReportProfile(Profile.Laws, Profile.Sectors, JumpTolerance);
+    return *ReportCache;
+}
+
+bool TCAM::ExportSamples1Click() {
+    FinishEditing();
+    return ExportSamples(*this);
+}
+
+bool TCAM::ExportPicture1Click() {
+    FinishEditing();
+    return ExportPicture(*this);
 }
 
 QString TCAM::HelpFilePath(const QString& programPath, const QString& helpName) {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -13,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "analysis/ProfileReport.h"
+#include "dialogs/ExportPictureDlg.h"
 #include "document/Profile.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
@@ -29,6 +32,7 @@ class QVBoxLayout;
 
 namespace pravix {
 
+class TCharacteristicsPage;
 class TCurvePage;
 class TPaintBox;
 class TProfileViews;
@@ -39,6 +43,12 @@ struct THintAnswer {
     bool Accepted = false;       // closed with OK
     bool SelectClass = true;     // "Select sector class" rather than "New profile"
     bool DoNotShowAgain = false; // "Do not show this dialog again" ticked
+};
+
+// What the options dialog edits.
+struct TOptionValues {
+    long long InitialTableValue = 0;
+    long double JumpTolerance = DefaultJumpTolerance;  // relative, as check's --tolerance
 };
 
 class TCAM : public QMainWindow {
@@ -68,7 +78,12 @@ public:
     std::function<QString(const QString& preset)> ChooseSaveFile;  // empty: cancelled
     std::function<bool(int& classIndex, int& pictureTab)> ChooseClass;  // true: OK
     std::function<std::optional<QFont>(const QFont& current)> ChooseFont;
-    std::function<std::optional<long long>(long long initialTableValue)> ShowOptions;
+    std::function<std::optional<TOptionValues>(const TOptionValues& current)> ShowOptions;
+    std::function<QString(const QString& preset)> ChooseSamplesFile;  // empty: cancelled
+    // Offered the current view and each view's size on screen.
+    std::function<std::optional<TPictureRequest>(const TPictureRequest& preset, QSize sectorSize,
+                                                 QSize profileSize)>
+        ChoosePicture;
     std::function<void()> ShowAbout;
     std::function<void()> ShowSplash;
     std::function<THintAnswer()> ShowHint;
@@ -80,7 +95,10 @@ public:
     // Window state.
     std::array<TCurvePage*, ProfileClassCount> Pages{};
     int VisibleClass = -1;  // the class whose page is shown
-    int ProfileView = 1;    // 0 position, 1 speed, 2 acceleration
+    int ProfileView = 1;    // 0 position, 1 speed, 2 acceleration, 3 jerk
+    // Kept for this run only, as the initial table value is: every start judges
+    // joints by the same default as pravix-cli check.
+    long double JumpTolerance = DefaultJumpTolerance;
     QString FileName = UntitledName;
     bool HasFileName = false;
     bool ShowSplashFlag = true;
@@ -106,6 +124,8 @@ public:
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
+    QAction* ExportSamples1 = nullptr;
+    QAction* ExportPicture1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
@@ -141,6 +161,7 @@ public:
     QWidget* tsProfile = nullptr;
     TProgramListing* ProgramFile = nullptr;
     TPaintBox* CompleteProfileBox = nullptr;
+    TCharacteristicsPage* tsCharacteristics = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 6> StatusPanels{};
     TProfileViews* Views = nullptr;  // paints both boxes and handles their mouse and zoom
@@ -151,6 +172,10 @@ public:
     void OpenClick();
     bool SaveClick();
     bool SaveAsClick();
+    // Each writes its file whole or not at all; false (after a message) on failure
+    // or when cancelled.
+    bool ExportSamples1Click();
+    bool ExportPicture1Click();
     void ExitClick();
     void Setcurveclass1Click();
     void NextClick();
@@ -181,6 +206,10 @@ public:
     bool ConfirmDiscard();
     // The help file's full name: the program's folder, then HelpFileName.
     static QString HelpFilePath(const QString& programPath, const QString& helpName);
+    // The characteristic values and joints of the profile as last applied, judged
+    // by JumpTolerance; worked out when first asked for after an Apply, since a
+    // profile of many long sectors takes a while.
+    const TProfileReport& Report();
 
 signals:
     // After every Apply; the views repaint from it.
@@ -210,6 +239,7 @@ private:
     int CurrentClass() const;
 
     std::string SavedSection;  // the section as last opened, saved or started anew
+    std::optional<TProfileReport> ReportCache;
     bool EverShown = false;
 };
 

@@ -9,6 +9,7 @@
 #include "app/CAM.h"
 #include "app/PaintBox.h"
 #include "editors/CurvePage.h"
+#include "analysis/ProfilePictures.h"
 #include "curves/CompleteProfile.h"
 #include "document/ViewNavigation.h"
 #include "qtplatform/QtCanvas.h"
@@ -58,21 +59,29 @@ void TProfileViews::FinishEditing() {
 }
 
 void TProfileViews::ProfileBoxPaint(QPainter& painter) {
-    if (const TSectorList* current = Window.Profile.Sectors.Current) {
-        TQtCanvas canvas(painter);
-        DrawSectorView(Window.Profile.Laws, canvas, ClientRect(*Window.ProfileBox), *current,
-                       Window.ProfileView, ToT(Window.SectorScroll), Window.SectorZoom);
-    }
+    PaintSector(painter, Window.ProfileBox->size());
     // Queued rather than painted inside this paint: Qt refuses nested repaints. Both
     // boxes still come out of the same pass over the window.
     Window.CompleteProfileBox->update();
 }
 
 void TProfileViews::CompleteProfileBoxPaint(QPainter& painter) {
+    PaintProfile(painter, Window.CompleteProfileBox->size());
+}
+
+void TProfileViews::PaintSector(QPainter& painter, QSize size) {
+    const TSectorList* current = Window.Profile.Sectors.Current;
+    if (!current) return;
     TQtCanvas canvas(painter);
-    DrawCompleteProfile(Window.Profile.Laws, canvas, ClientRect(*Window.CompleteProfileBox),
-                        Window.Profile.Sectors, Window.ProfileView, ToT(Window.ProfileScroll),
-                        Window.ProfileZoom);
+    DrawSectorPicture(Window.Profile.Laws, canvas, {0, 0, size.width(), size.height()}, *current,
+                      Window.ProfileView, ToT(Window.SectorScroll), Window.SectorZoom);
+}
+
+void TProfileViews::PaintProfile(QPainter& painter, QSize size) {
+    TQtCanvas canvas(painter);
+    DrawProfilePicture(Window.Profile.Laws, canvas, {0, 0, size.width(), size.height()},
+                       Window.Profile.Sectors, Window.ProfileView, ToT(Window.ProfileScroll),
+                       Window.ProfileZoom, &Window.Report());
 }
 
 void TProfileViews::ProfileBoxMouseDown(QMouseEvent& e) {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QSize>
 #include <functional>
 
 class QMouseEvent;
@@ -30,6 +31,9 @@ public:
 
     void ProfileBoxPaint(QPainter& painter);
     void CompleteProfileBoxPaint(QPainter& painter);
+    // Either view as it is shown, zoom and shift included, in a picture of any size.
+    void PaintSector(QPainter& painter, QSize size);
+    void PaintProfile(QPainter& painter, QSize size);
     void ProfileBoxMouseDown(QMouseEvent& e);
     void ProfileBoxMouseMove(QMouseEvent& e);
     void ProfileBoxMouseUp(QMouseEvent& e);

@@ -10,6 +10,7 @@
 
 #include "app/CAM.h"
 #include "dialogs/AboutBox.h"
+#include "dialogs/ExportPictureDlg.h"
 #include "dialogs/HintDlg.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/OptionsDlg.h"
@@ -64,14 +65,26 @@ void InstallStandardDialogs(TCAM& cam) {
         }
         return ok;
     };
-    cam.ShowOptions = [&cam](long long value) -> std::optional<long long> {
+    cam.ShowOptions = [&cam](const TOptionValues& values) -> std::optional<TOptionValues> {
         TOptions dialog(cam.Prompts, &cam);
         // The dialog edits a 32-bit value; one read from a file may lie beyond it.
         dialog.TableValue = static_cast<std::int32_t>(
-            std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
+            std::clamp<long long>(values.InitialTableValue, std::numeric_limits<std::int32_t>::min(),
                                   std::numeric_limits<std::int32_t>::max()));
+        dialog.JumpTolerance = values.JumpTolerance;
         if (dialog.ShowModal() != mrOk) return std::nullopt;
-        return dialog.TableValue;
+        return TOptionValues{dialog.TableValue, dialog.JumpTolerance};
+    };
+    cam.ChooseSamplesFile = [&cam](const QString& preset) {
+        return QFileDialog::getSaveFileName(&cam, "Export samples", preset,
+                                            "CSV files (*.csv);;All files (*)");
+    };
+    cam.ChoosePicture = [&cam](const TPictureRequest& preset, QSize sectorSize,
+                               QSize profileSize) -> std::optional<TPictureRequest> {
+        TExportPicture dialog(cam.Prompts, sectorSize, profileSize, &cam);
+        dialog.Request = preset;
+        if (dialog.ShowModal() != mrOk) return std::nullopt;
+        return dialog.Request;
     };
     cam.ShowAbout = [&cam] { (new TAboutBox(&cam))->show(); };
     cam.ShowSplash = [&cam] {

@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 #include "dialogs/FormFont.h"
 #include "dialogs/ScreenCentre.h"
 #include "dialogs/ModalResult.h"
+#include "analysis/ProfileReport.h"
 #include "fileformat/Conversion.h"
 
 namespace pravix {
@@ -26,7 +28,16 @@ TOptions::TOptions(TPrompts& prompts, QWidget* parent) : QDialog(parent), Prompt
     Label1->move(16, 20);
     Label1->adjustSize();
     edtInitialTable = new QLineEdit(this);
-    edtInitialTable->setGeometry(qMax(112, Label1->x() + Label1->width() + 6), 16, 81, 21);
+    Label2 = new QLabel("Jump tolerance:", this);
+    Label2->move(16, 52);
+    Label2->adjustSize();
+    const int fieldLeft = qMax(112, qMax(Label1->x() + Label1->width(), Label2->x() + Label2->width()) + 6);
+    edtInitialTable->setGeometry(fieldLeft, 16, 81, 21);
+    edtTolerance = new QLineEdit(this);
+    edtTolerance->setObjectName("edtTolerance");
+    edtTolerance->setGeometry(fieldLeft, 48, 81, 21);
+    edtTolerance->setToolTip("A joint's jump is marked when it exceeds this fraction of the "
+                             "profile's largest value of the same order");
     OKBtn = new QPushButton("OK", this);
     OKBtn->setGeometry(79, 180, 75, 25);
     OKBtn->setDefault(true);
@@ -44,6 +55,7 @@ TOptions::TOptions(TPrompts& prompts, QWidget* parent) : QDialog(parent), Prompt
 
 int TOptions::ShowModal() {
     edtInitialTable->setText(QString::number(TableValue));
+    edtTolerance->setText(QString::fromStdString(RoundTripText(JumpTolerance)));
     FieldChecked = true;
     FieldValid = true;
     edtInitialTable->setFocus();
@@ -66,6 +78,21 @@ bool TOptions::edtInitialTableExit() {
     return FieldValid;
 }
 
+bool TOptions::edtToleranceCheck() {
+    const std::string text = edtTolerance->text().trimmed().toStdString();
+    long double value = 0;
+    if (!TryStrToReal(text, value) || !std::isfinite(value) || value < 0) {
+        Prompts.ShowError("'" + text + "' is not a valid jump tolerance: give a number of 0 or "
+                          "more, such as 1e-6",
+                          "Pravix");
+        edtTolerance->setFocus();
+        edtTolerance->selectAll();
+        return false;
+    }
+    JumpTolerance = value;
+    return true;
+}
+
 void TOptions::OKBtnClick() {
     // Enter reaches OK without the field losing the focus; the typed value counts
     // all the same, and a bad one keeps the dialog open to be corrected.
@@ -74,6 +101,7 @@ void TOptions::OKBtnClick() {
         edtInitialTable->setFocus();
         return;
     }
+    if (!edtToleranceCheck()) return;
     done(mrOk);
 }
 

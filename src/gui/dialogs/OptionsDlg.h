@@ -1,4 +1,5 @@
-// "Options": edits the initial table value of the program listing.
+// "Options": edits the initial table value of the program listing and the
+// tolerance the joints of the profile are judged by.
 #pragma once
 
 #include <QDialog>
@@ -20,6 +21,7 @@ public:
     explicit TOptions(TPrompts& prompts, QWidget* parent = nullptr);
 
     std::int32_t TableValue = 0;  // set before ShowModal, read after mrOk
+    long double JumpTolerance = 0;  // likewise: relative to each order's largest value
 
     // Shows TableValue in the field and runs the dialog: mrOk or mrCancel.
     int ShowModal();
@@ -27,10 +29,15 @@ public:
     // shows "'text' is not a valid integer value" and leaves TableValue alone.
     // Returns whether the text was taken.
     bool edtInitialTableExit();
+    // Takes the tolerance field's text into JumpTolerance; a text that is no number
+    // of 0 or more says so and leaves JumpTolerance alone.
+    bool edtToleranceCheck();
 
     QFrame* Bevel1 = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* edtInitialTable = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* edtTolerance = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 

@@ -1,0 +1,164 @@
+#include "app/CharacteristicsPage.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/CAM.h"
+#include "fileformat/HeaderFormat.h"
+
+namespace pravix {
+
+namespace {
+
+const char* const OrderTitles[DerivativeOrders] = {"Position", "Speed", "Acceleration", "Jerk"};
+
+QString Number(long double v) {
+    if (v == 0 || !std::isfinite(v)) return "0";
+    return QString::number(static_cast<double>(v), 'g', 6);
+}
+
+QString WithUnit(long double v, const char* unit) {
+    return *unit ? Number(v) + " " + unit : Number(v);
+}
+
+QTableWidget* NewTable(const QStringList& headers, QWidget* parent) {
+    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+    table->setHorizontalHeaderLabels(headers);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return table;
+}
+
+void Put(QTableWidget& table, int row, int column, const QString& text) {
+    table.setItem(row, column, new QTableWidgetItem(text));
+}
+
+QString SectorName(const TSectorCharacteristics& c) {
+    return c.Number == 0 ? QString("Profile") : QString::number(c.Number);
+}
+
+// Where an extreme was first reached; in the whole profile with its sector.
+QString At(const TSectorCharacteristics& c, long double x, int sector) {
+    return c.Number == 0 ? Number(x) + QString(" (sector %1)").arg(sector) : Number(x);
+}
+
+QString JointName(const TJointJump& j) {
+    if (j.Point < 0) return QString("%1|%2").arg(j.LeftSector).arg(j.RightSector);
+    return QString("%1 point %2").arg(j.LeftSector).arg(j.Point + 1);
+}
+
+// A joint between sectors of different units is read in each side's own.
+QString JointUnit(const TProfileReport& r, const TJointJump& j) {
+    const THorizontalUnit& left = r.Sectors[j.LeftSector - 1].Unit;
+    const THorizontalUnit& right = r.Sectors[j.RightSector - 1].Unit;
+    if (left.Kind == right.Kind) return left.Name;
+    return QString(left.Name) + " | " + right.Name;
+}
+
+}  // namespace
+
+TCharacteristicsPage::TCharacteristicsPage(TCAM& window) : Window(window) {
+    setObjectName("tsCharacteristics");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    layout->addWidget(split);
+
+    QStringList values = {"Sector", "Class", "Span", "Start", "End"};
+    for (int k = 1; k < DerivativeOrders; ++k)
+        values << QString(OrderTitles[k]) + " min" << "at x" << QString(OrderTitles[k]) + " max"
+               << "at x";
+    Values = NewTable(values, split);
+    Values->setObjectName("Values");
+
+    auto* joints = new QWidget(split);
+    auto* jointsLayout = new QVBoxLayout(joints);
+    jointsLayout->setContentsMargins(0, 0, 0, 0);
+    JointsCaption = new QLabel(joints);
+    JointsCaption->setObjectName("JointsCaption");
+    JointsCaption->setWordWrap(true);
+    Joints = NewTable({"Joint", "x", "Position", "Speed", "Acceleration", "Jerk", "Unit"}, joints);
+    Joints->setObjectName("Joints");
+    jointsLayout->addWidget(JointsCaption);
+    jointsLayout->addWidget(Joints, 1);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    connect(&Window, &TCAM::Applied, this, [this] { Refresh(); });
+}
+
+void TCharacteristicsPage::Refresh() {
+    Stale = true;
+    if (isVisible()) Fill();
+}
+
+void TCharacteristicsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (Stale) Fill();
+}
+
+void TCharacteristicsPage::Fill() {
+    Stale = false;
+    const TProfileReport& r = Window.Report();
+    std::vector<TSectorCharacteristics> rows = r.Sectors;
+    rows.push_back(r.Whole);
+    Values->setRowCount(static_cast<int>(rows.size()));
+    const QBrush current(QColor(255, 255, 192));
+    for (int row = 0; row < Values->rowCount(); ++row) {
+        const TSectorCharacteristics& c = rows[row];
+        int column = 0;
+        Put(*Values, row, column++, SectorName(c));
+        Put(*Values, row, column++, c.Number == 0 ? QString() : QString::fromStdString(ClassWordOf(c.ProfileClass)));
+        Put(*Values, row, column++, Number(c.Span));
+        Put(*Values, row, column++, Number(c.StartPosition));
+        Put(*Values, row, column++, Number(c.EndPosition));
+        for (int k = 1; k < DerivativeOrders; ++k) {
+            const TExtremes& e = c.Extremes[k];
+            Put(*Values, row, column++, WithUnit(e.Minimum, c.Unit.Name));
+            Put(*Values, row, column++, At(c, e.MinimumAt, e.MinimumSector));
+            Put(*Values, row, column++, WithUnit(e.Maximum, c.Unit.Name));
+            Put(*Values, row, column++, At(c, e.MaximumAt, e.MaximumSector));
+        }
+        const bool isCurrent = c.Number != 0 && c.Number == Window.Profile.Sectors.CurrentNumber;
+        for (int col = 0; col < Values->columnCount(); ++col) {
+            QTableWidgetItem* item = Values->item(row, col);
+            if (isCurrent) item->setBackground(current);
+            if (c.Number == 0 || isCurrent) {
+                QFont font = item->font();
+                font.setBold(true);
+                item->setFont(font);
+            }
+        }
+    }
+
+    QString caption = QString("Joints: a jump in red exceeds %1 of the profile's largest value of its order (")
+                          .arg(Number(r.RelativeTolerance));
+    for (int k = 0; k < DerivativeOrders; ++k)
+        caption += QString(k ? ", " : "") + QString(OrderTitles[k]).toLower() + " " + Number(r.Tolerance[k]);
+    JointsCaption->setText(caption + ")" + (r.Joints.empty() ? "; there are no joints." : ""));
+    Joints->setRowCount(static_cast<int>(r.Joints.size()));
+    for (int row = 0; row < Joints->rowCount(); ++row) {
+        const TJointJump& j = r.Joints[row];
+        Put(*Joints, row, 0, JointName(j));
+        Put(*Joints, row, 1, j.Point < 0 ? QString() : Number(j.X));
+        bool marked = false;
+        for (int k = 0; k < DerivativeOrders; ++k) {
+            Put(*Joints, row, 2 + k, Number(j.Jump[k]));
+            if (j.Marked[k]) {
+                marked = true;
+                Joints->item(row, 2 + k)->setForeground(Qt::red);
+            }
+        }
+        Put(*Joints, row, 6, JointUnit(r, j));
+        if (marked) Joints->item(row, 0)->setForeground(Qt::red);
+    }
+}
+
+}  // namespace pravix
