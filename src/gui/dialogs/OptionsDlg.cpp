@@ -10,7 +10,6 @@
 #include "dialogs/FormFont.h"
 #include "dialogs/ScreenCentre.h"
 #include "dialogs/ModalResult.h"
-#include "analysis/ProfileReport.h"
 #include "fileformat/Conversion.h"
 
 namespace pravix {

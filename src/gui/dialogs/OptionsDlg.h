@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "analysis/ProfileReport.h"
 #include "platform/Prompts.h"
 
 class QFrame;
@@ -21,7 +22,7 @@ public:
     explicit TOptions(TPrompts& prompts, QWidget* parent = nullptr);
 
     std::int32_t TableValue = 0;  // set before ShowModal, read after mrOk
-    long double JumpTolerance = 0;  // likewise: relative to each order's largest value
+    long double JumpTolerance = DefaultJumpTolerance;  // likewise; relative to each order's largest value
 
     // Shows TableValue in the field and runs the dialog: mrOk or mrCancel.
     int ShowModal();

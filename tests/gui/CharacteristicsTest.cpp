@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "app/CAM.h"
+#include "app/CharacteristicsPage.h"
+#include "analysis/ProfilePictures.h"
+#include "app/PaintBox.h"
+#include "platform/SettingsStore.h"
+#include "support/RecordingPrompts.h"
+
+using namespace pravix;
+
+namespace {
+
+class CharacteristicsTest : public ::testing::Test {
+protected:
+    TMemorySettingsStore settings;
+    pravix::testing::TRecordingPrompts prompts;
+    std::unique_ptr<TCAM> window;
+
+    void Open(const char* fixture) {
+        window = std::make_unique<TCAM>(settings, &prompts);
+        window->ProfileBox->setFixedSize(345, 293);
+        window->CompleteProfileBox->setFixedSize(649, 125);
+        window->resize(1100, 900);
+        window->show();
+        ASSERT_TRUE(window->OpenFile(QStringLiteral(PRAVIX_FIXTURES "/") + fixture));
+        QApplication::processEvents();
+    }
+    TCharacteristicsPage& Page() { return *window->tsCharacteristics; }
+    QString Value(int row, int column) { return Page().Values->item(row, column)->text(); }
+    QImage Profile(int order) {
+        window->tbProfile->setCurrentIndex(order);
+        return window->CompleteProfileBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // The columns of the red pixels, -1 -1 for none.
+    static std::pair<int, int> RedColumns(const QImage& image) {
+        std::pair<int, int> span{-1, -1};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == QColor(255, 0, 0)) {
+                    if (span.first < 0 || x < span.first) span.first = x;
+                    span.second = std::max(span.second, x);
+                }
+        return span;
+    }
+};
+
+}  // namespace
+
+// A sine sector followed by one on a base speed of 0.5 per table point: one row
+// each, one for the profile, the current one highlighted, and the speed step red.
+TEST_F(CharacteristicsTest, PageShowsTheSectorsAndTheMarkedJoint) {
+    Open("speed-step.BAS");
+    window->pcProfilePages->setCurrentWidget(&Page());
+    QApplication::processEvents();
+    QTableWidget& values = *Page().Values;
+    ASSERT_EQ(values.rowCount(), 3);
+    EXPECT_EQ(Value(0, 0), "1");
+    EXPECT_EQ(Value(0, 1), "SinCurve");
+    EXPECT_EQ(Value(0, 2), "101");                // span
+    EXPECT_EQ(Value(0, 4), "100");                // end
+    EXPECT_EQ(Value(0, 7), "2 per table point");  // speed max, 2 x 100 / 100
+    EXPECT_EQ(Value(0, 8), "50");                 // at the middle table point
+    EXPECT_EQ(Value(1, 3), "100");                // chained start of sector 2
+    EXPECT_EQ(Value(1, 5), "0.5 per table point");
+    EXPECT_EQ(Value(2, 0), "Profile");
+    EXPECT_EQ(Value(2, 4), "250");
+    EXPECT_EQ(Value(2, 8), "50 (sector 2)");
+    const auto highlighted = [&](int row) { return values.item(row, 3)->background().style() != Qt::NoBrush; };
+    EXPECT_TRUE(highlighted(0));
+    EXPECT_FALSE(highlighted(1));
+
+    QTableWidget& joints = *Page().Joints;
+    ASSERT_EQ(joints.rowCount(), 1);
+    EXPECT_EQ(joints.item(0, 0)->text(), "1|2");
+    EXPECT_EQ(joints.item(0, 3)->text(), "0.5");
+    EXPECT_EQ(joints.item(0, 3)->foreground().color(), QColor(Qt::red));
+    for (int order : {0, 2, 3})
+        EXPECT_NE(joints.item(0, 2 + order)->foreground().color(), QColor(Qt::red)) << order;
+    EXPECT_EQ(joints.item(0, 6)->text(), "per table point");
+
+    // The next Apply, with sector 2 current, moves the highlight.
+    window->NextClick();
+    EXPECT_FALSE(highlighted(0));
+    EXPECT_TRUE(highlighted(1));
+}
+
+// Filled only while on screen: an Apply behind another page leaves the tables as
+// they were until the page is shown.
+TEST_F(CharacteristicsTest, PageIsFilledOnlyWhenShown) {
+    Open("speed-step.BAS");
+    EXPECT_EQ(Page().Values->rowCount(), 0);
+    window->pcProfilePages->setCurrentWidget(&Page());
+    QApplication::processEvents();
+    EXPECT_EQ(Page().Values->rowCount(), 3);
+    window->pcProfilePages->setCurrentWidget(window->tsProgramList);
+    ASSERT_TRUE(window->OpenFile(QStringLiteral(PRAVIX_FIXTURES "/mixed.BAS")));
+    EXPECT_EQ(Page().Values->rowCount(), 3);  // still speed-step's two sectors and the profile
+    window->pcProfilePages->setCurrentWidget(&Page());
+    QApplication::processEvents();
+    EXPECT_EQ(Page().Values->rowCount(), 4);
+}
+
+// The red marks sit at the joint of sectors 1 and 2 (x = 649 x 101 / 202) and only
+// in the order that jumps; a profile that joins smoothly has none; a tolerance
+// above the jump takes the mark away, on the profile and on the page.
+TEST_F(CharacteristicsTest, MarksOnlyAtJointsThatJumpInThePlottedOrder) {
+    Open("speed-step.BAS");
+    window->pcProfilePages->setCurrentWidget(window->tsProfile);
+    QApplication::processEvents();
+    const auto speed = RedColumns(Profile(1));
+    EXPECT_GE(speed.first, 324 - JointMarkRadius);
+    EXPECT_LE(speed.second, 325 + JointMarkRadius);
+    EXPECT_GE(speed.second, speed.first);
+    for (int order : {0, 2, 3}) EXPECT_EQ(RedColumns(Profile(order)).first, -1) << order;
+
+    window->ShowOptions = [](const TOptionValues& v) -> std::optional<TOptionValues> {
+        EXPECT_EQ(v.JumpTolerance, DefaultJumpTolerance);
+        return TOptionValues{v.InitialTableValue, 0.5L};  // 0.5 x 2.5 is above the step
+    };
+    window->Options1Click();
+    EXPECT_EQ(RedColumns(Profile(1)).first, -1);
+    window->pcProfilePages->setCurrentWidget(&Page());
+    QApplication::processEvents();
+    EXPECT_NE(Page().Joints->item(0, 3)->foreground().color(), QColor(Qt::red));
+
+    Open("smooth.BAS");
+    window->pcProfilePages->setCurrentWidget(window->tsProfile);
+    QApplication::processEvents();
+    for (int order = 0; order < 4; ++order) EXPECT_EQ(RedColumns(Profile(order)).first, -1) << order;
+}
+
+// The fourth tab plots the sine law's exact third derivative, 4 pi^2 D cos(2 pi x)
+// per normalised x, on the scale of its extremes; the complete profile follows.
+TEST_F(CharacteristicsTest, JerkTabDrawsTheJerkShape) {
+    Open("speed-step.BAS");
+    ASSERT_EQ(window->tbProfile->count(), 4);
+    EXPECT_EQ(window->tbProfile->tabText(3), "Jerk");
+    window->tbProfile->setCurrentIndex(3);
+    EXPECT_EQ(window->ProfileView, 3);
+    const QImage sector = window->ProfileBox->grab().toImage();
+    const long double top = 4 * std::numbers::pi_v<long double> * std::numbers::pi_v<long double> * 100;
+    const long double k = (293 - 80) / (2 * top);
+    for (int i : {0, 10, 25, 40, 50, 75, 90, 100}) {
+        const long double x = i / 100.0L;
+        const long double v = top * std::cos(2 * std::numbers::pi_v<long double> * x);
+        const int px = static_cast<int>(std::lround(40 + 265 * x));
+        const int py = static_cast<int>(std::lround(40 + k * (top - v)));
+        bool white = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                white = white || sector.pixelColor(px + dx, py + dy) == QColor(Qt::white);
+        EXPECT_TRUE(white) << "sample " << i << " at " << px << "," << py;
+    }
+    // Both sectors share the jerk's range: each slice's curve is at its top where
+    // the slice starts and at its bottom in its middle.
+    window->pcProfilePages->setCurrentWidget(window->tsProfile);
+    QApplication::processEvents();
+    const QImage profile = Profile(3);
+    EXPECT_EQ(profile.pixelColor(1, 0), QColor(Qt::white));
+    EXPECT_EQ(profile.pixelColor(162, 124), QColor(Qt::white));
+    EXPECT_EQ(profile.pixelColor(486, 124), QColor(0, 128, 0));
+}
