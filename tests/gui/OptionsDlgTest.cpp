@@ -134,3 +134,26 @@ TEST(OptionsDlg, CorrectedTextAfterAnErrorIsTaken) {
     EXPECT_EQ(run.TableValue, 12);
     EXPECT_EQ(run.Messages.size(), 1u);
 }
+
+// The tolerance shows its preset; a text that is no number of 0 or more keeps the
+// dialog open with a message, and a corrected one is taken.
+TEST(OptionsDlg, JumpToleranceIsCheckedOnOk) {
+    pravix::testing::TRecordingPrompts prompts;
+    TOptions dialog(prompts);
+    dialog.TableValue = 1000;
+    dialog.JumpTolerance = 1e-6L;
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_EQ(dialog.edtTolerance->text(), "1e-06");
+        for (const char* bad : {"abc", "-1e-6", "", "1e5000"}) {
+            dialog.edtTolerance->setText(bad);
+            dialog.OKBtn->click();
+            EXPECT_TRUE(dialog.isVisible()) << bad;
+        }
+        dialog.edtTolerance->setText("0.001");
+        dialog.OKBtn->click();
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(dialog.JumpTolerance, 0.001L);
+    ASSERT_EQ(prompts.Errors.size(), 4u);
+    EXPECT_EQ(prompts.Errors[0], "'abc' is not a valid jump tolerance: give a number of 0 or more, such as 1e-6");
+}

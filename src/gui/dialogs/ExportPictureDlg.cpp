@@ -92,8 +92,10 @@ void TExportPicture::ViewChanged() {
 }
 
 int TExportPicture::ShowModal() {
-    const QSignalBlocker block(rbSectorView);
-    (Request.View == TPictureRequest::CompleteProfile ? rbCompleteProfile : rbSectorView)->setChecked(true);
+    {
+        const QSignalBlocker block(rbSectorView);
+        (Request.View == TPictureRequest::CompleteProfile ? rbCompleteProfile : rbSectorView)->setChecked(true);
+    }
     const QSize size = Request.Size.isValid() ? Request.Size
                        : Request.View == TPictureRequest::CompleteProfile ? ProfileSize
                                                                           : SectorSize;
