@@ -95,8 +95,8 @@ private:
     };
 
     void Step(char c);
-    // The fast paths: each consumes bytes from `p` in bulk and returns where it
-    // stopped, having done what Step would have done byte by byte.
+    // Feed's readers of a sector's lines and of the text between markers: each
+    // takes bytes from `p` in bulk, up to `end` at most, and returns where it stopped.
     const char* SkipToLineFeed(const char* p, const char* end);
     const char* ReadLineText(const char* p, const char* end);
     const char* SkipToQuote(const char* p, const char* end);
