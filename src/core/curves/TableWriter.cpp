@@ -33,6 +33,8 @@ std::size_t WriteTenThousandths(char* out, long long q) {
     return static_cast<std::size_t>(p - out);
 }
 
+}  // namespace
+
 std::string TenThousandthsText(long long q) {
     char text[32];
     return std::string(text, WriteTenThousandths(text, q));
@@ -41,10 +43,8 @@ std::string TenThousandthsText(long long q) {
 // Beyond this magnitude a table value takes the long double path: its count of
 // ten-thousandths stays far inside the ten digits of the short text and the 2^53
 // of exact doubles.
-constexpr double FastTableLimit = 5e5;
+static constexpr double FastTableLimit = 5e5;
 
-// The count of ten-thousandths that TenThousandthsOf gives for the long double
-// value that `y` stands for, when every value within y's bound rounds alike.
 // t = |y| 10^4 errs by at most u t, and frac - 0.5 by u / 2; the long double
 // rounding inside TenThousandthsOf errs by a few units of 2^-64 (t + 1). The
 // margin 4u (t + 1) covers all three. The sign needs no margin: a non-zero count
@@ -61,6 +61,8 @@ bool DecidedTenThousandths(const TBoundedDouble& y, long long& q) {
     q = y.Value < 0 ? -k : k;
     return true;
 }
+
+namespace {
 
 // The TABLE lines of a run of value texts, built as the values come.
 class TTableLines {
