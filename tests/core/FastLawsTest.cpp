@@ -61,16 +61,8 @@ TEST(FastTables, SectionOfRandomSectorsIsTheLongDoubleOne) {
             TSector s = cases.NextSector();
             s.TableLength = 2 + static_cast<int>(s.TableLength % 3000);
             if (i > 0) profile.Sectors.InsertSectorAfter();
-            TSector& target = *profile.Sectors.Current;
-            target.ProfileClass = s.ProfileClass;
-            target.MoveDistance = s.MoveDistance;
-            target.ExcitationDistance = s.ExcitationDistance;
-            target.LeadInPercent = s.LeadInPercent;
-            target.LeadOutPercent = s.LeadOutPercent;
-            target.IdleInPercent = s.IdleInPercent;
-            target.IdleOutPercent = s.IdleOutPercent;
-            target.TableLength = s.TableLength;
-            target.MoveType = i % 3;
+            s.MoveType = i % 3;
+            static_cast<TSector&>(*profile.Sectors.Current) = s;
         }
         const auto [fast, exact] = BothSections(profile);
         ASSERT_EQ(fast, exact) << "round " << round;
