@@ -35,6 +35,7 @@ run: build
 	$(BUILD)/src/gui/pravix $(ARGS)
 
 bench: build
+	$(BUILD)/tests/pravix_long_tests
 	$(BUILD)/bench/pravix_bench
 
 # The whole suite once more with address and undefined-behaviour checks.

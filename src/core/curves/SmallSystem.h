@@ -32,6 +32,43 @@ struct TSmallSystem {
     bool Solve(std::array<long double, N>& x) { return SolveSmallSystem(A.data(), B.data(), x.data(), N); }
 };
 
+// The last few results a law derived from a sector's parameters, keyed by those
+// parameters. One law object serves every sector (the complete profile draws them
+// in turn), and a law evaluates at every table point, so solving again at each
+// call would dominate; a key that differs in any bit (a sign of zero included)
+// is another entry, and a NaN never matches, so nothing stale is ever returned.
+template <std::size_t K, class TValue, std::size_t Slots = 8>
+class TSolutionCache {
+public:
+    using TKey = std::array<long double, K>;
+
+    template <class TSolve>
+    const TValue& Get(const TKey& key, TSolve solve) {
+        for (const TEntry& e : Entries_)
+            if (e.Used && Same(e.Key, key)) return e.Value;
+        TEntry& e = Entries_[Next_];
+        Next_ = (Next_ + 1) % Slots;
+        e.Key = key;
+        e.Value = solve();
+        e.Used = true;
+        return e.Value;
+    }
+
+private:
+    struct TEntry {
+        TKey Key{};
+        TValue Value{};
+        bool Used = false;
+    };
+    static bool Same(const TKey& a, const TKey& b) {
+        for (std::size_t i = 0; i < K; ++i)
+            if (!(a[i] == b[i]) || std::signbit(a[i]) != std::signbit(b[i])) return false;
+        return true;
+    }
+    std::array<TEntry, Slots> Entries_{};
+    std::size_t Next_ = 0;
+};
+
 // Phase boundaries are sums and differences of percentages over 100; a length
 // that is within a few units of rounding of the boundaries it joins is no length
 // at all, and dividing by it would blow noise up to garbage.

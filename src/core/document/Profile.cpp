@@ -33,7 +33,7 @@ TProfile::TProfile(TPrompts& prompts) : Prompts(prompts), Sectors(prompts) {
 long double TProfile::StartValueOf(const TSectorList* sector) {
     long double start = 0;
     for (const TSectorList* node = Sectors.First; node && node != sector; node = node->Next)
-        start += Laws.Of(*node).AnalyseRange(*node, 0).LastValue;
+        start += Laws.Of(*node).EndValue(*node);
     return start;
 }
 
@@ -60,7 +60,7 @@ void TProfile::Apply(TListing& listing) {
         law.Update(*node);
         law.GenerateSector(*node, listing, number, start);
         listing.Add(NextTableStart(*node));
-        start += law.AnalyseRange(*node, 0).LastValue;
+        start += law.EndValue(*node);
     }
     listing.Add(SectionStopMarker);
 }
@@ -96,7 +96,7 @@ void TProfile::WriteSection(std::string& file, TListing& work) {
             WriteFileLine(file, line);
         }
         WriteFileLine(file, NextTableStart(*node));
-        start += law.AnalyseRange(*node, 0).LastValue;
+        start += law.EndValue(*node);
     }
     WriteFileLine(file, SectionStopMarker);
 }

@@ -407,6 +407,12 @@ long double TPiecewiseCurve::Evaluate(const TSector& sector, int order, long dou
     return v;
 }
 
+long double TPiecewiseCurve::EndValue(const TSector& sector) {
+    // Evaluate hands the samples out in sweep order: start at the sweep's last step.
+    SampleCursor = sector.TableLength > 1 ? sector.TableLength - 1 : 0;
+    return TCurveClass::EndValue(sector);
+}
+
 long double TPiecewiseCurve::XSpan(const TSector& s) {
     switch (s.MoveType) {
         case 0: return s.TableLength;

@@ -64,6 +64,8 @@ public:
     void SelectAt(int boxWidth, int x, int y) override;
     // The next stored sample of the order; x = 0 restarts the sweep.
     long double Evaluate(const TSector& sector, int order, long double x) override;
+    // The last stored position sample, with the cursor left where a sweep leaves it.
+    long double EndValue(const TSector& sector) override;
     long double XSpan(const TSector& sector) override;
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
