@@ -59,10 +59,12 @@ set(PRAVIX_PACKAGE_MAINTAINER "Pravix developers <pravix@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pravix)
-set(CPACK_PACKAGE_VENDOR VexaDizeve)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Pravix builds electronic cam profiles from sectors of sine, offset sine and piecewise polynomial motion laws, plots them and writes them as controller BASIC programs. pravix-cli lists, saves and draws the same profiles without a window.")
+    "Pravix builds electronic cam profiles from sectors of sine, offset sine and
+piecewise polynomial motion laws, plots them and writes them as controller
+BASIC programs. pravix-cli lists, saves and draws the same profiles without
+a window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
