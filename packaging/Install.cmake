@@ -53,8 +53,8 @@ add_custom_target(pravix_man_pages ALL DEPENDS ${PRAVIX_MAN_GZ})
 install(FILES ${PRAVIX_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # `make package`: a Debian package whose dependencies dpkg-shlibdeps reads from the
-# programs themselves (Qt 6, the C++ runtime). Qt's platform plugins come with
-# libqt6gui6, so nothing beyond the linked libraries is needed.
+# programs themselves (Qt 6, the C++ runtime). Debian's libqt6gui6 carries the xcb
+# and offscreen platform plugins, so nothing beyond the linked libraries is needed.
 set(PRAVIX_PACKAGE_MAINTAINER "Pravix developers <pravix@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
