@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "VersionTable.h"
 #include "support/TempDir.h"
 
 using pravix::testing::ReadBytes;
@@ -221,5 +222,15 @@ TEST_F(CliTest, SaveFromASourceThatCannotBeOpenedLeavesTheTargetAsItWas) {
         EXPECT_EQ(Run({"save", Fixture(s.Source), missing}).Status, 1);
         EXPECT_FALSE(fs::exists(missing));
         fs::remove(existing);
+    }
+}
+
+// The window answers --version from the same table; the install test compares the two.
+TEST_F(CliTest, VersionFromTheBuildsVersionTable) {
+    for (const std::string option : {"--version", "-v"}) {
+        const TRun r = Run({option});
+        EXPECT_EQ(r.Status, 0) << option;
+        EXPECT_EQ(r.Out, pravix::version::VersionText()) << option;
+        EXPECT_TRUE(r.Err.empty()) << r.Err;
     }
 }
