@@ -92,7 +92,8 @@ TEST(PiecewiseUpdate, XOrderMessageStopsBeforeSampling) {
     };
     const TCase cases[] = {
         {{{"0", "0", ""}, {"0", "0", ""}}, false},
-        {{{"10", "0", ""}, {"0", "5", ""}, {"5", "7", ""}}, false},  // the second is not compared
+        {{{"5", "0", ""}, {"5", "5", ""}, {"6", "7", ""}}, false},  // the first two may share their X
+        {{{"10", "0", ""}, {"0", "5", ""}, {"5", "7", ""}}, true},  // but the second is never below
         {{{"0", "0", ""}, {"10", "5", ""}, {"10", "7", ""}}, true},
         {{{"0", "0", ""}, {"10", "5", ""}, {"5", "7", ""}, {"20", "9", ""}}, true},
     };

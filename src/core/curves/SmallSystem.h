@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "curves/SectorFault.h"
+
 namespace pravix {
 
 // Gaussian elimination in place on the n × n row-major matrix `a` and its
@@ -42,7 +44,12 @@ inline bool IsNegligible(long double length, long double scale) {
 }
 
 // Only parameters at the very edge of the number range overflow a law; a curve
-// value must stay a number for the graphs, the range analysis and the table text.
-inline long double FiniteOrZero(long double v) { return std::isfinite(v) ? v : 0.0L; }
+// value must stay a number for the graphs and the range analysis, and the writers
+// hear of it so that no table carries the 0 as if it were the value.
+inline long double FiniteOrZero(long double v) {
+    if (std::isfinite(v)) return v;
+    NoteSectorFault(TSectorFault::Overflow);
+    return 0.0L;
+}
 
 }  // namespace pravix

@@ -4,11 +4,18 @@
 #include <cmath>
 #include <numeric>
 
+#include "curves/SectorFault.h"
+
 namespace pravix {
 
 namespace {
 
-long double Finite(long double v) { return std::isfinite(v) ? v : 0.0L; }
+// A value that left the number range goes on as 0, and the writers hear of it.
+long double Finite(long double v) {
+    if (std::isfinite(v)) return v;
+    NoteSectorFault(TSectorFault::Overflow);
+    return 0.0L;
+}
 
 // k (k-1) ... (k-d+1); 1 for d = 0.
 long double FallingFactorial(int k, int d) {
