@@ -145,10 +145,11 @@ TEST(PiecewiseForcedSpeeds, ApplyIsRepeatableAndReachesTypedPoints) {
             EXPECT_NEAR(static_cast<double>(t.Law.PointPositions[j]), static_cast<double>(typed), 1e-9)
                 << c.name << ", point " << j;
         }
-        if (c.points.back().Force.empty())
+        if (c.points.back().Force.empty()) {
             EXPECT_NEAR(static_cast<double>(t.Sector.Samples[0].back()),
                         static_cast<double>(ParseCell(c.points.back().Y) - y0), 1e-9)
                 << c.name;
+        }
         const auto second = apply();
         EXPECT_EQ(apply(), second) << c.name;
         EXPECT_EQ(apply(), second) << c.name;

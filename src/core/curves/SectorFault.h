@@ -4,6 +4,7 @@
 // refuses the sector rather than write zeros or an outdated table in its place.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 namespace pravix {
@@ -38,5 +39,14 @@ void NoteSectorFault(TSectorFault fault);
 
 // The reason as a user reads it after "Sector N: ".
 std::string SectorFaultText(TSectorFault fault);
+
+// Only values at the very edge of the number range overflow a law; a curve value
+// must stay a number for the graphs and the range analysis, and the writers hear
+// of it so that no table carries the 0 as if it were the value.
+inline long double FiniteOrZero(long double v) {
+    if (std::isfinite(v)) return v;
+    NoteSectorFault(TSectorFault::Overflow);
+    return 0.0L;
+}
 
 }  // namespace pravix

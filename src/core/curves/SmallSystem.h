@@ -1,5 +1,5 @@
 // The small linear systems that give the closed-form laws their coefficients,
-// and the rounding guards those laws share.
+// and the rounding guards those laws share (FiniteOrZero comes with SectorFault.h).
 #pragma once
 
 #include <array>
@@ -41,15 +41,6 @@ constexpr long double RoundingTolerance = 64 * LDBL_EPSILON;
 
 inline bool IsNegligible(long double length, long double scale) {
     return !(std::fabs(length) > RoundingTolerance * std::fmax(1.0L, std::fabs(scale)));
-}
-
-// Only parameters at the very edge of the number range overflow a law; a curve
-// value must stay a number for the graphs and the range analysis, and the writers
-// hear of it so that no table carries the 0 as if it were the value.
-inline long double FiniteOrZero(long double v) {
-    if (std::isfinite(v)) return v;
-    NoteSectorFault(TSectorFault::Overflow);
-    return 0.0L;
 }
 
 }  // namespace pravix

@@ -14,13 +14,6 @@ namespace {
 constexpr int CoefficientRowSize = 9;
 constexpr int kindLinear = 0, kindContinuous = 1, kindSpline = 2;
 
-// A value that left the number range goes on as 0, and the writers hear of it.
-long double Finite(long double v) {
-    if (std::isfinite(v)) return v;
-    NoteSectorFault(TSectorFault::Overflow);
-    return 0.0L;
-}
-
 std::string G4(long double v) { return FormatGeneral(v, 4, 3); }
 std::string G10(long double v) { return FormatGeneral(v, 10, 3); }
 std::string G15(long double v) { return FormatGeneral(v, 15, 0); }
@@ -29,7 +22,7 @@ std::string G15(long double v) { return FormatGeneral(v, 15, 0); }
 long double RoundToThousandths(long double v) {
     // Beyond this every long double is already a whole number of thousandths
     // to display precision, and v * 1000 might not be finite.
-    if (!(std::fabs(v) < 1e15L)) return Finite(v);
+    if (!(std::fabs(v) < 1e15L)) return FiniteOrZero(v);
     return std::nearbyint(v * 1000.0L) / 1000.0L;
 }
 
@@ -188,7 +181,7 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
     for (int r = 1; r <= n; ++r) {
         TInterpolationPoint& p = Work_[r - 1];
         p.X = ParseCell(grid.Cell(gcX, r));
-        p.Y = Finite(ParseCell(grid.Cell(gcY, r)) - y0);
+        p.Y = FiniteOrZero(ParseCell(grid.Cell(gcY, r)) - y0);
         p.ForceSet = ForceCellSet(grid.Cell(gcForce, r));
         p.Force = ParseCell(grid.Cell(gcForce, r));
         const bool inOrder = r == 1 || (r == 2 ? !(p.X < Work_[0].X) : p.X > Work_[r - 2].X);
@@ -257,7 +250,7 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
         grid.SetCell(gcSpeed, i + 1, G4(RoundToThousandths(v)));
         // The position keeps every digit it has down to the thousandths: a shorter
         // text would move the point, and MOVEPOLY passes this text on.
-        if (Work_[i].ForceSet) grid.SetCell(gcY, i + 1, G15(RoundToThousandths(Finite(p + y0))));
+        if (Work_[i].ForceSet) grid.SetCell(gcY, i + 1, G15(RoundToThousandths(FiniteOrZero(p + y0))));
     }
     return true;
 }
@@ -292,7 +285,7 @@ void TPiecewiseCurve::SetRow(int s, int terms, const TVector& c, int base) {
     row.assign(CoefficientRowSize, 0.0L);
     row[0] = terms;
     for (int k = 0; k < terms && k + 1 < CoefficientRowSize; ++k)
-        row[k + 1] = base + k < static_cast<int>(c.size()) ? Finite(c[base + k]) : 0.0L;
+        row[k + 1] = base + k < static_cast<int>(c.size()) ? FiniteOrZero(c[base + k]) : 0.0L;
 }
 
 void TPiecewiseCurve::EvaluateAt(long double x, long double& position, long double& speed,
@@ -319,9 +312,9 @@ void TPiecewiseCurve::EvaluateAt(long double x, long double& position, long doub
             SetRow(s, 0, {}, 0);
             break;
     }
-    position = Finite(position);
-    speed = Finite(speed);
-    accel = Finite(accel);
+    position = FiniteOrZero(position);
+    speed = FiniteOrZero(speed);
+    accel = FiniteOrZero(accel);
 }
 
 void TPiecewiseCurve::LinearSegment(int s, long double x, long double& position, long double& speed,
@@ -340,13 +333,13 @@ void TPiecewiseCurve::LinearSegment(int s, long double x, long double& position,
             // moves off the typed Y, so that the segment still ends at its own Y.
             a = ((p1.Y - start) - w0 * dx) * 2 / dx / dx;
     }
-    a = Finite(a);
+    a = FiniteOrZero(a);
     Coefficients = {start, w0, a};
     // Coefficients no longer hold a cached solve.
     SolvedStart = -1;
     const long double t = x - p0.X;
-    position = Finite((start + w0 * t) + a * 0.5L * t * t);
-    speed = Finite(a * t + w0);
+    position = FiniteOrZero((start + w0 * t) + a * 0.5L * t * t);
+    speed = FiniteOrZero(a * t + w0);
     accel = a;
 }
 
@@ -481,7 +474,7 @@ void TPiecewiseCurve::WriteMovePoly(const TSector& sector, TListing& listing) {
     const TPointGrid& g = solved->Grid;
     for (int s = 0; s + 1 < g.PointCount(); ++s) {
         std::string line = "MOVEPOLY(";
-        line += G15(Finite(ParseCell(g.Cell(gcX, s + 2)) - ParseCell(g.Cell(gcX, s + 1))));
+        line += G15(FiniteOrZero(ParseCell(g.Cell(gcX, s + 2)) - ParseCell(g.Cell(gcX, s + 1))));
         line += ",";
         line += g.Cell(gcY, s + 2);
         line += ",";
