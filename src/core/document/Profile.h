@@ -89,7 +89,8 @@ public:
     // Throws TSectorRefused at the first sector with a fault.
     void WriteSection(std::string& file, TListing& work);
     // Replaces the section of an existing file (or appends one, or creates the
-    // file) through a temporary file and an atomic replace. Throws TFileError; on
+    // file) through a temporary file and an atomic replace. Throws TFileError, or
+    // TSectorRefused before the file is touched; on
     // any failure the target is unchanged.
     // An existing section without its stop line is refused (TFileError naming the
     // file and the missing line) rather than losing everything after its start.
