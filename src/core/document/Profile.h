@@ -90,8 +90,8 @@ public:
     void WriteSection(std::string& file, TListing& work);
     // Replaces the section of an existing file (or appends one, or creates the
     // file) through a temporary file and an atomic replace. Throws TFileError, or
-    // TSectorRefused before the file is touched; on
-    // any failure the target is unchanged.
+    // TSectorRefused before the file is touched; on any failure the target is
+    // unchanged.
     // An existing section without its stop line is refused (TFileError naming the
     // file and the missing line) rather than losing everything after its start.
     void SaveToFile(const std::string& fileName, TListing& work);
