@@ -1,11 +1,13 @@
 // The small linear systems that give the closed-form laws their coefficients,
-// and the rounding guards those laws share.
+// and the rounding guards those laws share (FiniteOrZero comes with SectorFault.h).
 #pragma once
 
 #include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+
+#include "curves/SectorFault.h"
 
 namespace pravix {
 
@@ -77,9 +79,5 @@ constexpr long double RoundingTolerance = 64 * LDBL_EPSILON;
 inline bool IsNegligible(long double length, long double scale) {
     return !(std::fabs(length) > RoundingTolerance * std::fmax(1.0L, std::fabs(scale)));
 }
-
-// Only parameters at the very edge of the number range overflow a law; a curve
-// value must stay a number for the graphs, the range analysis and the table text.
-inline long double FiniteOrZero(long double v) { return std::isfinite(v) ? v : 0.0L; }
 
 }  // namespace pravix

@@ -8,11 +8,13 @@
 #include "fileformat/HeaderFormat.h"
 #include "fileformat/SectionMerge.h"
 #include "fileformat/SectionReader.h"
+#include "piecewise/PiecewiseCurve.h"
 
 namespace pravix {
 
 const char* const NoValidSectorsText = "No valid Sectors in file ";
 const char* const LoadFileCaption = "Load File";
+const char* const ApplyCaption = "Apply";
 
 namespace {
 
@@ -26,8 +28,16 @@ std::string NextTableStart(const TSector& sector) {
 
 }  // namespace
 
+TSectorRefused::TSectorRefused(int sectorNumber, TSectorFault fault)
+    : std::runtime_error("Sector " + std::to_string(sectorNumber) +
+                         " cannot be written: " + SectorFaultText(fault)),
+      SectorNumber(sectorNumber),
+      Fault(fault) {}
+
 TProfile::TProfile(TPrompts& prompts) : Prompts(prompts), Sectors(prompts) {
     Sectors.OnCurrentChanged = [this](TSector* sector) { Laws.PointAt(sector); };
+    // A sector listed with its header alone tells the user why.
+    static_cast<TPiecewiseCurve&>(Laws[pcPiecewise]).Prompts = &prompts;
 }
 
 long double TProfile::StartValueOf(const TSectorList* sector) {
@@ -37,32 +47,56 @@ long double TProfile::StartValueOf(const TSectorList* sector) {
     return start;
 }
 
-void TProfile::ListSector(TSectorList& sector, int number, TListing& listing) {
+TSectorFault TProfile::ListSector(TSectorList& sector, int number, TListing& listing) {
+    return ListSector(sector, number, StartValueOf(&sector), listing);
+}
+
+TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double start,
+                                  TListing& listing) {
     TCurveClass& law = Laws.Of(sector);
+    TListing text;
+    TSectorFaultWatch watch;
     law.Update(sector);
-    law.GenerateSector(sector, listing, number, StartValueOf(&sector));
+    law.GenerateSector(sector, text, number, start);
+    if (watch.Fault() != TSectorFault::None) {
+        text.Clear();
+        law.WriteHeader(sector, text, number);
+        law.WriteTrailer(sector, text, number);
+    }
+    for (auto& line : text.TakeLines()) listing.Add(std::move(line));
+    listing.CaretToStart();
+    return watch.Fault();
 }
 
 void TProfile::Apply(TListing& listing) {
     listing.Clear();
+    int overflowing = 0, firstOverflowing = 0;
+    auto list = [&](TSectorList& sector, int number, long double start) {
+        if (ListSector(sector, number, start, listing) == TSectorFault::Overflow && overflowing++ == 0)
+            firstOverflowing = number;
+    };
     if (!CompleteList) {
-        if (Sectors.Current) ListSector(*Sectors.Current, Sectors.CurrentNumber, listing);
-        return;
+        if (Sectors.Current) list(*Sectors.Current, Sectors.CurrentNumber, StartValueOf(Sectors.Current));
+    } else {
+        listing.Add(SectionStartMarker);
+        listing.Add("tablestart=" + FormatInteger(InitialTableValue));
+        // The running sum equals StartValueOf of each sector (same terms, same
+        // order) without walking the list again for every sector.
+        long double start = 0;
+        int number = 1;
+        for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
+            list(*node, number, start);
+            listing.Add(NextTableStart(*node));
+            start += Laws.Of(*node).EndValue(*node);
+        }
+        listing.Add(SectionStopMarker);
     }
-    listing.Add(SectionStartMarker);
-    listing.Add("tablestart=" + FormatInteger(InitialTableValue));
-    // The running sum equals StartValueOf of each sector (same terms, same order)
-    // without walking the list again for every sector.
-    long double start = 0;
-    int number = 1;
-    for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
-        TCurveClass& law = Laws.Of(*node);
-        law.Update(*node);
-        law.GenerateSector(*node, listing, number, start);
-        listing.Add(NextTableStart(*node));
-        start += law.EndValue(*node);
+    if (overflowing > 0) {
+        std::string text = "Sector " + std::to_string(firstOverflowing) + " is listed without its table: " +
+                           SectorFaultText(TSectorFault::Overflow) + ".";
+        if (overflowing > 1) text += " " + std::to_string(overflowing - 1) + " more sectors as well.";
+        Prompts.ShowMessage(text, ApplyCaption);
     }
-    listing.Add(SectionStopMarker);
 }
 
 void TProfile::WriteFileLine(std::string& file, const std::string& text) {
@@ -90,7 +124,11 @@ void TProfile::WriteSection(std::string& file, TListing& work) {
     for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
         TCurveClass& law = Laws.Of(*node);
         work.Clear();
-        law.GenerateSector(*node, work, number, start);
+        {
+            TSectorFaultWatch watch;
+            law.GenerateSector(*node, work, number, start);
+            if (watch.Fault() != TSectorFault::None) throw TSectorRefused(number, watch.Fault());
+        }
         for (const auto& line : work.Lines()) {
             if (line.size() > FileLineLength) CutLines.push_back({number, line.size()});
             WriteFileLine(file, line);
