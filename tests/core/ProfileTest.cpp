@@ -125,10 +125,10 @@ TEST_F(ProfileTest, EachSectorIsWrittenByItsOwnClass) {
 }
 
 TEST_F(ProfileTest, FileLinesAreCutTo121Characters) {
-    std::string file;
+    TStringSink file;
     TProfile::WriteFileLine(file, std::string(200, 'x'));
     TProfile::WriteFileLine(file, "");
-    EXPECT_EQ(file, std::string(121, 'x') + "\r\n\r\n");
+    EXPECT_EQ(file.Text, std::string(121, 'x') + "\r\n\r\n");
 }
 
 TEST_F(ProfileTest, SavingTellsWhichSectorHadALineCut) {
@@ -176,11 +176,6 @@ TEST_F(ProfileTest, SaveCreatesReplacesOrAppends) {
     Profile.SaveToFile(fresh);
     EXPECT_EQ(ReadBytes(fresh), section);
 
-    const std::string plain = Dir.File("plain.BAS");
-    WriteBytes(plain, "x = 1\r\n'Start Pravix Sec");
-    Profile.SaveToFile(plain);
-    EXPECT_EQ(ReadBytes(plain), "x = 1\r\n'Start Pravix Sec" + section);
-
     // Text that begins like the marker, an old section, and text after it.
     const std::string before = "' Setup\r\n'S\r\n'Start Pravix Sec\r\n''Start Pravix Section\r\nx=1\r\n";
     const std::string after = "\r\n'Stop Pravix Section\r\n' tail\r\nend";
@@ -200,6 +195,36 @@ TEST_F(ProfileTest, SaveCreatesReplacesOrAppends) {
     WriteBytes(tail, "y = 2\r\n'Start Pravix Section");
     Profile.SaveToFile(tail);
     EXPECT_EQ(ReadBytes(tail), "y = 2\r\n" + section);
+}
+
+// The start marker of an appended section begins a line: after a partial marker or
+// a quote the byte-wise scan would not find it, and the file would not open again.
+TEST_F(ProfileTest, AppendingASectionEndsTheLastLineFirst) {
+    Add(pcSin, 100, 5);
+    const std::string section = Profile.SectionText();
+    const struct {
+        const char* Old;
+        const char* Kept;
+    } cases[] = {
+        {"x = 1\r\n'Start Pravix Sec", "x = 1\r\n'Start Pravix Sec\r\n"},
+        {"PRINT \"it'", "PRINT \"it'\r\n"},
+        {"x = 1", "x = 1\r\n"},
+        {"x = 1\r", "x = 1\r\n"},
+        {"x = 1\r\n", "x = 1\r\n"},
+        {"x = 1\n", "x = 1\n"},
+        {"", ""},
+    };
+    const std::string name = Dir.File("plain.BAS");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Old);
+        WriteBytes(name, c.Old);
+        Profile.SaveToFile(name);
+        EXPECT_EQ(ReadBytes(name), c.Kept + section);
+        TRecordingPrompts prompts;
+        TProfile again(prompts);
+        EXPECT_EQ(again.Open(name), TOpenResult::Loaded);
+        EXPECT_EQ(again.SectionText(), section);
+    }
 }
 
 TEST_F(ProfileTest, SaveRefusesASectionWithoutItsStopLine) {
