@@ -17,7 +17,9 @@ const TCommand Commands[] = {
     {"listing", "FILE [--sector N] [--complete]", "the listing Apply shows after opening FILE", RunListing},
     {"new", "", "the section of a new profile", RunNew},
     {"samples", "FILE --sector N --order K", "sector N's values of order K at its table points", RunSamples},
-    {"plot", "FILE --order K (--sector N | --profile) [--size WxH] --out PICTURE.png", "the sector view or the complete profile as a PNG picture", RunPlot},
+    {"plot", "FILE --order K (--sector N | --profile) [--size WxH] --out PICTURE.png|.svg", "the sector view or the complete profile as a PNG or SVG picture", RunPlot},
+    {"check", "FILE [--tolerance T] [--jerk] [--json]", "characteristic values and joints; exit 1 on a step", RunCheck},
+    {"csv", "FILE [--sector N]", "every table point with its exact derivatives, as CSV", RunCsv},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -247,10 +247,11 @@ TEST_F(ProfileTest, SaveRefusesASectionWithoutItsStopLine) {
 TEST_F(ProfileTest, FailedSaveLeavesTheTargetAsItWas) {
     if (::geteuid() == 0) GTEST_SKIP() << "an administrator may write into a read-only folder";
     Add(pcSin);
+    // A writable file there is written in place; a new one cannot be made at all.
     const std::string name = Dir.File("kept.BAS");
     WriteBytes(name, "mine\r\n");
     fs::permissions(Dir.Path, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(Profile.SaveToFile(name), TFileError);
+    EXPECT_THROW(Profile.SaveToFile(Dir.File("new.BAS")), TFileError);
     fs::permissions(Dir.Path, fs::perms::owner_all);
     EXPECT_EQ(ReadBytes(name), "mine\r\n");
     EXPECT_TRUE(Leftovers("kept.BAS").empty());
@@ -401,6 +402,67 @@ TEST_F(ProfileTest, OpenWithAConversionErrorKeepsTheSectorsBefore) {
     EXPECT_THROW(Profile.Open(bad), TConversionError);
     EXPECT_EQ(Profile.Sectors.SectorCount, 1);
     EXPECT_EQ(Profile.Sectors.Current->TableLength, 101);
+}
+
+TEST_F(ProfileTest, OpenReportsTheSectorsBeyondTheHundredthOnce) {
+    std::string bytes = CrLf({"'Start Pravix Section", "tablestart=1000"});
+    for (int i = 1; i <= 103; ++i)
+        bytes += "'Start Pravix Sector" + std::to_string(i) + "\r\n'->MoveDistance=" + std::to_string(i) +
+                 "\r\n'Stop Pravix Sector" + std::to_string(i) + "\r\n";
+    const std::string name = Dir.File("many.BAS");
+    WriteBytes(name, bytes);
+    ASSERT_EQ(Profile.Open(name), TOpenResult::Loaded);
+    EXPECT_EQ(Profile.Sectors.SectorCount, 100);
+    EXPECT_EQ(Profile.Sectors.SectorAt(100)->MoveDistance, 100);
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text, "3 sectors beyond the 100th were skipped");
+    EXPECT_EQ(Prompts.Messages[0].Caption, "Load File");
+}
+
+TEST_F(ProfileTest, OpenRefusesMoreTablePointsThanTheProfileLimitAndKeepsTheProfile) {
+    Add(pcSin, 25);
+    Add(pcSinConst, 50);
+    Profile.InitialTableValue = 7;
+    const std::string before = Profile.SectionText();
+    auto file = [](std::initializer_list<const char*> lengths, const std::string& last) {
+        std::string bytes = CrLf({"'Start Pravix Section", "tablestart=3"});
+        for (const char* n : lengths)
+            bytes += CrLf({"'Start Pravix Sector1"}) + "'->TableLength=" + n + "\r\n" + CrLf({"'Stop Pravix Sector1"});
+        return bytes + last;
+    };
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        const char* Total;
+    };
+    const Case refused[] = {
+        // A negative length is no table at all; it cannot make room for others.
+        {"over", file({"10000000", "-5", "9999999", "2"}, ""), "20000001"},
+        {"error after the limit", file({"10000000", "10000000", "5"}, CrLf({"'Start Pravix Sector4", "'->TableLength=x", "'Stop Pravix Sector4"})), "20000005"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.Name);
+        const std::string name = Dir.File("large.BAS");
+        WriteBytes(name, c.Bytes);
+        try {
+            Profile.Open(name);
+            FAIL() << "opened";
+        } catch (const TFileError& e) {
+            EXPECT_EQ(e.FileName, name);
+            EXPECT_EQ(e.Reason, std::string("its sectors hold ") + c.Total +
+                                    " table points in all; at most 20000000 can be opened");
+        }
+        EXPECT_EQ(Profile.SectionText(), before);
+        EXPECT_EQ(Profile.Sectors.SectorCount, 2);
+        EXPECT_EQ(Profile.Sectors.CurrentNumber, 2);
+    }
+    // At the limit the file opens; a sector's own limit stays as it was.
+    const std::string name = Dir.File("limit.BAS");
+    WriteBytes(name, file({"10000000", "10000000"}, ""));
+    EXPECT_EQ(Profile.Open(name), TOpenResult::Loaded);
+    EXPECT_EQ(Profile.Sectors.SectorCount, 2);
+    WriteBytes(name, file({"10000001"}, ""));
+    EXPECT_THROW(Profile.Open(name), TConversionError);
 }
 
 TEST_F(ProfileTest, NewKeepsTheClassAndResetsTheTableStart) {

@@ -86,6 +86,8 @@ void TCurveClass::WriteTrailer(const TSector&, TListing& listing, int number) {
 
 void TCurveClass::Update(TSector&) {}
 
+TExactDerivatives TCurveClass::ExactDerivatives(const TSector&, long double) { return {}; }
+
 bool TCurveClass::ParseHeader(TSector& sector, const std::vector<std::string>& lines) {
     std::size_t reached = 0;
     return ParseHeader(sector, lines, reached);

@@ -33,6 +33,12 @@ struct TSectorRange {
 
 constexpr int KeyTableSize = 20;
 
+// Position, speed, acceleration and jerk at one x, each the exact derivative of
+// its order with respect to the normalised x.
+struct TExactDerivatives {
+    long double D[4] = {0, 0, 0, 0};
+};
+
 class TCurveClass {
 public:
     virtual ~TCurveClass() = default;
@@ -68,6 +74,12 @@ public:
     // Called on a sector's class just before the sector is listed; the piecewise
     // law re-solves its curve here.
     virtual void Update(TSector& sector);
+
+    // The exact derivatives of orders 0 to 3 at normalised x. Where Evaluate plots a
+    // shape in place of a derivative (the sine laws' acceleration) these carry the
+    // full factor. A law without a closed form (the piecewise law, whose segments
+    // are solved) answers zeros here; its derivatives come from its segments.
+    virtual TExactDerivatives ExactDerivatives(const TSector& sector, long double x);
 
     bool ParseHeader(TSector& sector, const std::vector<std::string>& lines);
     // As above; `lineReached` receives the index of the line being read when the

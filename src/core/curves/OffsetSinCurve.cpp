@@ -96,4 +96,27 @@ void TOffsetSinCurvePages::WriteFormula(const TSector& s, TListing& listing, lon
     listing.Add("");
 }
 
+// Orders 0 to 2 are OffsetSineMove's; the jerk is non-zero only where the move
+// runs, so it repeats the move's phase choice.
+TExactDerivatives OffsetSineDerivatives(const TSector& s, long double distance, long double x) {
+    TExactDerivatives r;
+    for (int order = 0; order < 3; ++order) r.D[order] = OffsetSineMove(s, distance, order, x);
+    const long double x1 = s.LeadInPercent / 100;
+    const long double x2 = (100 - s.LeadOutPercent) / 100;
+    const long double len = x2 - x1;
+    const bool inStartDwell = s.LeadInPercent > 0 && x <= x1 && (x < 1 || x1 > 1);
+    const bool inEndDwell = x > 1 - s.LeadOutPercent / 100;
+    const bool isStep = len <= 0 || IsNegligible(len, std::fmax(std::fabs(x1), std::fabs(x2)));
+    if (!inStartDwell && !inEndDwell && !isStep) {
+        const long double a = distance / len;
+        const long double theta = (x - x1) * TwoPi / len;
+        r.D[3] = FiniteOrZero(std::cos(theta) * (a * TwoPi) / len * (TwoPi / len));
+    }
+    return r;
+}
+
+TExactDerivatives TOffsetSinCurvePages::ExactDerivatives(const TSector& s, long double x) {
+    return OffsetSineDerivatives(s, s.MoveDistance, x);
+}
+
 }  // namespace pravix

@@ -160,4 +160,41 @@ void TOffsetSinSpeedConst::WriteFormula(const TSector& s, TListing& listing, lon
     listing.Add("");
 }
 
+// Exact derivatives with one solve for all four orders; orders 0 to 2 are
+// Evaluate's own expressions, so they agree with it to the last bit.
+TExactDerivatives TOffsetSinSpeedConst::ExactDerivatives(const TSector& s, long double x) {
+    const TBoundaries b = Boundaries(s);
+    long double e[4] = {0, 0, 0, 0};  // the excitation's
+    if (x < b.x1) {
+    } else if (x < b.x2) {
+        const TExcitationCoefficients k = SolveCoefficients(s, b);
+        const long double f = Pi / (b.x2 - b.x1);
+        const long double theta = (x - b.x1) * f;
+        e[0] = (theta - std::sin(theta)) * (k.c1 / f);
+        e[1] = (1 - std::cos(theta)) * k.c1;
+        e[2] = std::sin(theta) * (k.c1 * f);
+        e[3] = std::cos(theta) * (k.c1 * f) * f;
+    } else if (x < b.x3) {
+        const TExcitationCoefficients k = SolveCoefficients(s, b);
+        e[0] = k.c2 * x + k.k2;
+        e[1] = k.c2;
+    } else if (x < b.x4) {
+        const TExcitationCoefficients k = SolveCoefficients(s, b);
+        const long double f = Pi / (b.x4 - b.x3);
+        const long double theta = Pi + (x - b.x3) * f;
+        e[0] = (theta - std::sin(theta)) * (k.c3 / f) + k.k3;
+        e[1] = (1 - std::cos(theta)) * k.c3;
+        e[2] = std::sin(theta) * (k.c3 * f);
+        e[3] = std::cos(theta) * (k.c3 * f) * f;
+    } else {
+        e[0] = s.ExcitationDistance;
+    }
+    TExactDerivatives r;
+    r.D[0] = FiniteOrZero(x * s.MoveDistance + e[0]);
+    r.D[1] = FiniteOrZero(s.MoveDistance + e[1]);
+    r.D[2] = FiniteOrZero(0 + e[2]);
+    r.D[3] = FiniteOrZero(e[3]);
+    return r;
+}
+
 }  // namespace pravix

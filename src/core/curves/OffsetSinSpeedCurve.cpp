@@ -54,4 +54,10 @@ void TOffsetSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, lon
     listing.Add("");
 }
 
+TExactDerivatives TOffsetSinSpeedCurve::ExactDerivatives(const TSector& s, long double x) {
+    TExactDerivatives r = OffsetSineDerivatives(s, s.ExcitationDistance, x);
+    for (int order = 0; order < 2; ++order) r.D[order] = Evaluate(s, order, x);
+    return r;
+}
+
 }  // namespace pravix

@@ -134,4 +134,38 @@ void TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, long doub
     listing.Add("");
 }
 
+// Exact derivatives with one solve for all four orders; orders 0 to 2 are
+// Evaluate's own expressions, so they agree with it to the last bit.
+TExactDerivatives TSinConstCurve::ExactDerivatives(const TSector& s, long double x) {
+    const TSinConstCoefficients k = SolveCoefficients(s);
+    const long double x1 = LeadInEnd(s);
+    const long double x2 = LeadOutStart(s);
+    TExactDerivatives r;
+    switch (ChoosePhase(s, x)) {
+        case TPhase::LeadIn: {
+            const long double theta = Pi * x / x1;
+            r.D[0] = (x - std::sin(theta) * (x1 / Pi)) * k.c0 + k.k0;
+            r.D[1] = (1 - std::cos(theta)) * k.c0;
+            r.D[2] = std::sin(theta) * (k.c0 * Pi / x1);
+            r.D[3] = std::cos(theta) * (k.c0 * Pi / x1) * (Pi / x1);
+            break;
+        }
+        case TPhase::Constant:
+            r.D[0] = k.c1 * x + k.k1;
+            r.D[1] = k.c1;
+            break;
+        case TPhase::LeadOut: {
+            const long double w = 1 - x2;
+            const long double theta = (x - x2) * Pi / w + Pi;
+            r.D[0] = (x - std::sin(theta) * (w / Pi)) * k.c2 + k.k2;
+            r.D[1] = (1 - std::cos(theta)) * k.c2;
+            r.D[2] = std::sin(theta) * (k.c2 * Pi / w);
+            r.D[3] = std::cos(theta) * (k.c2 * Pi / w) * (Pi / w);
+            break;
+        }
+    }
+    for (long double& v : r.D) v = FiniteOrZero(v);
+    return r;
+}
+
 }  // namespace pravix

@@ -54,4 +54,18 @@ void TSinCurve::WriteFormula(const TSector& s, TListing& listing, long double st
     listing.Add("");
 }
 
+void SetSineExcitationDerivatives(long double distance, long double x, TExactDerivatives& r) {
+    const long double a = x * TwoPi;
+    r.D[2] = FiniteOrZero(distance * TwoPi * std::sin(a));
+    r.D[3] = FiniteOrZero(distance * TwoPi * TwoPi * std::cos(a));
+}
+
+TExactDerivatives TSinCurve::ExactDerivatives(const TSector& s, long double x) {
+    TExactDerivatives r;
+    r.D[0] = Evaluate(s, 0, x);
+    r.D[1] = Evaluate(s, 1, x);
+    SetSineExcitationDerivatives(s.MoveDistance, x, r);
+    return r;
+}
+
 }  // namespace pravix

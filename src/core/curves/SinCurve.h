@@ -13,6 +13,10 @@ constexpr long double TwoPi = 6.283185307179586477L;
 // A CAM sector with no link speed has no time; its span is then the link distance.
 long double ClosedFormSpan(const TSector& sector, bool divideBySpeed);
 
+// The exact acceleration and jerk of a sine move of `distance` into r: the plotted
+// acceleration shape with its factor 2π, and one more turn of the cosine.
+void SetSineExcitationDerivatives(long double distance, long double x, TExactDerivatives& r);
+
 class TSinCurve : public TCurveClass {
 public:
     TSinCurve() { InitKeyTable(); }
@@ -22,6 +26,8 @@ public:
     long double XSpan(const TSector& sector) override;
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
+
+    TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
 };
 
 }  // namespace pravix

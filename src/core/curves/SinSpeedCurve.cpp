@@ -43,4 +43,13 @@ void TSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long doub
     listing.Add("");
 }
 
+// The base speed adds nothing beyond the speed.
+TExactDerivatives TSinSpeedCurve::ExactDerivatives(const TSector& s, long double x) {
+    TExactDerivatives r;
+    r.D[0] = Evaluate(s, 0, x);
+    r.D[1] = Evaluate(s, 1, x);
+    SetSineExcitationDerivatives(s.ExcitationDistance, x, r);
+    return r;
+}
+
 }  // namespace pravix

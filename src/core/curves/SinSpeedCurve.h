@@ -14,6 +14,8 @@ public:
     long double XSpan(const TSector& sector) override;
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
+
+    TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
 };
 
 }  // namespace pravix

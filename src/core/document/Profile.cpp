@@ -1,5 +1,6 @@
 #include "document/Profile.h"
 
+#include <exception>
 #include <new>
 
 #include "curves/FormatGeneral.h"
@@ -155,17 +156,30 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName) {
 TOpenResult TProfile::Open(const std::string& fileName) {
     std::string bytes;
     ReadWholeFile(fileName, bytes);
-    Sectors.DeleteAllSectors();
-    TSectionReader reader(Sectors, Laws);
+    // Read aside first, so that a file refused as a whole leaves the profile as it was.
+    TSectors read(Prompts);
+    TSectionReader reader(read, Laws);
+    std::exception_ptr conversionError;
     try {
         reader.Feed(bytes);
         reader.Finish();
     } catch (const TConversionError&) {
-        if (reader.Result().TableStartFound) InitialTableValue = reader.Result().TableStart;
-        if (Sectors.SectorCount == 0) Sectors.InsertSectorAfter();
-        throw;
+        conversionError = std::current_exception();
     }
-    if (reader.Result().TableStartFound) InitialTableValue = reader.Result().TableStart;
+    const TSectionReadResult& result = reader.Result();
+    if (result.TablePoints > MaxFileTablePoints)
+        throw TFileError(fileName, "its sectors hold " + std::to_string(result.TablePoints) +
+                                       " table points in all; at most " +
+                                       std::to_string(MaxFileTablePoints) + " can be opened");
+    Sectors.TakeSectorsOf(read);
+    if (result.TableStartFound) InitialTableValue = result.TableStart;
+    if (conversionError) {
+        if (Sectors.SectorCount == 0) Sectors.InsertSectorAfter();
+        std::rethrow_exception(conversionError);
+    }
+    if (result.SectorsSkipped > 0)
+        Prompts.ShowMessage(std::to_string(result.SectorsSkipped) + " sectors beyond the 100th were skipped",
+                            LoadFileCaption);
     if (Sectors.SectorCount == 0) {
         Sectors.InsertSectorAfter();
         return TOpenResult::NoValidSectors;

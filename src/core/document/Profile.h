@@ -93,10 +93,12 @@ public:
     // saved needs no second section.
     std::uint64_t SaveToFile(const std::string& fileName, TListing& work);
     std::uint64_t SaveToFile(const std::string& fileName);
-    // Reads the file (TFileError before anything changes if it cannot be read),
+    // Reads the file (TFileError before anything changes if it cannot be read, or
+    // if its sectors hold more than MaxFileTablePoints table points together),
     // then replaces the sectors by the ones it holds. A conversion error throws
-    // TConversionError after keeping the sectors read before it. Never leaves the
-    // list empty: without a valid sector it holds one default sector.
+    // TConversionError after keeping the sectors read before it. Sectors beyond
+    // the list's limit are reported in one message. Never leaves the list empty:
+    // without a valid sector it holds one default sector.
     TOpenResult Open(const std::string& fileName);
     // One default sector of the current class; the initial table value back to 1000.
     void New();
