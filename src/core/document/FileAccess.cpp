@@ -22,7 +22,6 @@ namespace {
 std::string Reason(int error) { return std::strerror(error); }
 
 constexpr std::size_t BlockSize = 65536;
-constexpr const char* TemporaryInfix = ".save-";
 constexpr std::size_t TemporaryLetters = 6;  // the XXXXXX of mkostemp
 
 // Why a path that exists is no file to read or save.
@@ -84,7 +83,8 @@ void ReadAll(int fd, const struct stat& st, const std::string& fileName, std::st
     bytes.reserve(static_cast<std::size_t>(size));
     ReadBlocks(fd, fileName, [&](std::string_view b) {
         // A file that grows while it is read must not slip past the limit.
-        if (bytes.size() + b.size() > MaxFileSize) throw TFileError(fileName, TooLargeReason(bytes.size() + b.size()));
+        if (bytes.size() + b.size() > MaxFileSize)
+            throw TFileError(fileName, TooLargeReason(bytes.size() + b.size()));
         bytes.append(b);
     });
 }
@@ -115,6 +115,20 @@ mode_t NewFileMode() {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// The temporary file of a save of `base` is named this and six letters or digits;
+// only names of exactly this shape are ever removed as leftovers.
+std::string TemporaryPrefix(const std::string& base) { return "." + base + ".save-"; }
+
+bool IsTemporaryNameOf(std::string_view name, const std::string& base) {
+    const std::string prefix = TemporaryPrefix(base);
+    if (name.size() != prefix.size() + TemporaryLetters || name.substr(0, prefix.size()) != prefix) return false;
+    for (char c : name.substr(prefix.size())) {
+        const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!alnum) return false;
+    }
+    return true;
 }
 
 // What an interrupted save of the same target left beside it: only files of the
@@ -152,18 +166,6 @@ std::string ReasonOf(const std::exception_ptr& error) {
 bool FolderRefusesNewFile(int error) { return error == EACCES || error == EPERM || error == ENAMETOOLONG; }
 
 }  // namespace
-
-bool IsTemporaryNameOf(std::string_view name, std::string_view base) {
-    const std::size_t head = 1 + base.size() + std::strlen(TemporaryInfix);
-    if (name.size() != head + TemporaryLetters || name[0] != '.' || name.substr(1, base.size()) != base ||
-        name.substr(1 + base.size(), head - 1 - base.size()) != TemporaryInfix)
-        return false;
-    for (char c : name.substr(head)) {
-        const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (!alnum) return false;
-    }
-    return true;
-}
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
@@ -231,7 +233,7 @@ TFileSave::TFileSave(const std::string& fileName) : FileName(fileName), Target(R
 }
 
 void TFileSave::PrepareTemporary() {
-    std::string pattern = (Dir == "/" ? "" : Dir) + "/." + Base + TemporaryInfix + std::string(TemporaryLetters, 'X');
+    std::string pattern = (Dir == "/" ? "" : Dir) + "/" + TemporaryPrefix(Base) + std::string(TemporaryLetters, 'X');
     Temp.Fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (Temp.Fd < 0) {
         const int error = errno;

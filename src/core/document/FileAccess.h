@@ -95,10 +95,6 @@ private:
     std::string TempName;
 };
 
-// The temporary file name of a save of `base`: "." base ".save-" and six letters
-// or digits. Only names of exactly this shape are ever removed as leftovers.
-bool IsTemporaryNameOf(std::string_view name, std::string_view base);
-
 // A file size limit makes a write fail with "File too large" instead of ending the
 // program by a signal that would leave a half-written temporary file behind.
 void IgnoreFileSizeSignal();
