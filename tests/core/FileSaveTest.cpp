@@ -19,10 +19,11 @@
 #include "document/FileAccess.h"
 #include "document/Profile.h"
 #include "support/RecordingPrompts.h"
+#include "support/Sanitizer.h"
 #include "support/TempDir.h"
 
 using namespace pravix;
-using pravix::testing::CrLf;
+using pravix::testing::AddressSanitizer;
 using pravix::testing::ReadBytes;
 using pravix::testing::TRecordingPrompts;
 using pravix::testing::TTempDir;
@@ -30,18 +31,6 @@ using pravix::testing::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-#else
-constexpr bool AddressSanitizer = false;
-#endif
 
 // What a child process reported, or why it did not.
 struct TChildRun {
@@ -307,7 +296,7 @@ TEST_F(FileSaveTest, WhatIsNoProgramFileIsRefusedAtOnce) {
 // The section of a profile far larger than one sector streams into the file, so
 // memory beyond what the program holds already is bounded by one sector's text.
 TEST_F(FileSaveTest, SavingAndStreamingTheSectionHoldOneSectorAtATime) {
-    if (AddressSanitizer) GTEST_SKIP() << "the address checker reserves memory of its own";
+    if (AddressSanitizer) GTEST_SKIP() << "the address checker needs more memory than the limit";
     TRecordingPrompts prompts;
     TProfile large(prompts);
     for (int i = 0; i < 24; ++i) {

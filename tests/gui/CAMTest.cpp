@@ -23,6 +23,7 @@
 #include "app/ProgramListing.h"
 #include "editors/CurvePage.h"
 #include "support/RecordingPrompts.h"
+#include "support/Sanitizer.h"
 
 using namespace pravix;
 using pravix::testing::TRecordingPrompts;
@@ -558,9 +559,7 @@ TEST_F(CAMTest, SaveAsMarksWhatItWroteAsSaved) {
 
 // Without the words the user would read the library's "std::bad_alloc".
 TEST_F(CAMTest, RunningOutOfMemoryInApplyIsSaidInWords) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address checker reserves memory of its own";
-#endif
+    if (pravix::testing::AddressSanitizer) GTEST_SKIP() << "the address checker needs more memory than the limit";
     TCAM& cam = Start();
     Sectors().Current->TableLength = 9000000;
     std::ifstream statm("/proc/self/statm");
