@@ -5,6 +5,7 @@
 
 #include "Commands.h"
 #include "VersionTable.h"
+#include "document/FileAccess.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void PrintUsage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pravix::IgnoreFileSizeSignal();
     if (argc < 2) {
         std::cerr << "pravix-cli: no command given\n";
         PrintUsage(std::cerr);
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const std::exception& e) {
         // File, conversion and command errors alike: the message says what and where.
-        std::cerr << "pravix-cli " << command->Name << ": " << e.what() << '\n';
+        std::cerr << "pravix-cli " << command->Name << ": " << pravix::ErrorText(e) << '\n';
         return 1;
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "VersionTable.h"
+#include "support/Sanitizer.h"
 #include "support/TempDir.h"
 
 using pravix::testing::ReadBytes;
@@ -282,4 +283,63 @@ TEST_F(CliTest, SectorWithAFaultIsNeitherWrittenNorSaved) {
         EXPECT_NE(listing.Out.find("TABLE("), std::string::npos) << listing.Out;  // sector 1's
         EXPECT_FALSE(listing.Err.empty());
     }
+}
+
+// The section streamed to standard output and into a saved file is the text the
+// whole-string writer made, byte for byte (the files under golden/ are its output
+// for every example and fixture; a file that cannot be opened is saved into).
+TEST_F(CliTest, StreamedSectionAndSaveWriteTheTextsOfTheWholeStringWriter) {
+    std::vector<fs::path> files;
+    for (const char* folder : {PRAVIX_EXAMPLES, PRAVIX_FIXTURES})
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().extension() == ".BAS") files.push_back(e.path());
+    ASSERT_GE(files.size(), 8u);
+    int compared = 0;
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        const std::string golden = Fixture("golden/" + file.filename().string());
+        if (fs::exists(golden + ".section")) {
+            const TRun section = Run({"section", file.string()});
+            EXPECT_EQ(section.Status, 0) << section.Err;
+            EXPECT_TRUE(section.Out == ReadBytes(golden + ".section"));
+            ++compared;
+        }
+        if (fs::exists(golden + ".saved")) {
+            const std::string target = Dir.File(file.filename().string());
+            fs::copy_file(file, target);
+            const std::string source = fs::exists(golden + ".section") ? file.string() : Fixture("mixed.BAS");
+            EXPECT_EQ(Run({"save", source, target}).Status, 0);
+            EXPECT_TRUE(ReadBytes(target) == ReadBytes(golden + ".saved"));
+            fs::remove(target);
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 13);
+}
+
+// A file size limit ends the save with a message, not with the signal that would
+// stop the program half-way and leave its temporary file behind.
+TEST_F(CliTest, SaveStoppedByAFileSizeLimitReportsItAndLeavesNoTemporary) {
+    const std::string target = Copy("around.BAS");
+    const std::string old = ReadBytes(target);
+    const TRun r = Run({"save", Fixture("all-classes.BAS"), target}, "ulimit -f 16; ");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find(target + ": File too large"), std::string::npos) << r.Err;
+    EXPECT_EQ(ReadBytes(target), old);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(Dir.Path)) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"around.BAS"});
+}
+
+TEST_F(CliTest, RunningOutOfMemoryIsSaidInWords) {
+    if (pravix::testing::AddressSanitizer) GTEST_SKIP() << "the address checker needs more memory than the limit";
+    const std::string huge = Dir.File("huge.BAS");
+    WriteBytes(huge, "'Start Pravix Section\r\ntablestart=0\r\n'Start Pravix Sector1\r\n"
+                     "'->TableLength=9000000\r\n'Stop Pravix Sector1\r\n'Stop Pravix Section\r\n");
+    // Room for the program, far too little for the listing of nine million points.
+    const TRun r = Run({"listing", huge, "--complete"}, "ulimit -v 120000; ");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("pravix-cli listing: Not enough memory"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("bad_alloc"), std::string::npos) << r.Err;
+    EXPECT_EQ(Run({"new"}, "ulimit -v 120000; ").Status, 0) << "the limit leaves room for a small profile";
 }

@@ -126,10 +126,10 @@ TEST_F(ProfileTest, EachSectorIsWrittenByItsOwnClass) {
 }
 
 TEST_F(ProfileTest, FileLinesAreCutTo121Characters) {
-    std::string file;
+    TStringSink file;
     TProfile::WriteFileLine(file, std::string(200, 'x'));
     TProfile::WriteFileLine(file, "");
-    EXPECT_EQ(file, std::string(121, 'x') + "\r\n\r\n");
+    EXPECT_EQ(file.Text, std::string(121, 'x') + "\r\n\r\n");
 }
 
 TEST_F(ProfileTest, SavingTellsWhichSectorHadALineCut) {
@@ -177,11 +177,6 @@ TEST_F(ProfileTest, SaveCreatesReplacesOrAppends) {
     Profile.SaveToFile(fresh);
     EXPECT_EQ(ReadBytes(fresh), section);
 
-    const std::string plain = Dir.File("plain.BAS");
-    WriteBytes(plain, "x = 1\r\n'Start Pravix Sec");
-    Profile.SaveToFile(plain);
-    EXPECT_EQ(ReadBytes(plain), "x = 1\r\n'Start Pravix Sec" + section);
-
     // Text that begins like the marker, an old section, and text after it.
     const std::string before = "' Setup\r\n'S\r\n'Start Pravix Sec\r\n''Start Pravix Section\r\nx=1\r\n";
     const std::string after = "\r\n'Stop Pravix Section\r\n' tail\r\nend";
@@ -201,6 +196,36 @@ TEST_F(ProfileTest, SaveCreatesReplacesOrAppends) {
     WriteBytes(tail, "y = 2\r\n'Start Pravix Section");
     Profile.SaveToFile(tail);
     EXPECT_EQ(ReadBytes(tail), "y = 2\r\n" + section);
+}
+
+// The start marker of an appended section begins a line: after a partial marker or
+// a quote the byte-wise scan would not find it, and the file would not open again.
+TEST_F(ProfileTest, AppendingASectionEndsTheLastLineFirst) {
+    Add(pcSin, 100, 5);
+    const std::string section = Profile.SectionText();
+    const struct {
+        const char* Old;
+        const char* Kept;
+    } cases[] = {
+        {"x = 1\r\n'Start Pravix Sec", "x = 1\r\n'Start Pravix Sec\r\n"},
+        {"PRINT \"it'", "PRINT \"it'\r\n"},
+        {"x = 1", "x = 1\r\n"},
+        {"x = 1\r", "x = 1\r\n"},
+        {"x = 1\r\n", "x = 1\r\n"},
+        {"x = 1\n", "x = 1\n"},
+        {"", ""},
+    };
+    const std::string name = Dir.File("plain.BAS");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Old);
+        WriteBytes(name, c.Old);
+        Profile.SaveToFile(name);
+        EXPECT_EQ(ReadBytes(name), c.Kept + section);
+        TRecordingPrompts prompts;
+        TProfile again(prompts);
+        EXPECT_EQ(again.Open(name), TOpenResult::Loaded);
+        EXPECT_EQ(again.SectionText(), section);
+    }
 }
 
 TEST_F(ProfileTest, SaveRefusesASectionWithoutItsStopLine) {
@@ -223,10 +248,11 @@ TEST_F(ProfileTest, SaveRefusesASectionWithoutItsStopLine) {
 TEST_F(ProfileTest, FailedSaveLeavesTheTargetAsItWas) {
     if (::geteuid() == 0) GTEST_SKIP() << "an administrator may write into a read-only folder";
     Add(pcSin);
+    // A writable file there is written in place; a new one cannot be made at all.
     const std::string name = Dir.File("kept.BAS");
     WriteBytes(name, "mine\r\n");
     fs::permissions(Dir.Path, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(Profile.SaveToFile(name), TFileError);
+    EXPECT_THROW(Profile.SaveToFile(Dir.File("new.BAS")), TFileError);
     fs::permissions(Dir.Path, fs::perms::owner_all);
     EXPECT_EQ(ReadBytes(name), "mine\r\n");
     EXPECT_TRUE(Leftovers("kept.BAS").empty());
@@ -562,7 +588,7 @@ TEST_F(ProfileTest, ProgramTextOfTheExamplesAndFixturesIsUnchanged) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.path().extension() != ".BAS") continue;
             const std::string name = entry.path().stem().string();
-            const fs::path expected = fixtures / "sections" / (name + ".section");
+            const fs::path expected = fixtures / "golden" / (entry.path().filename().string() + ".section");
             TRecordingPrompts prompts;
             TProfile profile(prompts);
             try {

@@ -13,6 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <memory>
 #include <sstream>
 
@@ -20,6 +23,7 @@
 #include "app/ProgramListing.h"
 #include "editors/CurvePage.h"
 #include "support/RecordingPrompts.h"
+#include "support/Sanitizer.h"
 
 using namespace pravix;
 using pravix::testing::TRecordingPrompts;
@@ -539,6 +543,37 @@ TEST_F(CAMTest, SaveWithoutNameAsksThenSavesInPlace) {
     EXPECT_EQ(SavePresets.size(), 1u) << "Save with a name asks nothing";
     EXPECT_TRUE(Contains(ReadFile(SaveAnswer), "'->MoveDistance=12.5"));
     EXPECT_FALSE(cam.IsModified());
+}
+
+TEST_F(CAMTest, SaveAsMarksWhatItWroteAsSaved) {
+    TCAM& cam = Start();
+    MakeSectors(2);
+    Sectors().Current->MoveDistance = 33;
+    EXPECT_TRUE(cam.IsModified());
+    SaveAnswer = Path("marked.BAS");
+    ASSERT_TRUE(cam.SaveAsClick());
+    EXPECT_FALSE(cam.IsModified());
+    Sectors().Current->MoveDistance = 34;
+    EXPECT_TRUE(cam.IsModified());
+}
+
+// Without the words the user would read the library's "std::bad_alloc".
+TEST_F(CAMTest, RunningOutOfMemoryInApplyIsSaidInWords) {
+    if (pravix::testing::AddressSanitizer) GTEST_SKIP() << "the address checker needs more memory than the limit";
+    TCAM& cam = Start();
+    Sectors().Current->TableLength = 9000000;
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    rlimit saved{};
+    ::getrlimit(RLIMIT_AS, &saved);
+    const rlimit tight{static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + (64u << 20)), saved.rlim_max};
+    ::setrlimit(RLIMIT_AS, &tight);
+    cam.btnApplyClick();
+    ::setrlimit(RLIMIT_AS, &saved);
+    ASSERT_EQ(Prompts.Errors.size(), 1u);
+    EXPECT_EQ(Prompts.Errors[0], OutOfMemoryText);
+    EXPECT_EQ(Listing(), "");
 }
 
 TEST_F(CAMTest, SaveAsCancelledOrFailingChangesNothing) {

@@ -1,6 +1,7 @@
 #include "document/Profile.h"
 
 #include <exception>
+#include <new>
 
 #include "curves/FormatGeneral.h"
 #include "document/FileAccess.h"
@@ -15,6 +16,13 @@ namespace pravix {
 const char* const NoValidSectorsText = "No valid Sectors in file ";
 const char* const LoadFileCaption = "Load File";
 const char* const ApplyCaption = "Apply";
+const char* const OutOfMemoryText =
+    "Not enough memory: the profile is too large for the memory this computer can give the program";
+
+std::string ErrorText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error)) return OutOfMemoryText;
+    return error.what();
+}
 
 namespace {
 
@@ -99,9 +107,9 @@ void TProfile::Apply(TListing& listing) {
     }
 }
 
-void TProfile::WriteFileLine(std::string& file, const std::string& text) {
-    file.append(text, 0, FileLineLength);
-    file += "\r\n";
+void TProfile::WriteFileLine(TByteSink& file, const std::string& text) {
+    file.Write(std::string_view(text).substr(0, FileLineLength));
+    file.Write("\r\n");
 }
 
 std::string TProfile::CutLinesWarning() const {
@@ -115,7 +123,7 @@ std::string TProfile::CutLinesWarning() const {
     return text;
 }
 
-void TProfile::WriteSection(std::string& file, TListing& work) {
+void TProfile::WriteSection(TByteSink& file, TListing& work) {
     CutLines.clear();
     WriteFileLine(file, SectionStartMarker);
     WriteFileLine(file, "tablestart=" + FormatInteger(InitialTableValue));
@@ -140,9 +148,9 @@ void TProfile::WriteSection(std::string& file, TListing& work) {
 }
 
 std::string TProfile::SectionText(TListing& work) {
-    std::string file;
+    TStringSink file;
     WriteSection(file, work);
-    return file;
+    return std::move(file.Text);
 }
 
 std::string TProfile::SectionText() {
@@ -150,25 +158,37 @@ std::string TProfile::SectionText() {
     return SectionText(work);
 }
 
-void TProfile::SaveToFile(const std::string& fileName, TListing& work) {
-    std::string old;
-    const bool exists = ReadWholeFile(fileName, old, false);
-    const std::string section = SectionText(work);
-    if (!exists) {
-        ReplaceFile(fileName, section);
-        return;
-    }
-    std::string merged;
-    if (MergeSection(old, section, merged) == TMergeOutcome::NoStopLine)
-        throw TFileError(fileName, std::string("its section has no \"") + SectionStopMarker +
-                                       "\" line; saving would delete everything after the "
-                                       "section's start, so the file was left unchanged");
-    ReplaceFile(fileName, merged);
+std::uint64_t TProfile::SectionDigest() {
+    TListing work;
+    TDigestSink digest;
+    WriteSection(digest, work);
+    return digest.Value;
 }
 
-void TProfile::SaveToFile(const std::string& fileName) {
+std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work) {
+    const auto noStopLine = [&] {
+        return TFileError(fileName, std::string("its section has no \"") + SectionStopMarker +
+                                        "\" line; saving would delete everything after the "
+                                        "section's start, so the file was left unchanged");
+    };
+    TFileSave save(fileName);
+    // Written in place, the file's first bytes change before its end is read.
+    if (save.InPlace() && MergeOutcomeOf(save.OldBytes()) == TMergeOutcome::NoStopLine) throw noStopLine();
+    TDigestSink digest;
+    save.Write([&](TByteSink& out) {
+        TSectionMerge merge(out, [&](TByteSink& file) {
+            TTeeSink both(file, digest);
+            WriteSection(both, work);
+        });
+        save.ReadOld([&](std::string_view block) { merge.Feed(block); });
+        if (merge.Finish() == TMergeOutcome::NoStopLine) throw noStopLine();
+    });
+    return digest.Value;
+}
+
+std::uint64_t TProfile::SaveToFile(const std::string& fileName) {
     TListing work;
-    SaveToFile(fileName, work);
+    return SaveToFile(fileName, work);
 }
 
 TOpenResult TProfile::Open(const std::string& fileName) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "curves/CurveClasses.h"
 #include "curves/Listing.h"
 #include "curves/SectorFault.h"
+#include "fileformat/ByteSink.h"
 #include "model/SectorList.h"
 #include "platform/Prompts.h"
 
@@ -34,6 +36,11 @@ public:
     int SectorNumber;
     TSectorFault Fault;
 };
+
+// The text of an error for the user. Running out of memory is said in words: the
+// library's own text for it ("std::bad_alloc") tells a user nothing.
+std::string ErrorText(const std::exception& error);
+extern const char* const OutOfMemoryText;
 
 enum class TOpenResult { Loaded, NoValidSectors };
 
@@ -83,19 +90,25 @@ public:
     // 121 characters. `work` is the listing used as work area.
     std::string SectionText(TListing& work);
     std::string SectionText();
+    // The digest of SectionText, made without holding the section.
+    std::uint64_t SectionDigest();
     // The text cut to FileLineLength characters, then CR LF.
-    static void WriteFileLine(std::string& file, const std::string& text);
-    // Appends the section to `file` with WriteFileLine; no law's Update is called.
-    // Throws TSectorRefused at the first sector with a fault.
-    void WriteSection(std::string& file, TListing& work);
+    static void WriteFileLine(TByteSink& file, const std::string& text);
+    // Streams the section into `file` with WriteFileLine, one sector's text at a
+    // time in `work`; no law's Update is called. Throws TSectorRefused at the
+    // first sector with a fault.
+    void WriteSection(TByteSink& file, TListing& work);
     // Replaces the section of an existing file (or appends one, or creates the
-    // file) through a temporary file and an atomic replace. Throws TFileError, or
-    // TSectorRefused before the file is touched; on any failure the target is
-    // unchanged.
+    // file), streaming it into the file as it is written (TFileSave: an atomic
+    // replace, or in place where a replace would lose the file's owner, links or
+    // folder rights). Throws TFileError, or TSectorRefused; on any failure the
+    // target is unchanged.
     // An existing section without its stop line is refused (TFileError naming the
     // file and the missing line) rather than losing everything after its start.
-    void SaveToFile(const std::string& fileName, TListing& work);
-    void SaveToFile(const std::string& fileName);
+    // Returns the SectionDigest of what was written, so that marking the profile
+    // saved needs no second section.
+    std::uint64_t SaveToFile(const std::string& fileName, TListing& work);
+    std::uint64_t SaveToFile(const std::string& fileName);
     // Reads the file (TFileError before anything changes if it cannot be read, or
     // if its sectors hold more than MaxFileTablePoints table points together),
     // then replaces the sectors by the ones it holds. A conversion error throws

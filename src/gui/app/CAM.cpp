@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "app/PaintBox.h"
 #include "app/ProfileViews.h"
@@ -441,6 +442,10 @@ void TCAM::btnApplyClick() {
     ProgramFile->Clear();
     try {
         Profile.Apply(*ProgramFile);
+    } catch (const std::bad_alloc&) {
+        // What was listed before memory ran out would only be more to put on screen.
+        ProgramFile->Clear();
+        ShowError(OutOfMemoryText);
     } catch (const std::exception& e) {
         ShowError(e.what());
     }
@@ -461,15 +466,15 @@ void TCAM::FinishEditing() {
 
 void TCAM::MarkSaved() {
     try {
-        SavedSection = Profile.SectionText();
+        SavedSection = Profile.SectionDigest();
     } catch (const std::exception&) {
-        SavedSection.clear();
+        SavedSection.reset();
     }
 }
 
 bool TCAM::IsModified() {
     try {
-        return Profile.SectionText() != SavedSection;
+        return Profile.SectionDigest() != SavedSection;
     } catch (const std::exception&) {
         return true;  // what cannot be listed cannot be shown to be saved
     }
@@ -540,7 +545,7 @@ bool TCAM::OpenFile(const QString& fileName) {
         ShowError("Cannot open \"" + e.FileName + "\": " + e.Reason);
     } catch (const std::exception& e) {
         // A malformed value: the sectors read before it stay, the name does not change.
-        ShowError(ToStd(fileName) + ": " + e.what());
+        ShowError(ToStd(fileName) + ": " + ErrorText(e));
     }
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
     PrepareAllSectors();
@@ -564,15 +569,15 @@ void TCAM::PrepareAllSectors() {
 
 bool TCAM::SaveTo(const QString& fileName) {
     try {
-        Profile.SaveToFile(ToStd(fileName));
+        // What was written is what counts as saved: no second section for the mark.
+        SavedSection = Profile.SaveToFile(ToStd(fileName));
     } catch (const TFileError& e) {
         ShowError("Cannot save \"" + e.FileName + "\": " + e.Reason);
         return false;
     } catch (const std::exception& e) {
-        ShowError("Cannot save \"" + ToStd(fileName) + "\": " + e.what());
+        ShowError("Cannot save \"" + ToStd(fileName) + "\": " + ErrorText(e));
         return false;
     }
-    MarkSaved();
     // Saved as the file format wants it, but the controller would run a cut line
     // mutilated: the user must hear of it.
     const std::string cut = Profile.CutLinesWarning();
