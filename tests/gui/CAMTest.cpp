@@ -626,8 +626,9 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     EXPECT_EQ(Sectors().SectorCount, 2);
     EXPECT_EQ(cam.FileName, SaveAnswer);
 
-    // A malformed number in the second sector: the first stays, the name does not move.
-    std::string text = ReadFile(SaveAnswer);
+    // A malformed number in the second sector: the first stays, but under no name.
+    const std::string good = ReadFile(SaveAnswer);
+    std::string text = good;
     const auto at = text.find("'->MoveDistance=20");
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 18, "'->MoveDistance=2x0");
@@ -637,8 +638,23 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     EXPECT_TRUE(Contains(Prompts.Messages[1].Text, "2x0")) << Prompts.Messages[1].Text;
     EXPECT_GE(Sectors().SectorCount, 1);
     EXPECT_EQ(Sectors().First->MoveDistance, 10);
-    EXPECT_EQ(cam.FileName, SaveAnswer);
     EXPECT_EQ(ShownPages().size(), 1u);
+    EXPECT_FALSE(cam.HasFileName);
+    EXPECT_EQ(cam.FileName, "untitled.bas");
+    EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - untitled.bas");
+    EXPECT_TRUE(cam.IsModified());
+
+    // Save asks for a name instead of overwriting the file shown before.
+    SaveAnswer = "";
+    EXPECT_FALSE(cam.SaveClick());
+    ASSERT_EQ(SavePresets.size(), 2u);
+    EXPECT_EQ(SavePresets[1], "untitled.bas");
+    EXPECT_EQ(ReadFile(Path("good.BAS")), good);
+    EXPECT_EQ(ReadFile(Path("bad.BAS")), text);
+    // Leaving it asks first.
+    Prompts.Answers = {TPromptResult::Cancel};
+    EXPECT_FALSE(cam.close());
+    EXPECT_EQ(Prompts.Questions.size(), 1u);
 }
 
 TEST_F(CAMTest, OpenedSectorsOfEveryClassAreReadyForTheCompleteProfile) {

@@ -539,8 +539,14 @@ bool TCAM::OpenFile(const QString& fileName) {
     } catch (const TFileError& e) {
         ShowError("Cannot open \"" + e.FileName + "\": " + e.Reason);
     } catch (const std::exception& e) {
-        // A malformed value: the sectors read before it stay, the name does not change.
+        // A malformed value: the sectors read before it stay. They are neither the
+        // file they came from nor the one shown before, so they keep no name a
+        // plain Save could overwrite, and they count as unsaved.
         ShowError(ToStd(fileName) + ": " + e.what());
+        FileName = UntitledName;
+        HasFileName = false;
+        UpdateTitle();
+        SavedSection.clear();
     }
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
     PrepareAllSectors();
