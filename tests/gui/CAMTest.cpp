@@ -1,6 +1,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QGuiApplication>
@@ -123,7 +126,7 @@ TEST_F(CAMTest, FirstStartWithoutSettings) {
     const std::string listing = Listing();
     EXPECT_TRUE(Contains(listing, "'Start Pravix Sector1"));
     EXPECT_FALSE(Contains(listing, "tablestart="));
-    EXPECT_EQ(cam.ProgramFile->font().family(), "Courier New");
+    EXPECT_EQ(cam.ProgramFile->font(), TProgramListing::ListingFont());
     EXPECT_TRUE(cam.ProgramFile->isReadOnly());
     EXPECT_FALSE(cam.Copy1->isEnabled());
     EXPECT_FALSE(cam.Paste1->isEnabled());
@@ -786,11 +789,28 @@ TEST_F(CAMTest, ProgramFontKeepsTheLastChoiceOnCancel) {
         return QFont("DejaVu Sans", 14);
     };
     cam.ProgramFont1Click();
-    EXPECT_EQ(offered.family(), "Courier New");
+    EXPECT_EQ(offered, TProgramListing::ListingFont());
     EXPECT_EQ(cam.ProgramFile->font().pointSize(), 14);
     cam.ChooseFont = [](const QFont&) -> std::optional<QFont> { return std::nullopt; };
     cam.ProgramFont1Click();
     EXPECT_EQ(cam.ProgramFile->font().pointSize(), 14);
+}
+
+TEST_F(CAMTest, ProgramFontDialogStartsFromTheListingsFixedPitchFont) {
+    TCAM& cam = Start();
+    const QFont listing = cam.ProgramFile->font();
+    EXPECT_TRUE(QFontInfo(listing).fixedPitch());
+    if (QFontDatabase::families().contains("Courier New"))
+        EXPECT_EQ(listing.family(), "Courier New");
+    else
+        EXPECT_EQ(listing.family(),
+                  QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
+    EXPECT_TRUE(QFontDatabase::families().contains(listing.family()))
+        << listing.family().toStdString();
+    // OK without a change keeps what the dialog was given.
+    QFontDialog dialog(listing);
+    EXPECT_EQ(dialog.currentFont().family(), listing.family());
+    EXPECT_TRUE(QFontInfo(dialog.currentFont()).fixedPitch());
 }
 
 TEST_F(CAMTest, OptionsChangeTheNextApplyOnly) {

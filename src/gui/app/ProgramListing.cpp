@@ -1,6 +1,8 @@
 #include "app/ProgramListing.h"
 
 #include <QFocusEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QTimer>
 
 namespace pravix {
@@ -11,9 +13,17 @@ TProgramListing::TProgramListing(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setUndoRedoEnabled(false);
-    QFont font("Courier New");
-    font.setStyleHint(QFont::Monospace);  // where that face is missing, any fixed-pitch one
-    setFont(font);
+    setFont(ListingFont());
+}
+
+QFont TProgramListing::ListingFont() {
+    // A family that is really installed: the font dialog starts from it, and one
+    // that only a fallback stood in for would open on some proportional face.
+    if (QFontDatabase::families().contains("Courier New")) return QFont("Courier New");
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The system may name only a generic alias such as "monospace".
+    fixed.setFamily(QFontInfo(fixed).family());
+    return fixed;
 }
 
 void TProgramListing::Add(std::string line) {
