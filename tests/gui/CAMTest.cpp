@@ -1,6 +1,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <set>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -520,6 +523,51 @@ TEST_F(CAMTest, SectorMenuRunsTheSectorCommands) {
     actions[2]->trigger();
     EXPECT_EQ(Sectors().SectorCount, 1);
     EXPECT_EQ(cam.ProgramFile->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+TEST_F(CAMTest, CtrlTabStepsOnlyThroughTheShownTabsOfEveryPage) {
+    TCAM& cam = Start();
+    for (int c = 0; c < ProfileClassCount; ++c) {
+        for (int moveType : {0, 1, 2}) {
+            Sectors().Current->ProfileClass = c;
+            Sectors().Current->MoveType = moveType;
+            cam.SwitchEditor(cam.VisibleClass, c);
+            cam.RefreshSectorView();
+            auto* tabs = cam.VisiblePage()->findChild<QTabWidget*>();
+            ASSERT_NE(tabs, nullptr);
+            std::set<QString> reached, shown;
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i)) shown.insert(tabs->tabText(i));
+            for (int i = 0; i < 2 * tabs->count(); ++i) {
+                QTest::keyClick(tabs->currentWidget(), Qt::Key_Tab,
+                                i % 3 == 2 ? Qt::ControlModifier | Qt::ShiftModifier
+                                           : Qt::ControlModifier);
+                reached.insert(tabs->tabText(tabs->currentIndex()));
+            }
+            SCOPED_TRACE(::testing::Message() << "class " << c << ", move type " << moveType);
+            EXPECT_EQ(reached, shown);
+            EXPECT_EQ(shown.count("Cam"), moveType == 1 ? 1u : 0u);
+            EXPECT_EQ(shown.count("Cambox"), moveType == 2 ? 1u : 0u);
+        }
+    }
+}
+
+TEST_F(CAMTest, AClassChangeShowsTheMoveTheSectorHas) {
+    TCAM& cam = Start();
+    Sectors().Current->ProfileClass = pcPiecewise;
+    Sectors().Current->MoveType = 3;  // MOVEPOLY, as read from a file
+    cam.SwitchEditor(pcSin, pcPiecewise);
+    cam.RefreshSectorView();
+    ASSERT_EQ(cam.pnlSummary->text(), "Piecewise curve: Movepoly");
+    ClassAnswer = pcSin;
+    cam.Setcurveclass1Click();
+    EXPECT_EQ(Sectors().Current->MoveType, 3);
+    EXPECT_EQ(cam.pnlSummary->text(), "Sin curve: Movepoly");
+    for (const char* name : {"btnNoMove", "btnCam", "btnCambox"}) {
+        auto* button = cam.VisiblePage()->findChild<QRadioButton*>(name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isChecked()) << name;
+    }
 }
 
 // ---- files -----------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
@@ -353,15 +354,41 @@ TEST_P(EveryPageTest, TitleAndTabsFollowTheMoveType) {
     host.Show();
     EXPECT_EQ(title(), caption + ": Cambox");
 
-    // A move type these laws do not know leaves buttons, tabs and title alone.
+    // MOVEPOLY, kept from a piecewise sector given this class, has no button here:
+    // none stays selected from the sector before, no move tab is shown, and the
+    // title says what the sector holds.
     host.Sector.MoveType = 3;
-    host.Summary->setText("before");
+    host.Summary->setText("Piecewise curve: Movepoly");
     host.Show();
-    EXPECT_TRUE(host.P().btnCambox->isChecked());
-    EXPECT_TRUE(tabShown(host.P().tsCambox));
-    EXPECT_EQ(title(), "before");
+    for (QRadioButton* b : {host.P().btnNoMove, host.P().btnCam, host.P().btnCambox})
+        EXPECT_FALSE(b->isChecked()) << b->text().toStdString();
+    EXPECT_FALSE(tabShown(host.P().tsCam));
+    EXPECT_FALSE(tabShown(host.P().tsCambox));
+    EXPECT_TRUE(host.P().cbMoveAxis->isEnabled());
+    EXPECT_EQ(title(), caption + ": Movepoly");
     EXPECT_EQ(host.Sector.MoveType, 3);
     EXPECT_TRUE(host.Prompts.Messages.empty());
+    host.P().btnCam->click();
+    EXPECT_EQ(host.Sector.MoveType, 1);
+    EXPECT_TRUE(tabShown(host.P().tsCam));
+}
+
+TEST(SpeedPagesTest, TotalDistanceLooksReadOnlyAndTabGoesPast) {
+    for (int classIndex : {pcSinSpeed, pcOffsetSinSpeed, pcOffsetSinSpeedConst}) {
+        SCOPED_TRACE(classIndex);
+        PageHost host(classIndex);
+        host.Show();
+        QLineEdit* total = host.P().edtDistance;
+        ASSERT_TRUE(total->isReadOnly());
+        EXPECT_EQ(total->palette().color(QPalette::Base),
+                  total->palette().color(QPalette::Window));
+        QLineEdit* above =
+            host.Edit(classIndex == pcSinSpeed ? "edtExcitation" : "edtExcitationDistance");
+        host.Reach(above);
+        QTest::keyClick(above, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), total);
+        EXPECT_NE(QApplication::focusWidget(), above);
+    }
 }
 
 TEST_P(EveryPageTest, AxisListsHoldSixteenAxesHoweverOftenFilled) {
