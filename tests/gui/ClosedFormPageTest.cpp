@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -448,6 +449,33 @@ TEST_P(EveryPageTest, LeavingAListChecksItOnlyOnTheSinePages) {
     ASSERT_EQ(host.Prompts.Messages.size(), checksOnLeave ? 1u : 0u);
     if (checksOnLeave) {
         EXPECT_TRUE(host.P().cbLinkAxis->hasFocus());
+    }
+}
+
+TEST_P(EveryPageTest, OpeningAnAxisListChecksNothing) {
+    const bool checksOnLeave =
+        GetParam() == pcSin || GetParam() == pcSinSpeed || GetParam() == pcSinConst;
+    for (bool link : {false, true}) {
+        PageHost host(GetParam());
+        host.Sector.MoveType = 2;
+        host.Sector.MoveAxis = 5;
+        host.Sector.LinkAxis = 5;
+        host.Show();
+        QComboBox* list = link ? host.P().cbLinkAxis : host.P().cbMoveAxis;
+        host.Reach(list);
+        host.Leave();
+        host.Prompts.Messages.clear();
+        host.Show();  // a sector shown afresh has not been warned about
+        // The first click opens the list; only a change or leaving it may complain.
+        QTest::mouseClick(list, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(host.Prompts.Messages.empty()) << link;
+        EXPECT_TRUE(list->view()->isVisible()) << link;
+        list->hidePopup();
+        QApplication::processEvents();
+        EXPECT_TRUE(host.Prompts.Messages.empty()) << link;
+        host.Leave();
+        EXPECT_EQ(host.Prompts.Messages.size(), checksOnLeave ? 1u : 0u) << link;
     }
 }
 

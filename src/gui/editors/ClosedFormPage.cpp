@@ -1,5 +1,6 @@
 #include "editors/ClosedFormPage.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -498,10 +499,13 @@ bool TClosedFormPage::eventFilter(QObject* watched, QEvent* event) {
         // Switching to another window or opening a menu is not leaving the control.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // Opening a list hands the focus to its own popup: that is the user
+            // picking from it, not leaving it.
+            auto* list = qobject_cast<QComboBox*>(watched);
             if (TEditBinding* b = BindingOf(watched))
                 RunEdit(*b, false);
-            else if (watched == cbMoveAxis || watched == cbLinkAxis)
-                RunAxisCheck(static_cast<QComboBox*>(watched), true);
+            else if ((list == cbMoveAxis || list == cbLinkAxis) && !list->view()->isVisible())
+                RunAxisCheck(list, true);
         }
     } else if (event->type() == QEvent::MouseButtonPress && watched == TotalLabel) {
         // Taken here so that the release, where the click counts, comes back to the label.
