@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QClipboard>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -567,6 +568,50 @@ TEST_F(CAMTest, AClassChangeShowsTheMoveTheSectorHas) {
         auto* button = cam.VisiblePage()->findChild<QRadioButton*>(name);
         ASSERT_NE(button, nullptr);
         EXPECT_FALSE(button->isChecked()) << name;
+    }
+}
+
+TEST_F(CAMTest, AtTheSmallestSizeEveryPanelAndEveryControlHasItsRoom) {
+    TCAM& cam = Start();
+    EXPECT_GE(cam.minimumWidth(), 671);
+    EXPECT_EQ(cam.minimumHeight(), 553);
+    cam.SectorScroll = {-100, -100};
+    cam.ProfileScroll = {-100, -100};
+    cam.SectorZoom = 1.1L;
+    cam.show();
+    cam.resize(cam.minimumSize());
+    QApplication::processEvents();
+    ASSERT_EQ(cam.size(), cam.minimumSize());
+    for (int c = 0; c < ProfileClassCount; ++c) {
+        Sectors().Current->ProfileClass = c;
+        Sectors().Current->MoveType = 2;  // the tallest tabs: Cambox and its options
+        cam.SwitchEditor(cam.VisibleClass, c);
+        cam.RefreshSectorView();
+        auto* tabs = cam.VisiblePage()->findChild<QTabWidget*>();
+        for (int t = 0; t < tabs->count(); ++t) {
+            if (!tabs->isTabVisible(t)) continue;
+            tabs->setCurrentIndex(t);
+            QApplication::processEvents();
+            for (QWidget* w : tabs->currentWidget()->findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(tabs->currentWidget())) continue;
+                if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
+                    !qobject_cast<QAbstractButton*>(w))
+                    continue;
+                EXPECT_GE(w->height(), w->minimumSizeHint().height())
+                    << "class " << c << ", tab " << tabs->tabText(t).toStdString() << ", "
+                    << w->objectName().toStdString();
+            }
+        }
+    }
+    // Side by side, each panel wide enough for its text.
+    for (std::size_t i = 0; i < cam.StatusPanels.size(); ++i) {
+        const QLabel* panel = cam.StatusPanels[i];
+        SCOPED_TRACE(panel->text().toStdString());
+        EXPECT_GE(panel->contentsRect().width(),
+                  panel->fontMetrics().horizontalAdvance(panel->text()));
+        if (i + 1 < cam.StatusPanels.size()) {
+            EXPECT_LT(panel->geometry().right(), cam.StatusPanels[i + 1]->geometry().left());
+        }
     }
 }
 
