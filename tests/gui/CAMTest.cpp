@@ -904,6 +904,8 @@ TEST_F(CAMTest, ProgramFontDialogStartsFromTheListingsFixedPitchFont) {
     QFontDialog dialog(listing);
     EXPECT_EQ(dialog.currentFont().family(), listing.family());
     EXPECT_TRUE(QFontInfo(dialog.currentFont()).fixedPitch());
+    EXPECT_EQ(dialog.currentFont().italic(), listing.italic());
+    EXPECT_EQ(dialog.currentFont().weight(), listing.weight());
 }
 
 TEST_F(CAMTest, OptionsChangeTheNextApplyOnly) {

@@ -19,11 +19,16 @@ TProgramListing::TProgramListing(QWidget* parent) : QPlainTextEdit(parent) {
 QFont TProgramListing::ListingFont() {
     // A family that is really installed: the font dialog starts from it, and one
     // that only a fallback stood in for would open on some proportional face.
-    if (QFontDatabase::families().contains("Courier New")) return QFont("Courier New");
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    // The system may name only a generic alias such as "monospace".
-    fixed.setFamily(QFontInfo(fixed).family());
-    return fixed;
+    QFont font = QFontDatabase::families().contains("Courier New")
+                     ? QFont("Courier New")
+                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The system may name only a generic alias such as "monospace", and a face's
+    // upright style may have a name of its own ("Book"): without both the dialog
+    // would open on some other family or on the oblique.
+    const QFontInfo real(font);
+    font.setFamily(real.family());
+    font.setStyleName(real.styleName());
+    return font;
 }
 
 void TProgramListing::Add(std::string line) {
