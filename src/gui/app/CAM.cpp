@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QSizeGrip>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -65,6 +67,13 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
         return QProcess::startDetached(program, arguments);
     };
     FormCreate();
+    // The status panels take more than the design width in most fonts; below their
+    // sum they would be drawn over one another. The size grip joins them only once
+    // the window is shown unmaximised, so its room is kept from the start.
+    int panelsWidth = StatusBar1->minimumSizeHint().width();
+    if (const auto* grip = StatusBar1->findChild<QSizeGrip*>(); grip && grip->isHidden())
+        panelsWidth += grip->sizeHint().width() + std::max(0, StatusBar1->layout()->spacing());
+    setMinimumWidth(std::max(minimumWidth(), panelsWidth));
 }
 
 TCAM::~TCAM() {
@@ -273,7 +282,14 @@ void TCAM::CreateLayout() {
     EditorArea->setObjectName("EditorArea");
     auto* editorLayout = new QVBoxLayout(EditorArea);
     editorLayout->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(EditorArea, 1);
+    // At the window's smallest size the tallest tabs need more room than is left
+    // here; squeezed, their edits would be too flat to read or type into.
+    auto* editorScroll = new QScrollArea(central);
+    editorScroll->setObjectName("EditorScroll");
+    editorScroll->setFrameShape(QFrame::NoFrame);
+    editorScroll->setWidgetResizable(true);
+    editorScroll->setWidget(EditorArea);
+    left->addWidget(editorScroll, 1);
 
     auto* summaryRow = new QHBoxLayout;
     iconProfile = new QLabel(central);
@@ -544,8 +560,14 @@ bool TCAM::OpenFile(const QString& fileName) {
     } catch (const TFileError& e) {
         ShowError("Cannot open \"" + e.FileName + "\": " + e.Reason);
     } catch (const std::exception& e) {
-        // A malformed value: the sectors read before it stay, the name does not change.
+        // A malformed value: the sectors read before it stay. They are neither the
+        // file they came from nor the one shown before, so they keep no name a
+        // plain Save could overwrite, and they count as unsaved.
         ShowError(ToStd(fileName) + ": " + ErrorText(e));
+        FileName = UntitledName;
+        HasFileName = false;
+        UpdateTitle();
+        SavedSection.reset();
     }
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
     PrepareAllSectors();
