@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ void Type(const QString& text) {
 }
 
 class PiecewiseWindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         Cam = std::make_unique<TCAM>(Settings, &Prompts);
         Cam->ChooseClass = [](int& classIndex, int&) {
@@ -243,6 +244,131 @@ TEST_F(PiecewiseWindowTest, HundredsOfPastedPointsSurviveApplySaveAndOpen) {
         ASSERT_EQ(Page->Grid.Cell(gcY, r), rows[r][gcY]) << r;
     }
     EXPECT_TRUE(Prompts.Messages.empty());
+}
+
+}  // namespace
+}  // namespace pravix
+
+namespace pravix {
+namespace {
+
+// Every way of leaving the sector and coming back keeps the points typed into it;
+// they are the sector's once an Apply of it has run.
+struct TLeaveCase {
+    const char* Name;
+    std::function<void(PiecewiseWindowTest&)> Prepare;  // before the points are typed
+    std::function<void(PiecewiseWindowTest&)> LeaveAndReturn;
+};
+
+class PiecewiseLeaveTest : public PiecewiseWindowTest,
+                           public ::testing::WithParamInterface<TLeaveCase> {};
+
+void PressOnCompleteProfile(TCAM& cam, double fraction) {
+    QWidget* box = cam.CompleteProfileBox;
+    const QPointF at(box->width() * fraction, box->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+}
+
+void AddSecondSector(PiecewiseWindowTest& t) {
+    TSectors& s = t.Cam->Profile.Sectors;
+    s.InsertSectorAfter();
+    s.MoveTo(1);
+    t.Cam->RefreshSectorView();
+    t.Cam->btnApplyClick();
+}
+
+TEST_P(PiecewiseLeaveTest, KeepsTheTypedPointsInTheirSector) {
+    if (GetParam().Prepare) GetParam().Prepare(*this);
+    TSectorList* typedFor = Cam->Profile.Sectors.Current;
+    TypeThreePoints();
+    GetParam().LeaveAndReturn(*this);
+
+    ASSERT_EQ(Cam->Profile.Sectors.Current, typedFor);
+    ASSERT_EQ(Cam->VisiblePage(), Page);
+    EXPECT_EQ(Column(gcX), (Strings{"0", "10", "20"}));
+    EXPECT_EQ(Column(gcY), (Strings{"0", "100", "50"}));
+    EXPECT_EQ(Page->Grid.Segments, (Strings{"S", "S"}));
+    Cam->btnApplyClick();
+    ASSERT_EQ(typedFor->PointCount(), 3);
+    EXPECT_EQ(typedFor->Points->Next->Y, 100);
+    EXPECT_NE(Listing().find("'->Segment=1;10;100;;S"), std::string::npos);
+    EXPECT_FALSE(Page->HasUnappliedEdits());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PiecewiseLeaveTest,
+    ::testing::Values(
+        TLeaveCase{"NextCreatesASectorThenPrevious", nullptr,
+                   [](PiecewiseWindowTest& t) {
+                       t.Prompts.Answers = {TPromptResult::Ok};
+                       t.Cam->NextClick();
+                       ASSERT_EQ(t.Cam->Profile.Sectors.CurrentNumber, 2);
+                       t.Cam->PreviousClick();
+                   }},
+        TLeaveCase{"PreviousCreatesASectorThenNext", nullptr,
+                   [](PiecewiseWindowTest& t) {
+                       t.Prompts.Answers = {TPromptResult::Ok};
+                       t.Cam->PreviousClick();
+                       ASSERT_EQ(t.Cam->Profile.Sectors.SectorCount, 2);
+                       t.Cam->NextClick();
+                   }},
+        TLeaveCase{"ClickOnTheCompleteProfile", AddSecondSector,
+                   [](PiecewiseWindowTest& t) {
+                       t.Cam->pcProfilePages->setCurrentIndex(1);
+                       QApplication::processEvents();
+                       PressOnCompleteProfile(*t.Cam, 0.75);
+                       ASSERT_EQ(t.Cam->Profile.Sectors.CurrentNumber, 2);
+                       PressOnCompleteProfile(*t.Cam, 0.25);
+                   }},
+        TLeaveCase{"DeleteOfTheNextSector", AddSecondSector,
+                   [](PiecewiseWindowTest& t) {
+                       t.Cam->NextClick();
+                       t.Prompts.Answers = {TPromptResult::Yes};
+                       t.Cam->DeleteClick();
+                   }},
+        TLeaveCase{"ClassChangeAndBack", nullptr,
+                   [](PiecewiseWindowTest& t) {
+                       t.Cam->ChooseClass = [](int& classIndex, int&) {
+                           classIndex = pcSin;
+                           return true;
+                       };
+                       t.Cam->Setcurveclass1Click();
+                       ASSERT_NE(t.Cam->VisiblePage(), t.Page);
+                       t.Cam->ChooseClass = [](int& classIndex, int&) {
+                           classIndex = pcPiecewise;
+                           return true;
+                       };
+                       t.Cam->Setcurveclass1Click();
+                   }},
+        TLeaveCase{"ZoomOnTheSectorView", nullptr,
+                   [](PiecewiseWindowTest& t) { t.Cam->Zoomin1->trigger(); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PiecewiseWindowTest, PointsKeptInAnotherSectorAreAskedForAndSaved) {
+    AddSecondSector(*this);
+    ASSERT_TRUE(Cam->SaveAsClick());
+    TypeThreePoints();
+    Cam->NextClick();
+    ASSERT_EQ(Cam->Profile.Sectors.CurrentNumber, 2);
+    Prompts.Answers = {TPromptResult::Yes};
+    Cam->NewClick();
+    ASSERT_EQ(Prompts.Questions.size(), 1u);
+    Cam->OpenClick();
+    ASSERT_EQ(Cam->Profile.Sectors.SectorCount, 2);
+    EXPECT_EQ(Column(gcY), (Strings{"0", "100", "50"}));
+    EXPECT_FALSE(TPiecewiseCurve::HasUnappliedPoints(Cam->Profile.Sectors.First));
+}
+
+TEST_F(PiecewiseWindowTest, CompleteListingSolvesPointsKeptInASectorNotShown) {
+    Cam->CompleteProgramList1->trigger();
+    AddSecondSector(*this);
+    TypeThreePoints();
+    Cam->NextClick();
+    ASSERT_EQ(Cam->Profile.Sectors.CurrentNumber, 2);
+    EXPECT_NE(Listing().find("'->Segment=1;10;100;;S"), std::string::npos);
+    EXPECT_EQ(Cam->Profile.Sectors.First->PointCount(), 3);
 }
 
 }  // namespace

@@ -95,14 +95,27 @@ const TPiecewiseCurve::TSolved* TPiecewiseCurve::SolvedFor(const TSector& sector
 }
 
 void TPiecewiseCurve::Update(TSector& sector) {
+    // Whatever grid is solved here becomes the sector's points: nothing stays unapplied.
+    const std::shared_ptr<const TPointGrid> kept = std::move(sector.UnappliedGrid);
     if (IsGridSource(sector)) {
         bool solved = RunUpdate(sector, Grid, Prompts);
         FromGrid_ = Snapshot(sector, Grid, solved);
     } else {
-        TPointGrid own = GridFromSector(sector);
+        TPointGrid own = kept ? *kept : GridFromSector(sector);
         bool solved = RunUpdate(sector, own, Prompts);
         FromOwn_ = Snapshot(sector, own, solved);
     }
+}
+
+bool TPiecewiseCurve::HasUnappliedPoints(const TSectorList* first) {
+    for (const TSectorList* s = first; s; s = s->Next)
+        if (s->ProfileClass == pcPiecewise && s->UnappliedGrid) return true;
+    return false;
+}
+
+void TPiecewiseCurve::ApplyUnappliedPoints(TSectorList* first) {
+    for (TSectorList* s = first; s; s = s->Next)
+        if (s->ProfileClass == pcPiecewise && s->UnappliedGrid) Update(*s);
 }
 
 void TPiecewiseCurve::SolveOwnPoints(TSector& sector) {

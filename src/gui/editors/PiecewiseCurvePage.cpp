@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "editors/ClosedFormPage.h"
 #include "editors/EditNumber.h"
@@ -481,8 +482,19 @@ void TPiecewiseCurvePage::FinishEditing() {
         Filling = true;
         (this->*handler)();
         Filling = false;
-        return;
+        break;
     }
+    KeepUnappliedGrid();
+}
+
+// The commands that may show another sector (or drop this one) finish the editing
+// first, so the grid is kept with its sector while the sector surely exists.
+void TPiecewiseCurvePage::KeepUnappliedGrid() {
+    if (Law.Sector == nullptr || Grid.Source != Law.Sector) return;
+    if (HasUnappliedEdits())
+        Law.Sector->UnappliedGrid = std::make_shared<const TPointGrid>(Grid);
+    else
+        Law.Sector->UnappliedGrid.reset();
 }
 
 void TPiecewiseCurvePage::ShowSector() {
@@ -498,7 +510,12 @@ void TPiecewiseCurvePage::ShowSector() {
     Filling = false;
 
     const int keepRow = Grid.CurrentRow;
-    Grid = GridFromSector(s);
+    if (s.UnappliedGrid) {
+        Grid = *s.UnappliedGrid;
+        Grid.Source = &s;
+    } else {
+        Grid = GridFromSector(s);
+    }
     Grid.CurrentRow = std::clamp(keepRow, 1, std::max(Grid.PointCount(), 1));
     ShowGrid();
 

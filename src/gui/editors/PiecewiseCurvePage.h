@@ -148,6 +148,7 @@ private:
     void PointsEditChanged(int column, int row, const std::string& text);
     void SegmentEditChanged(QLineEdit* editor, int s, const std::string& text);
     void CloseEditors();
+    void KeepUnappliedGrid();
 
     void SetMoveType(int moveType, const char* title);
     void ShowMoveTypeState(int moveType);
