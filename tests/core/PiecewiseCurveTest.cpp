@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "curves/FormatGeneral.h"
 #include "PiecewiseTestSupport.h"
