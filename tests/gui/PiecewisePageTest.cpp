@@ -463,6 +463,50 @@ TEST_F(PiecewisePageTest, EscapeGivesTheCellItsTextBack) {
     EXPECT_EQ(Grid.Segment(0), "S");
 }
 
+TEST_F(PiecewisePageTest, CtrlVInAnOpenEditPastesOneFieldAndHandsRowsToTheGrid) {
+    ShowPoints({{0, 0}, {10, 100}}, {1});
+    Page->MoveTo(gcX, 2);
+    Page->StringGrid1->setFocus();
+    QApplication::processEvents();
+    const auto ctrlV = [](const QString& clipboard) {
+        QGuiApplication::clipboard()->setText(clipboard);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, "\x16");
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QApplication::processEvents();
+    };
+    Press(Qt::Key_7, "7");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    // One field goes into the text being typed.
+    ctrlV("5");
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(Grid.Cell(gcX, 2), "75");
+
+    // Rows are the grid's, from the cell being typed on.
+    ctrlV("5\t6\r\n7\t8\r\n");
+    EXPECT_TRUE(Prompts.Messages.empty());
+    EXPECT_EQ(Column(gcX), (Strings{"0", "5", "7"}));
+    EXPECT_EQ(Column(gcY), (Strings{"0", "6", "8"}));
+    ExpectShown();
+    EXPECT_TRUE(Page->StringGrid1->hasFocus());
+
+    // Rows the grid's check refuses are refused as a whole.
+    Press(Qt::Key_1, "1");
+    ctrlV("1\tx\r\n");
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text, "Cannot paste data");
+    EXPECT_EQ(Column(gcX), (Strings{"0", "1", "7"}));
+    EXPECT_EQ(Column(gcY), (Strings{"0", "6", "8"}));
+
+    // Rows that reach an open edit another way (its own menu, a drop) stay out.
+    Press(Qt::Key_2, "2");
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->insert("3\t4\r\n");
+    EXPECT_EQ(editor->text(), "2");
+    EXPECT_EQ(Grid.Cell(gcX, 2), "2");
+}
+
 struct TSpaceCase {
     const char* Start;
     QString Typed;

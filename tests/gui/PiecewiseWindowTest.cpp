@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QLineEdit>
 #include <functional>
 #include <memory>
 #include <string>
@@ -369,6 +371,37 @@ TEST_F(PiecewiseWindowTest, CompleteListingSolvesPointsKeptInASectorNotShown) {
     ASSERT_EQ(Cam->Profile.Sectors.CurrentNumber, 2);
     EXPECT_NE(Listing().find("'->Segment=1;10;100;;S"), std::string::npos);
     EXPECT_EQ(Cam->Profile.Sectors.First->PointCount(), 3);
+}
+
+}  // namespace
+}  // namespace pravix
+
+namespace pravix {
+namespace {
+
+// Apply's key leaves the focus in the field, as every shortcut does; the value being
+// typed is still the one listed.
+TEST_F(PiecewiseWindowTest, AltATakesTheValueBeingTyped) {
+    const auto altA = [this](const std::string& expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        return QTest::qWaitFor([&] { return Listing().find(expected) != std::string::npos; }, 2000);
+    };
+    Page->StringGrid1->setFocus();
+    Page->MoveTo(gcY, 2);
+    QApplication::processEvents();
+    Type("100");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    EXPECT_TRUE(altA("'->Segment=1;0;100;;"));
+    EXPECT_EQ(Cam->Profile.Sectors.Current->Points->Next->Y, 100);
+
+    Prompts.Answers = {TPromptResult::Ok};
+    Cam->NextClick();
+    auto* distance = Cam->VisiblePage()->findChild<QLineEdit*>("edtDistance");
+    ASSERT_NE(distance, nullptr);
+    distance->setFocus();
+    distance->setText("250");
+    EXPECT_TRUE(altA("'->MoveDistance=250"));
+    EXPECT_EQ(QApplication::focusWidget(), distance);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,21 @@ protected:
     }
 };
 
+bool HoldsGridBreaks(const QString& text) {
+    return text.contains('\t') || text.contains('\r') || text.contains('\n');
+}
+
+// A cell holds one field: text with tabs or line ends is rows of cells, which only
+// the grid's Paste may spread out (and check). Whatever way such text comes into an
+// open edit that is not its Ctrl+V (its own menu, a drop), it is refused.
+class TOneFieldValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return HoldsGridBreaks(input) ? Invalid : Acceptable;
+    }
+};
+
 }  // namespace
 
 // In-place editor of both grids: reports every change of the edited text to the page
@@ -79,6 +95,7 @@ public:
                           const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
+        if (!Segments) edit->setValidator(new TOneFieldValidator(edit));
         edit->installEventFilter(Page);
         Editor = edit;
         EditedIndex = index;
@@ -737,6 +754,11 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         if (PointsDelegate->Owns(watched)) {
+            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
+                HoldsGridBreaks(QGuiApplication::clipboard()->text())) {
+                Paste();
+                return true;
+            }
             if (!arrow || extend) return false;
             // Right after the edit opened the arrows move the caret; once the text
             // was changed they move between cells.
