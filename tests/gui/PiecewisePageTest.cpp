@@ -305,6 +305,41 @@ TEST_F(PiecewisePageTest, SegmentGridStraddlesThePointRows) {
     ASSERT_GE(Page->VisiblePointRows(), 4);
 }
 
+// However tall the page and wherever the rows are scrolled to, the segment grid lies
+// inside the points grid's viewport, each cell straddling the line between its two
+// points, and whole whenever both points are.
+TEST_F(PiecewisePageTest, SegmentGridStaysClearOfTheScrollBarsAndWhole) {
+    std::vector<std::pair<long double, long double>> points;
+    for (int i = 0; i < 30; ++i) points.push_back({i * 10.0L, 1.0L * (i % 7)});
+    ShowPoints(points, std::vector<int>(29, 2));
+    QTableWidget* points1 = Page->StringGrid1;
+    QTableWidget* segments = Page->StringGrid2;
+    for (int height : {264, 270, 281}) {
+        Page->resize(276, height);
+        QApplication::processEvents();
+        ASSERT_TRUE(points1->verticalScrollBar()->isVisible()) << height;
+        const QRect view = points1->viewport()->geometry();
+        EXPECT_TRUE(view.contains(segments->geometry())) << height;
+        const QScrollBar* bar = points1->verticalScrollBar();
+        for (int v = bar->minimum(); v <= bar->maximum(); ++v) {
+            points1->verticalScrollBar()->setValue(v);
+            for (int s = 0; s < 29; ++s) {
+                const int from = points1->rowViewportPosition(s);
+                const int to = points1->rowViewportPosition(s + 1) + TPiecewiseCurvePage::RowPitch;
+                if (from < 0 || to > view.height()) continue;  // a point not wholly shown
+                QRect cell = segments->visualRect(segments->model()->index(s, 0));
+                cell.translate(segments->geometry().topLeft() - view.topLeft());
+                ASSERT_TRUE(QRect(QPoint(), segments->geometry().size())
+                                .contains(segments->visualRect(segments->model()->index(s, 0))))
+                    << "height " << height << " scroll " << v << " segment " << s;
+                // On the grid line that ends the row of the point it leaves.
+                EXPECT_EQ(cell.center().y(), points1->rowViewportPosition(s + 1) - 1)
+                    << "height " << height << " scroll " << v << " segment " << s;
+            }
+        }
+    }
+}
+
 // Where the cursor ends after a key: grid column and row of the points grid, the
 // segment grid's row and which grid has the focus.
 struct TKeyCase {
@@ -391,8 +426,7 @@ TEST_F(PiecewisePageTest, DownOnLastRowAddsPointsUpToFiftyRows) {
     EXPECT_EQ(Page->Row(), 3);
     EXPECT_EQ(Page->SegmentRow(), 1);
     ExpectShown();
-    EXPECT_EQ(Page->StringGrid2->geometry().height(),
-              (Page->VisiblePointRows() - 1) * TPiecewiseCurvePage::RowPitch);
+    EXPECT_EQ(Page->StringGrid2->geometry().height(), 2 * TPiecewiseCurvePage::RowPitch);
     for (int i = 0; i < 60; ++i) Key(Page->StringGrid1, Qt::Key_Down);
     EXPECT_EQ(Grid.RowCount(), 50);
     EXPECT_EQ(Page->Row(), 49);

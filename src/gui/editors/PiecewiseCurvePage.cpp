@@ -638,14 +638,20 @@ int TPiecewiseCurvePage::VisiblePointRows() const {
 }
 
 void TPiecewiseCurvePage::PlaceSegmentGrid() {
-    const int frame = StringGrid1->frameWidth();
-    const int left = frame + StringGrid1->verticalHeader()->width() +
-                     StringGrid1->columnViewportPosition(SegmentQtColumn);
+    // The viewport, in the points grid's coordinates, leaves out headers and scroll bars.
+    const QRect view = StringGrid1->viewport()->geometry();
+    const int left = view.left() + StringGrid1->columnViewportPosition(SegmentQtColumn);
     // Half a row below the header: each segment cell starts half-way down the row
     // of the point it leaves and ends half-way down the row of the point it reaches.
-    const int top = frame + static_cast<int>(std::trunc(RowPitch * 1.5L + 0.5L));
-    const int height = std::max(VisiblePointRows() - 1, 0) * RowPitch;
-    StringGrid2->setGeometry(left, top, SegmentColumnWidth, height);
+    const int top = StringGrid1->frameWidth() + static_cast<int>(std::trunc(RowPitch * 1.5L + 0.5L));
+    // Kept inside the viewport, so no scroll bar lies over it. Ending half a row above
+    // the viewport's bottom (not at the last whole row) lets it scroll exactly as far
+    // as the points, so the last letter is whole whenever its two points are.
+    const int width = std::clamp(view.right() + 1 - left, 0, StringGrid1->columnWidth(SegmentQtColumn));
+    const int height = std::clamp(view.height() - RowPitch, 0, Grid.SegmentCount() * RowPitch);
+    // The letter is centred in the part of the column that can be seen.
+    StringGrid2->setColumnWidth(0, width);
+    StringGrid2->setGeometry(left, top, width, height);
     StringGrid2->verticalScrollBar()->setValue(StringGrid1->verticalScrollBar()->value());
 }
 
