@@ -16,6 +16,10 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolTip>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <memory>
 #include <string>
 #include <vector>
@@ -338,6 +342,61 @@ TEST_F(PiecewisePageTest, SegmentGridStaysClearOfTheScrollBarsAndWhole) {
             }
         }
     }
+}
+
+// The user widens a column by dragging its header's right edge; until then a value
+// too long for its cell is shown whole in the cell's tip.
+TEST_F(PiecewisePageTest, ColumnsWidenAndLongValuesShowInATip) {
+    ShowPoints({{0, 0}, {10, 12345.6789012345L}}, {1});
+    QTableWidget* grid = Page->StringGrid1;
+    const auto tipAt = [grid](int row, int column) {
+        QToolTip::hideText();  // goes after a short delay
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) return QString("stuck");
+        const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(1, gcY - 1), "12345.6789012345");
+    EXPECT_EQ(tipAt(1, gcX - 1), "");  // "10" fits
+
+    QHeaderView* header = grid->horizontalHeader();
+    const int edge = header->sectionViewportPosition(gcY - 1) + header->sectionSize(gcY - 1) - 1;
+    const int y = header->height() / 2;
+    const auto mouse = [header](QEvent::Type type, int x, int y, Qt::MouseButton button,
+                                Qt::MouseButtons buttons) {
+        const QPointF at(x, y);
+        QMouseEvent e(type, at, header->viewport()->mapToGlobal(at), button, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &e);
+    };
+    mouse(QEvent::MouseButtonPress, edge, y, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, edge + 120, y, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, edge + 120, y, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(grid->columnWidth(gcY - 1), 160);
+    EXPECT_EQ(tipAt(1, gcY - 1), "");
+    // The segment grid moved with its column, as far as the viewport shows it.
+    const QRect view = grid->viewport()->geometry();
+    EXPECT_EQ(Page->StringGrid2->geometry().left(),
+              view.left() + grid->columnViewportPosition(gcSegment - 1));
+    EXPECT_TRUE(view.contains(Page->StringGrid2->geometry()) || Page->StringGrid2->width() == 0);
+}
+
+// A right-click on a row's label opens the points menu for that row.
+TEST_F(PiecewisePageTest, RightClickOnARowLabelOpensTheMenuForItsRow) {
+    ShowPoints({{0, 0}, {10, 100}, {20, 50}}, {1, 1});
+    Page->MoveTo(gcY, 1);
+    QHeaderView* labels = Page->StringGrid1->verticalHeader();
+    const QPoint at(labels->width() / 2, labels->sectionViewportPosition(2) + 5);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, labels->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(labels->viewport(), &menu);
+    EXPECT_TRUE(Page->PopupMenu1->isVisible());
+    Page->PopupMenu1->hide();
+    EXPECT_EQ(Page->Row(), 3);
+    EXPECT_EQ(Page->Col(), gcX);
+    Page->Delete1->trigger();
+    EXPECT_EQ(Column(gcX), (Strings{"0", "10"}));
+    ExpectShown();
 }
 
 // Where the cursor ends after a key: grid column and row of the points grid, the

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QTableWidget>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -64,6 +65,23 @@ protected:
             --row;
         }
         return model()->index(row, column);
+    }
+
+    // A cell too narrow for its text shows it elided; the tip shows it whole.
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return QTableWidget::viewportEvent(event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.data().toString();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QRect cell = visualRect(index);
+        if (index.isValid() && !text.isEmpty() &&
+            itemDelegateForIndex(index)->sizeHint(option, index).width() > cell.width())
+            QToolTip::showText(help->globalPos(), text, viewport(), cell);
+        else
+            QToolTip::hideText();
+        return true;
     }
 };
 
@@ -200,7 +218,10 @@ void TPiecewiseCurvePage::BuildMovePage() {
     StringGrid1->setHorizontalHeaderLabels({"X", "Y", "Force", "Speed", "Segment"});
     const int widths[] = {40, 40, 40, 44, SegmentColumnWidth};
     for (int c = 0; c < PointGridColumnCount - 1; ++c) StringGrid1->setColumnWidth(c, widths[c]);
-    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Widening a column shows long values whole; the segment grid follows its column.
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { PlaceSegmentGrid(); });
     StringGrid1->horizontalHeader()->setFixedHeight(RowPitch);
     StringGrid1->horizontalHeader()->setHighlightSections(false);
     {
@@ -309,6 +330,15 @@ void TPiecewiseCurvePage::BuildMovePage() {
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PreparePointsMenu(pos);
         PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(pos));
+    });
+    // A row's label opens the same menu for its row.
+    QHeaderView* labels = StringGrid1->verticalHeader();
+    labels->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(labels, &QWidget::customContextMenuRequested, this, [this, labels](const QPoint& pos) {
+        const int row = labels->logicalIndexAt(pos);
+        if (row < 0) return;
+        PreparePointsMenuAt(gcLabel, row + 1);
+        PopupMenu1->popup(labels->viewport()->mapToGlobal(pos));
     });
 
     PopupMenu2 = new QMenu(this);
@@ -920,16 +950,16 @@ void TPiecewiseCurvePage::CloseEditors() {
 // ---------------------------------------------------------------- commands
 
 void TPiecewiseCurvePage::PreparePointsMenu(const QPoint& pos) {
+    const QModelIndex index = StringGrid1->indexAt(pos);
+    PreparePointsMenuAt(index.column() + 1, index.isValid() ? index.row() + 1 : 0);
+}
+
+void TPiecewiseCurvePage::PreparePointsMenuAt(int column, int row) {
     const auto ranges = StringGrid1->selectedRanges();
     const bool singleCell =
         ranges.isEmpty() ||
         (ranges.size() == 1 && ranges[0].rowCount() == 1 && ranges[0].columnCount() == 1);
-    if (singleCell) {
-        const QModelIndex index = StringGrid1->indexAt(pos);
-        if (index.isValid())
-            MoveTo(std::clamp(index.column() + 1, 1, static_cast<int>(gcSpeed)),
-                   std::max(index.row() + 1, 1));
-    }
+    if (singleCell && row >= 1) MoveTo(std::clamp(column, 1, static_cast<int>(gcSpeed)), row);
     const std::string text = WithGridLineBreaks(QGuiApplication::clipboard()->text().toStdString());
     Paste1->setEnabled(!text.empty() && CheckPaste(text, Col()));
     Copy1->setEnabled(true);

@@ -72,6 +72,8 @@ public:
     // The points grid's context-menu event without showing the menu: moves the cursor
     // to the cell at `pos` (viewport coordinates) and enables "Paste".
     void PreparePointsMenu(const QPoint& pos);
+    // The same for the cell at (column, row) in grid terms; row 0 is no cell.
+    void PreparePointsMenuAt(int column, int row);
 
     // Re-shows the whole grid model (after commands that change many cells).
     void ShowGrid();
