@@ -332,17 +332,14 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         TLeaveCase{"ClassChangeAndBack", nullptr,
                    [](PiecewiseWindowTest& t) {
-                       t.Cam->ChooseClass = [](int& classIndex, int&) {
-                           classIndex = pcSin;
-                           return true;
-                       };
-                       t.Cam->Setcurveclass1Click();
-                       ASSERT_NE(t.Cam->VisiblePage(), t.Page);
-                       t.Cam->ChooseClass = [](int& classIndex, int&) {
-                           classIndex = pcPiecewise;
-                           return true;
-                       };
-                       t.Cam->Setcurveclass1Click();
+                       for (int chosen : {int(pcSin), int(pcPiecewise)}) {
+                           t.Cam->ChooseClass = [chosen](int& classIndex, int&) {
+                               classIndex = chosen;
+                               return true;
+                           };
+                           t.Cam->Setcurveclass1Click();
+                           EXPECT_EQ(t.Cam->VisiblePage() == t.Page, chosen == pcPiecewise);
+                       }
                    }},
         TLeaveCase{"ZoomOnTheSectorView", nullptr,
                    [](PiecewiseWindowTest& t) { t.Cam->Zoomin1->trigger(); }}),
