@@ -41,6 +41,8 @@ int RunListing(const TArgs& args);
 int RunNew(const TArgs& args);
 int RunSamples(const TArgs& args);
 int RunPlot(const TArgs& args);
+int RunCheck(const TArgs& args);
+int RunCsv(const TArgs& args);
 
 // Messages of the core go to standard error; questions take their default answer.
 class TStderrPrompts : public TPrompts {

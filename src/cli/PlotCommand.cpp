@@ -1,11 +1,15 @@
-// plot: the sector view or the complete profile drawn into a PNG picture by the
-// same code the window paints with, on Qt's offscreen platform.
+// plot: the sector view or the complete profile drawn into a PNG or SVG picture by
+// the same code the window paints with, on Qt's offscreen platform.
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
 #include <QString>
+#include <QSvgGenerator>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "Commands.h"
@@ -51,6 +55,33 @@ std::unique_ptr<QGuiApplication> StartOffscreen() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+bool IsSvgName(const std::string& name) {
+    return QString::fromStdString(name).endsWith(".svg", Qt::CaseInsensitive);
+}
+
+// The drawing in SVG, written whole or not at all.
+void SaveSvg(const std::string& out, const TSize& size, const std::function<void(QPainter&)>& draw) {
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&bytes);
+    svg.setSize(QSize(size.Width, size.Height));
+    svg.setViewBox(QRect(0, 0, size.Width, size.Height));
+    // Sizes in the file are in millimetres; at the usual 96 dots per inch a viewer
+    // shows the picture at the pixel size asked for.
+    svg.setResolution(96);
+    svg.setTitle("Pravix");
+    {
+        QPainter painter(&svg);
+        painter.fillRect(QRect(0, 0, size.Width, size.Height), Qt::black);
+        draw(painter);
+    }
+    QSaveFile file(QString::fromStdString(out));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data()) != bytes.data().size() ||
+        !file.commit())
+        throw TCommandError("cannot write the picture " + out);
+}
+
 }  // namespace
 
 int RunPlot(const TArgs& args) {
@@ -59,7 +90,7 @@ int RunPlot(const TArgs& args) {
     const bool oneSector = parsed.Values.count("--sector") > 0;
     if (wholeProfile == oneSector) throw TUsageError("plot needs either --sector N or --profile");
     if (!parsed.Values.count("--order")) throw TUsageError("plot needs --order K");
-    if (!parsed.Values.count("--out")) throw TUsageError("plot needs --out PICTURE.png");
+    if (!parsed.Values.count("--out")) throw TUsageError("plot needs --out PICTURE.png or PICTURE.svg");
     const int order = ParseNumber(parsed.Values["--order"], "--order");
     if (order < 0 || order > 2) throw TUsageError("--order must be 0, 1 or 2");
     // Without --size, the sizes the window's boxes start with.
@@ -80,16 +111,23 @@ int RunPlot(const TArgs& args) {
     for (TSectorList* s = profile.Sectors.First; s; s = s->Next) profile.Laws.Of(*s).Update(*s);
 
     auto app = StartOffscreen();
-    QImage image(size.Width, size.Height, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    {
-        QPainter painter(&image);
+    const auto draw = [&](QPainter& painter) {
         TQtCanvas canvas(painter);
         const TRect client{0, 0, size.Width, size.Height};
         if (wholeProfile)
             DrawCompleteProfile(profile.Laws, canvas, client, profile.Sectors, order, {}, 1);
         else
             DrawSectorView(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1);
+    };
+    if (IsSvgName(out)) {
+        SaveSvg(out, size, draw);
+        return 0;
+    }
+    QImage image(size.Width, size.Height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        draw(painter);
     }
     if (!image.save(QString::fromStdString(out), "PNG"))
         throw TCommandError("cannot write the picture " + out);

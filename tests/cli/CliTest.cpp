@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "VersionTable.h"
 #include "support/TempDir.h"
 
 using pravix::testing::ReadBytes;
@@ -221,5 +222,64 @@ TEST_F(CliTest, SaveFromASourceThatCannotBeOpenedLeavesTheTargetAsItWas) {
         EXPECT_EQ(Run({"save", Fixture(s.Source), missing}).Status, 1);
         EXPECT_FALSE(fs::exists(missing));
         fs::remove(existing);
+    }
+}
+
+// The window answers --version from the same table; the install test compares the two.
+TEST_F(CliTest, VersionFromTheBuildsVersionTable) {
+    for (const std::string option : {"--version", "-v"}) {
+        const TRun r = Run({option});
+        EXPECT_EQ(r.Status, 0) << option;
+        EXPECT_EQ(r.Out, pravix::version::VersionText()) << option;
+        EXPECT_TRUE(r.Err.empty()) << r.Err;
+    }
+}
+
+// A sector whose curve cannot be written as its values say stops section and save
+// with its number and the reason; the listing shows its header alone.
+TEST_F(CliTest, SectorWithAFaultIsNeitherWrittenNorSaved) {
+    const std::string head = "'Start Pravix Section\r\ntablestart=1\r\n'Start Pravix Sector1\r\n"
+                             "'->ProfileClass=SinCurve\r\n'->TableLength=5\r\n";
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::string Message;
+    } sources[] = {
+        {"x-order.BAS",
+         head + "'->MoveDistance=100\r\n'Stop Pravix Sector1\r\n'Start Pravix Sector2\r\n"
+                "'->ProfileClass=PiecewiseCurve\r\n'->Segment=0;0;0;;L\r\n'->Segment=1;10;5;;L\r\n"
+                "'->Segment=2;5;9;;\r\n'->TableLength=5\r\n'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n",
+         "Sector 2 cannot be written: its X values are out of order (All X values must be strictly "
+         "greater than the previous value)"},
+        {"overflow.BAS",
+         head + "'->MoveDistance=1E4932\r\n'Stop Pravix Sector1\r\n'Start Pravix Sector2\r\n"
+                "'->ProfileClass=SinCurve\r\n'->TableLength=5\r\n'->MoveDistance=1E4932\r\n"
+                "'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n",
+         "Sector 2 cannot be written: its values overflow the number range"},
+    };
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.Name);
+        const std::string source = Dir.File(s.Name);
+        WriteBytes(source, s.Bytes);
+        const TRun section = Run({"section", source});
+        EXPECT_EQ(section.Status, 1);
+        EXPECT_EQ(section.Out, "");
+        EXPECT_EQ(section.Err, "pravix-cli section: " + s.Message + "\n");
+
+        const std::string target = Copy("around.BAS");
+        const std::string old = ReadBytes(target);
+        const TRun save = Run({"save", source, target});
+        EXPECT_EQ(save.Status, 1);
+        EXPECT_EQ(save.Err, "pravix-cli save: " + s.Message + "\n");
+        EXPECT_EQ(ReadBytes(target), old);
+        fs::remove(target);
+
+        const TRun listing = Run({"listing", source, "--complete"});
+        EXPECT_EQ(listing.Status, 0);
+        const std::size_t second = listing.Out.find("'Start Pravix Sector2\n");
+        ASSERT_NE(second, std::string::npos) << listing.Out;
+        EXPECT_EQ(listing.Out.find("TABLE(", second), std::string::npos) << listing.Out;
+        EXPECT_NE(listing.Out.find("TABLE("), std::string::npos) << listing.Out;  // sector 1's
+        EXPECT_FALSE(listing.Err.empty());
     }
 }

@@ -626,6 +626,18 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     EXPECT_EQ(Sectors().SectorCount, 2);
     EXPECT_EQ(cam.FileName, SaveAnswer);
 
+    // More table points than a profile may hold: refused whole, the profile stays.
+    std::string large = "'Start Pravix Section\r\ntablestart=1\r\n";
+    for (int i = 1; i <= 3; ++i)
+        large += "'Start Pravix Sector1\r\n'->TableLength=9000000\r\n'Stop Pravix Sector1\r\n";
+    WriteFile(Path("large.BAS"), large);
+    EXPECT_FALSE(cam.OpenFile(Path("large.BAS")));
+    ASSERT_EQ(Prompts.Messages.size(), 2u);
+    EXPECT_TRUE(Contains(Prompts.Messages[1].Text, "27000000 table points in all; at most 20000000"))
+        << Prompts.Messages[1].Text;
+    EXPECT_EQ(Sectors().SectorCount, 2);
+    EXPECT_EQ(cam.FileName, SaveAnswer);
+
     // A malformed number in the second sector: the first stays, the name does not move.
     std::string text = ReadFile(SaveAnswer);
     const auto at = text.find("'->MoveDistance=20");
@@ -633,8 +645,8 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     text.replace(at, 18, "'->MoveDistance=2x0");
     WriteFile(Path("bad.BAS"), text);
     EXPECT_FALSE(cam.OpenFile(Path("bad.BAS")));
-    ASSERT_EQ(Prompts.Messages.size(), 2u);
-    EXPECT_TRUE(Contains(Prompts.Messages[1].Text, "2x0")) << Prompts.Messages[1].Text;
+    ASSERT_EQ(Prompts.Messages.size(), 3u);
+    EXPECT_TRUE(Contains(Prompts.Messages[2].Text, "2x0")) << Prompts.Messages[2].Text;
     EXPECT_GE(Sectors().SectorCount, 1);
     EXPECT_EQ(Sectors().First->MoveDistance, 10);
     EXPECT_EQ(cam.FileName, SaveAnswer);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -214,6 +215,32 @@ TEST_F(PiecewiseWindowTest, ApplyWithXOutOfOrderTellsThePageUser) {
     EXPECT_EQ(Prompts.Messages[0].Caption, "Piecewise curve");
     // The speeds of the first Apply (the two default points) stay; none is written.
     EXPECT_EQ(Column(gcSpeed), (Strings{"0", "0", ""}));
+}
+
+TEST_F(PiecewiseWindowTest, PointsOutOfXOrderAreNeverListedOrSavedWithTheOlderTable) {
+    TypeThreePoints();
+    Cam->btnApplyClick();
+    ASSERT_TRUE(Cam->SaveAsClick());
+    const std::string file = Dir.filePath("piecewise.bas").toStdString();
+    QFile saved(QString::fromStdString(file));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+
+    Page->Grid.SetCell(gcX, 3, "5");
+    Page->ShowGrid();
+    Cam->btnApplyClick();
+    EXPECT_EQ(Listing().find("TABLE("), std::string::npos) << Listing();
+    EXPECT_NE(Listing().find("'->Segment=2;5;50;;"), std::string::npos) << Listing();
+    Prompts.Messages.clear();
+    EXPECT_FALSE(Cam->SaveClick());
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text,
+              "Cannot save \"" + file +
+                  "\": Sector 1 cannot be written: its X values are out of order (All X values must be "
+                  "strictly greater than the previous value)");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), before);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/BoundedDouble.h"
 #include "curves/Listing.h"
 #include "model/Sector.h"
 
@@ -33,6 +34,12 @@ struct TSectorRange {
 
 constexpr int KeyTableSize = 20;
 
+// Position, speed, acceleration and jerk at one x, each the exact derivative of
+// its order with respect to the normalised x.
+struct TExactDerivatives {
+    long double D[4] = {0, 0, 0, 0};
+};
+
 class TCurveClass {
 public:
     virtual ~TCurveClass() = default;
@@ -53,6 +60,12 @@ public:
     virtual void SelectAt(int boxWidth, int x, int y);
     // Derivative order 0, 1 or 2 at normalised x; any other order gives 0.
     virtual long double Evaluate(const TSector& sector, int order, long double x) = 0;
+    // Evaluate(sector, 0, x) in double, with a bound of its distance from the long
+    // double result; false where the law has none. The table writer takes the long
+    // double path wherever the bound leaves a digit open.
+    virtual bool FastPosition(const TSector& sector, long double x, TBoundedDouble& position);
+    // Off: tables come from Evaluate alone (the tests compare the two paths).
+    bool DoubleTables = true;
     virtual long double XSpan(const TSector& sector) = 0;
     // Stores one header value; false refuses the header (only for the class word).
     // Throws TConversionError for a malformed number.
@@ -69,12 +82,22 @@ public:
     // law re-solves its curve here.
     virtual void Update(TSector& sector);
 
+    // The exact derivatives of orders 0 to 3 at normalised x. Where Evaluate plots a
+    // shape in place of a derivative (the sine laws' acceleration) these carry the
+    // full factor. A law without a closed form (the piecewise law, whose segments
+    // are solved) answers zeros here; its derivatives come from its segments.
+    virtual TExactDerivatives ExactDerivatives(const TSector& sector, long double x);
+
     bool ParseHeader(TSector& sector, const std::vector<std::string>& lines);
     // As above; `lineReached` receives the index of the line being read when the
     // header ends or a conversion error leaves it, so the reader can name it.
     bool ParseHeader(TSector& sector, const std::vector<std::string>& lines,
                      std::size_t& lineReached);
     TSectorRange AnalyseRange(const TSector& sector, int order);
+    // AnalyseRange(sector, 0).LastValue from the last table point alone: the
+    // sectors chain by it, and sweeping a long sector only for its end would cost
+    // as much as listing it.
+    virtual long double EndValue(const TSector& sector);
     static long double MapLinear(long double scale, long double offset, long double x) {
         return offset + scale * x;
     }

@@ -20,6 +20,11 @@ long double TOffsetSinSpeedCurve::Evaluate(const TSector& s, int order, long dou
     return FiniteOrZero(OffsetSineMove(s, s.ExcitationDistance, order, x) + base);
 }
 
+bool TOffsetSinSpeedCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
+    position = FastOffsetSineMove(s, s.ExcitationDistance, x) + TBoundedDouble(x) * TBoundedDouble(s.MoveDistance);
+    return true;
+}
+
 long double TOffsetSinSpeedCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }
 
 void TOffsetSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
@@ -52,6 +57,12 @@ void TOffsetSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, lon
     listing.Add(" ENDIF");
     listing.Add("NEXT i");
     listing.Add("");
+}
+
+TExactDerivatives TOffsetSinSpeedCurve::ExactDerivatives(const TSector& s, long double x) {
+    TExactDerivatives r = OffsetSineDerivatives(s, s.ExcitationDistance, x);
+    for (int order = 0; order < 2; ++order) r.D[order] = Evaluate(s, order, x);
+    return r;
 }
 
 }  // namespace pravix

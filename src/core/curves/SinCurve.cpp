@@ -28,11 +28,16 @@ long double TSinCurve::Evaluate(const TSector& s, int order, long double x) {
     // A distance near the top of the number range (a header may hold one) doubles
     // past it in the speed; the curve must stay a number like every other law's.
     switch (order) {
-        case 0: return FiniteOrZero(d * (x - std::sin(a) / 2 / Pi));
+        case 0: return FiniteOrZero(CycloidPosition(d, x));
         case 1: return FiniteOrZero(d * (1 - std::cos(a)));
         case 2: return FiniteOrZero(d * std::sin(a));
         default: return 0;
     }
+}
+
+bool TSinCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
+    position = CycloidPosition(TBoundedDouble(s.MoveDistance), TBoundedDouble(x));
+    return true;
 }
 
 long double TSinCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, true); }
@@ -52,6 +57,20 @@ void TSinCurve::WriteFormula(const TSector& s, TListing& listing, long double st
     listing.Add(" TABLE(tablestart + i,start_y + distance * (x - SIN(2 * PI * x) / 2 / PI))");
     listing.Add("NEXT i");
     listing.Add("");
+}
+
+void SetSineExcitationDerivatives(long double distance, long double x, TExactDerivatives& r) {
+    const long double a = x * TwoPi;
+    r.D[2] = FiniteOrZero(distance * TwoPi * std::sin(a));
+    r.D[3] = FiniteOrZero(distance * TwoPi * TwoPi * std::cos(a));
+}
+
+TExactDerivatives TSinCurve::ExactDerivatives(const TSector& s, long double x) {
+    TExactDerivatives r;
+    r.D[0] = Evaluate(s, 0, x);
+    r.D[1] = Evaluate(s, 1, x);
+    SetSineExcitationDerivatives(s.MoveDistance, x, r);
+    return r;
 }
 
 }  // namespace pravix

@@ -1,16 +1,20 @@
 #include "document/Profile.h"
 
+#include <exception>
+
 #include "curves/FormatGeneral.h"
 #include "document/FileAccess.h"
 #include "fileformat/Conversion.h"
 #include "fileformat/HeaderFormat.h"
 #include "fileformat/SectionMerge.h"
 #include "fileformat/SectionReader.h"
+#include "piecewise/PiecewiseCurve.h"
 
 namespace pravix {
 
 const char* const NoValidSectorsText = "No valid Sectors in file ";
 const char* const LoadFileCaption = "Load File";
+const char* const ApplyCaption = "Apply";
 
 namespace {
 
@@ -24,43 +28,75 @@ std::string NextTableStart(const TSector& sector) {
 
 }  // namespace
 
+TSectorRefused::TSectorRefused(int sectorNumber, TSectorFault fault)
+    : std::runtime_error("Sector " + std::to_string(sectorNumber) +
+                         " cannot be written: " + SectorFaultText(fault)),
+      SectorNumber(sectorNumber),
+      Fault(fault) {}
+
 TProfile::TProfile(TPrompts& prompts) : Prompts(prompts), Sectors(prompts) {
     Sectors.OnCurrentChanged = [this](TSector* sector) { Laws.PointAt(sector); };
+    // A sector listed with its header alone tells the user why.
+    static_cast<TPiecewiseCurve&>(Laws[pcPiecewise]).Prompts = &prompts;
 }
 
 long double TProfile::StartValueOf(const TSectorList* sector) {
     long double start = 0;
     for (const TSectorList* node = Sectors.First; node && node != sector; node = node->Next)
-        start += Laws.Of(*node).AnalyseRange(*node, 0).LastValue;
+        start += Laws.Of(*node).EndValue(*node);
     return start;
 }
 
-void TProfile::ListSector(TSectorList& sector, int number, TListing& listing) {
+TSectorFault TProfile::ListSector(TSectorList& sector, int number, TListing& listing) {
+    return ListSector(sector, number, StartValueOf(&sector), listing);
+}
+
+TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double start,
+                                  TListing& listing) {
     TCurveClass& law = Laws.Of(sector);
+    TListing text;
+    TSectorFaultWatch watch;
     law.Update(sector);
-    law.GenerateSector(sector, listing, number, StartValueOf(&sector));
+    law.GenerateSector(sector, text, number, start);
+    if (watch.Fault() != TSectorFault::None) {
+        text.Clear();
+        law.WriteHeader(sector, text, number);
+        law.WriteTrailer(sector, text, number);
+    }
+    for (auto& line : text.TakeLines()) listing.Add(std::move(line));
+    listing.CaretToStart();
+    return watch.Fault();
 }
 
 void TProfile::Apply(TListing& listing) {
     listing.Clear();
+    int overflowing = 0, firstOverflowing = 0;
+    auto list = [&](TSectorList& sector, int number, long double start) {
+        if (ListSector(sector, number, start, listing) == TSectorFault::Overflow && overflowing++ == 0)
+            firstOverflowing = number;
+    };
     if (!CompleteList) {
-        if (Sectors.Current) ListSector(*Sectors.Current, Sectors.CurrentNumber, listing);
-        return;
+        if (Sectors.Current) list(*Sectors.Current, Sectors.CurrentNumber, StartValueOf(Sectors.Current));
+    } else {
+        listing.Add(SectionStartMarker);
+        listing.Add("tablestart=" + FormatInteger(InitialTableValue));
+        // The running sum equals StartValueOf of each sector (same terms, same
+        // order) without walking the list again for every sector.
+        long double start = 0;
+        int number = 1;
+        for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
+            list(*node, number, start);
+            listing.Add(NextTableStart(*node));
+            start += Laws.Of(*node).EndValue(*node);
+        }
+        listing.Add(SectionStopMarker);
     }
-    listing.Add(SectionStartMarker);
-    listing.Add("tablestart=" + FormatInteger(InitialTableValue));
-    // The running sum equals StartValueOf of each sector (same terms, same order)
-    // without walking the list again for every sector.
-    long double start = 0;
-    int number = 1;
-    for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
-        TCurveClass& law = Laws.Of(*node);
-        law.Update(*node);
-        law.GenerateSector(*node, listing, number, start);
-        listing.Add(NextTableStart(*node));
-        start += law.AnalyseRange(*node, 0).LastValue;
+    if (overflowing > 0) {
+        std::string text = "Sector " + std::to_string(firstOverflowing) + " is listed without its table: " +
+                           SectorFaultText(TSectorFault::Overflow) + ".";
+        if (overflowing > 1) text += " " + std::to_string(overflowing - 1) + " more sectors as well.";
+        Prompts.ShowMessage(text, ApplyCaption);
     }
-    listing.Add(SectionStopMarker);
 }
 
 void TProfile::WriteFileLine(std::string& file, const std::string& text) {
@@ -88,13 +124,17 @@ void TProfile::WriteSection(std::string& file, TListing& work) {
     for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
         TCurveClass& law = Laws.Of(*node);
         work.Clear();
-        law.GenerateSector(*node, work, number, start);
+        {
+            TSectorFaultWatch watch;
+            law.GenerateSector(*node, work, number, start);
+            if (watch.Fault() != TSectorFault::None) throw TSectorRefused(number, watch.Fault());
+        }
         for (const auto& line : work.Lines()) {
             if (line.size() > FileLineLength) CutLines.push_back({number, line.size()});
             WriteFileLine(file, line);
         }
         WriteFileLine(file, NextTableStart(*node));
-        start += law.AnalyseRange(*node, 0).LastValue;
+        start += law.EndValue(*node);
     }
     WriteFileLine(file, SectionStopMarker);
 }
@@ -134,17 +174,30 @@ void TProfile::SaveToFile(const std::string& fileName) {
 TOpenResult TProfile::Open(const std::string& fileName) {
     std::string bytes;
     ReadWholeFile(fileName, bytes);
-    Sectors.DeleteAllSectors();
-    TSectionReader reader(Sectors, Laws);
+    // Read aside first, so that a file refused as a whole leaves the profile as it was.
+    TSectors read(Prompts);
+    TSectionReader reader(read, Laws);
+    std::exception_ptr conversionError;
     try {
         reader.Feed(bytes);
         reader.Finish();
     } catch (const TConversionError&) {
-        if (reader.Result().TableStartFound) InitialTableValue = reader.Result().TableStart;
-        if (Sectors.SectorCount == 0) Sectors.InsertSectorAfter();
-        throw;
+        conversionError = std::current_exception();
     }
-    if (reader.Result().TableStartFound) InitialTableValue = reader.Result().TableStart;
+    const TSectionReadResult& result = reader.Result();
+    if (result.TablePoints > MaxFileTablePoints)
+        throw TFileError(fileName, "its sectors hold " + std::to_string(result.TablePoints) +
+                                       " table points in all; at most " +
+                                       std::to_string(MaxFileTablePoints) + " can be opened");
+    Sectors.TakeSectorsOf(read);
+    if (result.TableStartFound) InitialTableValue = result.TableStart;
+    if (conversionError) {
+        if (Sectors.SectorCount == 0) Sectors.InsertSectorAfter();
+        std::rethrow_exception(conversionError);
+    }
+    if (result.SectorsSkipped > 0)
+        Prompts.ShowMessage(std::to_string(result.SectorsSkipped) + " sectors beyond the 100th were skipped",
+                            LoadFileCaption);
     if (Sectors.SectorCount == 0) {
         Sectors.InsertSectorAfter();
         return TOpenResult::NoValidSectors;

@@ -1,0 +1,221 @@
+// check and csv: the profile's characteristic values, its joints and its samples
+// with the exact derivatives, for build scripts and spreadsheets.
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "Commands.h"
+#include "analysis/ProfileReport.h"
+#include "fileformat/Conversion.h"
+#include "fileformat/HeaderFormat.h"
+
+namespace pravix::cli {
+
+namespace {
+
+const char* const OrderNames[DerivativeOrders] = {"position", "speed", "acceleration", "jerk"};
+
+// Six significant digits for reading; the JSON carries the full values.
+std::string Short(long double v) {
+    if (v == 0 || !std::isfinite(v)) return "0";
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6Lg", v);
+    return text;
+}
+
+// Columns padded to their widest cell, two blanks apart; the last one unpadded.
+class TTextTable {
+public:
+    void Add(std::vector<std::string> row) { Rows_.push_back(std::move(row)); }
+    std::string Text() const {
+        std::vector<std::size_t> width;
+        for (const auto& row : Rows_)
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                if (width.size() <= c) width.push_back(0);
+                width[c] = std::max(width[c], row[c].size());
+            }
+        std::string out;
+        for (const auto& row : Rows_) {
+            std::string line;
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                line += row[c];
+                if (c + 1 < row.size()) line += std::string(width[c] - row[c].size() + 2, ' ');
+            }
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            out += line + "\n";
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::vector<std::string>> Rows_;
+};
+
+std::string SectorName(const TSectorCharacteristics& c) {
+    return c.Number == 0 ? "profile" : std::to_string(c.Number);
+}
+
+std::string ClassName(const TSectorCharacteristics& c) {
+    return c.Number == 0 ? "" : ClassWordOf(c.ProfileClass);
+}
+
+// Where an extreme was first reached: x, and in the whole profile its sector.
+std::string At(const TSectorCharacteristics& c, long double x, int sector) {
+    return c.Number == 0 ? Short(x) + " (sector " + std::to_string(sector) + ")" : Short(x);
+}
+
+std::string JointName(const TJointJump& j) {
+    if (j.Point < 0) return std::to_string(j.LeftSector) + "|" + std::to_string(j.RightSector);
+    return std::to_string(j.LeftSector) + " point " + std::to_string(j.Point + 1);
+}
+
+// The unit a jump is read in: a joint inside a sector and one between two
+// sectors of the same unit have one; otherwise each side is in its own.
+std::string JointUnit(const TProfileReport& r, const TJointJump& j) {
+    const auto& left = r.Sectors[j.LeftSector - 1].Unit;
+    const auto& right = r.Sectors[j.RightSector - 1].Unit;
+    if (left.Kind == right.Kind) return left.Name;
+    return std::string(left.Name) + " | " + right.Name;
+}
+
+std::string ReportText(const TProfileReport& r) {
+    TTextTable values;
+    values.Add({"sector", "class", "span", "start", "end", "order", "minimum", "at", "maximum", "at", "unit"});
+    std::vector<TSectorCharacteristics> rows = r.Sectors;
+    rows.push_back(r.Whole);
+    for (const auto& c : rows) {
+        for (int k = 1; k < DerivativeOrders; ++k) {
+            const TExtremes& e = c.Extremes[k];
+            const bool head = k == 1;
+            values.Add({head ? SectorName(c) : "", head ? ClassName(c) : "", head ? Short(c.Span) : "",
+                        head ? Short(c.StartPosition) : "", head ? Short(c.EndPosition) : "",
+                        OrderNames[k], Short(e.Minimum), At(c, e.MinimumAt, e.MinimumSector),
+                        Short(e.Maximum), At(c, e.MaximumAt, e.MaximumSector), c.Unit.Name});
+        }
+    }
+    std::string out = "Characteristic values\n" + values.Text();
+
+    out += "\nJoints (a jump marked * exceeds " + Short(r.RelativeTolerance) +
+           " of the profile's largest value of its order:";
+    for (int k = 0; k < DerivativeOrders; ++k)
+        out += std::string(k ? "," : "") + " " + OrderNames[k] + " " + Short(r.Tolerance[k]);
+    out += ")\n";
+    if (r.Joints.empty()) return out + "none\n";
+    TTextTable joints;
+    joints.Add({"joint", "x", "position", "speed", "acceleration", "jerk", "unit"});
+    for (const auto& j : r.Joints) {
+        std::vector<std::string> row = {JointName(j), j.Point < 0 ? "" : Short(j.X)};
+        for (int k = 0; k < DerivativeOrders; ++k) row.push_back(Short(j.Jump[k]) + (j.Marked[k] ? " *" : ""));
+        row.push_back(JointUnit(r, j));
+        joints.Add(row);
+    }
+    out += joints.Text();
+    for (const auto& c : r.Sectors)
+        if (c.Unit.Degenerate)
+            out += "sector " + std::to_string(c.Number) +
+                   ": its horizontal length is 0 or no number, so its values are per sector "
+                   "(normalised x)\n";
+    return out;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char ch : text) {
+        if (ch == '"' || ch == '\\') out += '\\';
+        out += ch;
+    }
+    return out + "\"";
+}
+
+std::string JsonExtremes(const TExtremes& e, bool whole) {
+    std::string out = "{\"minimum\": " + RoundTripText(e.Minimum) + ", \"minimumAt\": " + RoundTripText(e.MinimumAt);
+    if (whole) out += ", \"minimumSector\": " + std::to_string(e.MinimumSector);
+    out += ", \"maximum\": " + RoundTripText(e.Maximum) + ", \"maximumAt\": " + RoundTripText(e.MaximumAt);
+    if (whole) out += ", \"maximumSector\": " + std::to_string(e.MaximumSector);
+    return out + "}";
+}
+
+std::string JsonCharacteristics(const TSectorCharacteristics& c) {
+    const bool whole = c.Number == 0;
+    std::string out = "{";
+    if (!whole) out += "\"sector\": " + std::to_string(c.Number) + ", \"class\": " + JsonString(ClassName(c)) + ", ";
+    out += "\"unit\": " + JsonString(c.Unit.Name) + ", \"span\": " + RoundTripText(c.Span) +
+           ", \"start\": " + RoundTripText(c.StartPosition) + ", \"end\": " + RoundTripText(c.EndPosition);
+    for (int k = 0; k < DerivativeOrders; ++k)
+        out += ", " + JsonString(OrderNames[k]) + ": " + JsonExtremes(c.Extremes[k], whole);
+    return out + "}";
+}
+
+std::string ReportJson(const TProfileReport& r, bool passed) {
+    std::string out = "{\n  \"passed\": " + std::string(passed ? "true" : "false") +
+                      ",\n  \"tolerance\": {\"relative\": " + RoundTripText(r.RelativeTolerance);
+    for (int k = 0; k < DerivativeOrders; ++k)
+        out += ", " + JsonString(OrderNames[k]) + ": " + RoundTripText(r.Tolerance[k]);
+    out += "},\n  \"sectors\": [";
+    for (std::size_t i = 0; i < r.Sectors.size(); ++i)
+        out += std::string(i ? "," : "") + "\n    " + JsonCharacteristics(r.Sectors[i]);
+    out += "\n  ],\n  \"profile\": " + JsonCharacteristics(r.Whole) + ",\n  \"joints\": [";
+    for (std::size_t i = 0; i < r.Joints.size(); ++i) {
+        const TJointJump& j = r.Joints[i];
+        out += std::string(i ? "," : "") + "\n    {\"from\": " + std::to_string(j.LeftSector) +
+               ", \"to\": " + std::to_string(j.RightSector);
+        if (j.Point >= 0) out += ", \"point\": " + std::to_string(j.Point + 1) + ", \"x\": " + RoundTripText(j.X);
+        out += ", \"unit\": " + JsonString(JointUnit(r, j)) + ", \"jumps\": {";
+        for (int k = 0; k < DerivativeOrders; ++k)
+            out += std::string(k ? ", " : "") + JsonString(OrderNames[k]) + ": " + RoundTripText(j.Jump[k]);
+        out += "}, \"marked\": {";
+        for (int k = 0; k < DerivativeOrders; ++k)
+            out += std::string(k ? ", " : "") + JsonString(OrderNames[k]) + ": " + (j.Marked[k] ? "true" : "false");
+        out += "}}";
+    }
+    return out + "\n  ]\n}\n";
+}
+
+long double ParseTolerance(const std::string& text) {
+    long double t = 0;
+    if (!TryStrToReal(text, t) || t < 0)
+        throw TUsageError("--tolerance must be a number not below 0, not '" + text + "'");
+    return t;
+}
+
+}  // namespace
+
+int RunCheck(const TArgs& args) {
+    auto parsed = ParseArgs(args, 1, {"--tolerance"}, {"--jerk", "--json"});
+    const long double tolerance = parsed.Values.count("--tolerance")
+                                      ? ParseTolerance(parsed.Values["--tolerance"])
+                                      : DefaultJumpTolerance;
+    const bool withJerk = parsed.Flags.count("--jerk") > 0;
+    TStderrPrompts prompts;
+    TProfile profile(prompts);
+    OpenProfile(profile, parsed.Positional[0]);
+    const TProfileReport report = ReportProfile(profile.Laws, profile.Sectors, tolerance);
+    const auto failures = report.Failures(withJerk);
+    WriteOutput(parsed.Flags.count("--json") ? ReportJson(report, failures.empty()) : ReportText(report));
+    for (const auto& f : failures) {
+        const TJointJump& j = *f.Joint;
+        const std::string where =
+            j.Point < 0 ? "sectors " + std::to_string(j.LeftSector) + " and " + std::to_string(j.RightSector)
+                        : "sector " + std::to_string(j.LeftSector) + " at point " + std::to_string(j.Point + 1);
+        std::cerr << "pravix-cli check: " << where << ": " << OrderNames[f.Order] << " jumps by "
+                  << Short(j.Jump[f.Order]) << " " << JointUnit(report, j) << '\n';
+    }
+    return failures.empty() ? 0 : 1;
+}
+
+int RunCsv(const TArgs& args) {
+    auto parsed = ParseArgs(args, 1, {"--sector"}, {});
+    const std::string& file = parsed.Positional[0];
+    TStderrPrompts prompts;
+    TProfile profile(prompts);
+    OpenProfile(profile, file);
+    int number = 0;
+    if (parsed.Values.count("--sector")) {
+        number = ParseNumber(parsed.Values["--sector"], "--sector");
+        SelectSector(profile, number, file);
+    }
+    WriteOutput(SamplesCsv(profile.Laws, profile.Sectors, number));
+    return 0;
+}
+
+}  // namespace pravix::cli

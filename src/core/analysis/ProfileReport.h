@@ -1,0 +1,83 @@
+// What a profile is like in numbers: each sector's and the whole profile's
+// characteristic values, and the jump of every derivative at every joint, between
+// sectors and between the segments of a piecewise sector.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/SectorDerivatives.h"
+#include "model/SectorList.h"
+
+namespace pravix {
+
+// A jump is marked when it exceeds this fraction of the profile's largest value
+// of the same order.
+constexpr long double DefaultJumpTolerance = 1e-6L;
+
+constexpr int DerivativeOrders = 4;  // position, speed, acceleration, jerk
+
+// The smallest and largest value of one order and where each was first reached:
+// x in the sector's unit, and for the whole profile the 1-based sector.
+struct TExtremes {
+    long double Minimum = 0;
+    long double Maximum = 0;
+    long double MinimumAt = 0;
+    long double MaximumAt = 0;
+    int MinimumSector = 0;
+    int MaximumSector = 0;
+};
+
+struct TSectorCharacteristics {
+    int Number = 0;  // 1-based; 0 for the whole profile
+    int ProfileClass = 0;
+    THorizontalUnit Unit;
+    long double StartPosition = 0;  // chained: the table value at its first point
+    long double EndPosition = 0;
+    TExtremes Extremes[DerivativeOrders];  // by order; [0] the chained position
+    long double Span = 0;  // XSpan; for the whole profile the sum of the spans
+};
+
+// One joint: between sector LeftSector and the next (Point -1), or at point
+// Point (0-based) between two segments of piecewise sector LeftSector.
+struct TJointJump {
+    int LeftSector = 0;
+    int RightSector = 0;
+    int Point = -1;
+    long double X = 0;  // inside a sector: the point's x in the sector's unit
+    // Value just after the joint minus value just before it, each per the unit of
+    // the sector it belongs to.
+    long double Jump[DerivativeOrders] = {0, 0, 0, 0};
+    bool Marked[DerivativeOrders] = {false, false, false, false};
+};
+
+struct TProfileReport {
+    std::vector<TSectorCharacteristics> Sectors;
+    TSectorCharacteristics Whole;
+    std::vector<TJointJump> Joints;
+    long double RelativeTolerance = DefaultJumpTolerance;
+    long double Largest[DerivativeOrders] = {0, 0, 0, 0};    // largest |value|
+    long double Tolerance[DerivativeOrders] = {0, 0, 0, 0};  // RelativeTolerance x Largest
+    struct TFailure {
+        const TJointJump* Joint;
+        int Order;
+    };
+    // Every marked jump in position, speed or acceleration, and with `withJerk`
+    // in jerk as well, joint by joint; empty when the profile joins within the
+    // tolerance.
+    std::vector<TFailure> Failures(bool withJerk) const;
+};
+
+// One pass over every sector's table points.
+TProfileReport ReportProfile(const TCurveSet& laws, const TSectors& sectors,
+                             long double relativeTolerance = DefaultJumpTolerance);
+
+// One row per table point: sector, class word, index, x in the sector's unit,
+// chained position, speed, acceleration, jerk; a header row first. `onlySector`
+// 0 writes every sector. Numbers in the shortest text that reads back exactly.
+std::string SamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector = 0);
+
+// The shortest text that reads back to exactly v, with "." as separator; -0 as 0.
+std::string RoundTripText(long double v);
+
+}  // namespace pravix

@@ -1,0 +1,173 @@
+#include "analysis/SectorDerivatives.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "piecewise/PiecewiseCurve.h"
+
+namespace pravix {
+
+namespace {
+
+long double Finite(long double v) { return std::isfinite(v) ? v : 0.0L; }
+
+// 1, f, f², f³; false when a power leaves the number range or vanishes.
+bool Powers(long double f, long double (&p)[4]) {
+    p[0] = 1;
+    for (int k = 1; k < 4; ++k) p[k] = p[k - 1] * f;
+    for (long double v : p)
+        if (!std::isfinite(v) || v == 0) return false;
+    return true;
+}
+
+long double PointSpan(const TSector& s) {
+    if (!s.Points) return 0;
+    return Finite(s.LastPoint()->X - s.Points->X);
+}
+
+}  // namespace
+
+THorizontalUnit HorizontalUnit(const TSector& s) {
+    THorizontalUnit u;
+    if (s.MoveType <= 0) {
+        u = {TUnitKind::TablePoint, static_cast<long double>(s.TableLength) - 1, "per table point", false};
+    } else if (s.MoveType == 1) {
+        // A link speed of 0 leaves the quotient infinite or not a number, which
+        // the check below turns into a degenerate unit.
+        u = {TUnitKind::Second, s.LinkSpeed != 0 ? s.LinkDistance / s.LinkSpeed : 0.0L, "per s", false};
+    } else if (s.ProfileClass == pcPiecewise && s.MoveType >= 3) {
+        // MOVEPOLY runs the segments' polynomials over the X of the points.
+        u = {TUnitKind::PointX, PointSpan(s), "per X unit", false};
+    } else {
+        // Every other move is written as CAMBOX.
+        u = {TUnitKind::LinkUnit, s.LinkDistance, "per link unit", false};
+    }
+    long double inverse[4];
+    if (u.Length == 0 || !std::isfinite(u.Length) || !Powers(1 / u.Length, inverse)) {
+        u.Kind = TUnitKind::Sector;
+        u.Length = 1;
+        u.Name = "per sector";
+        u.Degenerate = true;
+    }
+    return u;
+}
+
+TSectorDerivatives::TSectorDerivatives(const TCurveSet& laws, const TSector& sector)
+    : Law_(laws.Of(sector)), Sector_(sector), Unit_(HorizontalUnit(sector)) {
+    Points_ = sector.TableLength > 1 ? sector.TableLength : 1;
+    Step_ = Points_ > 1 ? 1.0L / (Points_ - 1) : 0.0L;
+    Powers(1 / Unit_.Length, PerUnit_);
+    if (sector.ProfileClass != pcPiecewise) return;
+
+    Piecewise_ = true;
+    TPiecewiseCurve solver;
+    TSector copy(sector);
+    solver.SolveOwnPoints(copy);
+    for (const TPointNode* p = copy.Points; p; p = p->Next) {
+        X_.push_back(p->X);
+        if (p->Next) Kind_.push_back(p->SegmentKind);
+    }
+    Rows_ = solver.CoefficientTable;
+    Rows_.resize(Kind_.size());
+    PointSpan_ = X_.empty() ? 0.0L : Finite(X_.back() - X_.front());
+    // Per X unit to per sector unit: (X span / L)^k; a span of 0 makes every
+    // sample the same point and every derivative 0.
+    for (int k = 1; k < 4; ++k) FromX_[k] = Finite(FromX_[k - 1] * (PointSpan_ / Unit_.Length));
+}
+
+TExactDerivatives TSectorDerivatives::Scaled(TExactDerivatives d, const long double (&factor)[4]) const {
+    for (int k = 0; k < 4; ++k) d.D[k] = Finite(d.D[k] * factor[k]);
+    return d;
+}
+
+TExactDerivatives TSectorDerivatives::Segment(int s, long double t) const {
+    TExactDerivatives d;
+    if (s < 0 || s >= static_cast<int>(Rows_.size())) return d;
+    const TVector& row = Rows_[s];
+    if (row.empty()) return d;
+    if (Kind_[s] == 0) {
+        // Linear: start position, start speed and the acceleration itself.
+        const long double p0 = row[1], w0 = row[2], a = row[3];
+        d.D[0] = (p0 + w0 * t) + a * 0.5L * t * t;
+        d.D[1] = a * t + w0;
+        d.D[2] = a;
+    } else if (Kind_[s] == 1 || Kind_[s] == 2) {
+        const int q = std::clamp(static_cast<int>(row[0]), 0, static_cast<int>(row.size()) - 1);
+        const TVector c(row.begin() + 1, row.begin() + 1 + q);
+        for (int k = 0; k < 4; ++k) d.D[k] = PolyDerivative(q, k, t, c, 0);
+    }
+    for (long double& v : d.D) v = Finite(v);
+    return d;
+}
+
+// The segment holding X as the solver picks it: a point's X belongs to the
+// segment starting there, and X beyond the last point to the last segment.
+TExactDerivatives TSectorDerivatives::PerX(long double X) const {
+    const int n = static_cast<int>(X_.size());
+    if (n < 2 || X < X_[0]) return {};
+    int i = 1;
+    if (n > 2)
+        i = static_cast<int>(std::upper_bound(X_.begin() + 1, X_.begin() + (n - 1), X) - X_.begin());
+    const int s = i - 1;
+    return Segment(s, X - X_[s]);
+}
+
+long double TSectorDerivatives::SampleX(int i) const {
+    if (X_.empty()) return 0;
+    return Points_ > 1 ? ((X_.back() - X_.front()) / (Points_ - 1)) * i + X_.front() : X_.front();
+}
+
+TExactDerivatives TSectorDerivatives::Normalised(long double x) const {
+    if (!Piecewise_) return Law_.ExactDerivatives(Sector_, x);
+    const long double span[4] = {1, PointSpan_, PointSpan_ * PointSpan_,
+                                 PointSpan_ * PointSpan_ * PointSpan_};
+    return Scaled(PerX(X_.empty() ? 0 : PointSpan_ * x + X_.front()), span);
+}
+
+TExactDerivatives TSectorDerivatives::InUnits(long double x) const {
+    if (!Piecewise_) return Scaled(Law_.ExactDerivatives(Sector_, x), PerUnit_);
+    return Scaled(PerX(X_.empty() ? 0 : PointSpan_ * x + X_.front()), FromX_);
+}
+
+TExactDerivatives TSectorDerivatives::AtTablePoint(int i) const {
+    if (!Piecewise_) return InUnits(TableX(i));
+    return Scaled(PerX(SampleX(i)), FromX_);
+}
+
+long double TSectorDerivatives::GraphJerk(long double x) const {
+    if (!Piecewise_) return Normalised(x).D[3];
+    return PerX(X_.empty() ? 0 : PointSpan_ * x + X_.front()).D[3];
+}
+
+long double TSectorDerivatives::GraphJerkAtTablePoint(int i) const {
+    if (!Piecewise_) return Normalised(TableX(i)).D[3];
+    return PerX(SampleX(i)).D[3];
+}
+
+std::vector<TSectorDerivatives::TSegmentJoint> TSectorDerivatives::SegmentJoints() const {
+    std::vector<TSegmentJoint> joints;
+    for (int s = 0; s + 2 < static_cast<int>(X_.size()); ++s) {
+        TSegmentJoint j;
+        j.Point = s + 1;
+        const long double u = PointSpan_ != 0 ? (X_[s + 1] - X_.front()) / PointSpan_ : 0.0L;
+        j.X = Finite(u * Unit_.Length);
+        j.Left = Scaled(Segment(s, X_[s + 1] - X_[s]), FromX_);
+        j.Right = Scaled(Segment(s + 1, 0), FromX_);
+        joints.push_back(j);
+    }
+    return joints;
+}
+
+long double SectorDerivative(const TCurveSet& laws, const TSector& sector, int order, long double x) {
+    if (order < 0 || order > 3) return 0;
+    return TSectorDerivatives(laws, sector).InUnits(x).D[order];
+}
+
+TVector JerkShape(const TCurveSet& laws, const TSector& sector) {
+    const TSectorDerivatives d(laws, sector);
+    TVector jerk(d.TablePoints());
+    for (int i = 0; i < d.TablePoints(); ++i) jerk[i] = d.GraphJerkAtTablePoint(i);
+    return jerk;
+}
+
+}  // namespace pravix

@@ -1,0 +1,92 @@
+// A sector's exact position, speed, acceleration and jerk, per the unit of its own
+// horizontal axis, so that sectors of different classes and moves compare.
+#pragma once
+
+#include <vector>
+
+#include "curves/CurveClasses.h"
+
+namespace pravix {
+
+enum class TUnitKind { TablePoint, Second, LinkUnit, PointX, Sector };
+
+// One unit of a sector's horizontal axis and the sector's length L in it.
+struct THorizontalUnit {
+    TUnitKind Kind = TUnitKind::TablePoint;
+    long double Length = 1;  // L
+    const char* Name = "per table point";
+    // L was 0, not a number, or its powers leave the number range (a CAM move
+    // without link speed among them): the values stay per normalised x, that is
+    // per sector, rather than divided by nothing.
+    bool Degenerate = false;
+};
+
+// Table points for a sector without a move (L = TableLength - 1), seconds for CAM
+// (LinkDistance / LinkSpeed), the link axis for CAMBOX (LinkDistance) and the X
+// of the points for a piecewise MOVEPOLY sector (last X - first X).
+THorizontalUnit HorizontalUnit(const TSector& sector);
+
+// The derivatives of one sector, prepared once: the piecewise law is solved from
+// the sector's own points, which hold what was last applied, so that a sector is
+// never judged by grid edits not yet applied nor by another sector's solve.
+class TSectorDerivatives {
+public:
+    TSectorDerivatives(const TCurveSet& laws, const TSector& sector);
+
+    const THorizontalUnit& Unit() const { return Unit_; }
+    // The number of table points sampled (at least 1) and the normalised x of one.
+    int TablePoints() const { return Points_; }
+    long double TableX(int i) const { return i * Step_; }
+
+    // Orders 0 to 3 with respect to normalised x.
+    TExactDerivatives Normalised(long double x) const;
+    // Orders 0 to 3 per the sector's unit: order k divided by L^k.
+    TExactDerivatives InUnits(long double x) const;
+    // The same at table point i, where the piecewise law is taken at exactly the X
+    // its samples were taken at.
+    TExactDerivatives AtTablePoint(int i) const;
+    // The jerk in the scale the graph draws the law's other orders in: per
+    // normalised x for the closed-form laws, per X unit of the points for the
+    // piecewise law.
+    long double GraphJerk(long double x) const;
+    long double GraphJerkAtTablePoint(int i) const;
+
+    // Where two segments of a piecewise sector meet: the point's index, its x in
+    // the sector's unit, and the values per unit of the segment ending there and
+    // of the one starting there.
+    struct TSegmentJoint {
+        int Point = 0;
+        long double X = 0;
+        TExactDerivatives Left, Right;
+    };
+    std::vector<TSegmentJoint> SegmentJoints() const;
+
+private:
+    TExactDerivatives PerX(long double X) const;  // piecewise, per X unit
+    long double SampleX(int i) const;             // piecewise: X of table point i
+    TExactDerivatives Segment(int s, long double t) const;
+    TExactDerivatives Scaled(TExactDerivatives d, const long double (&factor)[4]) const;
+
+    TCurveClass& Law_;
+    const TSector& Sector_;
+    THorizontalUnit Unit_;
+    int Points_ = 1;
+    long double Step_ = 0;
+    long double PerUnit_[4] = {1, 1, 1, 1};  // 1 / L^k
+
+    bool Piecewise_ = false;
+    std::vector<long double> X_;     // the points' X
+    std::vector<int> Kind_;          // each segment's kind
+    TMatrix Rows_;                   // each segment's coefficient row
+    long double PointSpan_ = 0;      // last X - first X
+    long double FromX_[4] = {1, 1, 1, 1};  // per X unit -> per sector unit
+};
+
+// Sector's exact derivative of order 0 to 3 at normalised x, per its unit; any
+// other order gives 0.
+long double SectorDerivative(const TCurveSet& laws, const TSector& sector, int order, long double x);
+
+// The jerk at each of the sector's table points, as the graph draws it.
+TVector JerkShape(const TCurveSet& laws, const TSector& sector);
+
+}  // namespace pravix

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/TempDir.h"
+
+using pravix::testing::ReadBytes;
+using pravix::testing::TTempDir;
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    std::string Out, Err;
+};
+
+std::string Fixture(const std::string& name) { return std::string(PRAVIX_FIXTURES) + "/" + name; }
+std::string Example(const std::string& name) { return std::string(PRAVIX_FIXTURES) + "/../../examples/" + name; }
+
+class AnalysisCommandsTest : public ::testing::Test {
+protected:
+    TRun Run(const std::string& arguments) {
+        const std::string line = std::string(PRAVIX_CLI) + " " + arguments + " >'" + Dir.File("out") +
+                                 "' 2>'" + Dir.File("err") + "'";
+        const int raw = std::system(line.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(Dir.File("out")), ReadBytes(Dir.File("err"))};
+    }
+    // Runs python3 on the script with the file as its argument; its exit status.
+    int Python(const std::string& script, const std::string& file) {
+        const std::string line = "python3 -c '" + script + "' '" + file + "'";
+        const int raw = std::system(line.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    TTempDir Dir;
+};
+
+TEST_F(AnalysisCommandsTest, CheckRefusesASpeedStepAndNamesItsJoint) {
+    const TRun r = Run("check " + Fixture("speed-step.BAS"));
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("sectors 1 and 2: speed jumps by 0.5 per table point"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("position"), std::string::npos);
+    EXPECT_NE(r.Out.find("Characteristic values"), std::string::npos);
+    EXPECT_NE(r.Out.find("0.5 *"), std::string::npos) << r.Out;
+    // A tolerance wider than the step lets it pass.
+    EXPECT_EQ(Run("check " + Fixture("speed-step.BAS") + " --tolerance 0.5").Status, 0);
+}
+
+TEST_F(AnalysisCommandsTest, CheckPassesASmoothProfileAndRefusesBadArguments) {
+    EXPECT_EQ(Run("check " + Fixture("smooth.BAS") + " --jerk").Status, 0);
+    for (const char* args : {"check", "check a b", "check x --tolerance", "check x --tolerance -1",
+                             "check x --tolerance abc", "check x --bogus"}) {
+        const TRun r = Run(args);
+        EXPECT_EQ(r.Status, 2) << args;
+        EXPECT_NE(r.Err.find("usage: pravix-cli check FILE"), std::string::npos) << args;
+    }
+    EXPECT_EQ(Run("check " + Dir.File("missing.BAS")).Status, 1);
+    EXPECT_EQ(Run("csv " + Dir.File("missing.BAS")).Status, 1);
+}
+
+TEST_F(AnalysisCommandsTest, CheckJsonIsWellFormedAndSaysTheSame) {
+    const TRun r = Run("check " + Fixture("speed-step.BAS") + " --json");
+    EXPECT_EQ(r.Status, 1);
+    const std::string file = Dir.File("out.json");
+    pravix::testing::WriteBytes(file, r.Out);
+    EXPECT_EQ(Python("import json,sys; r = json.load(open(sys.argv[1])); "
+                     "j = r[\"joints\"][0]; "
+                     "sys.exit(0 if not r[\"passed\"] and j[\"from\"] == 1 and j[\"to\"] == 2 "
+                     "and j[\"marked\"][\"speed\"] and not j[\"marked\"][\"position\"] "
+                     "and r[\"sectors\"][0][\"speed\"][\"maximum\"] == 2 else 1)",
+                     file),
+              0)
+        << r.Out;
+}
+
+TEST_F(AnalysisCommandsTest, CsvOpensInPythonsReader) {
+    const TRun all = Run("csv " + Example("several-classes.BAS"));
+    ASSERT_EQ(all.Status, 0) << all.Err;
+    const std::string file = Dir.File("samples.csv");
+    pravix::testing::WriteBytes(file, all.Out);
+    // 101 + 151 + 121 + 101 + 81 table points, eight numbers-or-words each, and
+    // every sector starting where the one before it ended.
+    EXPECT_EQ(Python("import csv,sys; rows = list(csv.DictReader(open(sys.argv[1], newline=\"\"))); "
+                     "ok = len(rows) == 555 and all(len(r) == 8 for r in rows); "
+                     "ends = [float(r[\"position\"]) for a, r in zip(rows, rows[1:]) if a[\"sector\"] != r[\"sector\"]]; "
+                     "sys.exit(0 if ok and ends[0] == 100 and rows[0][\"class\"] == \"SinCurve\" else 1)",
+                     file),
+              0);
+    const TRun one = Run("csv " + Example("several-classes.BAS") + " --sector 5");
+    EXPECT_EQ(one.Out.rfind("sector,class,index,x,position,speed,acceleration,jerk\n5,SinSpeedCurve,0,0,180", 0), 0u)
+        << one.Out.substr(0, 200);
+    EXPECT_NE(one.Out.find(",0.75,0,"), std::string::npos);
+    EXPECT_EQ(Run("csv " + Example("several-classes.BAS") + " --sector 6").Status, 1);
+}
+
+TEST_F(AnalysisCommandsTest, PlotWritesSvg) {
+    const std::string out = Dir.File("view.SVG");
+    const TRun r = Run("plot " + Example("several-classes.BAS") + " --profile --order 1 --size 400x100 --out '" + out + "'");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::string svg = ReadBytes(out);
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("viewBox=\"0 0 400 100\""), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
+}  // namespace

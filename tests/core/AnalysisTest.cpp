@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "analysis/ProfileReport.h"
+#include "analysis/SectorDerivatives.h"
+#include "curves/SinCurve.h"
+#include "support/RecordingPrompts.h"
+
+namespace pravix {
+namespace {
+
+using testing::TRecordingPrompts;
+
+TSector Law(int cls, long double d, long double e = 50, long double lead = 30, int points = 101) {
+    TSector s;
+    s.ProfileClass = cls;
+    s.MoveDistance = d;
+    s.ExcitationDistance = e;
+    s.LeadInPercent = s.LeadOutPercent = lead;
+    s.IdleInPercent = s.IdleOutPercent = lead;
+    s.TableLength = points;
+    return s;
+}
+
+struct TLawCase {
+    const char* Name;
+    TSector Sector;
+};
+
+class ExactDerivativeTest : public ::testing::TestWithParam<TLawCase> {};
+
+// Each order against a central difference of the order below it, away from the
+// phase boundaries where the lower order has a kink; orders 0 and 1 (and 2 where
+// Evaluate plots the derivative itself) are Evaluate's values to the last bit.
+TEST_P(ExactDerivativeTest, EachOrderIsTheSlopeOfTheOneBelow) {
+    TCurveSet laws;
+    const TSector& s = GetParam().Sector;
+    TCurveClass& law = laws.Of(s);
+    const bool sineShape = s.ProfileClass == pcSin || s.ProfileClass == pcSinSpeed;
+    const long double h = 1e-7L;
+    long double largest[4] = {1, 1, 1, 1};
+    for (int i = 0; i <= 1000; ++i)
+        for (int k = 0; k < 4; ++k)
+            largest[k] = std::fmax(largest[k], std::fabs(law.ExactDerivatives(s, i / 1000.0L).D[k]));
+    for (int i = 1; i < 1000; ++i) {
+        const long double x = i / 1000.0L + 0.00037L;
+        const TExactDerivatives d = law.ExactDerivatives(s, x);
+        EXPECT_EQ(d.D[0], law.Evaluate(s, 0, x));
+        EXPECT_EQ(d.D[1], law.Evaluate(s, 1, x));
+        if (sineShape)
+            EXPECT_NEAR(d.D[2], TwoPi * law.Evaluate(s, 2, x), 1e-15L * largest[2]);
+        else
+            EXPECT_EQ(d.D[2], law.Evaluate(s, 2, x));
+        const TExactDerivatives below = law.ExactDerivatives(s, x - h);
+        const TExactDerivatives above = law.ExactDerivatives(s, x + h);
+        for (int k = 1; k < 4; ++k) {
+            // A step of the order below within h of x is a phase boundary.
+            const long double slope = (above.D[k - 1] - below.D[k - 1]) / (2 * h);
+            if (std::fabs(slope - d.D[k]) > 1e-3L * largest[k] &&
+                std::fabs(above.D[k] - below.D[k]) > 1e-3L * largest[k])
+                continue;
+            EXPECT_NEAR(slope, d.D[k], 1e-5L * largest[k]) << "order " << k << " at x = " << (double)x;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Laws, ExactDerivativeTest,
+    ::testing::Values(TLawCase{"Sine", Law(pcSin, 100)}, TLawCase{"SineSpeed", Law(pcSinSpeed, -20, 100)},
+                      TLawCase{"SineConst", Law(pcSinConst, 100, 0, 30)},
+                      TLawCase{"SineConstUneven", [] { auto s = Law(pcSinConst, 80, 0, 10); s.LeadOutPercent = 45; return s; }()},
+                      TLawCase{"OffsetSine", Law(pcOffsetSin, -120, 0, 20)},
+                      TLawCase{"OffsetSineSpeed", Law(pcOffsetSinSpeed, 100, 50, 20)},
+                      TLawCase{"OffsetSineSpeedConst", Law(pcOffsetSinSpeedConst, 100, 50, 30)},
+                      TLawCase{"OffsetSineSpeedConstNoIdle", Law(pcOffsetSinSpeedConst, 100, 50, 0)}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Characteristic values known from the laws' formulas, per table point (101
+// points: L = 100) with x in table points.
+struct TKnownCase {
+    const char* Name;
+    TSector Sector;
+    int Order;
+    long double Maximum, MaximumAt;
+};
+
+class CharacteristicValueTest : public ::testing::TestWithParam<TKnownCase> {};
+
+TEST_P(CharacteristicValueTest, MaximumAndWhereItIsFirstReached) {
+    TRecordingPrompts prompts;
+    TSectors sectors(prompts);
+    sectors.InsertSectorAfter();
+    static_cast<TSector&>(*sectors.First) = GetParam().Sector;
+    TCurveSet laws;
+    const TProfileReport r = ReportProfile(laws, sectors);
+    ASSERT_EQ(r.Sectors.size(), 1u);
+    const TExtremes& e = r.Sectors[0].Extremes[GetParam().Order];
+    EXPECT_NEAR(e.Maximum, GetParam().Maximum, 1e-12L * std::fabs(GetParam().Maximum));
+    EXPECT_NEAR(e.MaximumAt, GetParam().MaximumAt, 1e-9L);
+    EXPECT_STREQ(r.Sectors[0].Unit.Name, "per table point");
+}
+
+const long double c0 = 100 / 1.4L;        // sine plus constant, 30 % leads
+const long double ossc = 50 / 0.56L;      // offset sine plus speed plus constant, 30 %
+
+INSTANTIATE_TEST_SUITE_P(
+    Laws, CharacteristicValueTest,
+    ::testing::Values(
+        TKnownCase{"SineSpeed", Law(pcSin, 100), 1, 2 * 100 / 100.0L, 50},
+        TKnownCase{"SineAcceleration", Law(pcSin, 100), 2, TwoPi * 100 / (100.0L * 100), 25},
+        TKnownCase{"SineJerk", Law(pcSin, 100), 3, TwoPi * TwoPi * 100 / 1e6L, 0},
+        TKnownCase{"SineSpeedSpeed", Law(pcSinSpeed, 100, 50), 1, (100 + 2 * 50) / 100.0L, 50},
+        TKnownCase{"SineConstSpeed", Law(pcSinConst, 100), 1, 2 * c0 / 100, 30},
+        TKnownCase{"SineConstAcceleration", Law(pcSinConst, 100), 2, c0 * Pi / 0.3L / 1e4L, 15},
+        TKnownCase{"OffsetSineSpeed", Law(pcOffsetSin, 100, 0, 20), 1, 2 * 100 / 0.6L / 100, 50},
+        TKnownCase{"OffsetSineSpeedSpeed", Law(pcOffsetSinSpeed, 100, 50, 20), 1, (100 + 2 * 50 / 0.6L) / 100, 50},
+        TKnownCase{"OffsetSineSpeedConstSpeed", Law(pcOffsetSinSpeedConst, 100, 50, 30), 1, (100 + 2 * ossc) / 100, 42}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+class ProfileReportTest : public ::testing::Test {
+protected:
+    TSector& Add(const TSector& s) {
+        sectors.InsertSectorAfter();
+        TSectorList& node = *sectors.Current;
+        static_cast<TSector&>(node) = s;
+        return node;
+    }
+    TRecordingPrompts prompts;
+    TSectors sectors{prompts};
+    TCurveSet laws;
+};
+
+// The Linear segment from (0, 0) to (10, 100) starting at rest: acceleration 2,
+// speed 10 at x = 5 and 20 at the end; 11 table points over 10 X units make one
+// X unit one table point.
+TEST_F(ProfileReportTest, PiecewiseLinearWorkedExample) {
+    TSector s = Law(pcPiecewise, 0, 0, 0, 11);
+    s.LeadInSpeedSet = s.LeadInAccelSet = s.LeadOutSpeedSet = s.LeadOutAccelSet = false;
+    s.AppendPoint({0, 0, 0, 0, false, 0});
+    s.AppendPoint({1, 10, 100, 0, false, 0});
+    Add(s);
+    const TSectorDerivatives d(laws, *sectors.First);
+    const TExactDerivatives mid = d.AtTablePoint(5);
+    EXPECT_NEAR(mid.D[0], 25, 1e-15L);
+    EXPECT_NEAR(mid.D[1], 10, 1e-15L);
+    EXPECT_NEAR(mid.D[2], 2, 1e-15L);
+    EXPECT_EQ(mid.D[3], 0);
+    const TProfileReport r = ReportProfile(laws, sectors);
+    EXPECT_NEAR(r.Sectors[0].EndPosition, 100, 1e-13L);
+    EXPECT_NEAR(r.Sectors[0].Extremes[1].Maximum, 20, 1e-13L);
+    EXPECT_NEAR(r.Sectors[0].Extremes[1].MaximumAt, 10, 1e-13L);
+
+    // As a CAM move of 2 s the same curve is 5 times faster per second.
+    sectors.First->MoveType = 1;
+    sectors.First->LinkDistance = 1000;
+    sectors.First->LinkSpeed = 500;
+    EXPECT_NEAR(SectorDerivative(laws, *sectors.First, 1, 0.5L), 50, 1e-13L);
+    EXPECT_NEAR(SectorDerivative(laws, *sectors.First, 2, 0.5L), 50, 1e-12L);
+}
+
+TEST_F(ProfileReportTest, ASpeedStepIsReportedAtItsJointAndOrderOnly) {
+    Add(Law(pcSin, 100));
+    Add(Law(pcSinSpeed, 50, 100));
+    const TProfileReport r = ReportProfile(laws, sectors);
+    ASSERT_EQ(r.Joints.size(), 1u);
+    const TJointJump& j = r.Joints[0];
+    EXPECT_EQ(j.LeftSector, 1);
+    EXPECT_EQ(j.RightSector, 2);
+    EXPECT_NEAR(j.Jump[1], 0.5L, 1e-15L);
+    EXPECT_FALSE(j.Marked[0]);
+    EXPECT_TRUE(j.Marked[1]);
+    EXPECT_FALSE(j.Marked[2]);
+    EXPECT_FALSE(j.Marked[3]);
+    const auto failures = r.Failures(true);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].Order, 1);
+    // The chained start of the second sector is the first one's end.
+    EXPECT_NEAR(r.Sectors[1].StartPosition, 100, 1e-15L);
+    EXPECT_NEAR(r.Whole.EndPosition, 250, 1e-13L);
+}
+
+TEST_F(ProfileReportTest, EqualSinesJoinInEveryOrder) {
+    Add(Law(pcSin, 100));
+    Add(Law(pcSin, 100));
+    EXPECT_TRUE(ReportProfile(laws, sectors).Failures(true).empty());
+}
+
+// Two Linear segments chain their speed but not their acceleration.
+TEST_F(ProfileReportTest, JointsBetweenPiecewiseSegments) {
+    TSector s = Law(pcPiecewise, 0, 0, 0, 21);
+    s.LeadInSpeedSet = s.LeadInAccelSet = s.LeadOutSpeedSet = s.LeadOutAccelSet = false;
+    s.AppendPoint({0, 0, 0, 0, false, 0});
+    s.AppendPoint({1, 10, 100, 0, false, 0});
+    s.AppendPoint({2, 20, 100, 0, false, 0});
+    Add(s);
+    const TProfileReport r = ReportProfile(laws, sectors);
+    ASSERT_EQ(r.Joints.size(), 1u);
+    const TJointJump& j = r.Joints[0];
+    EXPECT_EQ(j.LeftSector, 1);
+    EXPECT_EQ(j.Point, 1);
+    EXPECT_NEAR(j.X, 10, 1e-15L);
+    EXPECT_FALSE(j.Marked[0]);
+    EXPECT_FALSE(j.Marked[1]);
+    EXPECT_TRUE(j.Marked[2]);
+    // From 0 to 100 at rest: acceleration 2, then back to 100 from speed 20: -4.
+    EXPECT_NEAR(j.Jump[2], -6, 1e-13L);
+}
+
+// Lengths that cannot divide: the values stay per normalised x and are numbers.
+TEST(HorizontalUnitTest, UnitsAndDegenerateLengths) {
+    struct TCase {
+        int MoveType;
+        long double Distance, Speed;
+        int Points;
+        const char* Name;
+        long double Length;
+    } cases[] = {
+        {0, 500, 1000, 101, "per table point", 100},
+        {1, 500, 1000, 101, "per s", 0.5L},
+        {2, 500, 1000, 101, "per link unit", 500},
+        {4, 500, 1000, 101, "per link unit", 500},  // written as CAMBOX
+        {1, 500, 0, 101, "per sector", 1},
+        {2, 0, 1000, 101, "per sector", 1},
+        {0, 500, 1000, 1, "per sector", 1},
+        {2, 1e-4000L, 1000, 101, "per sector", 1},
+    };
+    TCurveSet laws;
+    for (const auto& c : cases) {
+        TSector s = Law(pcSin, 100, 0, 0, c.Points);
+        s.MoveType = c.MoveType;
+        s.LinkDistance = c.Distance;
+        s.LinkSpeed = c.Speed;
+        const THorizontalUnit u = HorizontalUnit(s);
+        EXPECT_STREQ(u.Name, c.Name) << c.MoveType << " " << (double)c.Distance;
+        EXPECT_EQ(u.Length, c.Length);
+        for (int k = 0; k < 4; ++k) EXPECT_TRUE(std::isfinite(SectorDerivative(laws, s, k, 0.25L)));
+    }
+}
+
+TEST_F(ProfileReportTest, CsvRowsChainThePositionAndReadBackExactly) {
+    Add(Law(pcSin, 100, 0, 0, 5));
+    Add(Law(pcSin, 50, 0, 0, 3));
+    std::istringstream csv(SamplesCsv(laws, sectors));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "sector,class,index,x,position,speed,acceleration,jerk");
+    int rows = 0;
+    while (std::getline(csv, line)) ++rows;
+    EXPECT_EQ(rows, 5 + 3);
+    const std::string second = SamplesCsv(laws, sectors, 2);
+    EXPECT_NE(second.find("\n2,SinCurve,0,0,100,0,0,"), std::string::npos) << second;
+    EXPECT_NE(second.find("\n2,SinCurve,2,2,150,0,"), std::string::npos) << second;
+    EXPECT_EQ(second.find("\n1,"), std::string::npos);
+
+    for (long double v : {0.1L, -1.0L / 3, 6.283185307179586477L, 1e-300L, 12345678901234567890.0L}) {
+        const std::string text = RoundTripText(v);
+        EXPECT_EQ(std::strtold(text.c_str(), nullptr), v) << text;
+    }
+    EXPECT_EQ(RoundTripText(-0.0L), "0");
+}
+
+}  // namespace
+}  // namespace pravix
