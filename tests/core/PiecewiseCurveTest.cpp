@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "curves/FormatGeneral.h"
 #include "PiecewiseTestSupport.h"
@@ -454,4 +455,33 @@ TEST(GridMatchesSectorTest, TellsAppliedGridsFromEditedOnes) {
     EXPECT_TRUE(edited([](TPointGrid& g) { g.SetSegment(0, "L"); }));
     EXPECT_TRUE(edited([](TPointGrid& g) { g.AppendPointRow(); }));
     EXPECT_TRUE(edited([](TPointGrid& g) { g.LeadOutAccelText = "2"; }));
+}
+
+TEST(PiecewiseUpdate, SolvesPointsKeptInASectorNotOnScreen) {
+    // The law shows another sector; the kept grid of this one is its source.
+    TRecordingPrompts prompts;
+    TSectors sectors(prompts);
+    sectors.InsertSectorAfter();
+    sectors.InsertSectorAfter();
+    TSectorList& kept = *sectors.First;
+    TSectorList& other = *kept.Next;
+    kept.ProfileClass = other.ProfileClass = pcPiecewise;
+    TPiecewiseCurve law;
+    law.Sector = &other;
+    law.Grid = GridFromSector(other);
+    kept.UnappliedGrid = std::make_shared<const TPointGrid>(
+        MakeGrid({{"0", "0", ""}, {"10", "100", ""}}, {"L"}));
+    EXPECT_TRUE(TPiecewiseCurve::HasUnappliedPoints(sectors.First));
+    // Only a piecewise sector would list them.
+    kept.ProfileClass = pcSin;
+    EXPECT_FALSE(TPiecewiseCurve::HasUnappliedPoints(sectors.First));
+    kept.ProfileClass = pcPiecewise;
+
+    law.ApplyUnappliedPoints(sectors.First);
+    EXPECT_EQ(kept.UnappliedGrid, nullptr);
+    ASSERT_EQ(kept.PointCount(), 2);
+    EXPECT_EQ(kept.Points->Next->Y, 100);
+    EXPECT_EQ(kept.Samples[0].back(), 100);
+    EXPECT_EQ(other.PointCount(), 0);
+    EXPECT_FALSE(TPiecewiseCurve::HasUnappliedPoints(sectors.First));
 }

@@ -104,12 +104,25 @@ TPiecewiseCurve::TSolved TPiecewiseCurve::Solve(TSector& sector, TPointGrid& gri
 }
 
 void TPiecewiseCurve::Update(TSector& sector) {
+    // Whatever grid is solved here becomes the sector's points: nothing stays unapplied.
+    const std::shared_ptr<const TPointGrid> kept = std::move(sector.UnappliedGrid);
     if (IsGridSource(sector)) {
         FromGrid_ = Solve(sector, Grid, Prompts);
     } else {
-        TPointGrid own = GridFromSector(sector);
+        TPointGrid own = kept ? *kept : GridFromSector(sector);
         FromOwn_ = Solve(sector, own, Prompts);
     }
+}
+
+bool TPiecewiseCurve::HasUnappliedPoints(const TSectorList* first) {
+    for (const TSectorList* s = first; s; s = s->Next)
+        if (s->ProfileClass == pcPiecewise && s->UnappliedGrid) return true;
+    return false;
+}
+
+void TPiecewiseCurve::ApplyUnappliedPoints(TSectorList* first) {
+    for (TSectorList* s = first; s; s = s->Next)
+        if (s->ProfileClass == pcPiecewise && s->UnappliedGrid) Update(*s);
 }
 
 void TPiecewiseCurve::SolveOwnPoints(TSector& sector) {

@@ -9,6 +9,7 @@
 
 #include "curves/CurveClass.h"
 #include "curves/SectorFault.h"
+#include "model/SectorList.h"
 #include "piecewise/PointGrid.h"
 #include "piecewise/PolySolver.h"
 #include "platform/Prompts.h"
@@ -50,10 +51,17 @@ public:
     bool IsGridSource(const TSector& sector) const;
 
     // Rebuilds the sector's point list, samples and the results above from the
-    // grid that is its source (see Grid); the X-order message goes to Prompts.
+    // grid that is its source (see Grid, else the sector's UnappliedGrid, else its
+    // own points); the X-order message goes to Prompts.
     void Update(TSector& sector) override;
     // The same from a grid built from the sector's own points, without messages.
     void SolveOwnPoints(TSector& sector);
+    // Whether a piecewise sector of the list holds points typed but not applied
+    // (its UnappliedGrid); the sector on screen has its grid kept there by the
+    // editor before a command asks.
+    static bool HasUnappliedPoints(const TSectorList* first);
+    // Update of every such sector.
+    void ApplyUnappliedPoints(TSectorList* first);
 
     // Writes the sector from its own curve: a sector whose applied state is not at
     // hand is solved from its own points first. Grid edits not yet applied by

@@ -315,7 +315,12 @@ void TCAM::CreateLayout() {
 
     btnApply = new QPushButton("&Apply", central);
     btnApply->setObjectName("btnApply");
-    connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
+    // Its key Alt+A leaves the focus where it is: the value being typed is taken
+    // as the other shortcuts take it.
+    connect(btnApply, &QPushButton::clicked, this, [this] {
+        FinishEditing();
+        btnApplyClick();
+    });
     left->addWidget(btnApply);
 
     auto* leftHolder = new QWidget(central);
@@ -498,14 +503,18 @@ bool TCAM::IsModified() {
 
 bool TCAM::ConfirmDiscard() {
     FinishEditing();
-    const TCurvePage* page = VisiblePage();
-    const bool unapplied = page && page->HasUnappliedEdits();
+    // Points typed but not applied count, in whichever sector they were kept.
+    auto& piecewise = static_cast<TPiecewiseCurve&>(Profile.Laws[pcPiecewise]);
+    const bool unapplied = TPiecewiseCurve::HasUnappliedPoints(Profile.Sectors.First);
     if (!IsModified() && !unapplied) return true;
     switch (Prompts.Ask(ToStd("Save changes to " + FileName + "?"), ErrorCaption,
                         TPromptButtons::YesNoCancel, TPromptResult::Yes)) {
         case TPromptResult::Yes:
-            // The changes the user means include the grid typed but not applied.
-            if (unapplied) btnApplyClick();
+            // The changes the user means include the points typed but not applied.
+            if (unapplied) {
+                piecewise.ApplyUnappliedPoints(Profile.Sectors.First);
+                btnApplyClick();
+            }
             return SaveClick();
         case TPromptResult::No: return true;
         default: return false;
