@@ -1,12 +1,17 @@
 # Two commands: `make run` and `make test`. Both install what is missing first.
+# `make install` (PREFIX, DESTDIR) and `make package` (a Debian package) build first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES = cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
-           xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+           xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core \
+           librsvg2-bin groff-base dpkg-dev desktop-file-utils libxml2-utils shared-mime-info
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build test run bench sanitize clean
+# A CI build treats every compiler warning as an error.
+CMAKE_OPTIONS = $(if $(CI),-DPRAVIX_WERROR=ON)
+
+.PHONY: deps configure build test run install package bench sanitize clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -19,7 +24,7 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
 
 configure: deps $(BUILD)/CMakeCache.txt
 
@@ -29,12 +34,18 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The window program is built from the start, but until it has its main window
-# (TCAM) the sample profile is listed on the command line instead.
 run: build
 	$(BUILD)/src/gui/pravix $(ARGS)
 
+# Without PREFIX, the prefix the build was configured with (/usr/local by default).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+package: build
+	cd $(BUILD) && cpack
+
 bench: build
+	$(BUILD)/tests/pravix_long_tests
 	$(BUILD)/bench/pravix_bench
 
 # The whole suite once more with address and undefined-behaviour checks.

@@ -1,16 +1,20 @@
 // Speed of the work a user waits for: one large table, a large section, opening it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "curves/SinCurve.h"
+#include "document/FileAccess.h"
 #include "document/Profile.h"
 
 namespace {
 
 using namespace pravix;
+using Clock = std::chrono::steady_clock;
 
 void BM_FixedTableOfOneSector(benchmark::State& state) {
     TSinCurve sine;
@@ -48,6 +52,20 @@ void BM_SectionOfHundredSectors(benchmark::State& state) {
 }
 BENCHMARK(BM_SectionOfHundredSectors)->Unit(benchmark::kMillisecond);
 
+std::size_t CountLines(const std::string& bytes) {
+    std::size_t lines = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (const void* lf = std::memchr(p, '\n', end - p)) {
+        ++lines;
+        p = static_cast<const char*>(lf) + 1;
+    }
+    return lines;
+}
+
+// Opening the file the program wrote for the large profile, and in the same
+// iteration the least any reader must do: read the file and find its line ends.
+// "ratio" is the open's time over that reference's.
 void BM_OpenHundredSectors(benchmark::State& state) {
     TSilentPrompts prompts;
     TProfile profile(prompts);
@@ -60,11 +78,21 @@ void BM_OpenHundredSectors(benchmark::State& state) {
     const std::string name = pattern + "/large.BAS";
     profile.SaveToFile(name);
     TProfile loaded(prompts);
+    Clock::duration work{}, reference{};
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         loaded.Open(name);
         benchmark::DoNotOptimize(loaded.Sectors.SectorCount);
+        const auto t1 = Clock::now();
+        std::string bytes;
+        ReadWholeFile(name, bytes);
+        benchmark::DoNotOptimize(CountLines(bytes));
+        work += t1 - t0;
+        reference += Clock::now() - t1;
     }
     std::filesystem::remove_all(pattern);
+    if (loaded.Sectors.SectorCount != MaxSectors) state.SkipWithError("the file did not read back");
+    state.counters["ratio"] = std::chrono::duration<double>(work) / std::chrono::duration<double>(reference);
 }
 BENCHMARK(BM_OpenHundredSectors)->Unit(benchmark::kMillisecond);
 

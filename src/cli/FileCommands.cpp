@@ -1,9 +1,12 @@
 // section, save, listing, new and samples: the profile as the window would list,
 // save and evaluate it.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 
 #include "Commands.h"
+#include "document/FileAccess.h"
 
 namespace pravix::cli {
 
@@ -23,7 +26,11 @@ int RunSection(const TArgs& args) {
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, parsed.Positional[0]);
-    WriteOutput(profile.SectionText());
+    // Streamed: the section of a large profile never has to fit in memory whole.
+    TFileSink out(STDOUT_FILENO, "standard output");
+    TListing work;
+    profile.WriteSection(out, work);
+    out.Flush();
     WarnAboutCutLines(profile);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Commands.h"
+#include "VersionTable.h"
+#include "document/FileAccess.h"
 
 namespace {
 
@@ -16,13 +18,16 @@ const TCommand Commands[] = {
     {"listing", "FILE [--sector N] [--complete]", "the listing Apply shows after opening FILE", RunListing},
     {"new", "", "the section of a new profile", RunNew},
     {"samples", "FILE --sector N --order K", "sector N's values of order K at its table points", RunSamples},
+#ifdef PRAVIX_WITH_PLOT
     {"plot", "FILE --order K (--sector N | --profile) [--size WxH] --out PICTURE.png|.svg", "the sector view or the complete profile as a PNG or SVG picture", RunPlot},
+#endif
     {"check", "FILE [--tolerance T] [--jerk] [--json]", "characteristic values and joints; exit 1 on a step", RunCheck},
     {"csv", "FILE [--sector N]", "every table point with its exact derivatives, as CSV", RunCsv},
 };
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: pravix-cli COMMAND [ARGUMENTS]\n\ncommands:\n";
+    out << "usage: pravix-cli COMMAND [ARGUMENTS]\n"
+           "       pravix-cli --help | --version\n\ncommands:\n";
     for (const auto& c : Commands) {
         std::string head = std::string(c.Name) + (*c.Synopsis ? " " : "") + c.Synopsis;
         out << "  " << head << std::string(head.size() < 38 ? 38 - head.size() : 1, ' ')
@@ -33,6 +38,7 @@ void PrintUsage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pravix::IgnoreFileSizeSignal();
     if (argc < 2) {
         std::cerr << "pravix-cli: no command given\n";
         PrintUsage(std::cerr);
@@ -41,6 +47,10 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(std::cout);
+        return 0;
+    }
+    if (name == "--version" || name == "-v") {
+        std::cout << pravix::version::VersionText();
         return 0;
     }
     const TCommand* command = nullptr;
@@ -59,7 +69,7 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const std::exception& e) {
         // File, conversion and command errors alike: the message says what and where.
-        std::cerr << "pravix-cli " << command->Name << ": " << e.what() << '\n';
+        std::cerr << "pravix-cli " << command->Name << ": " << pravix::ErrorText(e) << '\n';
         return 1;
     }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "VersionTable.h"
+#include "support/Sanitizer.h"
 #include "support/TempDir.h"
 
 using pravix::testing::ReadBytes;
@@ -222,4 +224,122 @@ TEST_F(CliTest, SaveFromASourceThatCannotBeOpenedLeavesTheTargetAsItWas) {
         EXPECT_FALSE(fs::exists(missing));
         fs::remove(existing);
     }
+}
+
+// The window answers --version from the same table; the install test compares the two.
+TEST_F(CliTest, VersionFromTheBuildsVersionTable) {
+    for (const std::string option : {"--version", "-v"}) {
+        const TRun r = Run({option});
+        EXPECT_EQ(r.Status, 0) << option;
+        EXPECT_EQ(r.Out, pravix::version::VersionText()) << option;
+        EXPECT_TRUE(r.Err.empty()) << r.Err;
+    }
+}
+
+// A sector whose curve cannot be written as its values say stops section and save
+// with its number and the reason; the listing shows its header alone.
+TEST_F(CliTest, SectorWithAFaultIsNeitherWrittenNorSaved) {
+    const std::string head = "'Start Pravix Section\r\ntablestart=1\r\n'Start Pravix Sector1\r\n"
+                             "'->ProfileClass=SinCurve\r\n'->TableLength=5\r\n";
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::string Message;
+    } sources[] = {
+        {"x-order.BAS",
+         head + "'->MoveDistance=100\r\n'Stop Pravix Sector1\r\n'Start Pravix Sector2\r\n"
+                "'->ProfileClass=PiecewiseCurve\r\n'->Segment=0;0;0;;L\r\n'->Segment=1;10;5;;L\r\n"
+                "'->Segment=2;5;9;;\r\n'->TableLength=5\r\n'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n",
+         "Sector 2 cannot be written: its X values are out of order (All X values must be strictly "
+         "greater than the previous value)"},
+        {"overflow.BAS",
+         head + "'->MoveDistance=1E4932\r\n'Stop Pravix Sector1\r\n'Start Pravix Sector2\r\n"
+                "'->ProfileClass=SinCurve\r\n'->TableLength=5\r\n'->MoveDistance=1E4932\r\n"
+                "'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n",
+         "Sector 2 cannot be written: its values overflow the number range"},
+    };
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.Name);
+        const std::string source = Dir.File(s.Name);
+        WriteBytes(source, s.Bytes);
+        const TRun section = Run({"section", source});
+        EXPECT_EQ(section.Status, 1);
+        EXPECT_EQ(section.Out, "");
+        EXPECT_EQ(section.Err, "pravix-cli section: " + s.Message + "\n");
+
+        const std::string target = Copy("around.BAS");
+        const std::string old = ReadBytes(target);
+        const TRun save = Run({"save", source, target});
+        EXPECT_EQ(save.Status, 1);
+        EXPECT_EQ(save.Err, "pravix-cli save: " + s.Message + "\n");
+        EXPECT_EQ(ReadBytes(target), old);
+        fs::remove(target);
+
+        const TRun listing = Run({"listing", source, "--complete"});
+        EXPECT_EQ(listing.Status, 0);
+        const std::size_t second = listing.Out.find("'Start Pravix Sector2\n");
+        ASSERT_NE(second, std::string::npos) << listing.Out;
+        EXPECT_EQ(listing.Out.find("TABLE(", second), std::string::npos) << listing.Out;
+        EXPECT_NE(listing.Out.find("TABLE("), std::string::npos) << listing.Out;  // sector 1's
+        EXPECT_FALSE(listing.Err.empty());
+    }
+}
+
+// The section streamed to standard output and into a saved file is the text the
+// whole-string writer made, byte for byte (the files under golden/ are its output
+// for every example and fixture; a file that cannot be opened is saved into).
+TEST_F(CliTest, StreamedSectionAndSaveWriteTheTextsOfTheWholeStringWriter) {
+    std::vector<fs::path> files;
+    for (const char* folder : {PRAVIX_EXAMPLES, PRAVIX_FIXTURES})
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().extension() == ".BAS") files.push_back(e.path());
+    ASSERT_GE(files.size(), 8u);
+    int compared = 0;
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        const std::string golden = Fixture("golden/" + file.filename().string());
+        if (fs::exists(golden + ".section")) {
+            const TRun section = Run({"section", file.string()});
+            EXPECT_EQ(section.Status, 0) << section.Err;
+            EXPECT_TRUE(section.Out == ReadBytes(golden + ".section"));
+            ++compared;
+        }
+        if (fs::exists(golden + ".saved")) {
+            const std::string target = Dir.File(file.filename().string());
+            fs::copy_file(file, target);
+            const std::string source = fs::exists(golden + ".section") ? file.string() : Fixture("mixed.BAS");
+            EXPECT_EQ(Run({"save", source, target}).Status, 0);
+            EXPECT_TRUE(ReadBytes(target) == ReadBytes(golden + ".saved"));
+            fs::remove(target);
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 13);
+}
+
+// A file size limit ends the save with a message, not with the signal that would
+// stop the program half-way and leave its temporary file behind.
+TEST_F(CliTest, SaveStoppedByAFileSizeLimitReportsItAndLeavesNoTemporary) {
+    const std::string target = Copy("around.BAS");
+    const std::string old = ReadBytes(target);
+    const TRun r = Run({"save", Fixture("all-classes.BAS"), target}, "ulimit -f 16; ");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find(target + ": File too large"), std::string::npos) << r.Err;
+    EXPECT_EQ(ReadBytes(target), old);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(Dir.Path)) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"around.BAS"});
+}
+
+TEST_F(CliTest, RunningOutOfMemoryIsSaidInWords) {
+    if (pravix::testing::AddressSanitizer) GTEST_SKIP() << "the address checker needs more memory than the limit";
+    const std::string huge = Dir.File("huge.BAS");
+    WriteBytes(huge, "'Start Pravix Section\r\ntablestart=0\r\n'Start Pravix Sector1\r\n"
+                     "'->TableLength=9000000\r\n'Stop Pravix Sector1\r\n'Stop Pravix Section\r\n");
+    // Room for the program, far too little for the listing of nine million points.
+    const TRun r = Run({"listing", huge, "--complete"}, "ulimit -v 120000; ");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("pravix-cli listing: Not enough memory"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("bad_alloc"), std::string::npos) << r.Err;
+    EXPECT_EQ(Run({"new"}, "ulimit -v 120000; ").Status, 0) << "the limit leaves room for a small profile";
 }

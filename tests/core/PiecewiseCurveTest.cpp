@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "curves/FormatGeneral.h"
 #include "PiecewiseTestSupport.h"
@@ -60,6 +61,102 @@ TEST(PiecewiseLinear, ForcedEndSpeedDecidesTheEndPosition) {
     EXPECT_EQ(t.Law.Grid.Cell(gcY, 1), "50");
 }
 
+TEST(PiecewiseLinear, SegmentAfterAForcedSpeedEndsAtItsTypedY) {
+    TShownSector t({{"0", "0", ""}, {"10", "100", "5"}, {"20", "150", ""}}, {"L", "L"}, true, 21);
+    t.Update();
+    // The forced segment arrives at 25; the next one starts there and still ends
+    // at 150, in the first Apply.
+    EXPECT_EQ(t.Law.PointPositions[1], 25);
+    EXPECT_EQ(t.Law.PointPositions[2], 150);
+    EXPECT_EQ(t.Sector.Samples[0].back(), 150);
+    EXPECT_EQ(t.Law.CoefficientTable[1], (TVector{3, 25, 5, 1.5L, 0, 0, 0, 0, 0}));
+}
+
+TEST(PiecewiseLinear, WrittenBackYKeepsItsDigitsToTheThousandth) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"12345.6", "12345.6"},
+        {"1.23456", "1.235"},
+        {"-0.0004", "0"},
+        {"123456789.1234", "123456789.123"},
+        {"-2.5e-7", "0"},
+    };
+    for (const auto& [typed, written] : cases) {
+        // A forced first point stays where it is typed.
+        TShownSector t({{"0", typed, "0"}, {"10", "20000", ""}}, {"L"});
+        t.Update();
+        EXPECT_EQ(t.Law.Grid.Cell(gcY, 1), written) << typed;
+    }
+}
+
+TEST(PiecewiseUpdate, ForceCellOfBlanksIsEmpty) {
+    for (const char* force : {" ", "  \t"}) {
+        TShownSector t({{"0", "0", ""}, {"10", "100", force}}, {"L"});
+        t.Update();
+        EXPECT_FALSE(t.Sector.Points->Next->ForceSet);
+        EXPECT_EQ(t.Law.PointSpeeds[1], 20);
+        EXPECT_EQ(t.Law.Grid.Cell(gcY, 2), "100");  // not written back
+        EXPECT_TRUE(GridMatchesSector(t.Law.Grid, t.Sector));
+    }
+    TShownSector minus({{"0", "0", ""}, {"10", "100", " - "}}, {"L"});
+    minus.Update();
+    EXPECT_TRUE(minus.Sector.Points->Next->ForceSet);
+    EXPECT_EQ(minus.Law.PointSpeeds[1], 0);
+}
+
+// Apply writes back the positions of forced points; applying again without an
+// edit must then write the same program, and every point without a forced speed
+// is reached at its typed Y from the first Apply on.
+TEST(PiecewiseForcedSpeeds, ApplyIsRepeatableAndReachesTypedPoints) {
+    struct TCase {
+        const char* name;
+        std::vector<TGridPoint> points;
+        std::vector<std::string> letters;
+    };
+    const std::vector<TCase> cases = {
+        {"L after forced", {{"0", "0", ""}, {"10", "100", "5"}, {"20", "150", ""}}, {"L", "L"}},
+        {"C after forced", {{"0", "0", ""}, {"10", "100", "5"}, {"20", "150", ""}}, {"L", "C"}},
+        {"S after forced", {{"0", "0", ""}, {"10", "100", "4"}, {"20", "150", ""}, {"30", "160", ""}},
+         {"L", "S", "S"}},
+        {"forced runs", {{"0", "0", ""}, {"10", "30", ""}, {"20", "50", "5"}, {"30", "60", ""}, {"40", "80", "1"},
+                         {"50", "100", ""}},
+         {"S", "S", "S", "S", "L"}},
+        {"forced ends", {{"0", "1.23456", "2"}, {"10", "40", ""}, {"20", "90.00049", "3"}}, {"L", "L"}},
+        {"forced ends C S", {{"0", "-3.3", "1"}, {"7", "40.7", ""}, {"15", "90", "0.5"}}, {"C", "S"}},
+        {"mixed", {{"0", "0", ""}, {"10", "40", "1"}, {"20", "50", "2"}, {"30", "90", ""}, {"35", "95", "2.5"},
+                   {"41", "12345.6", ""}},
+         {"C", "L", "S", "L", "L"}},
+    };
+    for (const auto& c : cases) {
+        TShownSector t(c.points, c.letters, false, 41);
+        auto apply = [&t] {
+            t.Update();
+            TListing table, movepoly;
+            t.Law.GenerateSector(t.Sector, table, 1, 0);
+            t.Law.WriteMovePoly(t.Sector, movepoly);
+            std::vector<std::string> lines = table.Lines();
+            lines.insert(lines.end(), movepoly.Lines().begin(), movepoly.Lines().end());
+            return lines;
+        };
+        apply();
+        ASSERT_TRUE(t.Prompts.Messages.empty()) << c.name;
+        const long double y0 = ParseCell(c.points[0].Y);
+        for (std::size_t j = 1; j < c.points.size(); ++j) {
+            if (!c.points[j].Force.empty()) continue;
+            const long double typed = ParseCell(c.points[j].Y) - y0;
+            EXPECT_NEAR(static_cast<double>(t.Law.PointPositions[j]), static_cast<double>(typed), 1e-9)
+                << c.name << ", point " << j;
+        }
+        if (c.points.back().Force.empty()) {
+            EXPECT_NEAR(static_cast<double>(t.Sector.Samples[0].back()),
+                        static_cast<double>(ParseCell(c.points.back().Y) - y0), 1e-9)
+                << c.name;
+        }
+        const auto second = apply();
+        EXPECT_EQ(apply(), second) << c.name;
+        EXPECT_EQ(apply(), second) << c.name;
+    }
+}
+
 struct TStartSpeedCase {
     bool leadInSpeedSet;
     std::string leadInSpeed;
@@ -92,7 +189,8 @@ TEST(PiecewiseUpdate, XOrderMessageStopsBeforeSampling) {
     };
     const TCase cases[] = {
         {{{"0", "0", ""}, {"0", "0", ""}}, false},
-        {{{"10", "0", ""}, {"0", "5", ""}, {"5", "7", ""}}, false},  // the second is not compared
+        {{{"5", "0", ""}, {"5", "5", ""}, {"6", "7", ""}}, false},  // the first two may share their X
+        {{{"10", "0", ""}, {"0", "5", ""}, {"5", "7", ""}}, true},  // but the second is never below
         {{{"0", "0", ""}, {"10", "5", ""}, {"10", "7", ""}}, true},
         {{{"0", "0", ""}, {"10", "5", ""}, {"5", "7", ""}, {"20", "9", ""}}, true},
     };
@@ -357,4 +455,33 @@ TEST(GridMatchesSectorTest, TellsAppliedGridsFromEditedOnes) {
     EXPECT_TRUE(edited([](TPointGrid& g) { g.SetSegment(0, "L"); }));
     EXPECT_TRUE(edited([](TPointGrid& g) { g.AppendPointRow(); }));
     EXPECT_TRUE(edited([](TPointGrid& g) { g.LeadOutAccelText = "2"; }));
+}
+
+TEST(PiecewiseUpdate, SolvesPointsKeptInASectorNotOnScreen) {
+    // The law shows another sector; the kept grid of this one is its source.
+    TRecordingPrompts prompts;
+    TSectors sectors(prompts);
+    sectors.InsertSectorAfter();
+    sectors.InsertSectorAfter();
+    TSectorList& kept = *sectors.First;
+    TSectorList& other = *kept.Next;
+    kept.ProfileClass = other.ProfileClass = pcPiecewise;
+    TPiecewiseCurve law;
+    law.Sector = &other;
+    law.Grid = GridFromSector(other);
+    kept.UnappliedGrid = std::make_shared<const TPointGrid>(
+        MakeGrid({{"0", "0", ""}, {"10", "100", ""}}, {"L"}));
+    EXPECT_TRUE(TPiecewiseCurve::HasUnappliedPoints(sectors.First));
+    // Only a piecewise sector would list them.
+    kept.ProfileClass = pcSin;
+    EXPECT_FALSE(TPiecewiseCurve::HasUnappliedPoints(sectors.First));
+    kept.ProfileClass = pcPiecewise;
+
+    law.ApplyUnappliedPoints(sectors.First);
+    EXPECT_EQ(kept.UnappliedGrid, nullptr);
+    ASSERT_EQ(kept.PointCount(), 2);
+    EXPECT_EQ(kept.Points->Next->Y, 100);
+    EXPECT_EQ(kept.Samples[0].back(), 100);
+    EXPECT_EQ(other.PointCount(), 0);
+    EXPECT_FALSE(TPiecewiseCurve::HasUnappliedPoints(sectors.First));
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,10 +126,10 @@ TEST_F(ProfileTest, EachSectorIsWrittenByItsOwnClass) {
 }
 
 TEST_F(ProfileTest, FileLinesAreCutTo121Characters) {
-    std::string file;
+    TStringSink file;
     TProfile::WriteFileLine(file, std::string(200, 'x'));
     TProfile::WriteFileLine(file, "");
-    EXPECT_EQ(file, std::string(121, 'x') + "\r\n\r\n");
+    EXPECT_EQ(file.Text, std::string(121, 'x') + "\r\n\r\n");
 }
 
 TEST_F(ProfileTest, SavingTellsWhichSectorHadALineCut) {
@@ -176,11 +177,6 @@ TEST_F(ProfileTest, SaveCreatesReplacesOrAppends) {
     Profile.SaveToFile(fresh);
     EXPECT_EQ(ReadBytes(fresh), section);
 
-    const std::string plain = Dir.File("plain.BAS");
-    WriteBytes(plain, "x = 1\r\n'Start Pravix Sec");
-    Profile.SaveToFile(plain);
-    EXPECT_EQ(ReadBytes(plain), "x = 1\r\n'Start Pravix Sec" + section);
-
     // Text that begins like the marker, an old section, and text after it.
     const std::string before = "' Setup\r\n'S\r\n'Start Pravix Sec\r\n''Start Pravix Section\r\nx=1\r\n";
     const std::string after = "\r\n'Stop Pravix Section\r\n' tail\r\nend";
@@ -200,6 +196,36 @@ TEST_F(ProfileTest, SaveCreatesReplacesOrAppends) {
     WriteBytes(tail, "y = 2\r\n'Start Pravix Section");
     Profile.SaveToFile(tail);
     EXPECT_EQ(ReadBytes(tail), "y = 2\r\n" + section);
+}
+
+// The start marker of an appended section begins a line: after a partial marker or
+// a quote the byte-wise scan would not find it, and the file would not open again.
+TEST_F(ProfileTest, AppendingASectionEndsTheLastLineFirst) {
+    Add(pcSin, 100, 5);
+    const std::string section = Profile.SectionText();
+    const struct {
+        const char* Old;
+        const char* Kept;
+    } cases[] = {
+        {"x = 1\r\n'Start Pravix Sec", "x = 1\r\n'Start Pravix Sec\r\n"},
+        {"PRINT \"it'", "PRINT \"it'\r\n"},
+        {"x = 1", "x = 1\r\n"},
+        {"x = 1\r", "x = 1\r\n"},
+        {"x = 1\r\n", "x = 1\r\n"},
+        {"x = 1\n", "x = 1\n"},
+        {"", ""},
+    };
+    const std::string name = Dir.File("plain.BAS");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Old);
+        WriteBytes(name, c.Old);
+        Profile.SaveToFile(name);
+        EXPECT_EQ(ReadBytes(name), c.Kept + section);
+        TRecordingPrompts prompts;
+        TProfile again(prompts);
+        EXPECT_EQ(again.Open(name), TOpenResult::Loaded);
+        EXPECT_EQ(again.SectionText(), section);
+    }
 }
 
 TEST_F(ProfileTest, SaveRefusesASectionWithoutItsStopLine) {
@@ -222,10 +248,11 @@ TEST_F(ProfileTest, SaveRefusesASectionWithoutItsStopLine) {
 TEST_F(ProfileTest, FailedSaveLeavesTheTargetAsItWas) {
     if (::geteuid() == 0) GTEST_SKIP() << "an administrator may write into a read-only folder";
     Add(pcSin);
+    // A writable file there is written in place; a new one cannot be made at all.
     const std::string name = Dir.File("kept.BAS");
     WriteBytes(name, "mine\r\n");
     fs::permissions(Dir.Path, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(Profile.SaveToFile(name), TFileError);
+    EXPECT_THROW(Profile.SaveToFile(Dir.File("new.BAS")), TFileError);
     fs::permissions(Dir.Path, fs::perms::owner_all);
     EXPECT_EQ(ReadBytes(name), "mine\r\n");
     EXPECT_TRUE(Leftovers("kept.BAS").empty());
@@ -378,6 +405,67 @@ TEST_F(ProfileTest, OpenWithAConversionErrorKeepsTheSectorsBefore) {
     EXPECT_EQ(Profile.Sectors.Current->TableLength, 101);
 }
 
+TEST_F(ProfileTest, OpenReportsTheSectorsBeyondTheHundredthOnce) {
+    std::string bytes = CrLf({"'Start Pravix Section", "tablestart=1000"});
+    for (int i = 1; i <= 103; ++i)
+        bytes += "'Start Pravix Sector" + std::to_string(i) + "\r\n'->MoveDistance=" + std::to_string(i) +
+                 "\r\n'Stop Pravix Sector" + std::to_string(i) + "\r\n";
+    const std::string name = Dir.File("many.BAS");
+    WriteBytes(name, bytes);
+    ASSERT_EQ(Profile.Open(name), TOpenResult::Loaded);
+    EXPECT_EQ(Profile.Sectors.SectorCount, 100);
+    EXPECT_EQ(Profile.Sectors.SectorAt(100)->MoveDistance, 100);
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text, "3 sectors beyond the 100th were skipped");
+    EXPECT_EQ(Prompts.Messages[0].Caption, "Load File");
+}
+
+TEST_F(ProfileTest, OpenRefusesMoreTablePointsThanTheProfileLimitAndKeepsTheProfile) {
+    Add(pcSin, 25);
+    Add(pcSinConst, 50);
+    Profile.InitialTableValue = 7;
+    const std::string before = Profile.SectionText();
+    auto file = [](std::initializer_list<const char*> lengths, const std::string& last) {
+        std::string bytes = CrLf({"'Start Pravix Section", "tablestart=3"});
+        for (const char* n : lengths)
+            bytes += CrLf({"'Start Pravix Sector1"}) + "'->TableLength=" + n + "\r\n" + CrLf({"'Stop Pravix Sector1"});
+        return bytes + last;
+    };
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        const char* Total;
+    };
+    const Case refused[] = {
+        // A negative length is no table at all; it cannot make room for others.
+        {"over", file({"10000000", "-5", "9999999", "2"}, ""), "20000001"},
+        {"error after the limit", file({"10000000", "10000000", "5"}, CrLf({"'Start Pravix Sector4", "'->TableLength=x", "'Stop Pravix Sector4"})), "20000005"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.Name);
+        const std::string name = Dir.File("large.BAS");
+        WriteBytes(name, c.Bytes);
+        try {
+            Profile.Open(name);
+            FAIL() << "opened";
+        } catch (const TFileError& e) {
+            EXPECT_EQ(e.FileName, name);
+            EXPECT_EQ(e.Reason, std::string("its sectors hold ") + c.Total +
+                                    " table points in all; at most 20000000 can be opened");
+        }
+        EXPECT_EQ(Profile.SectionText(), before);
+        EXPECT_EQ(Profile.Sectors.SectorCount, 2);
+        EXPECT_EQ(Profile.Sectors.CurrentNumber, 2);
+    }
+    // At the limit the file opens; a sector's own limit stays as it was.
+    const std::string name = Dir.File("limit.BAS");
+    WriteBytes(name, file({"10000000", "10000000"}, ""));
+    EXPECT_EQ(Profile.Open(name), TOpenResult::Loaded);
+    EXPECT_EQ(Profile.Sectors.SectorCount, 2);
+    WriteBytes(name, file({"10000001"}, ""));
+    EXPECT_THROW(Profile.Open(name), TConversionError);
+}
+
 TEST_F(ProfileTest, NewKeepsTheClassAndResetsTheTableStart) {
     Add(pcSin);
     Add(pcOffsetSin, 5);
@@ -388,4 +476,130 @@ TEST_F(ProfileTest, NewKeepsTheClassAndResetsTheTableStart) {
     EXPECT_EQ(Profile.Sectors.Current->MoveDistance, 100);
     EXPECT_EQ(Profile.InitialTableValue, 1000);
     EXPECT_EQ(Profile.Laws[pcSin].Sector, Profile.Sectors.Current);
+}
+
+namespace {
+
+struct TSectorSpec {
+    int ProfileClass;
+    long double Distance;
+    int OutputType = 0;
+    std::vector<std::pair<long double, long double>> Points = {};  // X, Y of Linear segments
+};
+
+// The lines of sector `number` of a complete listing, its markers included.
+Lines SectorLines(const Lines& listing, int number) {
+    const std::string start = "'Start Pravix Sector" + std::to_string(number);
+    const std::string stop = "'Stop Pravix Sector" + std::to_string(number);
+    auto from = std::find(listing.begin(), listing.end(), start);
+    auto to = std::find(from, listing.end(), stop);
+    return to == listing.end() ? Lines() : Lines(from, to + 1);
+}
+
+}  // namespace
+
+// A sector that cannot be written as its values say is never written with zeros
+// or with the table of an older curve: the listing shows its header alone, and a
+// save refuses and leaves the file as it was.
+TEST_F(ProfileTest, SectorWithAFaultIsListedByItsHeaderAndNeverSaved) {
+    const long double huge = 1e4932L;
+    struct TCase {
+        const char* name;
+        std::vector<TSectorSpec> sectors;
+        int refused;
+        TSectorFault fault;
+    };
+    const std::vector<TCase> cases = {
+        {"X order", {{pcSin, 100}, {pcPiecewise, 0, 0, {{0, 0}, {10, 5}, {5, 7}}}}, 2, TSectorFault::XOrder},
+        {"second X below the first", {{pcSin, 100}, {pcPiecewise, 0, 0, {{10, 0}, {0, 5}, {20, 7}}}}, 2,
+         TSectorFault::XOrder},
+        {"table beyond the range", {{pcSin, huge}, {pcSin, huge}}, 2, TSectorFault::Overflow},
+        // The second sector's own text stays finite; the third one's start does not.
+        {"formula start beyond the range", {{pcSin, huge}, {pcSin, huge, 1}, {pcSin, 100, 1}}, 3,
+         TSectorFault::Overflow},
+        {"piecewise beyond the range", {{pcPiecewise, 0, 0, {{0, -huge}, {10, huge}}}, {pcSin, 100}}, 1,
+         TSectorFault::Overflow},
+    };
+    for (const auto& c : cases) {
+        Profile.Sectors.DeleteAllSectors();
+        Prompts.Messages.clear();
+        for (const auto& spec : c.sectors) {
+            TSector& s = Add(spec.ProfileClass, spec.Distance, 5);
+            s.OutputType = spec.OutputType;
+            for (std::size_t i = 0; i < spec.Points.size(); ++i) {
+                TPointNode p;
+                p.Index = static_cast<int>(i);
+                p.X = spec.Points[i].first;
+                p.Y = spec.Points[i].second;
+                p.SegmentKind = 0;
+                s.AppendPoint(p);
+            }
+        }
+        Profile.CompleteList = true;
+        const Lines listing = Listing();
+        const Lines refused = SectorLines(listing, c.refused);
+        ASSERT_GT(refused.size(), 3u) << c.name;
+        EXPECT_EQ(refused[1].rfind("'->ProfileClass=", 0), 0u) << c.name;
+        for (const auto& line : refused) EXPECT_EQ(line.rfind("'", 0), 0u) << c.name << ": " << line;
+        for (int other = 1; other < c.refused; ++other)
+            EXPECT_GT(SectorLines(listing, other).size(), 10u) << c.name << ", sector " << other;
+        ASSERT_FALSE(Prompts.Messages.empty()) << c.name;
+        if (c.fault == TSectorFault::Overflow) {
+            EXPECT_EQ(Prompts.Messages.back().Text,
+                      "Sector " + std::to_string(c.refused) +
+                          " is listed without its table: its values overflow the number range.")
+                << c.name;
+            EXPECT_EQ(Prompts.Messages.back().Caption, "Apply");
+        } else {
+            EXPECT_EQ(Prompts.Messages.back().Text,
+                      "All X values must be strictly greater than the previous value");
+        }
+        // The current sector alone lists the same way.
+        ASSERT_TRUE(Profile.Sectors.MoveTo(c.refused));
+        Profile.CompleteList = false;
+        EXPECT_EQ(Listing(), refused) << c.name;
+
+        const std::string name = Dir.File("kept.BAS");
+        const std::string old = CrLf({"mine", "'Start Pravix Section", "tablestart=1", "'Stop Pravix Section", "end"});
+        WriteBytes(name, old);
+        try {
+            Profile.SaveToFile(name);
+            ADD_FAILURE() << c.name << ": saved";
+        } catch (const TSectorRefused& e) {
+            EXPECT_EQ(e.SectorNumber, c.refused) << c.name;
+            EXPECT_EQ(e.Fault, c.fault) << c.name;
+            const std::string expected = "Sector " + std::to_string(c.refused) + " cannot be written: its " +
+                                         (c.fault == TSectorFault::XOrder ? "X values are out of order"
+                                                                          : "values overflow the number range");
+            EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(ReadBytes(name), old) << c.name;
+        EXPECT_TRUE(Leftovers("kept.BAS").empty()) << c.name;
+        EXPECT_THROW(Profile.SectionText(), TSectorRefused) << c.name;
+    }
+}
+
+// The program text of every example and fixture, as it was before the piecewise
+// chain took forced speeds into account: only forced speeds may change a curve.
+TEST_F(ProfileTest, ProgramTextOfTheExamplesAndFixturesIsUnchanged) {
+    const fs::path fixtures = PRAVIX_FIXTURES;
+    int compared = 0;
+    for (const fs::path& folder : {fixtures, fixtures / ".." / ".." / "examples"}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() != ".BAS") continue;
+            const std::string name = entry.path().stem().string();
+            const fs::path expected = fixtures / "golden" / (entry.path().filename().string() + ".section");
+            TRecordingPrompts prompts;
+            TProfile profile(prompts);
+            try {
+                if (profile.Open(entry.path().string()) != TOpenResult::Loaded) continue;
+            } catch (const TConversionError&) {
+                continue;  // a fixture of a malformed file
+            }
+            ASSERT_TRUE(fs::exists(expected)) << name;
+            EXPECT_EQ(profile.SectionText(), ReadBytes(expected.string())) << name;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 5);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,10 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "' Start here\r\n'Set up\r\nx = 1\r\n" + Section + Sector(1, SineHeader) +
                      Sector(2, SineHeader) + End + "' after\r\n",
                  {0, 0}, 1000},
-        ReadCase{"LineFeedsAloneYieldNoSector",
+        ReadCase{"LineFeedsAloneEndLines",
                  "'Start Pravix Section\ntablestart=5\n'Start Pravix Sector1\n'->TableLength=3\n"
                  "'Stop Pravix Sector1\n'Stop Pravix Section\n",
-                 {}, 5},
+                 {0}, 5},
+        ReadCase{"MixedLineEnds",
+                 "'Start Pravix Section\ntablestart=5\r\n'Start Pravix Sector1\n"
+                 "'->ProfileClass=SinConstCurve\r\n\nTABLE(tablestart,0,1)\n\r\n'Stop Pravix Sector1\r\n"
+                 "tablestart=tablestart+2\n'Start Pravix Sector2\r\n'->ProfileClass=PiecewiseCurve\n"
+                 "'Stop Pravix Sector2\n'Start Pravix Sector3\n'->ProfileClass=Spiral\r\n"
+                 "'Stop Pravix Sector3\r\n'Stop Pravix Section\n" + Sector(4, SineHeader),
+                 {2, 5}, 5},
         ReadCase{"NoSection", CrLf({"x = 1", "'Start Pravix Sector1", "'Stop Pravix Sector1"}), {}, NotFound},
         // The byte that breaks a partial match is not tried as the marker's start.
         ReadCase{"DoubledQuoteHidesTheMarker", "''Start Pravix Section\r\n" + Sector(1, SineHeader), {}, NotFound},
@@ -185,8 +193,8 @@ TEST_F(SectionReaderTest, SectorsBeyondTheHundredthAreSkipped) {
     const TSectionReadResult r = Read(bytes + End);
     EXPECT_EQ(Profile.Sectors.SectorCount, 100);
     EXPECT_EQ(r.SectorsSkipped, 2);
-    ASSERT_EQ(Prompts.Messages.size(), 2u);
-    EXPECT_EQ(Prompts.Messages[0].Text, "Cannot create sector");
+    // Opening reports them, once for all.
+    EXPECT_TRUE(Prompts.Messages.empty());
     EXPECT_EQ(Profile.Sectors.SectorAt(100)->MoveDistance, 100);
     EXPECT_EQ(Profile.Sectors.SectorAt(100)->Next, nullptr);
 }
@@ -206,6 +214,29 @@ TEST_F(SectionReaderTest, ConversionErrorDropsItsSectorAndKeepsTheOnesBefore) {
     }
     EXPECT_EQ(Classes(), std::vector<int>{pcSin});
     EXPECT_EQ(Profile.Sectors.First->TableLength, 3);
+}
+
+TEST_F(SectionReaderTest, ABadNumberAfterLongTablesNamesItsLine) {
+    // Table lines are passed over whole, before the section and inside a sector,
+    // with either line end; the count of lines must not lose one of them.
+    std::string table;
+    for (int i = 0; i < 2000; ++i)
+        table += "TABLE(tablestart + " + std::to_string(i * 8) + std::string(200, '1') +
+                 (i % 3 == 0 ? ")\n" : ")\r\n");
+    const std::string bytes = "x = 1\n" + table + "' before\r\n" + Section + Sector(1, SineHeader + table) +
+                              Sector(2, "'->MoveDistance=5\n" + table + "\r\n\n'->TableLength=many\r\n") + End;
+    const std::size_t at = bytes.find("'->TableLength=many");
+    const int line = 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + at, '\n'));
+    for (std::size_t block : {0, 1, 5, 512, 4096}) {
+        try {
+            Read(bytes, block);
+            FAIL() << "no conversion error, block " << block;
+        } catch (const TConversionError& e) {
+            EXPECT_EQ(e.LineNumber, line) << "block " << block;
+            EXPECT_STREQ(e.what(), ("Line " + std::to_string(line) + ": 'many' is not a valid integer value").c_str());
+        }
+        EXPECT_EQ(Classes(), std::vector<int>{pcSin});
+    }
 }
 
 TEST_F(SectionReaderTest, TableStartTooLongIsAConversionError) {

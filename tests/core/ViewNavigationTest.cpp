@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "curves/SectorGraph.h"
 #include "document/ViewNavigation.h"
 #include "support/RecordingCanvas.h"
@@ -48,6 +50,45 @@ TEST(ViewNavigationTest, PointerOffTheBoxZoomsAboutTheCentre) {
         ZoomAboutCursor(zoom, scroll, c.Pointer, W, H, 0.1L);
         EXPECT_EQ(scroll, c.Scroll) << c.Pointer.X;
     }
+}
+
+// The picture point shown at screen position p: the view draws it at
+// scroll + zoom * point.
+long double PictureX(const TViewZoom& v, int p) { return (p - v.Scroll.X) / v.Zoom; }
+long double PictureY(const TViewZoom& v, int p) { return (p - v.Scroll.Y) / v.Zoom; }
+
+TEST(ViewNavigationTest, EveryZoomStepKeepsTheSpotUnderThePointer) {
+    TRecordingPrompts prompts;
+    const TPoint pointers[] = {{100, 50}, {0, 0}, {W, H}, {300, 20}};
+    for (const TPoint p : pointers) {
+        TViewZoom v;
+        v.Scroll = {-37, 12};
+        auto keepsSpot = [&](auto zoomStep) {
+            const long double x = PictureX(v, p.X), y = PictureY(v, p.Y);
+            ASSERT_TRUE(zoomStep());
+            // Only the rounding to whole pixels may move it.
+            EXPECT_LE(std::abs(v.Scroll.X + v.Zoom * x - p.X), 0.5L) << v.Zoom;
+            EXPECT_LE(std::abs(v.Scroll.Y + v.Zoom * y - p.Y), 0.5L) << v.Zoom;
+        };
+        for (int i = 0; i < 90; ++i) keepsSpot([&] { return ZoomIn(v, p, W, H, prompts); });
+        while (v.Zoom >= 1.2L) keepsSpot([&] { return ZoomOut(v, p, W, H, prompts); });
+    }
+}
+
+TEST(ViewNavigationTest, RepeatedCtrlClicksOnASpotKeepItInView) {
+    TRecordingPrompts prompts;
+    TViewZoom v;
+    const long double spotX = 100, spotY = 50;
+    TPoint pointer = CentreOn(v.Scroll, 100, 50, W, H);
+    for (int click = 0; click < 20; ++click) {
+        ASSERT_TRUE(ZoomIn(v, pointer, W, H, prompts));
+        // The user clicks the spot again where it now is: at the centre.
+        pointer = CentreOn(v.Scroll, pointer.X, pointer.Y, W, H);
+    }
+    EXPECT_EQ(StatusTexts(1, 1, v, v)[2], "Sector Zoom: 3");
+    // Rounding may move it by a few pixels over twenty steps, never out of sight.
+    EXPECT_LE(std::abs(v.Scroll.X + v.Zoom * spotX - pointer.X), 3);
+    EXPECT_LE(std::abs(v.Scroll.Y + v.Zoom * spotY - pointer.Y), 3);
 }
 
 TEST(ViewNavigationTest, AltDragMovesAgainstTheMouseButNeverPastTheStart) {

@@ -1,6 +1,13 @@
 #include <QAction>
 #include <QClipboard>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <set>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QGuiApplication>
@@ -13,6 +20,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <memory>
 #include <sstream>
 
@@ -20,6 +30,7 @@
 #include "app/ProgramListing.h"
 #include "editors/CurvePage.h"
 #include "support/RecordingPrompts.h"
+#include "support/Sanitizer.h"
 
 using namespace pravix;
 using pravix::testing::TRecordingPrompts;
@@ -123,7 +134,7 @@ TEST_F(CAMTest, FirstStartWithoutSettings) {
     const std::string listing = Listing();
     EXPECT_TRUE(Contains(listing, "'Start Pravix Sector1"));
     EXPECT_FALSE(Contains(listing, "tablestart="));
-    EXPECT_EQ(cam.ProgramFile->font().family(), "Courier New");
+    EXPECT_EQ(cam.ProgramFile->font(), TProgramListing::ListingFont());
     EXPECT_TRUE(cam.ProgramFile->isReadOnly());
     EXPECT_FALSE(cam.Copy1->isEnabled());
     EXPECT_FALSE(cam.Paste1->isEnabled());
@@ -519,6 +530,95 @@ TEST_F(CAMTest, SectorMenuRunsTheSectorCommands) {
     EXPECT_EQ(cam.ProgramFile->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
+TEST_F(CAMTest, CtrlTabStepsOnlyThroughTheShownTabsOfEveryPage) {
+    TCAM& cam = Start();
+    for (int c = 0; c < ProfileClassCount; ++c) {
+        for (int moveType : {0, 1, 2}) {
+            Sectors().Current->ProfileClass = c;
+            Sectors().Current->MoveType = moveType;
+            cam.SwitchEditor(cam.VisibleClass, c);
+            cam.RefreshSectorView();
+            auto* tabs = cam.VisiblePage()->findChild<QTabWidget*>();
+            ASSERT_NE(tabs, nullptr);
+            std::set<QString> reached, shown;
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i)) shown.insert(tabs->tabText(i));
+            for (int i = 0; i < 2 * tabs->count(); ++i) {
+                QTest::keyClick(tabs->currentWidget(), Qt::Key_Tab,
+                                i % 3 == 2 ? Qt::ControlModifier | Qt::ShiftModifier
+                                           : Qt::ControlModifier);
+                reached.insert(tabs->tabText(tabs->currentIndex()));
+            }
+            SCOPED_TRACE(::testing::Message() << "class " << c << ", move type " << moveType);
+            EXPECT_EQ(reached, shown);
+            EXPECT_EQ(shown.count("Cam"), moveType == 1 ? 1u : 0u);
+            EXPECT_EQ(shown.count("Cambox"), moveType == 2 ? 1u : 0u);
+        }
+    }
+}
+
+TEST_F(CAMTest, AClassChangeShowsTheMoveTheSectorHas) {
+    TCAM& cam = Start();
+    Sectors().Current->ProfileClass = pcPiecewise;
+    Sectors().Current->MoveType = 3;  // MOVEPOLY, as read from a file
+    cam.SwitchEditor(pcSin, pcPiecewise);
+    cam.RefreshSectorView();
+    ASSERT_EQ(cam.pnlSummary->text(), "Piecewise curve: Movepoly");
+    ClassAnswer = pcSin;
+    cam.Setcurveclass1Click();
+    EXPECT_EQ(Sectors().Current->MoveType, 3);
+    EXPECT_EQ(cam.pnlSummary->text(), "Sin curve: Movepoly");
+    for (const char* name : {"btnNoMove", "btnCam", "btnCambox"}) {
+        auto* button = cam.VisiblePage()->findChild<QRadioButton*>(name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isChecked()) << name;
+    }
+}
+
+TEST_F(CAMTest, AtTheSmallestSizeEveryPanelAndEveryControlHasItsRoom) {
+    TCAM& cam = Start();
+    EXPECT_GE(cam.minimumWidth(), 671);
+    EXPECT_EQ(cam.minimumHeight(), 553);
+    cam.SectorScroll = {-100, -100};
+    cam.ProfileScroll = {-100, -100};
+    cam.SectorZoom = 1.1L;
+    cam.show();
+    cam.resize(cam.minimumSize());
+    QApplication::processEvents();
+    ASSERT_EQ(cam.size(), cam.minimumSize());
+    for (int c = 0; c < ProfileClassCount; ++c) {
+        Sectors().Current->ProfileClass = c;
+        Sectors().Current->MoveType = 2;  // the tallest tabs: Cambox and its options
+        cam.SwitchEditor(cam.VisibleClass, c);
+        cam.RefreshSectorView();
+        auto* tabs = cam.VisiblePage()->findChild<QTabWidget*>();
+        for (int t = 0; t < tabs->count(); ++t) {
+            if (!tabs->isTabVisible(t)) continue;
+            tabs->setCurrentIndex(t);
+            QApplication::processEvents();
+            for (QWidget* w : tabs->currentWidget()->findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(tabs->currentWidget())) continue;
+                if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
+                    !qobject_cast<QAbstractButton*>(w))
+                    continue;
+                EXPECT_GE(w->height(), w->minimumSizeHint().height())
+                    << "class " << c << ", tab " << tabs->tabText(t).toStdString() << ", "
+                    << w->objectName().toStdString();
+            }
+        }
+    }
+    // Side by side, each panel wide enough for its text.
+    for (std::size_t i = 0; i < cam.StatusPanels.size(); ++i) {
+        const QLabel* panel = cam.StatusPanels[i];
+        SCOPED_TRACE(panel->text().toStdString());
+        EXPECT_GE(panel->contentsRect().width(),
+                  panel->fontMetrics().horizontalAdvance(panel->text()));
+        if (i + 1 < cam.StatusPanels.size()) {
+            EXPECT_LT(panel->geometry().right(), cam.StatusPanels[i + 1]->geometry().left());
+        }
+    }
+}
+
 // ---- files -----------------------------------------------------------------
 
 TEST_F(CAMTest, SaveWithoutNameAsksThenSavesInPlace) {
@@ -539,6 +639,37 @@ TEST_F(CAMTest, SaveWithoutNameAsksThenSavesInPlace) {
     EXPECT_EQ(SavePresets.size(), 1u) << "Save with a name asks nothing";
     EXPECT_TRUE(Contains(ReadFile(SaveAnswer), "'->MoveDistance=12.5"));
     EXPECT_FALSE(cam.IsModified());
+}
+
+TEST_F(CAMTest, SaveAsMarksWhatItWroteAsSaved) {
+    TCAM& cam = Start();
+    MakeSectors(2);
+    Sectors().Current->MoveDistance = 33;
+    EXPECT_TRUE(cam.IsModified());
+    SaveAnswer = Path("marked.BAS");
+    ASSERT_TRUE(cam.SaveAsClick());
+    EXPECT_FALSE(cam.IsModified());
+    Sectors().Current->MoveDistance = 34;
+    EXPECT_TRUE(cam.IsModified());
+}
+
+// Without the words the user would read the library's "std::bad_alloc".
+TEST_F(CAMTest, RunningOutOfMemoryInApplyIsSaidInWords) {
+    if (pravix::testing::AddressSanitizer) GTEST_SKIP() << "the address checker needs more memory than the limit";
+    TCAM& cam = Start();
+    Sectors().Current->TableLength = 9000000;
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    rlimit saved{};
+    ::getrlimit(RLIMIT_AS, &saved);
+    const rlimit tight{static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + (64u << 20)), saved.rlim_max};
+    ::setrlimit(RLIMIT_AS, &tight);
+    cam.btnApplyClick();
+    ::setrlimit(RLIMIT_AS, &saved);
+    ASSERT_EQ(Prompts.Errors.size(), 1u);
+    EXPECT_EQ(Prompts.Errors[0], OutOfMemoryText);
+    EXPECT_EQ(Listing(), "");
 }
 
 TEST_F(CAMTest, SaveAsCancelledOrFailingChangesNothing) {
@@ -626,19 +757,47 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     EXPECT_EQ(Sectors().SectorCount, 2);
     EXPECT_EQ(cam.FileName, SaveAnswer);
 
-    // A malformed number in the second sector: the first stays, the name does not move.
-    std::string text = ReadFile(SaveAnswer);
+    // More table points than a profile may hold: refused whole, the profile stays.
+    std::string large = "'Start Pravix Section\r\ntablestart=1\r\n";
+    for (int i = 1; i <= 3; ++i)
+        large += "'Start Pravix Sector1\r\n'->TableLength=9000000\r\n'Stop Pravix Sector1\r\n";
+    WriteFile(Path("large.BAS"), large);
+    EXPECT_FALSE(cam.OpenFile(Path("large.BAS")));
+    ASSERT_EQ(Prompts.Messages.size(), 2u);
+    EXPECT_TRUE(Contains(Prompts.Messages[1].Text, "27000000 table points in all; at most 20000000"))
+        << Prompts.Messages[1].Text;
+    EXPECT_EQ(Sectors().SectorCount, 2);
+    EXPECT_EQ(cam.FileName, SaveAnswer);
+
+    // A malformed number in the second sector: the first stays, but under no name.
+    const std::string good = ReadFile(SaveAnswer);
+    std::string text = good;
     const auto at = text.find("'->MoveDistance=20");
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 18, "'->MoveDistance=2x0");
     WriteFile(Path("bad.BAS"), text);
     EXPECT_FALSE(cam.OpenFile(Path("bad.BAS")));
-    ASSERT_EQ(Prompts.Messages.size(), 2u);
-    EXPECT_TRUE(Contains(Prompts.Messages[1].Text, "2x0")) << Prompts.Messages[1].Text;
+    ASSERT_EQ(Prompts.Messages.size(), 3u);
+    EXPECT_TRUE(Contains(Prompts.Messages[2].Text, "2x0")) << Prompts.Messages[2].Text;
     EXPECT_GE(Sectors().SectorCount, 1);
     EXPECT_EQ(Sectors().First->MoveDistance, 10);
-    EXPECT_EQ(cam.FileName, SaveAnswer);
     EXPECT_EQ(ShownPages().size(), 1u);
+    EXPECT_FALSE(cam.HasFileName);
+    EXPECT_EQ(cam.FileName, "untitled.bas");
+    EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - untitled.bas");
+    EXPECT_TRUE(cam.IsModified());
+
+    // Save asks for a name instead of overwriting the file shown before.
+    SaveAnswer = "";
+    EXPECT_FALSE(cam.SaveClick());
+    ASSERT_EQ(SavePresets.size(), 2u);
+    EXPECT_EQ(SavePresets[1], "untitled.bas");
+    EXPECT_EQ(ReadFile(Path("good.BAS")), good);
+    EXPECT_EQ(ReadFile(Path("bad.BAS")), text);
+    // Leaving it asks first.
+    Prompts.Answers = {TPromptResult::Cancel};
+    EXPECT_FALSE(cam.close());
+    EXPECT_EQ(Prompts.Questions.size(), 1u);
 }
 
 TEST_F(CAMTest, OpenedSectorsOfEveryClassAreReadyForTheCompleteProfile) {
@@ -770,11 +929,30 @@ TEST_F(CAMTest, ProgramFontKeepsTheLastChoiceOnCancel) {
         return QFont("DejaVu Sans", 14);
     };
     cam.ProgramFont1Click();
-    EXPECT_EQ(offered.family(), "Courier New");
+    EXPECT_EQ(offered, TProgramListing::ListingFont());
     EXPECT_EQ(cam.ProgramFile->font().pointSize(), 14);
     cam.ChooseFont = [](const QFont&) -> std::optional<QFont> { return std::nullopt; };
     cam.ProgramFont1Click();
     EXPECT_EQ(cam.ProgramFile->font().pointSize(), 14);
+}
+
+TEST_F(CAMTest, ProgramFontDialogStartsFromTheListingsFixedPitchFont) {
+    TCAM& cam = Start();
+    const QFont listing = cam.ProgramFile->font();
+    EXPECT_TRUE(QFontInfo(listing).fixedPitch());
+    if (QFontDatabase::families().contains("Courier New"))
+        EXPECT_EQ(listing.family(), "Courier New");
+    else
+        EXPECT_EQ(listing.family(),
+                  QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
+    EXPECT_TRUE(QFontDatabase::families().contains(listing.family()))
+        << listing.family().toStdString();
+    // OK without a change keeps what the dialog was given.
+    QFontDialog dialog(listing);
+    EXPECT_EQ(dialog.currentFont().family(), listing.family());
+    EXPECT_TRUE(QFontInfo(dialog.currentFont()).fixedPitch());
+    EXPECT_EQ(dialog.currentFont().italic(), listing.italic());
+    EXPECT_EQ(dialog.currentFont().weight(), listing.weight());
 }
 
 TEST_F(CAMTest, OptionsChangeTheNextApplyOnly) {

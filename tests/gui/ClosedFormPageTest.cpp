@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
@@ -353,15 +355,41 @@ TEST_P(EveryPageTest, TitleAndTabsFollowTheMoveType) {
     host.Show();
     EXPECT_EQ(title(), caption + ": Cambox");
 
-    // A move type these laws do not know leaves buttons, tabs and title alone.
+    // MOVEPOLY, kept from a piecewise sector given this class, has no button here:
+    // none stays selected from the sector before, no move tab is shown, and the
+    // title says what the sector holds.
     host.Sector.MoveType = 3;
-    host.Summary->setText("before");
+    host.Summary->setText("Piecewise curve: Movepoly");
     host.Show();
-    EXPECT_TRUE(host.P().btnCambox->isChecked());
-    EXPECT_TRUE(tabShown(host.P().tsCambox));
-    EXPECT_EQ(title(), "before");
+    for (QRadioButton* b : {host.P().btnNoMove, host.P().btnCam, host.P().btnCambox})
+        EXPECT_FALSE(b->isChecked()) << b->text().toStdString();
+    EXPECT_FALSE(tabShown(host.P().tsCam));
+    EXPECT_FALSE(tabShown(host.P().tsCambox));
+    EXPECT_TRUE(host.P().cbMoveAxis->isEnabled());
+    EXPECT_EQ(title(), caption + ": Movepoly");
     EXPECT_EQ(host.Sector.MoveType, 3);
     EXPECT_TRUE(host.Prompts.Messages.empty());
+    host.P().btnCam->click();
+    EXPECT_EQ(host.Sector.MoveType, 1);
+    EXPECT_TRUE(tabShown(host.P().tsCam));
+}
+
+TEST(SpeedPagesTest, TotalDistanceLooksReadOnlyAndTabGoesPast) {
+    for (int classIndex : {pcSinSpeed, pcOffsetSinSpeed, pcOffsetSinSpeedConst}) {
+        SCOPED_TRACE(classIndex);
+        PageHost host(classIndex);
+        host.Show();
+        QLineEdit* total = host.P().edtDistance;
+        ASSERT_TRUE(total->isReadOnly());
+        EXPECT_EQ(total->palette().color(QPalette::Base),
+                  total->palette().color(QPalette::Window));
+        QLineEdit* above =
+            host.Edit(classIndex == pcSinSpeed ? "edtExcitation" : "edtExcitationDistance");
+        host.Reach(above);
+        QTest::keyClick(above, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), total);
+        EXPECT_NE(QApplication::focusWidget(), above);
+    }
 }
 
 TEST_P(EveryPageTest, AxisListsHoldSixteenAxesHoweverOftenFilled) {
@@ -421,6 +449,33 @@ TEST_P(EveryPageTest, LeavingAListChecksItOnlyOnTheSinePages) {
     ASSERT_EQ(host.Prompts.Messages.size(), checksOnLeave ? 1u : 0u);
     if (checksOnLeave) {
         EXPECT_TRUE(host.P().cbLinkAxis->hasFocus());
+    }
+}
+
+TEST_P(EveryPageTest, OpeningAnAxisListChecksNothing) {
+    const bool checksOnLeave =
+        GetParam() == pcSin || GetParam() == pcSinSpeed || GetParam() == pcSinConst;
+    for (bool link : {false, true}) {
+        PageHost host(GetParam());
+        host.Sector.MoveType = 2;
+        host.Sector.MoveAxis = 5;
+        host.Sector.LinkAxis = 5;
+        host.Show();
+        QComboBox* list = link ? host.P().cbLinkAxis : host.P().cbMoveAxis;
+        host.Reach(list);
+        host.Leave();
+        host.Prompts.Messages.clear();
+        host.Show();  // a sector shown afresh has not been warned about
+        // The first click opens the list; only a change or leaving it may complain.
+        QTest::mouseClick(list, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(host.Prompts.Messages.empty()) << link;
+        EXPECT_TRUE(list->view()->isVisible()) << link;
+        list->hidePopup();
+        QApplication::processEvents();
+        EXPECT_TRUE(host.Prompts.Messages.empty()) << link;
+        host.Leave();
+        EXPECT_EQ(host.Prompts.Messages.size(), checksOnLeave ? 1u : 0u) << link;
     }
 }
 

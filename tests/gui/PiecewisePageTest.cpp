@@ -16,6 +16,10 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolTip>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <memory>
 #include <string>
 #include <vector>
@@ -305,6 +309,96 @@ TEST_F(PiecewisePageTest, SegmentGridStraddlesThePointRows) {
     ASSERT_GE(Page->VisiblePointRows(), 4);
 }
 
+// However tall the page and wherever the rows are scrolled to, the segment grid lies
+// inside the points grid's viewport, each cell straddling the line between its two
+// points, and whole whenever both points are.
+TEST_F(PiecewisePageTest, SegmentGridStaysClearOfTheScrollBarsAndWhole) {
+    std::vector<std::pair<long double, long double>> points;
+    for (int i = 0; i < 30; ++i) points.push_back({i * 10.0L, 1.0L * (i % 7)});
+    ShowPoints(points, std::vector<int>(29, 2));
+    QTableWidget* points1 = Page->StringGrid1;
+    QTableWidget* segments = Page->StringGrid2;
+    for (int height : {264, 270, 281}) {
+        Page->resize(276, height);
+        QApplication::processEvents();
+        ASSERT_TRUE(points1->verticalScrollBar()->isVisible()) << height;
+        const QRect view = points1->viewport()->geometry();
+        EXPECT_TRUE(view.contains(segments->geometry())) << height;
+        const QScrollBar* bar = points1->verticalScrollBar();
+        for (int v = bar->minimum(); v <= bar->maximum(); ++v) {
+            points1->verticalScrollBar()->setValue(v);
+            for (int s = 0; s < 29; ++s) {
+                const int from = points1->rowViewportPosition(s);
+                const int to = points1->rowViewportPosition(s + 1) + TPiecewiseCurvePage::RowPitch;
+                if (from < 0 || to > view.height()) continue;  // a point not wholly shown
+                QRect cell = segments->visualRect(segments->model()->index(s, 0));
+                cell.translate(segments->geometry().topLeft() - view.topLeft());
+                ASSERT_TRUE(QRect(QPoint(), segments->geometry().size())
+                                .contains(segments->visualRect(segments->model()->index(s, 0))))
+                    << "height " << height << " scroll " << v << " segment " << s;
+                // On the grid line that ends the row of the point it leaves.
+                EXPECT_EQ(cell.center().y(), points1->rowViewportPosition(s + 1) - 1)
+                    << "height " << height << " scroll " << v << " segment " << s;
+            }
+        }
+    }
+}
+
+// The user widens a column by dragging its header's right edge; until then a value
+// too long for its cell is shown whole in the cell's tip.
+TEST_F(PiecewisePageTest, ColumnsWidenAndLongValuesShowInATip) {
+    ShowPoints({{0, 0}, {10, 12345.6789012345L}}, {1});
+    QTableWidget* grid = Page->StringGrid1;
+    const auto tipAt = [grid](int row, int column) {
+        QToolTip::hideText();  // goes after a short delay
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) return QString("stuck");
+        const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(1, gcY - 1), "12345.6789012345");
+    EXPECT_EQ(tipAt(1, gcX - 1), "");  // "10" fits
+
+    QHeaderView* header = grid->horizontalHeader();
+    const int edge = header->sectionViewportPosition(gcY - 1) + header->sectionSize(gcY - 1) - 1;
+    const int y = header->height() / 2;
+    const auto mouse = [header](QEvent::Type type, int x, int y, Qt::MouseButton button,
+                                Qt::MouseButtons buttons) {
+        const QPointF at(x, y);
+        QMouseEvent e(type, at, header->viewport()->mapToGlobal(at), button, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &e);
+    };
+    mouse(QEvent::MouseButtonPress, edge, y, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, edge + 120, y, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, edge + 120, y, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(grid->columnWidth(gcY - 1), 160);
+    EXPECT_EQ(tipAt(1, gcY - 1), "");
+    // The segment grid moved with its column, as far as the viewport shows it.
+    const QRect view = grid->viewport()->geometry();
+    EXPECT_EQ(Page->StringGrid2->geometry().left(),
+              view.left() + grid->columnViewportPosition(gcSegment - 1));
+    EXPECT_TRUE(view.contains(Page->StringGrid2->geometry()) || Page->StringGrid2->width() == 0);
+}
+
+// A right-click on a row's label opens the points menu for that row.
+TEST_F(PiecewisePageTest, RightClickOnARowLabelOpensTheMenuForItsRow) {
+    ShowPoints({{0, 0}, {10, 100}, {20, 50}}, {1, 1});
+    Page->MoveTo(gcY, 1);
+    QHeaderView* labels = Page->StringGrid1->verticalHeader();
+    const QPoint at(labels->width() / 2, labels->sectionViewportPosition(2) + 5);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, labels->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(labels->viewport(), &menu);
+    EXPECT_TRUE(Page->PopupMenu1->isVisible());
+    Page->PopupMenu1->hide();
+    EXPECT_EQ(Page->Row(), 3);
+    EXPECT_EQ(Page->Col(), gcX);
+    Page->Delete1->trigger();
+    EXPECT_EQ(Column(gcX), (Strings{"0", "10"}));
+    ExpectShown();
+}
+
 // Where the cursor ends after a key: grid column and row of the points grid, the
 // segment grid's row and which grid has the focus.
 struct TKeyCase {
@@ -391,8 +485,7 @@ TEST_F(PiecewisePageTest, DownOnLastRowAddsPointsUpToFiftyRows) {
     EXPECT_EQ(Page->Row(), 3);
     EXPECT_EQ(Page->SegmentRow(), 1);
     ExpectShown();
-    EXPECT_EQ(Page->StringGrid2->geometry().height(),
-              (Page->VisiblePointRows() - 1) * TPiecewiseCurvePage::RowPitch);
+    EXPECT_EQ(Page->StringGrid2->geometry().height(), 2 * TPiecewiseCurvePage::RowPitch);
     for (int i = 0; i < 60; ++i) Key(Page->StringGrid1, Qt::Key_Down);
     EXPECT_EQ(Grid.RowCount(), 50);
     EXPECT_EQ(Page->Row(), 49);
@@ -461,6 +554,50 @@ TEST_F(PiecewisePageTest, EscapeGivesTheCellItsTextBack) {
     ASSERT_EQ(Grid.Segment(0), "L");
     Press(Qt::Key_Escape);
     EXPECT_EQ(Grid.Segment(0), "S");
+}
+
+TEST_F(PiecewisePageTest, CtrlVInAnOpenEditPastesOneFieldAndHandsRowsToTheGrid) {
+    ShowPoints({{0, 0}, {10, 100}}, {1});
+    Page->MoveTo(gcX, 2);
+    Page->StringGrid1->setFocus();
+    QApplication::processEvents();
+    const auto ctrlV = [](const QString& clipboard) {
+        QGuiApplication::clipboard()->setText(clipboard);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, "\x16");
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QApplication::processEvents();
+    };
+    Press(Qt::Key_7, "7");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    // One field goes into the text being typed.
+    ctrlV("5");
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(Grid.Cell(gcX, 2), "75");
+
+    // Rows are the grid's, from the cell being typed on.
+    ctrlV("5\t6\r\n7\t8\r\n");
+    EXPECT_TRUE(Prompts.Messages.empty());
+    EXPECT_EQ(Column(gcX), (Strings{"0", "5", "7"}));
+    EXPECT_EQ(Column(gcY), (Strings{"0", "6", "8"}));
+    ExpectShown();
+    EXPECT_TRUE(Page->StringGrid1->hasFocus());
+
+    // Rows the grid's check refuses are refused as a whole.
+    Press(Qt::Key_1, "1");
+    ctrlV("1\tx\r\n");
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text, "Cannot paste data");
+    EXPECT_EQ(Column(gcX), (Strings{"0", "1", "7"}));
+    EXPECT_EQ(Column(gcY), (Strings{"0", "6", "8"}));
+
+    // Rows that reach an open edit another way (its own menu, a drop) stay out.
+    Press(Qt::Key_2, "2");
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->insert("3\t4\r\n");
+    EXPECT_EQ(editor->text(), "2");
+    EXPECT_EQ(Grid.Cell(gcX, 2), "2");
 }
 
 struct TSpaceCase {

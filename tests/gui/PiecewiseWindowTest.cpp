@@ -5,11 +5,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QLineEdit>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +45,7 @@ void Type(const QString& text) {
 }
 
 class PiecewiseWindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         Cam = std::make_unique<TCAM>(Settings, &Prompts);
         Cam->ChooseClass = [](int& classIndex, int&) {
@@ -213,6 +217,32 @@ TEST_F(PiecewiseWindowTest, ApplyWithXOutOfOrderTellsThePageUser) {
     EXPECT_EQ(Column(gcSpeed), (Strings{"0", "0", ""}));
 }
 
+TEST_F(PiecewiseWindowTest, PointsOutOfXOrderAreNeverListedOrSavedWithTheOlderTable) {
+    TypeThreePoints();
+    Cam->btnApplyClick();
+    ASSERT_TRUE(Cam->SaveAsClick());
+    const std::string file = Dir.filePath("piecewise.bas").toStdString();
+    QFile saved(QString::fromStdString(file));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+
+    Page->Grid.SetCell(gcX, 3, "5");
+    Page->ShowGrid();
+    Cam->btnApplyClick();
+    EXPECT_EQ(Listing().find("TABLE("), std::string::npos) << Listing();
+    EXPECT_NE(Listing().find("'->Segment=2;5;50;;"), std::string::npos) << Listing();
+    Prompts.Messages.clear();
+    EXPECT_FALSE(Cam->SaveClick());
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text,
+              "Cannot save \"" + file +
+                  "\": Sector 1 cannot be written: its X values are out of order (All X values must be "
+                  "strictly greater than the previous value)");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), before);
+}
+
 }  // namespace
 }  // namespace pravix
 
@@ -243,6 +273,159 @@ TEST_F(PiecewiseWindowTest, HundredsOfPastedPointsSurviveApplySaveAndOpen) {
         ASSERT_EQ(Page->Grid.Cell(gcY, r), rows[r][gcY]) << r;
     }
     EXPECT_TRUE(Prompts.Messages.empty());
+}
+
+}  // namespace
+}  // namespace pravix
+
+namespace pravix {
+namespace {
+
+// Every way of leaving the sector and coming back keeps the points typed into it;
+// they are the sector's once an Apply of it has run.
+struct TLeaveCase {
+    const char* Name;
+    std::function<void(PiecewiseWindowTest&)> Prepare;  // before the points are typed
+    std::function<void(PiecewiseWindowTest&)> LeaveAndReturn;
+};
+
+class PiecewiseLeaveTest : public PiecewiseWindowTest,
+                           public ::testing::WithParamInterface<TLeaveCase> {};
+
+void PressOnCompleteProfile(TCAM& cam, double fraction) {
+    QWidget* box = cam.CompleteProfileBox;
+    const QPointF at(box->width() * fraction, box->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+}
+
+void AddSecondSector(PiecewiseWindowTest& t) {
+    TSectors& s = t.Cam->Profile.Sectors;
+    s.InsertSectorAfter();
+    s.MoveTo(1);
+    t.Cam->RefreshSectorView();
+    t.Cam->btnApplyClick();
+}
+
+TEST_P(PiecewiseLeaveTest, KeepsTheTypedPointsInTheirSector) {
+    if (GetParam().Prepare) GetParam().Prepare(*this);
+    TSectorList* typedFor = Cam->Profile.Sectors.Current;
+    TypeThreePoints();
+    GetParam().LeaveAndReturn(*this);
+
+    ASSERT_EQ(Cam->Profile.Sectors.Current, typedFor);
+    ASSERT_EQ(Cam->VisiblePage(), Page);
+    EXPECT_EQ(Column(gcX), (Strings{"0", "10", "20"}));
+    EXPECT_EQ(Column(gcY), (Strings{"0", "100", "50"}));
+    EXPECT_EQ(Page->Grid.Segments, (Strings{"S", "S"}));
+    Cam->btnApplyClick();
+    ASSERT_EQ(typedFor->PointCount(), 3);
+    EXPECT_EQ(typedFor->Points->Next->Y, 100);
+    EXPECT_NE(Listing().find("'->Segment=1;10;100;;S"), std::string::npos);
+    EXPECT_FALSE(Page->HasUnappliedEdits());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PiecewiseLeaveTest,
+    ::testing::Values(
+        TLeaveCase{"NextCreatesASectorThenPrevious", nullptr,
+                   [](PiecewiseWindowTest& t) {
+                       t.Prompts.Answers = {TPromptResult::Ok};
+                       t.Cam->NextClick();
+                       ASSERT_EQ(t.Cam->Profile.Sectors.CurrentNumber, 2);
+                       t.Cam->PreviousClick();
+                   }},
+        TLeaveCase{"PreviousCreatesASectorThenNext", nullptr,
+                   [](PiecewiseWindowTest& t) {
+                       t.Prompts.Answers = {TPromptResult::Ok};
+                       t.Cam->PreviousClick();
+                       ASSERT_EQ(t.Cam->Profile.Sectors.SectorCount, 2);
+                       t.Cam->NextClick();
+                   }},
+        TLeaveCase{"ClickOnTheCompleteProfile", AddSecondSector,
+                   [](PiecewiseWindowTest& t) {
+                       t.Cam->pcProfilePages->setCurrentIndex(1);
+                       QApplication::processEvents();
+                       PressOnCompleteProfile(*t.Cam, 0.75);
+                       ASSERT_EQ(t.Cam->Profile.Sectors.CurrentNumber, 2);
+                       PressOnCompleteProfile(*t.Cam, 0.25);
+                   }},
+        TLeaveCase{"DeleteOfTheNextSector", AddSecondSector,
+                   [](PiecewiseWindowTest& t) {
+                       t.Cam->NextClick();
+                       t.Prompts.Answers = {TPromptResult::Yes};
+                       t.Cam->DeleteClick();
+                   }},
+        TLeaveCase{"ClassChangeAndBack", nullptr,
+                   [](PiecewiseWindowTest& t) {
+                       for (int chosen : {int(pcSin), int(pcPiecewise)}) {
+                           t.Cam->ChooseClass = [chosen](int& classIndex, int&) {
+                               classIndex = chosen;
+                               return true;
+                           };
+                           t.Cam->Setcurveclass1Click();
+                           EXPECT_EQ(t.Cam->VisiblePage() == t.Page, chosen == pcPiecewise);
+                       }
+                   }},
+        TLeaveCase{"ZoomOnTheSectorView", nullptr,
+                   [](PiecewiseWindowTest& t) { t.Cam->Zoomin1->trigger(); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PiecewiseWindowTest, PointsKeptInAnotherSectorAreAskedForAndSaved) {
+    AddSecondSector(*this);
+    ASSERT_TRUE(Cam->SaveAsClick());
+    TypeThreePoints();
+    Cam->NextClick();
+    ASSERT_EQ(Cam->Profile.Sectors.CurrentNumber, 2);
+    Prompts.Answers = {TPromptResult::Yes};
+    Cam->NewClick();
+    ASSERT_EQ(Prompts.Questions.size(), 1u);
+    Cam->OpenClick();
+    ASSERT_EQ(Cam->Profile.Sectors.SectorCount, 2);
+    EXPECT_EQ(Column(gcY), (Strings{"0", "100", "50"}));
+    EXPECT_FALSE(TPiecewiseCurve::HasUnappliedPoints(Cam->Profile.Sectors.First));
+}
+
+TEST_F(PiecewiseWindowTest, CompleteListingSolvesPointsKeptInASectorNotShown) {
+    Cam->CompleteProgramList1->trigger();
+    AddSecondSector(*this);
+    TypeThreePoints();
+    Cam->NextClick();
+    ASSERT_EQ(Cam->Profile.Sectors.CurrentNumber, 2);
+    EXPECT_NE(Listing().find("'->Segment=1;10;100;;S"), std::string::npos);
+    EXPECT_EQ(Cam->Profile.Sectors.First->PointCount(), 3);
+}
+
+}  // namespace
+}  // namespace pravix
+
+namespace pravix {
+namespace {
+
+// Apply's key leaves the focus in the field, as every shortcut does; the value being
+// typed is still the one listed.
+TEST_F(PiecewiseWindowTest, AltATakesTheValueBeingTyped) {
+    const auto altA = [this](const std::string& expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        return QTest::qWaitFor([&] { return Listing().find(expected) != std::string::npos; }, 2000);
+    };
+    Page->StringGrid1->setFocus();
+    Page->MoveTo(gcY, 2);
+    QApplication::processEvents();
+    Type("100");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    EXPECT_TRUE(altA("'->Segment=1;0;100;;"));
+    EXPECT_EQ(Cam->Profile.Sectors.Current->Points->Next->Y, 100);
+
+    Prompts.Answers = {TPromptResult::Ok};
+    Cam->NextClick();
+    auto* distance = Cam->VisiblePage()->findChild<QLineEdit*>("edtDistance");
+    ASSERT_NE(distance, nullptr);
+    distance->setFocus();
+    distance->setText("250");
+    EXPECT_TRUE(altA("'->MoveDistance=250"));
+    EXPECT_EQ(QApplication::focusWidget(), distance);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ void TCurveClass::GenerateSector(TSector& sector, TListing& listing, int number,
 
 void TCurveClass::SelectAt(int, int, int) {}
 
+bool TCurveClass::FastPosition(const TSector&, long double, TBoundedDouble&) { return false; }
+
 bool TCurveClass::ReadKeyValue(TSector& sector, int keyIndex, const std::string& value) {
     if (keyIndex < 0 || keyIndex >= KeyTableSize || KeyTable[keyIndex].empty()) return true;
     return ReadHeaderValue(ClassIndex(), sector, KeyTable[keyIndex], value);
@@ -111,15 +113,38 @@ bool TCurveClass::ParseHeader(TSector& sector, const std::vector<std::string>& l
     return ok;
 }
 
+namespace {
+
+// The sampling of AnalyseRange: n positions i × step. Fewer than two table points
+// give the single position 0.
+struct TSampling {
+    int Count;
+    long double Step;
+};
+
+TSampling SamplingOf(const TSector& sector) {
+    const int n = sector.TableLength < 1 ? 1 : sector.TableLength;
+    return {n, n > 1 ? 1.0L / (n - 1) : 0};
+}
+
+long double FiniteSample(TCurveClass& law, const TSector& sector, int order, long double x) {
+    const long double y = law.Evaluate(sector, order, x);
+    return std::isfinite(y) ? y : 0;
+}
+
+}  // namespace
+
+long double TCurveClass::EndValue(const TSector& sector) {
+    const TSampling sampling = SamplingOf(sector);
+    return FiniteSample(*this, sector, 0, (sampling.Count - 1) * sampling.Step);
+}
+
 TSectorRange TCurveClass::AnalyseRange(const TSector& sector, int order) {
     TSectorRange r;
-    // Fewer than two table points: the range of the single value at position 0.
-    const int n = sector.TableLength < 1 ? 1 : sector.TableLength;
-    const long double step = n > 1 ? 1.0L / (n - 1) : 0;
+    const auto [n, step] = SamplingOf(sector);
     for (int i = 0; i < n; ++i) {
         long double x = i * step;
-        long double y = Evaluate(sector, order, x);
-        if (!std::isfinite(y)) y = 0;
+        long double y = FiniteSample(*this, sector, order, x);
         if (i == 0) {
             r.Minimum = r.Maximum = r.FirstValue = y;
         } else if (y > r.Maximum) {

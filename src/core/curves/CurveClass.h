@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/BoundedDouble.h"
 #include "curves/Listing.h"
 #include "model/Sector.h"
 
@@ -59,6 +60,12 @@ public:
     virtual void SelectAt(int boxWidth, int x, int y);
     // Derivative order 0, 1 or 2 at normalised x; any other order gives 0.
     virtual long double Evaluate(const TSector& sector, int order, long double x) = 0;
+    // Evaluate(sector, 0, x) in double, with a bound of its distance from the long
+    // double result; false where the law has none. The table writer takes the long
+    // double path wherever the bound leaves a digit open.
+    virtual bool FastPosition(const TSector& sector, long double x, TBoundedDouble& position);
+    // Off: tables come from Evaluate alone (the tests compare the two paths).
+    bool DoubleTables = true;
     virtual long double XSpan(const TSector& sector) = 0;
     // Stores one header value; false refuses the header (only for the class word).
     // Throws TConversionError for a malformed number.
@@ -87,6 +94,10 @@ public:
     bool ParseHeader(TSector& sector, const std::vector<std::string>& lines,
                      std::size_t& lineReached);
     TSectorRange AnalyseRange(const TSector& sector, int order);
+    // AnalyseRange(sector, 0).LastValue from the last table point alone: the
+    // sectors chain by it, and sweeping a long sector only for its end would cost
+    // as much as listing it.
+    virtual long double EndValue(const TSector& sector);
     static long double MapLinear(long double scale, long double offset, long double x) {
         return offset + scale * x;
     }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "curves/SectorFault.h"
+
 namespace pravix {
 
 namespace {
@@ -17,7 +19,11 @@ constexpr int ExtendedDigits = 18;
 
 std::string FormatGeneral(long double value, int precision, int minExponentDigits,
                           char decimalSeparator) {
-    if (!std::isfinite(value) || value == 0) return "0";
+    if (!std::isfinite(value)) {
+        NoteSectorFault(TSectorFault::Overflow);
+        return "0";
+    }
+    if (value == 0) return "0";
     if (precision < 1) precision = 1;
     if (precision > ExtendedDigits) precision = ExtendedDigits;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pravix {
@@ -14,6 +15,8 @@ public:
     // The window puts its caret at the start; a plain listing has none.
     virtual void CaretToStart() {}
     const std::vector<std::string>& Lines() const { return Lines_; }
+    // The lines, leaving the listing empty.
+    std::vector<std::string> TakeLines() { return std::exchange(Lines_, {}); }
     // All lines joined, each followed by `lineEnd`.
     std::string Text(const std::string& lineEnd = "\n") const;
 

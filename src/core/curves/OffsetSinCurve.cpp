@@ -17,16 +17,25 @@ std::string MoveEndText(const TSector& s) { return FormatGeneral(1 - s.LeadOutPe
 
 }  // namespace
 
-long double OffsetSineMove(const TSector& s, long double distance, int order, long double x) {
-    if (order < 0 || order > 2) return 0;
+namespace {
+
+enum class TOffsetSinePhase { Start, Move, End };
+
+// Where x lies on the dwell-move-dwell shape, and the move's start and length.
+struct TOffsetSinePoint {
+    TOffsetSinePhase Phase;
+    long double X1, Length;
+};
+
+TOffsetSinePoint LocateOffsetSine(const TSector& s, long double x) {
     const long double x1 = s.LeadInPercent / 100;
     // A lead-in of exactly 100 % would hold the sector's last point at the start
     // too, so the sector would never make its distance (while the generated loop,
     // testing x < x1, ends at it). The dwell keeps the last point only when it
     // reaches beyond the sector.
     const bool dwellTakesEnd = x1 > 1;
-    if (s.LeadInPercent > 0 && x <= x1 && (x < 1 || dwellTakesEnd)) return 0;
-    if (x > 1 - s.LeadOutPercent / 100) return order == 0 ? distance : 0;
+    if (s.LeadInPercent > 0 && x <= x1 && (x < 1 || dwellTakesEnd)) return {TOffsetSinePhase::Start, 0, 0};
+    if (x > 1 - s.LeadOutPercent / 100) return {TOffsetSinePhase::End, 0, 0};
 
     const long double x2 = (100 - s.LeadOutPercent) / 100;
     const long double len = x2 - x1;
@@ -36,17 +45,46 @@ long double OffsetSineMove(const TSector& s, long double distance, int order, lo
     // meets the lead-out anywhere else.
     if (len <= 0 || IsNegligible(len, std::fmax(std::fabs(x1), std::fabs(x2)))) {
         const bool past = x > x1 || x >= 1;
-        return past && order == 0 ? distance : 0;
+        return {past ? TOffsetSinePhase::End : TOffsetSinePhase::Start, 0, 0};
     }
+    return {TOffsetSinePhase::Move, x1, len};
+}
 
+template <class T>
+T OffsetSinePosition(T a, T c, T x1, T len, T x) {
+    using std::sin;
+    const T theta = (x - x1) * T(TwoPi) / len;
+    return a * (x - len * sin(theta) / T(2) / T(Pi)) + c;
+}
+
+}  // namespace
+
+long double OffsetSineMove(const TSector& s, long double distance, int order, long double x) {
+    if (order < 0 || order > 2) return 0;
+    const TOffsetSinePoint p = LocateOffsetSine(s, x);
+    if (p.Phase == TOffsetSinePhase::Start) return 0;
+    if (p.Phase == TOffsetSinePhase::End) return order == 0 ? distance : 0;
+
+    const long double x1 = p.X1;
+    const long double len = p.Length;
     const long double a = distance / len;
     const long double c = -distance * x1 / len;
     const long double theta = (x - x1) * TwoPi / len;
     long double v = 0;
-    if (order == 0) v = a * (x - len * std::sin(theta) / 2 / Pi) + c;
+    if (order == 0) v = OffsetSinePosition(a, c, x1, len, x);
     else if (order == 1) v = a * (1 - std::cos(theta));
     else v = std::sin(theta) * (a * TwoPi) / len;
     return FiniteOrZero(v);
+}
+
+TBoundedDouble FastOffsetSineMove(const TSector& s, long double distance, long double x) {
+    const TOffsetSinePoint p = LocateOffsetSine(s, x);
+    if (p.Phase == TOffsetSinePhase::Start) return {0, 0};
+    if (p.Phase == TOffsetSinePhase::End) return TBoundedDouble(distance);
+    const long double a = distance / p.Length;
+    const long double c = -distance * p.X1 / p.Length;
+    return OffsetSinePosition(TBoundedDouble(a), TBoundedDouble(c), TBoundedDouble(p.X1),
+                              TBoundedDouble(p.Length), TBoundedDouble(x));
 }
 
 void WriteOffsetSineFactors(const TSector& s, TListing& listing, const char* distanceName) {
@@ -62,6 +100,11 @@ void WriteOffsetSineFactors(const TSector& s, TListing& listing, const char* dis
 
 long double TOffsetSinCurvePages::Evaluate(const TSector& s, int order, long double x) {
     return OffsetSineMove(s, s.MoveDistance, order, x);
+}
+
+bool TOffsetSinCurvePages::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
+    position = FastOffsetSineMove(s, s.MoveDistance, x);
+    return true;
 }
 
 long double TOffsetSinCurvePages::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }

@@ -11,6 +11,7 @@ public:
     int ClassIndex() const override { return pcOffsetSin; }
     const char* ChooserCaption() const override { return "offset+sin curve"; }
     long double Evaluate(const TSector& sector, int order, long double x) override;
+    bool FastPosition(const TSector& sector, long double x, TBoundedDouble& position) override;
     long double XSpan(const TSector& sector) override;
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
@@ -24,6 +25,8 @@ public:
 long double OffsetSineMove(const TSector& sector, long double distance, int order, long double x);
 // The same shape's exact derivatives of orders 0 to 3.
 TExactDerivatives OffsetSineDerivatives(const TSector& sector, long double distance, long double x);
+// Its position in double with its bound (TCurveClass::FastPosition).
+TBoundedDouble FastOffsetSineMove(const TSector& sector, long double distance, long double x);
 
 // The lines "a = ..." and "c = ..." of both offset sine formulas. They divide by
 // x2 - x1 as the controller reads the written boundaries; when those read as one

@@ -14,86 +14,120 @@ namespace pravix {
 
 namespace {
 
-// Phase boundaries as fractions of the sector, in the order they are derived.
-struct TBoundaries {
-    long double x1, x2, x3, x4, span;
-};
-
-TBoundaries Boundaries(const TSector& s) {
-    TBoundaries b{};
-    b.x1 = s.IdleInPercent / 100;
-    b.x4 = 1 - s.IdleOutPercent / 100;
-    b.span = b.x4 - b.x1;
-    b.x2 = (b.span * s.LeadInPercent) / 100 + b.x1;
-    b.x3 = b.x4 - (b.span * s.LeadOutPercent) / 100;
-    return b;
+void SetBoundaries(const TSector& s, TExcitationShape& b) {
+    b.X1 = s.IdleInPercent / 100;
+    b.X4 = 1 - s.IdleOutPercent / 100;
+    b.Span = b.X4 - b.X1;
+    b.X2 = (b.Span * s.LeadInPercent) / 100 + b.X1;
+    b.X3 = b.X4 - (b.Span * s.LeadOutPercent) / 100;
 }
 
-struct TExcitationCoefficients {
-    long double c1, c2, c3, k2, k3;
-};
+void SetCoefficients(TExcitationShape& b, long double c1, long double c2, long double c3, long double k2,
+                     long double k3) {
+    b.C1 = c1, b.C2 = c2, b.C3 = c3, b.K2 = k2, b.K3 = k3;
+}
 
-// Solved afresh at every use; nothing of a sector is cached in the law.
-TExcitationCoefficients SolveCoefficients(const TSector& s, const TBoundaries& b) {
+void SolveCoefficients(const TSector& s, TExcitationShape& b) {
     const long double e = s.ExcitationDistance;
     const long double scale =
-        std::max({std::fabs(b.x1), std::fabs(b.x2), std::fabs(b.x3), std::fabs(b.x4)});
+        std::max({std::fabs(b.X1), std::fabs(b.X2), std::fabs(b.X3), std::fabs(b.X4)});
     // The idle parts leave no excitation span (idle sum 100): there is nothing to
     // excite, and the law steps from 0 to the excitation distance where the idle
     // parts meet.
-    if (IsNegligible(b.span, scale)) return {0, 0, 0, 0, 0};
+    if (IsNegligible(b.Span, scale)) return SetCoefficients(b, 0, 0, 0, 0, 0);
 
     // The determinant vanishes with x3 + x4 - x1 - x2, which is the span times
     // 2 - (lead sum)/100: both leads at 100 % leave it as rounding noise rather
     // than an exact zero, so the case is recognised before solving.
-    if (!IsNegligible((b.x3 - b.x1) + (b.x4 - b.x2), scale)) {
+    if (!IsNegligible((b.X3 - b.X1) + (b.X4 - b.X2), scale)) {
         TSmallSystem<5> system;
-        system.SetRow(0, {0, 0, 2 * (b.x4 - b.x3), 0, 1}, e);
-        system.SetRow(1, {b.x2 - b.x1, -b.x2, 0, -1, 0}, 0);
-        system.SetRow(2, {0, b.x3, -(b.x4 - b.x3), 1, -1}, 0);
+        system.SetRow(0, {0, 0, 2 * (b.X4 - b.X3), 0, 1}, e);
+        system.SetRow(1, {b.X2 - b.X1, -b.X2, 0, -1, 0}, 0);
+        system.SetRow(2, {0, b.X3, -(b.X4 - b.X3), 1, -1}, 0);
         system.SetRow(3, {2, -1, 0, 0, 0}, 0);
         system.SetRow(4, {0, 1, -2, 0, 0}, 0);
         std::array<long double, 5> c{};
-        if (system.Solve(c)) return {c[0], c[1], c[2], c[3], c[4]};
+        if (system.Solve(c)) return SetCoefficients(b, c[0], c[1], c[2], c[3], c[4]);
     }
     // No unique solution: the lead-in takes the whole excitation span and ends at
     // the excitation distance, so the sector still ends at base plus excitation
     // with its position continuous. The offsets keep the rows that still hold:
     // continuity at x2, and a lead-out (reached at most within rounding of x4)
     // that ends at the excitation distance.
-    const long double c1 = e / b.span;
-    return {c1, 2 * c1, c1, -c1 * (b.x1 + b.x2), e - 2 * (b.x4 - b.x3) * c1};
+    const long double c1 = e / b.Span;
+    SetCoefficients(b, c1, 2 * c1, c1, -c1 * (b.X1 + b.X2), e - 2 * (b.X4 - b.X3) * c1);
 }
 
-long double Excitation(const TSector& s, int order, long double x) {
-    const TBoundaries b = Boundaries(s);
-    if (x < b.x1) return 0;
-    if (x < b.x2) {
-        const TExcitationCoefficients k = SolveCoefficients(s, b);
-        const long double f = Pi / (b.x2 - b.x1);
-        const long double theta = (x - b.x1) * f;
-        if (order == 0) return (theta - std::sin(theta)) * (k.c1 / f);
-        if (order == 1) return (1 - std::cos(theta)) * k.c1;
-        return std::sin(theta) * (k.c1 * f);
+enum class TPhase { IdleIn, LeadIn, Constant, LeadOut, IdleOut };
+
+TPhase ChoosePhase(const TExcitationShape& b, long double x) {
+    if (x < b.X1) return TPhase::IdleIn;
+    if (x < b.X2) return TPhase::LeadIn;
+    if (x < b.X3) return TPhase::Constant;
+    if (x < b.X4) return TPhase::LeadOut;
+    return TPhase::IdleOut;
+}
+
+// The excitation's position in each moving phase, for the long double law and
+// its bounded double twin.
+template <class T>
+T LeadInPosition(T x, T x1, T x2, T c1) {
+    using std::sin;
+    const T f = T(Pi) / (x2 - x1);
+    const T theta = (x - x1) * f;
+    return (theta - sin(theta)) * (c1 / f);
+}
+
+template <class T>
+T ConstantPosition(T x, T c2, T k2) {
+    return c2 * x + k2;
+}
+
+template <class T>
+T LeadOutPosition(T x, T x3, T x4, T c3, T k3) {
+    using std::sin;
+    const T f = T(Pi) / (x4 - x3);
+    const T theta = T(Pi) + (x - x3) * f;
+    return (theta - sin(theta)) * (c3 / f) + k3;
+}
+
+long double Excitation(const TExcitationShape& k, long double distance, int order, long double x) {
+    switch (ChoosePhase(k, x)) {
+        case TPhase::IdleIn: return 0;
+        case TPhase::LeadIn: {
+            const long double f = Pi / (k.X2 - k.X1);
+            const long double theta = (x - k.X1) * f;
+            if (order == 0) return LeadInPosition(x, k.X1, k.X2, k.C1);
+            if (order == 1) return (1 - std::cos(theta)) * k.C1;
+            return std::sin(theta) * (k.C1 * f);
+        }
+        case TPhase::Constant:
+            if (order == 0) return ConstantPosition(x, k.C2, k.K2);
+            if (order == 1) return k.C2;
+            return 0;
+        case TPhase::LeadOut: {
+            const long double f = Pi / (k.X4 - k.X3);
+            const long double theta = Pi + (x - k.X3) * f;
+            if (order == 0) return LeadOutPosition(x, k.X3, k.X4, k.C3, k.K3);
+            if (order == 1) return (1 - std::cos(theta)) * k.C3;
+            return std::sin(theta) * (k.C3 * f);
+        }
+        case TPhase::IdleOut: break;
     }
-    if (x < b.x3) {
-        const TExcitationCoefficients k = SolveCoefficients(s, b);
-        if (order == 0) return k.c2 * x + k.k2;
-        if (order == 1) return k.c2;
-        return 0;
-    }
-    if (x < b.x4) {
-        const TExcitationCoefficients k = SolveCoefficients(s, b);
-        const long double f = Pi / (b.x4 - b.x3);
-        const long double theta = Pi + (x - b.x3) * f;
-        if (order == 0) return (theta - std::sin(theta)) * (k.c3 / f) + k.k3;
-        if (order == 1) return (1 - std::cos(theta)) * k.c3;
-        return std::sin(theta) * (k.c3 * f);
-    }
-    return order == 0 ? s.ExcitationDistance : 0;
+    return order == 0 ? distance : 0;
 }
 
 }  // namespace
+
+const TExcitationShape& TOffsetSinSpeedConst::ShapeOf(const TSector& s) {
+    return Shapes_.Get({s.ExcitationDistance, s.IdleInPercent, s.IdleOutPercent, s.LeadInPercent, s.LeadOutPercent},
+                       [&s] {
+                           TExcitationShape k;
+                           SetBoundaries(s, k);
+                           SolveCoefficients(s, k);
+                           return k;
+                       });
+}
 
 long double TOffsetSinSpeedConst::Evaluate(const TSector& s, int order, long double x) {
     long double base = 0;
@@ -103,7 +137,22 @@ long double TOffsetSinSpeedConst::Evaluate(const TSector& s, int order, long dou
         case 2: base = 0; break;
         default: return 0;
     }
-    return FiniteOrZero(base + Excitation(s, order, x));
+    return FiniteOrZero(base + Excitation(ShapeOf(s), s.ExcitationDistance, order, x));
+}
+
+bool TOffsetSinSpeedConst::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
+    using B = TBoundedDouble;
+    const TExcitationShape& k = ShapeOf(s);
+    B excitation;
+    switch (ChoosePhase(k, x)) {
+        case TPhase::IdleIn: excitation = B(0, 0); break;
+        case TPhase::LeadIn: excitation = LeadInPosition(B(x), B(k.X1), B(k.X2), B(k.C1)); break;
+        case TPhase::Constant: excitation = ConstantPosition(B(x), B(k.C2), B(k.K2)); break;
+        case TPhase::LeadOut: excitation = LeadOutPosition(B(x), B(k.X3), B(k.X4), B(k.C3), B(k.K3)); break;
+        case TPhase::IdleOut: excitation = B(s.ExcitationDistance); break;
+    }
+    position = B(x) * B(s.MoveDistance) + excitation;
+    return true;
 }
 
 long double TOffsetSinSpeedConst::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }
@@ -113,24 +162,23 @@ void TOffsetSinSpeedConst::WriteTablePoints(const TSector& s, TListing& listing,
 }
 
 void TOffsetSinSpeedConst::WriteFormula(const TSector& s, TListing& listing, long double start) {
-    const TBoundaries b = Boundaries(s);
-    const TExcitationCoefficients k = SolveCoefficients(s, b);
+    const TExcitationShape& k = ShapeOf(s);
     const std::string n = FormatInteger(static_cast<long long>(s.TableLength) - 1);
     auto value = [](long double v) { return FormatGeneral(v, 4, 3); };
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
     listing.Add("start_y = " + value(start));
-    listing.Add("x1 = " + value(b.x1));
-    listing.Add("x2 = " + value(b.x2));
-    listing.Add("x3 = " + value(b.x3));
-    listing.Add("x4 = " + value(b.x4));
+    listing.Add("x1 = " + value(k.X1));
+    listing.Add("x2 = " + value(k.X2));
+    listing.Add("x3 = " + value(k.X3));
+    listing.Add("x4 = " + value(k.X4));
     listing.Add("basedist = " + value(s.MoveDistance));
     listing.Add("excitedist = " + value(s.ExcitationDistance));
-    listing.Add("c1 = " + value(k.c1));
-    listing.Add("c2 = " + value(k.c2));
-    listing.Add("c3 = " + value(k.c3));
-    listing.Add("k2 = " + value(k.k2));
-    listing.Add("k3 = " + value(k.k3));
+    listing.Add("c1 = " + value(k.C1));
+    listing.Add("c2 = " + value(k.C2));
+    listing.Add("c3 = " + value(k.C3));
+    listing.Add("k2 = " + value(k.K2));
+    listing.Add("k3 = " + value(k.K3));
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO " + n);
     listing.Add(" x = i / " + n);
@@ -160,34 +208,36 @@ void TOffsetSinSpeedConst::WriteFormula(const TSector& s, TListing& listing, lon
     listing.Add("");
 }
 
-// Exact derivatives with one solve for all four orders; orders 0 to 2 are
-// Evaluate's own expressions, so they agree with it to the last bit.
+// Exact derivatives from the cached shape; orders 0 to 2 are Evaluate's own
+// expressions, so they agree with it to the last bit.
 TExactDerivatives TOffsetSinSpeedConst::ExactDerivatives(const TSector& s, long double x) {
-    const TBoundaries b = Boundaries(s);
+    const TExcitationShape& k = ShapeOf(s);
     long double e[4] = {0, 0, 0, 0};  // the excitation's
-    if (x < b.x1) {
-    } else if (x < b.x2) {
-        const TExcitationCoefficients k = SolveCoefficients(s, b);
-        const long double f = Pi / (b.x2 - b.x1);
-        const long double theta = (x - b.x1) * f;
-        e[0] = (theta - std::sin(theta)) * (k.c1 / f);
-        e[1] = (1 - std::cos(theta)) * k.c1;
-        e[2] = std::sin(theta) * (k.c1 * f);
-        e[3] = std::cos(theta) * (k.c1 * f) * f;
-    } else if (x < b.x3) {
-        const TExcitationCoefficients k = SolveCoefficients(s, b);
-        e[0] = k.c2 * x + k.k2;
-        e[1] = k.c2;
-    } else if (x < b.x4) {
-        const TExcitationCoefficients k = SolveCoefficients(s, b);
-        const long double f = Pi / (b.x4 - b.x3);
-        const long double theta = Pi + (x - b.x3) * f;
-        e[0] = (theta - std::sin(theta)) * (k.c3 / f) + k.k3;
-        e[1] = (1 - std::cos(theta)) * k.c3;
-        e[2] = std::sin(theta) * (k.c3 * f);
-        e[3] = std::cos(theta) * (k.c3 * f) * f;
-    } else {
-        e[0] = s.ExcitationDistance;
+    switch (ChoosePhase(k, x)) {
+        case TPhase::IdleIn: break;
+        case TPhase::LeadIn: {
+            const long double f = Pi / (k.X2 - k.X1);
+            const long double theta = (x - k.X1) * f;
+            e[0] = LeadInPosition(x, k.X1, k.X2, k.C1);
+            e[1] = (1 - std::cos(theta)) * k.C1;
+            e[2] = std::sin(theta) * (k.C1 * f);
+            e[3] = std::cos(theta) * (k.C1 * f) * f;
+            break;
+        }
+        case TPhase::Constant:
+            e[0] = ConstantPosition(x, k.C2, k.K2);
+            e[1] = k.C2;
+            break;
+        case TPhase::LeadOut: {
+            const long double f = Pi / (k.X4 - k.X3);
+            const long double theta = Pi + (x - k.X3) * f;
+            e[0] = LeadOutPosition(x, k.X3, k.X4, k.C3, k.K3);
+            e[1] = (1 - std::cos(theta)) * k.C3;
+            e[2] = std::sin(theta) * (k.C3 * f);
+            e[3] = std::cos(theta) * (k.C3 * f) * f;
+            break;
+        }
+        case TPhase::IdleOut: e[0] = s.ExcitationDistance; break;
     }
     TExactDerivatives r;
     r.D[0] = FiniteOrZero(x * s.MoveDistance + e[0]);

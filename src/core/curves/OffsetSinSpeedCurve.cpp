@@ -20,6 +20,11 @@ long double TOffsetSinSpeedCurve::Evaluate(const TSector& s, int order, long dou
     return FiniteOrZero(OffsetSineMove(s, s.ExcitationDistance, order, x) + base);
 }
 
+bool TOffsetSinSpeedCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
+    position = FastOffsetSineMove(s, s.ExcitationDistance, x) + TBoundedDouble(x) * TBoundedDouble(s.MoveDistance);
+    return true;
+}
+
 long double TOffsetSinSpeedCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }
 
 void TOffsetSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {

@@ -12,19 +12,21 @@ namespace pravix {
 
 namespace {
 
-struct TSinConstCoefficients {
-    long double c0, c1, c2, k0, k1, k2;
-};
-
 long double LeadInEnd(const TSector& s) { return s.LeadInPercent / 100; }
 long double LeadOutStart(const TSector& s) { return (100 - s.LeadOutPercent) / 100; }
 
-// Solved afresh from the sector at every use: the sector may have been edited
-// since the last call, and the window shares one law object among all sectors.
-TSinConstCoefficients SolveCoefficients(const TSector& s) {
+TSinConstShape SolveShape(const TSector& s) {
+    TSinConstShape k;
     const long double d = s.MoveDistance;
     const long double x1 = LeadInEnd(s);
     const long double x2 = LeadOutStart(s);
+    k.X1 = x1;
+    k.X2 = x2;
+    k.LeadOutFrom = 1 - s.LeadOutPercent / 100;
+    // The leads are only chosen when they have a width to divide by; a lead-in
+    // percentage too small to survive the division by 100 is none.
+    k.HasLeadIn = s.LeadInPercent > 0 && x1 > 0;
+    k.HasLeadOut = 1 - x2 > 0;
     // The determinant vanishes with 1 + x2 - x1, i.e. when the two leads together
     // cover the sector twice (both at 100 %). Rounding leaves a tiny pivot there
     // rather than an exact zero, so the case is recognised before solving.
@@ -37,57 +39,95 @@ TSinConstCoefficients SolveCoefficients(const TSector& s) {
         system.SetRow(4, {2, -1, 0, 0, 0, 0}, 0);
         system.SetRow(5, {0, -1, 2, 0, 0, 0}, 0);
         std::array<long double, 6> c{};
-        if (system.Solve(c)) return {c[0], c[1], c[2], c[3], c[4], c[5]};
+        if (system.Solve(c)) {
+            k.C0 = c[0], k.C1 = c[1], k.C2 = c[2], k.K0 = c[3], k.K1 = c[4], k.K2 = c[5];
+            return k;
+        }
     }
     // No unique solution: the lead-in takes the whole sector and still ends at the
     // distance, which is what the closed form gives when its denominator is the
     // sector's length. With both leads at 100 % every point is lead-in, and the
     // loop on the controller, whose last point falls to the lead-out branch, gives
     // the same curve and the same end.
-    return {d, 2 * d, d, 0, -x1 * d, 0};
+    k.C0 = d, k.C1 = 2 * d, k.C2 = d, k.K0 = 0, k.K1 = -x1 * d, k.K2 = 0;
+    return k;
 }
 
 enum class TPhase { LeadIn, Constant, LeadOut };
 
-TPhase ChoosePhase(const TSector& s, long double x) {
-    // The leads are only chosen when they have a width to divide by; a lead-in
-    // percentage too small to survive the division by 100 is none.
-    if (s.LeadInPercent > 0 && x <= s.LeadInPercent / 100 && LeadInEnd(s) > 0) return TPhase::LeadIn;
-    if (x > 1 - s.LeadOutPercent / 100 && 1 - LeadOutStart(s) > 0) return TPhase::LeadOut;
+TPhase ChoosePhase(const TSinConstShape& k, long double x) {
+    if (k.HasLeadIn && x <= k.X1) return TPhase::LeadIn;
+    if (x > k.LeadOutFrom && k.HasLeadOut) return TPhase::LeadOut;
     return TPhase::Constant;
+}
+
+// The position of each phase, for the long double law and its bounded double twin.
+template <class T>
+T LeadInPosition(T x, T x1, T c0, T k0) {
+    using std::sin;
+    const T theta = T(Pi) * x / x1;
+    return (x - sin(theta) * (x1 / T(Pi))) * c0 + k0;
+}
+
+template <class T>
+T ConstantPosition(T x, T c1, T k1) {
+    return c1 * x + k1;
+}
+
+template <class T>
+T LeadOutPosition(T x, T x2, T c2, T k2) {
+    using std::sin;
+    const T w = T(1) - x2;
+    const T theta = (x - x2) * T(Pi) / w + T(Pi);
+    return (x - sin(theta) * (w / T(Pi))) * c2 + k2;
 }
 
 }  // namespace
 
+const TSinConstShape& TSinConstCurve::ShapeOf(const TSector& s) {
+    return Shapes_.Get({s.MoveDistance, s.LeadInPercent, s.LeadOutPercent}, [&s] { return SolveShape(s); });
+}
+
 long double TSinConstCurve::Evaluate(const TSector& s, int order, long double x) {
     if (order < 0 || order > 2) return 0;
-    const TSinConstCoefficients k = SolveCoefficients(s);
-    const long double x1 = LeadInEnd(s);
-    const long double x2 = LeadOutStart(s);
+    const TSinConstShape& k = ShapeOf(s);
+    const long double x1 = k.X1;
+    const long double x2 = k.X2;
     long double v = 0;
-    switch (ChoosePhase(s, x)) {
+    switch (ChoosePhase(k, x)) {
         case TPhase::LeadIn: {
             const long double theta = Pi * x / x1;
-            if (order == 0) v = (x - std::sin(theta) * (x1 / Pi)) * k.c0 + k.k0;
-            else if (order == 1) v = (1 - std::cos(theta)) * k.c0;
-            else v = std::sin(theta) * (k.c0 * Pi / x1);
+            if (order == 0) v = LeadInPosition(x, x1, k.C0, k.K0);
+            else if (order == 1) v = (1 - std::cos(theta)) * k.C0;
+            else v = std::sin(theta) * (k.C0 * Pi / x1);
             break;
         }
         case TPhase::Constant:
-            if (order == 0) v = k.c1 * x + k.k1;
-            else if (order == 1) v = k.c1;
+            if (order == 0) v = ConstantPosition(x, k.C1, k.K1);
+            else if (order == 1) v = k.C1;
             else v = 0;
             break;
         case TPhase::LeadOut: {
             const long double w = 1 - x2;
             const long double theta = (x - x2) * Pi / w + Pi;
-            if (order == 0) v = (x - std::sin(theta) * (w / Pi)) * k.c2 + k.k2;
-            else if (order == 1) v = (1 - std::cos(theta)) * k.c2;
-            else v = std::sin(theta) * (k.c2 * Pi / w);
+            if (order == 0) v = LeadOutPosition(x, x2, k.C2, k.K2);
+            else if (order == 1) v = (1 - std::cos(theta)) * k.C2;
+            else v = std::sin(theta) * (k.C2 * Pi / w);
             break;
         }
     }
     return FiniteOrZero(v);
+}
+
+bool TSinConstCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
+    using B = TBoundedDouble;
+    const TSinConstShape& k = ShapeOf(s);
+    switch (ChoosePhase(k, x)) {
+        case TPhase::LeadIn: position = LeadInPosition(B(x), B(k.X1), B(k.C0), B(k.K0)); break;
+        case TPhase::Constant: position = ConstantPosition(B(x), B(k.C1), B(k.K1)); break;
+        case TPhase::LeadOut: position = LeadOutPosition(B(x), B(k.X2), B(k.C2), B(k.K2)); break;
+    }
+    return true;
 }
 
 long double TSinConstCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }
@@ -97,7 +137,7 @@ void TSinConstCurve::WriteTablePoints(const TSector& s, TListing& listing, long 
 }
 
 void TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
-    const TSinConstCoefficients k = SolveCoefficients(s);
+    const TSinConstShape& k = ShapeOf(s);
     auto value = [](long double v) { return FormatGeneral(v, 4, 3); };
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
@@ -105,12 +145,12 @@ void TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, long doub
     listing.Add("x1 = " + value(LeadInEnd(s)));
     const std::string x2Text = value(LeadOutStart(s));
     listing.Add("x2 = " + x2Text);
-    listing.Add("c0 = " + value(k.c0));
-    listing.Add("c1 = " + value(k.c1));
-    listing.Add("c2 = " + value(k.c2));
-    listing.Add("k0 = " + value(k.k0));
-    listing.Add("k1 = " + value(k.k1));
-    listing.Add("k2 = " + value(k.k2));
+    listing.Add("c0 = " + value(k.C0));
+    listing.Add("c1 = " + value(k.C1));
+    listing.Add("c2 = " + value(k.C2));
+    listing.Add("k0 = " + value(k.K0));
+    listing.Add("k1 = " + value(k.K1));
+    listing.Add("k2 = " + value(k.K2));
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO (points - 1)");
     listing.Add(" x = i / (points - 1)");
@@ -134,33 +174,33 @@ void TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, long doub
     listing.Add("");
 }
 
-// Exact derivatives with one solve for all four orders; orders 0 to 2 are
-// Evaluate's own expressions, so they agree with it to the last bit.
+// Exact derivatives from the cached shape; orders 0 to 2 are Evaluate's own
+// expressions, so they agree with it to the last bit.
 TExactDerivatives TSinConstCurve::ExactDerivatives(const TSector& s, long double x) {
-    const TSinConstCoefficients k = SolveCoefficients(s);
-    const long double x1 = LeadInEnd(s);
-    const long double x2 = LeadOutStart(s);
+    const TSinConstShape& k = ShapeOf(s);
+    const long double x1 = k.X1;
+    const long double x2 = k.X2;
     TExactDerivatives r;
-    switch (ChoosePhase(s, x)) {
+    switch (ChoosePhase(k, x)) {
         case TPhase::LeadIn: {
             const long double theta = Pi * x / x1;
-            r.D[0] = (x - std::sin(theta) * (x1 / Pi)) * k.c0 + k.k0;
-            r.D[1] = (1 - std::cos(theta)) * k.c0;
-            r.D[2] = std::sin(theta) * (k.c0 * Pi / x1);
-            r.D[3] = std::cos(theta) * (k.c0 * Pi / x1) * (Pi / x1);
+            r.D[0] = LeadInPosition(x, x1, k.C0, k.K0);
+            r.D[1] = (1 - std::cos(theta)) * k.C0;
+            r.D[2] = std::sin(theta) * (k.C0 * Pi / x1);
+            r.D[3] = std::cos(theta) * (k.C0 * Pi / x1) * (Pi / x1);
             break;
         }
         case TPhase::Constant:
-            r.D[0] = k.c1 * x + k.k1;
-            r.D[1] = k.c1;
+            r.D[0] = ConstantPosition(x, k.C1, k.K1);
+            r.D[1] = k.C1;
             break;
         case TPhase::LeadOut: {
             const long double w = 1 - x2;
             const long double theta = (x - x2) * Pi / w + Pi;
-            r.D[0] = (x - std::sin(theta) * (w / Pi)) * k.c2 + k.k2;
-            r.D[1] = (1 - std::cos(theta)) * k.c2;
-            r.D[2] = std::sin(theta) * (k.c2 * Pi / w);
-            r.D[3] = std::cos(theta) * (k.c2 * Pi / w) * (Pi / w);
+            r.D[0] = LeadOutPosition(x, x2, k.C2, k.K2);
+            r.D[1] = (1 - std::cos(theta)) * k.C2;
+            r.D[2] = std::sin(theta) * (k.C2 * Pi / w);
+            r.D[3] = std::cos(theta) * (k.C2 * Pi / w) * (Pi / w);
             break;
         }
     }

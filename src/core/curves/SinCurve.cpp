@@ -28,11 +28,16 @@ long double TSinCurve::Evaluate(const TSector& s, int order, long double x) {
     // A distance near the top of the number range (a header may hold one) doubles
     // past it in the speed; the curve must stay a number like every other law's.
     switch (order) {
-        case 0: return FiniteOrZero(d * (x - std::sin(a) / 2 / Pi));
+        case 0: return FiniteOrZero(CycloidPosition(d, x));
         case 1: return FiniteOrZero(d * (1 - std::cos(a)));
         case 2: return FiniteOrZero(d * std::sin(a));
         default: return 0;
     }
+}
+
+bool TSinCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
+    position = CycloidPosition(TBoundedDouble(s.MoveDistance), TBoundedDouble(x));
+    return true;
 }
 
 long double TSinCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, true); }

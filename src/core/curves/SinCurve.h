@@ -2,12 +2,23 @@
 // both ends.
 #pragma once
 
+#include <cmath>
+
 #include "curves/CurveClass.h"
 
 namespace pravix {
 
 constexpr long double Pi = 3.1415926535897932385L;
 constexpr long double TwoPi = 6.283185307179586477L;
+
+// The cycloid's position, written once for the long double law and its bounded
+// double twin so that both evaluate the very same expression.
+template <class T>
+T CycloidPosition(T d, T x) {
+    using std::sin;
+    const T a = x * T(TwoPi);
+    return d * (x - sin(a) / T(2) / T(Pi));
+}
 
 // The span every closed-form law shares: table points, CAM time or CAMBOX travel.
 // A CAM sector with no link speed has no time; its span is then the link distance.
@@ -23,6 +34,7 @@ public:
     int ClassIndex() const override { return pcSin; }
     const char* ChooserCaption() const override { return "sin curve"; }
     long double Evaluate(const TSector& sector, int order, long double x) override;
+    bool FastPosition(const TSector& sector, long double x, TBoundedDouble& position) override;
     long double XSpan(const TSector& sector) override;
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;

@@ -9,17 +9,32 @@
 
 namespace pravix {
 
+namespace {
+
+template <class T>
+T SinSpeedPosition(T e, T b, T x) {
+    return CycloidPosition(e, x) + x * b;
+}
+
+}  // namespace
+
 long double TSinSpeedCurve::Evaluate(const TSector& s, int order, long double x) {
     const long double b = s.MoveDistance;
     const long double e = s.ExcitationDistance;
     const long double a = x * TwoPi;
     switch (order) {
-        case 0: return FiniteOrZero(e * (x - std::sin(a) / 2 / Pi) + x * b);
+        case 0: return FiniteOrZero(SinSpeedPosition(e, b, x));
         case 1: return FiniteOrZero(e * (1 - std::cos(a)) + b);
         // The acceleration shape, scaled like the sine law's.
         case 2: return FiniteOrZero(e * std::sin(a));
         default: return 0;
     }
+}
+
+bool TSinSpeedCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
+    position = SinSpeedPosition(TBoundedDouble(s.ExcitationDistance), TBoundedDouble(s.MoveDistance),
+                                TBoundedDouble(x));
+    return true;
 }
 
 // A CAM move runs this law against time, like the plain sine law.

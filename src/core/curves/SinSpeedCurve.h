@@ -11,6 +11,7 @@ public:
     int ClassIndex() const override { return pcSinSpeed; }
     const char* ChooserCaption() const override { return "sin+speed curve"; }
     long double Evaluate(const TSector& sector, int order, long double x) override;
+    bool FastPosition(const TSector& sector, long double x, TBoundedDouble& position) override;
     long double XSpan(const TSector& sector) override;
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;

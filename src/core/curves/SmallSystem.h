@@ -1,11 +1,13 @@
 // The small linear systems that give the closed-form laws their coefficients,
-// and the rounding guards those laws share.
+// and the rounding guards those laws share (FiniteOrZero comes with SectorFault.h).
 #pragma once
 
 #include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+
+#include "curves/SectorFault.h"
 
 namespace pravix {
 
@@ -32,6 +34,43 @@ struct TSmallSystem {
     bool Solve(std::array<long double, N>& x) { return SolveSmallSystem(A.data(), B.data(), x.data(), N); }
 };
 
+// The last few results a law derived from a sector's parameters, keyed by those
+// parameters. One law object serves every sector (the complete profile draws them
+// in turn), and a law evaluates at every table point, so solving again at each
+// call would dominate; a key that differs in any bit (a sign of zero included)
+// is another entry, and a NaN never matches, so nothing stale is ever returned.
+template <std::size_t K, class TValue, std::size_t Slots = 8>
+class TSolutionCache {
+public:
+    using TKey = std::array<long double, K>;
+
+    template <class TSolve>
+    const TValue& Get(const TKey& key, TSolve solve) {
+        for (const TEntry& e : Entries_)
+            if (e.Used && Same(e.Key, key)) return e.Value;
+        TEntry& e = Entries_[Next_];
+        Next_ = (Next_ + 1) % Slots;
+        e.Key = key;
+        e.Value = solve();
+        e.Used = true;
+        return e.Value;
+    }
+
+private:
+    struct TEntry {
+        TKey Key{};
+        TValue Value{};
+        bool Used = false;
+    };
+    static bool Same(const TKey& a, const TKey& b) {
+        for (std::size_t i = 0; i < K; ++i)
+            if (!(a[i] == b[i]) || std::signbit(a[i]) != std::signbit(b[i])) return false;
+        return true;
+    }
+    std::array<TEntry, Slots> Entries_{};
+    std::size_t Next_ = 0;
+};
+
 // Phase boundaries are sums and differences of percentages over 100; a length
 // that is within a few units of rounding of the boundaries it joins is no length
 // at all, and dividing by it would blow noise up to garbage.
@@ -40,9 +79,5 @@ constexpr long double RoundingTolerance = 64 * LDBL_EPSILON;
 inline bool IsNegligible(long double length, long double scale) {
     return !(std::fabs(length) > RoundingTolerance * std::fmax(1.0L, std::fabs(scale)));
 }
-
-// Only parameters at the very edge of the number range overflow a law; a curve
-// value must stay a number for the graphs, the range analysis and the table text.
-inline long double FiniteOrZero(long double v) { return std::isfinite(v) ? v : 0.0L; }
 
 }  // namespace pravix

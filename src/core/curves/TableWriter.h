@@ -10,6 +10,14 @@ namespace pravix {
 // A value's count of ten-thousandths, halves rounded away from zero.
 long double TenThousandthsOf(long double value);
 
+// A count of ten-thousandths as text, as TableValueText writes it.
+std::string TenThousandthsText(long long q);
+
+// TenThousandthsOf for the long double value that `y` stands for, when every
+// value within y's bound gives the same count; false leaves it to the long double
+// path.
+bool DecidedTenThousandths(const TBoundedDouble& y, long long& q);
+
 // A table value as the controller stores it: rounded to ten-thousandths, as text.
 std::string TableValueText(long double value);
 

@@ -1,16 +1,28 @@
 #include "document/Profile.h"
 
+#include <exception>
+#include <new>
+
 #include "curves/FormatGeneral.h"
 #include "document/FileAccess.h"
 #include "fileformat/Conversion.h"
 #include "fileformat/HeaderFormat.h"
 #include "fileformat/SectionMerge.h"
 #include "fileformat/SectionReader.h"
+#include "piecewise/PiecewiseCurve.h"
 
 namespace pravix {
 
 const char* const NoValidSectorsText = "No valid Sectors in file ";
 const char* const LoadFileCaption = "Load File";
+const char* const ApplyCaption = "Apply";
+const char* const OutOfMemoryText =
+    "Not enough memory: the profile is too large for the memory this computer can give the program";
+
+std::string ErrorText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error)) return OutOfMemoryText;
+    return error.what();
+}
 
 namespace {
 
@@ -24,48 +36,80 @@ std::string NextTableStart(const TSector& sector) {
 
 }  // namespace
 
+TSectorRefused::TSectorRefused(int sectorNumber, TSectorFault fault)
+    : std::runtime_error("Sector " + std::to_string(sectorNumber) +
+                         " cannot be written: " + SectorFaultText(fault)),
+      SectorNumber(sectorNumber),
+      Fault(fault) {}
+
 TProfile::TProfile(TPrompts& prompts) : Prompts(prompts), Sectors(prompts) {
     Sectors.OnCurrentChanged = [this](TSector* sector) { Laws.PointAt(sector); };
+    // A sector listed with its header alone tells the user why.
+    static_cast<TPiecewiseCurve&>(Laws[pcPiecewise]).Prompts = &prompts;
 }
 
 long double TProfile::StartValueOf(const TSectorList* sector) {
     long double start = 0;
     for (const TSectorList* node = Sectors.First; node && node != sector; node = node->Next)
-        start += Laws.Of(*node).AnalyseRange(*node, 0).LastValue;
+        start += Laws.Of(*node).EndValue(*node);
     return start;
 }
 
-void TProfile::ListSector(TSectorList& sector, int number, TListing& listing) {
+TSectorFault TProfile::ListSector(TSectorList& sector, int number, TListing& listing) {
+    return ListSector(sector, number, StartValueOf(&sector), listing);
+}
+
+TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double start,
+                                  TListing& listing) {
     TCurveClass& law = Laws.Of(sector);
+    TListing text;
+    TSectorFaultWatch watch;
     law.Update(sector);
-    law.GenerateSector(sector, listing, number, StartValueOf(&sector));
+    law.GenerateSector(sector, text, number, start);
+    if (watch.Fault() != TSectorFault::None) {
+        text.Clear();
+        law.WriteHeader(sector, text, number);
+        law.WriteTrailer(sector, text, number);
+    }
+    for (auto& line : text.TakeLines()) listing.Add(std::move(line));
+    listing.CaretToStart();
+    return watch.Fault();
 }
 
 void TProfile::Apply(TListing& listing) {
     listing.Clear();
+    int overflowing = 0, firstOverflowing = 0;
+    auto list = [&](TSectorList& sector, int number, long double start) {
+        if (ListSector(sector, number, start, listing) == TSectorFault::Overflow && overflowing++ == 0)
+            firstOverflowing = number;
+    };
     if (!CompleteList) {
-        if (Sectors.Current) ListSector(*Sectors.Current, Sectors.CurrentNumber, listing);
-        return;
+        if (Sectors.Current) list(*Sectors.Current, Sectors.CurrentNumber, StartValueOf(Sectors.Current));
+    } else {
+        listing.Add(SectionStartMarker);
+        listing.Add("tablestart=" + FormatInteger(InitialTableValue));
+        // The running sum equals StartValueOf of each sector (same terms, same
+        // order) without walking the list again for every sector.
+        long double start = 0;
+        int number = 1;
+        for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
+            list(*node, number, start);
+            listing.Add(NextTableStart(*node));
+            start += Laws.Of(*node).EndValue(*node);
+        }
+        listing.Add(SectionStopMarker);
     }
-    listing.Add(SectionStartMarker);
-    listing.Add("tablestart=" + FormatInteger(InitialTableValue));
-    // The running sum equals StartValueOf of each sector (same terms, same order)
-    // without walking the list again for every sector.
-    long double start = 0;
-    int number = 1;
-    for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
-        TCurveClass& law = Laws.Of(*node);
-        law.Update(*node);
-        law.GenerateSector(*node, listing, number, start);
-        listing.Add(NextTableStart(*node));
-        start += law.AnalyseRange(*node, 0).LastValue;
+    if (overflowing > 0) {
+        std::string text = "Sector " + std::to_string(firstOverflowing) + " is listed without its table: " +
+                           SectorFaultText(TSectorFault::Overflow) + ".";
+        if (overflowing > 1) text += " " + std::to_string(overflowing - 1) + " more sectors as well.";
+        Prompts.ShowMessage(text, ApplyCaption);
     }
-    listing.Add(SectionStopMarker);
 }
 
-void TProfile::WriteFileLine(std::string& file, const std::string& text) {
-    file.append(text, 0, FileLineLength);
-    file += "\r\n";
+void TProfile::WriteFileLine(TByteSink& file, const std::string& text) {
+    file.Write(std::string_view(text).substr(0, FileLineLength));
+    file.Write("\r\n");
 }
 
 std::string TProfile::CutLinesWarning() const {
@@ -79,7 +123,7 @@ std::string TProfile::CutLinesWarning() const {
     return text;
 }
 
-void TProfile::WriteSection(std::string& file, TListing& work) {
+void TProfile::WriteSection(TByteSink& file, TListing& work) {
     CutLines.clear();
     WriteFileLine(file, SectionStartMarker);
     WriteFileLine(file, "tablestart=" + FormatInteger(InitialTableValue));
@@ -88,21 +132,25 @@ void TProfile::WriteSection(std::string& file, TListing& work) {
     for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
         TCurveClass& law = Laws.Of(*node);
         work.Clear();
-        law.GenerateSector(*node, work, number, start);
+        {
+            TSectorFaultWatch watch;
+            law.GenerateSector(*node, work, number, start);
+            if (watch.Fault() != TSectorFault::None) throw TSectorRefused(number, watch.Fault());
+        }
         for (const auto& line : work.Lines()) {
             if (line.size() > FileLineLength) CutLines.push_back({number, line.size()});
             WriteFileLine(file, line);
         }
         WriteFileLine(file, NextTableStart(*node));
-        start += law.AnalyseRange(*node, 0).LastValue;
+        start += law.EndValue(*node);
     }
     WriteFileLine(file, SectionStopMarker);
 }
 
 std::string TProfile::SectionText(TListing& work) {
-    std::string file;
+    TStringSink file;
     WriteSection(file, work);
-    return file;
+    return std::move(file.Text);
 }
 
 std::string TProfile::SectionText() {
@@ -110,41 +158,66 @@ std::string TProfile::SectionText() {
     return SectionText(work);
 }
 
-void TProfile::SaveToFile(const std::string& fileName, TListing& work) {
-    std::string old;
-    const bool exists = ReadWholeFile(fileName, old, false);
-    const std::string section = SectionText(work);
-    if (!exists) {
-        ReplaceFile(fileName, section);
-        return;
-    }
-    std::string merged;
-    if (MergeSection(old, section, merged) == TMergeOutcome::NoStopLine)
-        throw TFileError(fileName, std::string("its section has no \"") + SectionStopMarker +
-                                       "\" line; saving would delete everything after the "
-                                       "section's start, so the file was left unchanged");
-    ReplaceFile(fileName, merged);
+std::uint64_t TProfile::SectionDigest() {
+    TListing work;
+    TDigestSink digest;
+    WriteSection(digest, work);
+    return digest.Value;
 }
 
-void TProfile::SaveToFile(const std::string& fileName) {
+std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work) {
+    const auto noStopLine = [&] {
+        return TFileError(fileName, std::string("its section has no \"") + SectionStopMarker +
+                                        "\" line; saving would delete everything after the "
+                                        "section's start, so the file was left unchanged");
+    };
+    TFileSave save(fileName);
+    // Written in place, the file's first bytes change before its end is read.
+    if (save.InPlace() && MergeOutcomeOf(save.OldBytes()) == TMergeOutcome::NoStopLine) throw noStopLine();
+    TDigestSink digest;
+    save.Write([&](TByteSink& out) {
+        TSectionMerge merge(out, [&](TByteSink& file) {
+            TTeeSink both(file, digest);
+            WriteSection(both, work);
+        });
+        save.ReadOld([&](std::string_view block) { merge.Feed(block); });
+        if (merge.Finish() == TMergeOutcome::NoStopLine) throw noStopLine();
+    });
+    return digest.Value;
+}
+
+std::uint64_t TProfile::SaveToFile(const std::string& fileName) {
     TListing work;
-    SaveToFile(fileName, work);
+    return SaveToFile(fileName, work);
 }
 
 TOpenResult TProfile::Open(const std::string& fileName) {
     std::string bytes;
     ReadWholeFile(fileName, bytes);
-    Sectors.DeleteAllSectors();
-    TSectionReader reader(Sectors, Laws);
+    // Read aside first, so that a file refused as a whole leaves the profile as it was.
+    TSectors read(Prompts);
+    TSectionReader reader(read, Laws);
+    std::exception_ptr conversionError;
     try {
         reader.Feed(bytes);
         reader.Finish();
     } catch (const TConversionError&) {
-        if (reader.Result().TableStartFound) InitialTableValue = reader.Result().TableStart;
-        if (Sectors.SectorCount == 0) Sectors.InsertSectorAfter();
-        throw;
+        conversionError = std::current_exception();
     }
-    if (reader.Result().TableStartFound) InitialTableValue = reader.Result().TableStart;
+    const TSectionReadResult& result = reader.Result();
+    if (result.TablePoints > MaxFileTablePoints)
+        throw TFileError(fileName, "its sectors hold " + std::to_string(result.TablePoints) +
+                                       " table points in all; at most " +
+                                       std::to_string(MaxFileTablePoints) + " can be opened");
+    Sectors.TakeSectorsOf(read);
+    if (result.TableStartFound) InitialTableValue = result.TableStart;
+    if (conversionError) {
+        if (Sectors.SectorCount == 0) Sectors.InsertSectorAfter();
+        std::rethrow_exception(conversionError);
+    }
+    if (result.SectorsSkipped > 0)
+        Prompts.ShowMessage(std::to_string(result.SectorsSkipped) + " sectors beyond the 100th were skipped",
+                            LoadFileCaption);
     if (Sectors.SectorCount == 0) {
         Sectors.InsertSectorAfter();
         return TOpenResult::NoValidSectors;

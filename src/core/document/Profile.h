@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "curves/CurveClasses.h"
 #include "curves/Listing.h"
+#include "curves/SectorFault.h"
+#include "fileformat/ByteSink.h"
 #include "model/SectorList.h"
 #include "platform/Prompts.h"
 
@@ -25,12 +28,27 @@ public:
     std::string Reason;
 };
 
+// A sector that cannot be written as its values say (SectorFault.h): a section
+// that holds it is never written, so a save leaves the file as it was.
+class TSectorRefused : public std::runtime_error {
+public:
+    TSectorRefused(int sectorNumber, TSectorFault fault);
+    int SectorNumber;
+    TSectorFault Fault;
+};
+
+// The text of an error for the user. Running out of memory is said in words: the
+// library's own text for it ("std::bad_alloc") tells a user nothing.
+std::string ErrorText(const std::exception& error);
+extern const char* const OutOfMemoryText;
+
 enum class TOpenResult { Loaded, NoValidSectors };
 
 // The report of an open that found no sector; the caller adds the file's name
 // where it has room for it.
 extern const char* const NoValidSectorsText;  // "No valid Sectors in file "
 extern const char* const LoadFileCaption;     // "Load File"
+extern const char* const ApplyCaption;        // "Apply", of what Apply reports
 
 // Lines go into a file cut to this many characters.
 constexpr std::size_t FileLineLength = 121;
@@ -60,33 +78,49 @@ public:
 
     // Sum of the end positions of every sector before `sector`, each by its own law.
     long double StartValueOf(const TSectorList* sector);
-    // Update on the sector's law, then its program text with its start value.
-    void ListSector(TSectorList& sector, int number, TListing& listing);
+    // Update on the sector's law, then its program text with its start value. A
+    // sector with a fault is listed by its header and its stop line alone, so the
+    // listing never shows zeros or an older curve's table as the sector's.
+    TSectorFault ListSector(TSectorList& sector, int number, TListing& listing);
     // The listing of Apply: the current sector alone, or with CompleteList the
-    // whole section.
+    // whole section. A sector whose values overflow is reported through Prompts
+    // (the X-order message comes from the piecewise law's Update).
     void Apply(TListing& listing);
     // The section exactly as it goes into a file: CR LF line ends, lines cut to
     // 121 characters. `work` is the listing used as work area.
     std::string SectionText(TListing& work);
     std::string SectionText();
+    // The digest of SectionText, made without holding the section.
+    std::uint64_t SectionDigest();
     // The text cut to FileLineLength characters, then CR LF.
-    static void WriteFileLine(std::string& file, const std::string& text);
-    // Appends the section to `file` with WriteFileLine; no law's Update is called.
-    void WriteSection(std::string& file, TListing& work);
+    static void WriteFileLine(TByteSink& file, const std::string& text);
+    // Streams the section into `file` with WriteFileLine, one sector's text at a
+    // time in `work`; no law's Update is called. Throws TSectorRefused at the
+    // first sector with a fault.
+    void WriteSection(TByteSink& file, TListing& work);
     // Replaces the section of an existing file (or appends one, or creates the
-    // file) through a temporary file and an atomic replace. Throws TFileError; on
-    // any failure the target is unchanged.
+    // file), streaming it into the file as it is written (TFileSave: an atomic
+    // replace, or in place where a replace would lose the file's owner, links or
+    // folder rights). Throws TFileError, or TSectorRefused; on any failure the
+    // target is unchanged.
     // An existing section without its stop line is refused (TFileError naming the
     // file and the missing line) rather than losing everything after its start.
-    void SaveToFile(const std::string& fileName, TListing& work);
-    void SaveToFile(const std::string& fileName);
-    // Reads the file (TFileError before anything changes if it cannot be read),
+    // Returns the SectionDigest of what was written, so that marking the profile
+    // saved needs no second section.
+    std::uint64_t SaveToFile(const std::string& fileName, TListing& work);
+    std::uint64_t SaveToFile(const std::string& fileName);
+    // Reads the file (TFileError before anything changes if it cannot be read, or
+    // if its sectors hold more than MaxFileTablePoints table points together),
     // then replaces the sectors by the ones it holds. A conversion error throws
-    // TConversionError after keeping the sectors read before it. Never leaves the
-    // list empty: without a valid sector it holds one default sector.
+    // TConversionError after keeping the sectors read before it. Sectors beyond
+    // the list's limit are reported in one message. Never leaves the list empty:
+    // without a valid sector it holds one default sector.
     TOpenResult Open(const std::string& fileName);
     // One default sector of the current class; the initial table value back to 1000.
     void New();
+
+private:
+    TSectorFault ListSector(TSectorList& sector, int number, long double start, TListing& listing);
 };
 
 }  // namespace pravix

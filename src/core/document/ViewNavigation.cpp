@@ -21,9 +21,12 @@ void ZoomAboutCursor(long double& zoom, TPoint& scroll, TPoint p, int width, int
                      long double step) {
     // Points on the edges count as inside.
     if (p.X < 0 || p.Y < 0 || p.X > width || p.Y > height) p = BoxCentre(width, height);
+    // The picture grows by the ratio of the two factors, not by the step itself:
+    // only that keeps the spot under the pointer in place at every zoom.
+    const long double ratio = (zoom + step) / zoom;
     zoom += step;
-    scroll.X = Rnd(p.X - (1 + step) * (static_cast<long double>(p.X) - scroll.X));
-    scroll.Y = Rnd(p.Y - (1 + step) * (static_cast<long double>(p.Y) - scroll.Y));
+    scroll.X = Rnd(p.X - ratio * (static_cast<long double>(p.X) - scroll.X));
+    scroll.Y = Rnd(p.Y - ratio * (static_cast<long double>(p.Y) - scroll.Y));
 }
 
 bool ZoomIn(TViewZoom& v, TPoint pointer, int width, int height, TPrompts& prompts) {

@@ -1,58 +1,106 @@
 #include "fileformat/SectionMerge.h"
 
-#include <string_view>
-
 #include "fileformat/HeaderFormat.h"
-#include "fileformat/SectionReader.h"
 
 namespace pravix {
 
-TMergeOutcome MergeSection(std::string_view old, std::string_view section, std::string& out) {
-    out.clear();
-    out.reserve(old.size() + section.size());
-    TMarkerScan start(SectionStartMarker);
-    TMarkerScan stop(std::string(SectionStopMarker) + "\r\n");
-    enum { Before, MarkerEnd, OldSection, After } state = Before;
-    bool written = false;
-    for (char c : old) {
-        switch (state) {
-            case Before: {
-                const std::size_t pending = start.Pending();
-                if (start.Feed(c)) {
-                    state = MarkerEnd;
-                } else if (start.Pending() == 0) {
+namespace {
+
+class TNullSink : public TByteSink {
+public:
+    void Write(std::string_view) override {}
+};
+
+}  // namespace
+
+TSectionMerge::TSectionMerge(TByteSink& out, std::function<void(TByteSink&)> writeSection)
+    : Out(out),
+      WriteSection(std::move(writeSection)),
+      Start(SectionStartMarker),
+      StopCrLf(std::string(SectionStopMarker) + "\r\n"),
+      StopLf(std::string(SectionStopMarker) + "\n") {}
+
+void TSectionMerge::CopyUserBytes(std::string_view bytes) {
+    if (bytes.empty()) return;
+    Copy.append(bytes);
+    LastCopied = bytes.back();
+}
+
+void TSectionMerge::WriteSectionOnce() {
+    Out.Write(Copy);
+    Copy.clear();
+    WriteSection(Out);
+}
+
+void TSectionMerge::Feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        switch (State) {
+            case TState::Before: {
+                const std::size_t pending = Start.Pending();
+                if (Start.Feed(c)) {
+                    State = TState::MarkerEnd;
+                } else if (Start.Pending() == 0) {
                     // The partial match failed: its bytes and this one are the user's.
-                    out.append(start.Text(), 0, pending);
-                    out += c;
+                    CopyUserBytes(std::string_view(Start.Text()).substr(0, pending));
+                    CopyUserBytes(std::string_view(&c, 1));
                 }
                 break;
             }
-            case MarkerEnd:
-                out.append(section);
-                written = true;
-                state = OldSection;
+            case TState::MarkerEnd:
+                WriteSectionOnce();
+                State = TState::OldSection;
                 break;
-            case OldSection:
-                if (stop.Feed(c)) state = After;
+            case TState::OldSection: {
+                // Both scans see every byte: a file may end its lines either way.
+                const bool crLf = StopCrLf.Feed(c);
+                const bool lf = StopLf.Feed(c);
+                if (crLf || lf) State = TState::After;
                 break;
-            case After:
-                out += c;
-                break;
+            }
+            case TState::After:
+                Out.Write(bytes.substr(i));
+                return;
         }
     }
-    if (state == Before) out.append(start.Text(), 0, start.Pending());
-    if (state == OldSection) {
-        // A stop line that ends the file without its line end loses nothing.
-        if (stop.Pending() >= std::string_view(SectionStopMarker).size()) return TMergeOutcome::Replaced;
-        out.clear();
-        return TMergeOutcome::NoStopLine;
-    }
-    if (!written) {
-        // No start marker, or the file ends right after it.
-        out.append(section);
-        return TMergeOutcome::Appended;
+    Out.Write(Copy);
+    Copy.clear();
+}
+
+TMergeOutcome TSectionMerge::Finish() {
+    switch (State) {
+        case TState::Before:
+            CopyUserBytes(std::string_view(Start.Text()).substr(0, Start.Pending()));
+            [[fallthrough]];
+        case TState::MarkerEnd:
+            // No start marker, or the file ends right after it.
+            if (LastCopied == '\r')
+                CopyUserBytes("\n");
+            else if (LastCopied != '\n')
+                CopyUserBytes("\r\n");
+            WriteSectionOnce();
+            State = TState::After;
+            return TMergeOutcome::Appended;
+        case TState::OldSection: {
+            // A stop line that ends the file without its line end loses nothing.
+            const std::size_t markerSize = std::string_view(SectionStopMarker).size();
+            if (StopCrLf.Pending() >= markerSize || StopLf.Pending() >= markerSize) {
+                State = TState::After;
+                return TMergeOutcome::Replaced;
+            }
+            return TMergeOutcome::NoStopLine;
+        }
+        case TState::After:
+            break;
     }
     return TMergeOutcome::Replaced;
+}
+
+TMergeOutcome MergeOutcomeOf(std::string_view old) {
+    TNullSink none;
+    TSectionMerge merge(none, [](TByteSink&) {});
+    merge.Feed(old);
+    return merge.Finish();
 }
 
 }  // namespace pravix

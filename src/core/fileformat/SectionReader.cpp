@@ -1,5 +1,7 @@
 #include "fileformat/SectionReader.h"
 
+#include <algorithm>
+#include <cstring>
 
 #include "fileformat/Conversion.h"
 #include "fileformat/HeaderFormat.h"
@@ -29,7 +31,78 @@ TSectionReader::TSectionReader(TSectors& sectors, const TCurveSet& laws)
       SectionStopScan(SectionStopMarker) {}
 
 void TSectionReader::Feed(const char* data, std::size_t size) {
-    for (std::size_t i = 0; i < size && State != TState::Done; ++i) Step(data[i]);
+    const char* p = data;
+    const char* const end = data + size;
+    while (p < end && State != TState::Done) {
+        switch (State) {
+            case TState::SkipMarkerLine:
+            case TState::SkipLineEnd:
+                p = SkipToLineFeed(p, end);
+                break;
+            case TState::LineText:
+                p = ReadLineText(p, end);
+                break;
+            case TState::SectionStart:
+                if (SectionStartScan.Pending() == 0) p = SkipToQuote(p, end);
+                if (p < end) Step(*p++);
+                break;
+            case TState::SectorStart:
+                if (SectorStartScan.Pending() == 0 && SectionStopScan.Pending() == 0)
+                    p = SkipToQuote(p, end);
+                if (p < end) Step(*p++);
+                break;
+            default:
+                Step(*p++);
+                break;
+        }
+    }
+}
+
+const char* TSectionReader::SkipToLineFeed(const char* p, const char* end) {
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    if (!lf) return end;
+    ++LineNumber;
+    BeginLine();
+    return lf + 1;
+}
+
+const char* TSectionReader::ReadLineText(const char* p, const char* end) {
+    // Only a comment line can hold a key or a stop line; the table and move lines,
+    // nearly all of a large file, are passed over whole.
+    if (Line.empty() && *p != '\'') {
+        State = TState::SkipLineEnd;
+        return p;
+    }
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    const char* const limit = lf ? lf : end;
+    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', limit - p));
+    const char* const stop = cr ? cr : limit;
+    Line.append(p, std::min<std::size_t>(stop - p, ReadLineLength - Line.size()));
+    if (cr) {
+        EndLine();
+        return cr + 1;
+    }
+    if (!lf) return end;
+    // Ended before the line feed is counted, as a CR would have ended it.
+    EndLine();
+    ++LineNumber;
+    if (State == TState::SkipLineEnd) BeginLine();
+    return lf + 1;
+}
+
+const char* TSectionReader::SkipToQuote(const char* p, const char* end) {
+    // Every marker looked for between sectors and before the section starts with
+    // "'", so with no match pending no other byte can change anything.
+    const auto* quote = static_cast<const char*>(std::memchr(p, '\'', end - p));
+    const char* const stop = quote ? quote : end;
+    LineNumber += static_cast<int>(std::count(p, stop, '\n'));
+    return stop;
+}
+
+void TSectionReader::BeginLine() {
+    State = TState::LineText;
+    Line.clear();
+    LineStart = LineNumber;
 }
 
 void TSectionReader::Finish() {
@@ -78,21 +151,8 @@ void TSectionReader::Step(char c) {
         case TState::SectorStart:
             SectorStartByte(c);
             break;
-        case TState::SkipMarkerLine:
-        case TState::SkipLineEnd:
-            if (c == '\n') {
-                State = TState::LineText;
-                Line.clear();
-                LineStart = LineNumber + 1;
-            }
-            break;
-        case TState::LineText:
-            if (c == '\r')
-                EndLine();
-            else if (Line.size() < ReadLineLength)
-                Line += c;
-            break;
-        case TState::Done:
+        default:
+            // The lines of a sector are read in bulk by Feed.
             break;
     }
     if (c == '\n') ++LineNumber;
@@ -152,12 +212,13 @@ void TSectionReader::EndSector() {
     std::vector<int> numbers = std::move(HeaderLineNumbers);
     Header.clear();
     HeaderLineNumbers.clear();
-    // Beyond the limit the list refuses (with its message) and the sector is skipped;
-    // the sectors already read stay as they are.
-    if (!Sectors.InsertSectorAfter()) {
+    // Beyond the list's limit a sector is only counted: the caller reports them all
+    // at once, and the sectors already read stay as they are.
+    if (Sectors.SectorCount >= MaxSectors) {
         ++Outcome.SectorsSkipped;
         return;
     }
+    Sectors.InsertSectorAfter();
     for (int k = 0; k < ProfileClassCount; ++k) {
         // Each class reads into a fresh sector, so a class that refuses the header
         // leaves nothing of what it stored before refusing.
@@ -176,6 +237,7 @@ void TSectionReader::EndSector() {
             sector = read;
             sector.ProfileClass = k;
             ++Outcome.SectorsRead;
+            Outcome.TablePoints += std::max<std::int64_t>(read.TableLength, 0);
             return;
         }
     }

@@ -45,6 +45,11 @@ private:
 // Only this many characters of a line in a sector count.
 constexpr std::size_t ReadLineLength = 119;
 
+// The most table points all sectors of an opened file may hold together. Listing,
+// drawing and saving sample every point, so a few sectors near their own limit
+// would already exhaust memory.
+constexpr std::int64_t MaxFileTablePoints = 20000000;
+
 // What a read found besides the sectors.
 struct TSectionReadResult {
     bool SectionFound = false;
@@ -52,12 +57,16 @@ struct TSectionReadResult {
     std::int64_t TableStart = 0;  // the range of the profile's initial table value
     int SectorsRead = 0;     // valid sectors inserted
     int SectorsRefused = 0;  // complete sectors no class accepted
-    int SectorsSkipped = 0;  // valid-looking sectors the list limit refused
+    int SectorsSkipped = 0;  // complete sectors after the list's limit, not read
+    std::int64_t TablePoints = 0;  // the table lengths of the sectors read, summed
 };
 
 // Reads a section from bytes handed over in blocks of any size; a marker or line
-// split between two blocks is read as if it came in one. Each valid sector is
-// inserted after the current one. A malformed header number throws
+// split between two blocks is read as if it came in one. A line ends at CR (the
+// rest up to its LF is not read) or at an LF alone, so files whose line ends were
+// turned into LF read as their CR LF originals. Each valid sector is inserted
+// after the current one; sectors beyond the list's limit are counted and skipped
+// without a word, for the caller to report once. A malformed header number throws
 // TConversionError naming its line; the sector that held it is dropped and every
 // sector before it stays. Reading ends at the section's stop line; a later
 // section is the user's own text.
@@ -86,6 +95,12 @@ private:
     };
 
     void Step(char c);
+    // Feed's readers of a sector's lines and of the text between markers: each
+    // takes bytes from `p` in bulk, up to `end` at most, and returns where it stopped.
+    const char* SkipToLineFeed(const char* p, const char* end);
+    const char* ReadLineText(const char* p, const char* end);
+    const char* SkipToQuote(const char* p, const char* end);
+    void BeginLine();
     void SectorStartByte(char c);
     void EndLine();
     void EndSector();

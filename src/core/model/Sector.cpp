@@ -34,6 +34,7 @@ TSector& TSector::operator=(const TSector& other) {
     LeadOutAccel = other.LeadOutAccel;
     for (const TPointNode* p = other.Points; p; p = p->Next) AppendPoint(*p);
     for (int k = 0; k < 3; ++k) Samples[k] = other.Samples[k];
+    UnappliedGrid = other.UnappliedGrid;
     return *this;
 }
 

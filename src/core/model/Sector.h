@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace pravix {
@@ -13,6 +14,8 @@ static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::dig
 
 using TVector = std::vector<long double>;
 using TMatrix = std::vector<TVector>;
+
+struct TPointGrid;
 
 // One interpolation point of a piecewise sector.
 struct TPointNode {
@@ -71,6 +74,10 @@ struct TSector {
     long double LeadOutAccel = 0;
     TPointNode* Points = nullptr;  // owned
     TVector Samples[3];            // position, speed, acceleration at the table points
+    // Points typed into the piecewise editor for this sector and not yet applied,
+    // kept here while the editor shows another sector; the next Update of the
+    // sector solves them. Never saved: a file holds what was applied.
+    std::shared_ptr<const TPointGrid> UnappliedGrid;
 
     TSector() = default;
     TSector(const TSector& other);

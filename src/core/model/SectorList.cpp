@@ -1,5 +1,7 @@
 #include "model/SectorList.h"
 
+#include <utility>
+
 namespace pravix {
 
 bool TSectors::CheckLimit() {
@@ -71,6 +73,15 @@ void TSectors::DeleteAllSectors() {
     First = nullptr;
     SectorCount = 0;
     CurrentNumber = 0;
+}
+
+void TSectors::TakeSectorsOf(TSectors& other) {
+    DeleteAllSectors();
+    std::swap(First, other.First);
+    std::swap(Current, other.Current);
+    std::swap(CurrentNumber, other.CurrentNumber);
+    std::swap(SectorCount, other.SectorCount);
+    PointEditorsAtCurrent();
 }
 
 void TSectors::PointEditorsAtCurrent() {

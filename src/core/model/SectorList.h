@@ -38,6 +38,9 @@ public:
     bool InsertSectorBefore();
     void DeleteCurrentSector();
     void DeleteAllSectors();
+    // Deletes every sector, then takes over those of `other` with its current one;
+    // `other` is left empty.
+    void TakeSectorsOf(TSectors& other);
     void PointEditorsAtCurrent();
     // Follow Next / Previous; false (nothing changed) at the end of the list.
     bool MoveNext();

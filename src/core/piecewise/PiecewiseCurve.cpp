@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "curves/FormatGeneral.h"
+#include "curves/SectorFault.h"
 #include "curves/TableWriter.h"
 #include "fileformat/HeaderFormat.h"
 
@@ -13,8 +14,6 @@ namespace {
 constexpr int CoefficientRowSize = 9;
 constexpr int kindLinear = 0, kindContinuous = 1, kindSpline = 2;
 
-long double Finite(long double v) { return std::isfinite(v) ? v : 0.0L; }
-
 std::string G4(long double v) { return FormatGeneral(v, 4, 3); }
 std::string G10(long double v) { return FormatGeneral(v, 10, 3); }
 std::string G15(long double v) { return FormatGeneral(v, 15, 0); }
@@ -23,7 +22,7 @@ std::string G15(long double v) { return FormatGeneral(v, 15, 0); }
 long double RoundToThousandths(long double v) {
     // Beyond this every long double is already a whole number of thousandths
     // to display precision, and v * 1000 might not be finite.
-    if (!(std::fabs(v) < 1e15L)) return Finite(v);
+    if (!(std::fabs(v) < 1e15L)) return FiniteOrZero(v);
     return std::nearbyint(v * 1000.0L) / 1000.0L;
 }
 
@@ -94,36 +93,55 @@ const TPiecewiseCurve::TSolved* TPiecewiseCurve::SolvedFor(const TSector& sector
     return &s;
 }
 
+TPiecewiseCurve::TSolved TPiecewiseCurve::Solve(TSector& sector, TPointGrid& grid,
+                                                TPrompts* prompts) {
+    TSectorFaultWatch watch;
+    const bool solved = RunUpdate(sector, grid, prompts);
+    if (!solved) NoteSectorFault(TSectorFault::XOrder);
+    TSolved s = Snapshot(sector, grid, solved);
+    s.Fault = watch.Fault();
+    return s;
+}
+
 void TPiecewiseCurve::Update(TSector& sector) {
+    // Whatever grid is solved here becomes the sector's points: nothing stays unapplied.
+    const std::shared_ptr<const TPointGrid> kept = std::move(sector.UnappliedGrid);
     if (IsGridSource(sector)) {
-        bool solved = RunUpdate(sector, Grid, Prompts);
-        FromGrid_ = Snapshot(sector, Grid, solved);
+        FromGrid_ = Solve(sector, Grid, Prompts);
     } else {
-        TPointGrid own = GridFromSector(sector);
-        bool solved = RunUpdate(sector, own, Prompts);
-        FromOwn_ = Snapshot(sector, own, solved);
+        TPointGrid own = kept ? *kept : GridFromSector(sector);
+        FromOwn_ = Solve(sector, own, Prompts);
     }
+}
+
+bool TPiecewiseCurve::HasUnappliedPoints(const TSectorList* first) {
+    for (const TSectorList* s = first; s; s = s->Next)
+        if (s->ProfileClass == pcPiecewise && s->UnappliedGrid) return true;
+    return false;
+}
+
+void TPiecewiseCurve::ApplyUnappliedPoints(TSectorList* first) {
+    for (TSectorList* s = first; s; s = s->Next)
+        if (s->ProfileClass == pcPiecewise && s->UnappliedGrid) Update(*s);
 }
 
 void TPiecewiseCurve::SolveOwnPoints(TSector& sector) {
     TPointGrid own = GridFromSector(sector);
-    bool solved = RunUpdate(sector, own, nullptr);
-    FromOwn_ = Snapshot(sector, own, solved);
+    FromOwn_ = Solve(sector, own, nullptr);
 }
 
 void TPiecewiseCurve::GenerateSector(TSector& sector, TListing& listing, int number,
                                      long double start) {
-    if (SolvedFor(sector) == nullptr) {
+    const TSolved* solved = SolvedFor(sector);
+    if (solved == nullptr) {
         // Never shown, or changed since: bring the samples up to date from the
         // sector's own points, which hold exactly what was last applied.
         TPointGrid own = GridFromSector(sector);
-        bool solved = RunUpdate(sector, own, nullptr);
-        TSolved s = Snapshot(sector, own, solved);
-        if (IsGridSource(sector))
-            FromGrid_ = std::move(s);
-        else
-            FromOwn_ = std::move(s);
+        TSolved& slot = IsGridSource(sector) ? FromGrid_ : FromOwn_;
+        slot = Solve(sector, own, nullptr);
+        solved = &slot;
     }
+    NoteSectorFault(solved->Fault);
     TCurveClass::GenerateSector(sector, listing, number, start);
 }
 
@@ -145,7 +163,7 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
         node->Index = r - 1;
         node->X = ParseCell(grid.Cell(gcX, r));
         node->Y = ParseCell(grid.Cell(gcY, r));
-        node->ForceSet = !grid.Cell(gcForce, r).empty();
+        node->ForceSet = ForceCellSet(grid.Cell(gcForce, r));
         node->Force = ParseCell(grid.Cell(gcForce, r));
         if (r - 1 < grid.SegmentCount()) node->SegmentKind = SegmentKindOf(grid.Segment(r - 1));
         last = node;
@@ -170,15 +188,17 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
     CoefficientTable.resize(n > 1 ? n - 1 : 0);
     for (auto& row : CoefficientTable) row.resize(CoefficientRowSize, 0.0L);
 
-    // 3. Working points, X order from the third point on.
+    // 3. Working points in X order. Only the first two may share their X: the
+    // default sector has both at 0.
     const long double y0 = ParseCell(grid.Cell(gcY, 1));
     for (int r = 1; r <= n; ++r) {
         TInterpolationPoint& p = Work_[r - 1];
         p.X = ParseCell(grid.Cell(gcX, r));
-        p.Y = Finite(ParseCell(grid.Cell(gcY, r)) - y0);
-        p.ForceSet = !grid.Cell(gcForce, r).empty();
+        p.Y = FiniteOrZero(ParseCell(grid.Cell(gcY, r)) - y0);
+        p.ForceSet = ForceCellSet(grid.Cell(gcForce, r));
         p.Force = ParseCell(grid.Cell(gcForce, r));
-        if (r >= 3 && !(p.X > Work_[r - 2].X)) {
+        const bool inOrder = r == 1 || (r == 2 ? !(p.X < Work_[0].X) : p.X > Work_[r - 2].X);
+        if (!inOrder) {
             if (prompts)
                 prompts->ShowMessage("All X values must be strictly greater than the previous value",
                                      "Piecewise curve");
@@ -241,7 +261,9 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
         long double p, v, a;
         EvaluateAt(Work_[i].X, p, v, a);
         grid.SetCell(gcSpeed, i + 1, G4(RoundToThousandths(v)));
-        if (Work_[i].ForceSet) grid.SetCell(gcY, i + 1, G4(RoundToThousandths(Finite(p + y0))));
+        // The position keeps every digit it has down to the thousandths: a shorter
+        // text would move the point, and MOVEPOLY passes this text on.
+        if (Work_[i].ForceSet) grid.SetCell(gcY, i + 1, G15(RoundToThousandths(FiniteOrZero(p + y0))));
     }
     return true;
 }
@@ -276,7 +298,7 @@ void TPiecewiseCurve::SetRow(int s, int terms, const TVector& c, int base) {
     row.assign(CoefficientRowSize, 0.0L);
     row[0] = terms;
     for (int k = 0; k < terms && k + 1 < CoefficientRowSize; ++k)
-        row[k + 1] = base + k < static_cast<int>(c.size()) ? Finite(c[base + k]) : 0.0L;
+        row[k + 1] = base + k < static_cast<int>(c.size()) ? FiniteOrZero(c[base + k]) : 0.0L;
 }
 
 void TPiecewiseCurve::EvaluateAt(long double x, long double& position, long double& speed,
@@ -303,9 +325,9 @@ void TPiecewiseCurve::EvaluateAt(long double x, long double& position, long doub
             SetRow(s, 0, {}, 0);
             break;
     }
-    position = Finite(position);
-    speed = Finite(speed);
-    accel = Finite(accel);
+    position = FiniteOrZero(position);
+    speed = FiniteOrZero(speed);
+    accel = FiniteOrZero(accel);
 }
 
 void TPiecewiseCurve::LinearSegment(int s, long double x, long double& position, long double& speed,
@@ -320,15 +342,17 @@ void TPiecewiseCurve::LinearSegment(int s, long double x, long double& position,
         if (p1.ForceSet)
             a = (p1.Force - w0) / dx;
         else
-            a = ((p1.Y - p0.Y) - w0 * dx) * 2 / dx / dx;
+            // From where the chain really starts, which a forced speed before it
+            // moves off the typed Y, so that the segment still ends at its own Y.
+            a = ((p1.Y - start) - w0 * dx) * 2 / dx / dx;
     }
-    a = Finite(a);
+    a = FiniteOrZero(a);
     Coefficients = {start, w0, a};
     // Coefficients no longer hold a cached solve.
     SolvedStart = -1;
     const long double t = x - p0.X;
-    position = Finite((start + w0 * t) + a * 0.5L * t * t);
-    speed = Finite(a * t + w0);
+    position = FiniteOrZero((start + w0 * t) + a * 0.5L * t * t);
+    speed = FiniteOrZero(a * t + w0);
     accel = a;
 }
 
@@ -407,6 +431,12 @@ long double TPiecewiseCurve::Evaluate(const TSector& sector, int order, long dou
     return v;
 }
 
+long double TPiecewiseCurve::EndValue(const TSector& sector) {
+    // Evaluate hands the samples out in sweep order: start at the sweep's last step.
+    SampleCursor = sector.TableLength > 1 ? sector.TableLength - 1 : 0;
+    return TCurveClass::EndValue(sector);
+}
+
 long double TPiecewiseCurve::XSpan(const TSector& s) {
     switch (s.MoveType) {
         case 0: return s.TableLength;
@@ -454,16 +484,16 @@ void TPiecewiseCurve::WriteMovePoly(const TSector& sector, TListing& listing) {
         // come from this sector's points and the sector stays as it is.
         TSector copy(sector);
         TPointGrid grid = GridFromSector(copy);
-        bool ok = RunUpdate(copy, grid, nullptr);
-        own = Snapshot(copy, grid, ok);
+        own = Solve(copy, grid, nullptr);
         solved = &own;
     }
+    NoteSectorFault(solved->Fault);
     listing.Add("' set the variables");
     listing.Add("moveax = " + FormatInteger(sector.MoveAxis));
     const TPointGrid& g = solved->Grid;
     for (int s = 0; s + 1 < g.PointCount(); ++s) {
         std::string line = "MOVEPOLY(";
-        line += G15(Finite(ParseCell(g.Cell(gcX, s + 2)) - ParseCell(g.Cell(gcX, s + 1))));
+        line += G15(FiniteOrZero(ParseCell(g.Cell(gcX, s + 2)) - ParseCell(g.Cell(gcX, s + 1))));
         line += ",";
         line += g.Cell(gcY, s + 2);
         line += ",";

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "curves/CurveClass.h"
+#include "curves/SectorFault.h"
+#include "model/SectorList.h"
 #include "piecewise/PointGrid.h"
 #include "piecewise/PolySolver.h"
 #include "platform/Prompts.h"
@@ -49,14 +51,22 @@ public:
     bool IsGridSource(const TSector& sector) const;
 
     // Rebuilds the sector's point list, samples and the results above from the
-    // grid that is its source (see Grid); the X-order message goes to Prompts.
+    // grid that is its source (see Grid, else the sector's UnappliedGrid, else its
+    // own points); the X-order message goes to Prompts.
     void Update(TSector& sector) override;
     // The same from a grid built from the sector's own points, without messages.
     void SolveOwnPoints(TSector& sector);
+    // Whether a piecewise sector of the list holds points typed but not applied
+    // (its UnappliedGrid); the sector on screen has its grid kept there by the
+    // editor before a command asks.
+    static bool HasUnappliedPoints(const TSectorList* first);
+    // Update of every such sector.
+    void ApplyUnappliedPoints(TSectorList* first);
 
     // Writes the sector from its own curve: a sector whose applied state is not at
     // hand is solved from its own points first. Grid edits not yet applied by
-    // Update are never written.
+    // Update are never written. The faults of that solve are noted (SectorFault.h):
+    // points out of X order leave the samples of an older curve behind.
     void GenerateSector(TSector& sector, TListing& listing, int number, long double start) override;
 
     // A press at pixel x on a sector view boxWidth pixels wide selects the point
@@ -64,6 +74,8 @@ public:
     void SelectAt(int boxWidth, int x, int y) override;
     // The next stored sample of the order; x = 0 restarts the sweep.
     long double Evaluate(const TSector& sector, int order, long double x) override;
+    // The last stored position sample, with the cursor left where a sweep leaves it.
+    long double EndValue(const TSector& sector) override;
     long double XSpan(const TSector& sector) override;
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
@@ -98,10 +110,13 @@ private:
         TSectorPrint Print;
         TPointGrid Grid;  // as the solve left it, written-back cells included
         TMatrix Table;
+        TSectorFault Fault = TSectorFault::None;  // noted again whenever it is written
     };
 
     // Steps 1 to 6 of Update on `grid`; false when the X order stopped it.
     bool RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* prompts);
+    // RunUpdate and what it left, with the faults it met.
+    TSolved Solve(TSector& sector, TPointGrid& grid, TPrompts* prompts);
     TSolved Snapshot(const TSector& sector, const TPointGrid& grid, bool solved) const;
     static TSectorPrint PrintOf(const TSector& sector);
     const TSolved* SolvedFor(const TSector& sector) const;

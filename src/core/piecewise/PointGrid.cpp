@@ -65,6 +65,10 @@ long double ParseCell(const std::string& text) {
     return v;
 }
 
+bool ForceCellSet(const std::string& text) {
+    return text.find_first_not_of(" \t") != std::string::npos;
+}
+
 TPointGrid GridFromSector(const TSector& sector) {
     TPointGrid grid;
     grid.Source = &sector;
@@ -110,7 +114,7 @@ bool GridMatchesSector(const TPointGrid& grid, const TSector& sector) {
         const TPointNode* p = sector.Points;
         for (int r = 1; r <= grid.PointCount(); ++r, p = p->Next) {
             if (p == nullptr) return false;
-            const bool forceSet = !grid.Cell(gcForce, r).empty();
+            const bool forceSet = ForceCellSet(grid.Cell(gcForce, r));
             if (forceSet != p->ForceSet || !CellMatches(grid.Cell(gcX, r), p->X, 15, 0)) return false;
             if (forceSet && !CellMatches(grid.Cell(gcForce, r), p->Force, 15, 0)) return false;
             if (!forceSet && !CellMatches(grid.Cell(gcY, r), p->Y, 15, 0)) return false;

@@ -77,6 +77,10 @@ std::string PointLabel(int index);
 // "-" is 0, and so is text that is not a number; never fails, never not finite.
 long double ParseCell(const std::string& text);
 
+// Whether a Force cell forces a speed: a cell holding nothing but blanks looks
+// empty, so it is.
+bool ForceCellSet(const std::string& text);
+
 // The grid exactly as the editor shows the sector: X, Y in FormatGeneral
 // precision 15, Force likewise when set else empty, Speed empty, the kind letters
 // ("" for kinds without a letter), the boundary values in precision 4 with three

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numeric>
 
+#include "curves/SectorFault.h"
+
 namespace pravix {
 
 namespace {
-
-long double Finite(long double v) { return std::isfinite(v) ? v : 0.0L; }
 
 // k (k-1) ... (k-d+1); 1 for d = 0.
 long double FallingFactorial(int k, int d) {
@@ -54,14 +54,14 @@ void CleanUpAndUnscale(TVector& b, const std::vector<long double>& h, int q) {
     for (std::size_t l = 0; l < h.size(); ++l) {
         for (int k = 0; k < q; ++k) {
             long double& v = b[l * q + k];
-            v = Finite(v);
+            v = FiniteOrZero(v);
             // On a zero-length segment every term but c_0 contributes nothing.
             long double contribution = (h[l] != 0 || k == 0) ? v : 0.0L;
             if (std::fabs(contribution) < CoefficientCleanUpLimit) {
                 v = 0;
                 continue;
             }
-            v = Finite(v / UnknownScale(h[l], k));
+            v = FiniteOrZero(v / UnknownScale(h[l], k));
         }
     }
 }
@@ -116,7 +116,7 @@ void SolveLinearSystem(TMatrix& M, TVector& r, TVector& u) {
         const TVector& p = M[pivotRow[k]];
         long double s = r[pivotRow[k]];
         for (std::size_t j = k + 1; j < n; ++j) s -= p[j] * u[j];
-        u[k] = Finite(s / p[k]);
+        u[k] = FiniteOrZero(s / p[k]);
     }
 }
 
@@ -220,7 +220,7 @@ TVector TBandSystem::Solve() {
         }
         TVector d = Substitute(residual);
         for (int k = 0; k < n; ++k) {
-            long double v = Finite(u[k] + d[k]);
+            long double v = FiniteOrZero(u[k] + d[k]);
             change = std::max(change, std::fabs(v - u[k]));
             size = std::max(size, std::fabs(v));
             u[k] = v;
@@ -245,7 +245,7 @@ TVector TBandSystem::Substitute(TVector r) const {
         long double s = r[PivotRow_[k]];
         const int hi = std::min(p.Hi(), n - 1);
         for (int j = k + 1; j <= hi; ++j) s -= p.V[j - p.Lo] * u[j];
-        u[k] = Finite(s / p.At(k));
+        u[k] = FiniteOrZero(s / p.At(k));
     }
     return u;
 }

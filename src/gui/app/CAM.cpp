@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QSizeGrip>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "app/CharacteristicsPage.h"
 #include "app/PaintBox.h"
@@ -66,6 +69,13 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
         return QProcess::startDetached(program, arguments);
     };
     FormCreate();
+    // The status panels take more than the design width in most fonts; below their
+    // sum they would be drawn over one another. The size grip joins them only once
+    // the window is shown unmaximised, so its room is kept from the start.
+    int panelsWidth = StatusBar1->minimumSizeHint().width();
+    if (const auto* grip = StatusBar1->findChild<QSizeGrip*>(); grip && grip->isHidden())
+        panelsWidth += grip->sizeHint().width() + std::max(0, StatusBar1->layout()->spacing());
+    setMinimumWidth(std::max(minimumWidth(), panelsWidth));
 }
 
 TCAM::~TCAM() {
@@ -280,7 +290,14 @@ void TCAM::CreateLayout() {
     EditorArea->setObjectName("EditorArea");
     auto* editorLayout = new QVBoxLayout(EditorArea);
     editorLayout->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(EditorArea, 1);
+    // At the window's smallest size the tallest tabs need more room than is left
+    // here; squeezed, their edits would be too flat to read or type into.
+    auto* editorScroll = new QScrollArea(central);
+    editorScroll->setObjectName("EditorScroll");
+    editorScroll->setFrameShape(QFrame::NoFrame);
+    editorScroll->setWidgetResizable(true);
+    editorScroll->setWidget(EditorArea);
+    left->addWidget(editorScroll, 1);
 
     auto* summaryRow = new QHBoxLayout;
     iconProfile = new QLabel(central);
@@ -306,7 +323,12 @@ void TCAM::CreateLayout() {
 
     btnApply = new QPushButton("&Apply", central);
     btnApply->setObjectName("btnApply");
-    connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
+    // Its key Alt+A leaves the focus where it is: the value being typed is taken
+    // as the other shortcuts take it.
+    connect(btnApply, &QPushButton::clicked, this, [this] {
+        FinishEditing();
+        btnApplyClick();
+    });
     left->addWidget(btnApply);
 
     auto* leftHolder = new QWidget(central);
@@ -452,6 +474,10 @@ void TCAM::btnApplyClick() {
     ProgramFile->Clear();
     try {
         Profile.Apply(*ProgramFile);
+    } catch (const std::bad_alloc&) {
+        // What was listed before memory ran out would only be more to put on screen.
+        ProgramFile->Clear();
+        ShowError(OutOfMemoryText);
     } catch (const std::exception& e) {
         ShowError(e.what());
     }
@@ -473,15 +499,15 @@ void TCAM::FinishEditing() {
 
 void TCAM::MarkSaved() {
     try {
-        SavedSection = Profile.SectionText();
+        SavedSection = Profile.SectionDigest();
     } catch (const std::exception&) {
-        SavedSection.clear();
+        SavedSection.reset();
     }
 }
 
 bool TCAM::IsModified() {
     try {
-        return Profile.SectionText() != SavedSection;
+        return Profile.SectionDigest() != SavedSection;
     } catch (const std::exception&) {
         return true;  // what cannot be listed cannot be shown to be saved
     }
@@ -489,14 +515,18 @@ bool TCAM::IsModified() {
 
 bool TCAM::ConfirmDiscard() {
     FinishEditing();
-    const TCurvePage* page = VisiblePage();
-    const bool unapplied = page && page->HasUnappliedEdits();
+    // Points typed but not applied count, in whichever sector they were kept.
+    auto& piecewise = static_cast<TPiecewiseCurve&>(Profile.Laws[pcPiecewise]);
+    const bool unapplied = TPiecewiseCurve::HasUnappliedPoints(Profile.Sectors.First);
     if (!IsModified() && !unapplied) return true;
     switch (Prompts.Ask(ToStd("Save changes to " + FileName + "?"), ErrorCaption,
                         TPromptButtons::YesNoCancel, TPromptResult::Yes)) {
         case TPromptResult::Yes:
-            // The changes the user means include the grid typed but not applied.
-            if (unapplied) btnApplyClick();
+            // The changes the user means include the points typed but not applied.
+            if (unapplied) {
+                piecewise.ApplyUnappliedPoints(Profile.Sectors.First);
+                btnApplyClick();
+            }
             return SaveClick();
         case TPromptResult::No: return true;
         default: return false;
@@ -551,8 +581,14 @@ bool TCAM::OpenFile(const QString& fileName) {
     } catch (const TFileError& e) {
         ShowError("Cannot open \"" + e.FileName + "\": " + e.Reason);
     } catch (const std::exception& e) {
-        // A malformed value: the sectors read before it stay, the name does not change.
-        ShowError(ToStd(fileName) + ": " + e.what());
+        // A malformed value: the sectors read before it stay. They are neither the
+        // file they came from nor the one shown before, so they keep no name a
+        // plain Save could overwrite, and they count as unsaved.
+        ShowError(ToStd(fileName) + ": " + ErrorText(e));
+        FileName = UntitledName;
+        HasFileName = false;
+        UpdateTitle();
+        SavedSection.reset();
     }
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
     PrepareAllSectors();
@@ -576,15 +612,15 @@ void TCAM::PrepareAllSectors() {
 
 bool TCAM::SaveTo(const QString& fileName) {
     try {
-        Profile.SaveToFile(ToStd(fileName));
+        // What was written is what counts as saved: no second section for the mark.
+        SavedSection = Profile.SaveToFile(ToStd(fileName));
     } catch (const TFileError& e) {
         ShowError("Cannot save \"" + e.FileName + "\": " + e.Reason);
         return false;
     } catch (const std::exception& e) {
-        ShowError("Cannot save \"" + ToStd(fileName) + "\": " + e.what());
+        ShowError("Cannot save \"" + ToStd(fileName) + "\": " + ErrorText(e));
         return false;
     }
-    MarkSaved();
     // Saved as the file format wants it, but the controller would run a cut line
     // mutilated: the user must hear of it.
     const std::string cut = Profile.CutLinesWarning();

@@ -238,7 +238,9 @@ private:
     void ShowError(const std::string& text);
     int CurrentClass() const;
 
-    std::string SavedSection;  // the section as last opened, saved or started anew
+    // The digest of the section as last opened, saved or started anew; none while
+    // it could not be made.
+    std::optional<std::uint64_t> SavedSection;
     std::optional<TProfileReport> ReportCache;
     bool EverShown = false;
 };

@@ -34,10 +34,6 @@ std::string UsageText(const std::string& programName) {
            "  -v, --version  show the version and exit\n";
 }
 
-std::string VersionText() {
-    std::string text = std::string(version::ProductName) + " " + version::FileVersion;
-    if (*version::SpecialBuild) text += std::string(" ") + version::SpecialBuild;
-    return text + "\n";
-}
+std::string VersionText() { return version::VersionText(); }
 
 }  // namespace pravix

@@ -1,6 +1,8 @@
 #include "app/ProgramListing.h"
 
 #include <QFocusEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QTimer>
 
 namespace pravix {
@@ -11,9 +13,22 @@ TProgramListing::TProgramListing(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setUndoRedoEnabled(false);
-    QFont font("Courier New");
-    font.setStyleHint(QFont::Monospace);  // where that face is missing, any fixed-pitch one
-    setFont(font);
+    setFont(ListingFont());
+}
+
+QFont TProgramListing::ListingFont() {
+    // A family that is really installed: the font dialog starts from it, and one
+    // that only a fallback stood in for would open on some proportional face.
+    QFont font = QFontDatabase::families().contains("Courier New")
+                     ? QFont("Courier New")
+                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The system may name only a generic alias such as "monospace", and a face's
+    // upright style may have a name of its own ("Book"): without both the dialog
+    // would open on some other family or on the oblique.
+    const QFontInfo real(font);
+    font.setFamily(real.family());
+    font.setStyleName(real.styleName());
+    return font;
 }
 
 void TProgramListing::Add(std::string line) {

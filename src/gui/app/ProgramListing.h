@@ -19,6 +19,8 @@ public:
     void CaretToStart() override;
     // Puts the lines appended since the last sync on the screen.
     void Sync();
+    // "Courier New" where it is installed, else the system's fixed-pitch font.
+    static QFont ListingFont();
 
 signals:
     void FocusChanged(bool hasFocus);

@@ -31,7 +31,9 @@ bool ExportSamples(TCAM& window) {
     const QString name = window.ChooseSamplesFile(Beside(window, ".csv"));
     if (name.isEmpty()) return false;
     try {
-        ReplaceFile(name.toStdString(), SamplesCsv(window.Profile.Laws, window.Profile.Sectors));
+        const std::string csv = SamplesCsv(window.Profile.Laws, window.Profile.Sectors);
+        TFileSave file(name.toStdString());
+        file.Write([&](TByteSink& sink) { sink.Write(csv); });
     } catch (const TFileError& e) {
         window.Prompts.ShowError("Cannot write \"" + e.FileName + "\": " + e.Reason, ExportCaption);
         return false;

@@ -1,12 +1,16 @@
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/CAM.h"
 #include "app/CommandLine.h"
 #include "app/StandardDialogs.h"
+#include "document/FileAccess.h"
 #include "qtplatform/QtSettingsStore.h"
 
 namespace {
@@ -16,6 +20,22 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     return args;
 }
+
+// An event handler that fails (running out of memory above all) says so in words
+// and the window stays, rather than the program ending with the library's text.
+class TApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            QMessageBox::critical(nullptr, QApplication::applicationName(),
+                                  QString::fromStdString(pravix::ErrorText(e)));
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -34,7 +54,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    QApplication app(argc, argv);  // takes Qt's own options out of argv
+    pravix::IgnoreFileSizeSignal();
+    TApplication app(argc, argv);  // takes Qt's own options out of argv
     QApplication::setApplicationName("Pravix");
     QApplication::setOrganizationName("VexaDizeve");
 

@@ -1,5 +1,6 @@
 #include "editors/ClosedFormPage.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -100,6 +101,12 @@ QWidget* TClosedFormPage::BuildMoveTab(const TClosedFormLayout& layout) {
             edit = new QLineEdit(tab);
             edit->setObjectName(QString::fromUtf8(f.Name));
             edit->setReadOnly(true);
+            // Nothing to type here: it must not look like a field to fill in, and
+            // Tab goes on to the next one that is (a click may still select it).
+            edit->setFocusPolicy(Qt::ClickFocus);
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+            edit->setPalette(palette);
         }
         if (edit->objectName() == "edtDistance") edtDistance = edit;
         auto* label = new QLabel(QString::fromUtf8(f.Label), tab);
@@ -304,24 +311,26 @@ void TClosedFormPage::ShowSector() {
     cbMoveAxis->setCurrentIndex(s->MoveAxis >= 0 && s->MoveAxis < AxisCount ? s->MoveAxis : -1);
     cbLinkAxis->setCurrentIndex(s->LinkAxis >= 0 && s->LinkAxis < AxisCount ? s->LinkAxis : -1);
 
-    if (s->MoveType >= 0 && s->MoveType <= 2) {
-        SelectRadio({btnNoMove, btnCam, btnCambox}, s->MoveType == 0   ? btnNoMove
-                                                    : s->MoveType == 1 ? btnCam
-                                                                       : btnCambox);
-        SetMoveState(s->MoveType);
-    }
+    // A move type these laws offer no button for (MOVEPOLY, kept from a piecewise
+    // sector whose class was changed) selects none: what was selected for the
+    // sector shown before would claim a move the sector does not have.
+    SelectRadio({btnNoMove, btnCam, btnCambox}, s->MoveType == 0   ? btnNoMove
+                                                : s->MoveType == 1 ? btnCam
+                                                : s->MoveType == 2 ? btnCambox
+                                                                   : nullptr);
+    SetMoveState(s->MoveType);
     SelectRadio({btnFixed, btnFormula}, s->OutputType == 0   ? btnFixed
                                         : s->OutputType == 1 ? btnFormula
                                                              : nullptr);
     ShowStartOptions(*s);
     btnRepeat->setChecked(s->LinkRepeat);
 
-    if (s->MoveType == 0)
-        SetTitle({});
-    else if (s->MoveType == 1)
-        SetTitle(": Cam");
-    else if (s->MoveType == 2)
-        SetTitle(": Cambox");
+    switch (s->MoveType) {
+        case 1: SetTitle(": Cam"); break;
+        case 2: SetTitle(": Cambox"); break;
+        case 3: SetTitle(": Movepoly"); break;
+        default: SetTitle({}); break;
+    }
     Law.Shown = true;
 }
 
@@ -490,10 +499,13 @@ bool TClosedFormPage::eventFilter(QObject* watched, QEvent* event) {
         // Switching to another window or opening a menu is not leaving the control.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // Opening a list hands the focus to its own popup: that is the user
+            // picking from it, not leaving it.
+            auto* list = qobject_cast<QComboBox*>(watched);
             if (TEditBinding* b = BindingOf(watched))
                 RunEdit(*b, false);
-            else if (watched == cbMoveAxis || watched == cbLinkAxis)
-                RunAxisCheck(static_cast<QComboBox*>(watched), true);
+            else if ((list == cbMoveAxis || list == cbLinkAxis) && !list->view()->isVisible())
+                RunAxisCheck(list, true);
         }
     } else if (event->type() == QEvent::MouseButtonPress && watched == TotalLabel) {
         // Taken here so that the release, where the click counts, comes back to the label.

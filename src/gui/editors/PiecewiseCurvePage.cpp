@@ -18,10 +18,13 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QTableWidget>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "editors/ClosedFormPage.h"
 #include "editors/EditNumber.h"
@@ -63,6 +66,38 @@ protected:
         }
         return model()->index(row, column);
     }
+
+    // A cell too narrow for its text shows it elided; the tip shows it whole.
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return QTableWidget::viewportEvent(event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.data().toString();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QRect cell = visualRect(index);
+        if (index.isValid() && !text.isEmpty() &&
+            itemDelegateForIndex(index)->sizeHint(option, index).width() > cell.width())
+            QToolTip::showText(help->globalPos(), text, viewport(), cell);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+};
+
+bool HoldsGridBreaks(const QString& text) {
+    return text.contains('\t') || text.contains('\r') || text.contains('\n');
+}
+
+// A cell holds one field: text with tabs or line ends is rows of cells, which only
+// the grid's Paste may spread out (and check). Whatever way such text comes into an
+// open edit that is not its Ctrl+V (its own menu, a drop), it is refused.
+class TOneFieldValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return HoldsGridBreaks(input) ? Invalid : Acceptable;
+    }
 };
 
 }  // namespace
@@ -78,6 +113,7 @@ public:
                           const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
+        if (!Segments) edit->setValidator(new TOneFieldValidator(edit));
         edit->installEventFilter(Page);
         Editor = edit;
         EditedIndex = index;
@@ -182,7 +218,10 @@ void TPiecewiseCurvePage::BuildMovePage() {
     StringGrid1->setHorizontalHeaderLabels({"X", "Y", "Force", "Speed", "Segment"});
     const int widths[] = {40, 40, 40, 44, SegmentColumnWidth};
     for (int c = 0; c < PointGridColumnCount - 1; ++c) StringGrid1->setColumnWidth(c, widths[c]);
-    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Widening a column shows long values whole; the segment grid follows its column.
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { PlaceSegmentGrid(); });
     StringGrid1->horizontalHeader()->setFixedHeight(RowPitch);
     StringGrid1->horizontalHeader()->setHighlightSections(false);
     {
@@ -291,6 +330,15 @@ void TPiecewiseCurvePage::BuildMovePage() {
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PreparePointsMenu(pos);
         PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(pos));
+    });
+    // A row's label opens the same menu for its row.
+    QHeaderView* labels = StringGrid1->verticalHeader();
+    labels->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(labels, &QWidget::customContextMenuRequested, this, [this, labels](const QPoint& pos) {
+        const int row = labels->logicalIndexAt(pos);
+        if (row < 0) return;
+        PreparePointsMenuAt(gcLabel, row + 1);
+        PopupMenu1->popup(labels->viewport()->mapToGlobal(pos));
     });
 
     PopupMenu2 = new QMenu(this);
@@ -481,8 +529,19 @@ void TPiecewiseCurvePage::FinishEditing() {
         Filling = true;
         (this->*handler)();
         Filling = false;
-        return;
+        break;
     }
+    KeepUnappliedGrid();
+}
+
+// The commands that may show another sector (or drop this one) finish the editing
+// first, so the grid is kept with its sector while the sector surely exists.
+void TPiecewiseCurvePage::KeepUnappliedGrid() {
+    if (Law.Sector == nullptr || Grid.Source != Law.Sector) return;
+    if (HasUnappliedEdits())
+        Law.Sector->UnappliedGrid = std::make_shared<const TPointGrid>(Grid);
+    else
+        Law.Sector->UnappliedGrid.reset();
 }
 
 void TPiecewiseCurvePage::ShowSector() {
@@ -498,7 +557,12 @@ void TPiecewiseCurvePage::ShowSector() {
     Filling = false;
 
     const int keepRow = Grid.CurrentRow;
-    Grid = GridFromSector(s);
+    if (s.UnappliedGrid) {
+        Grid = *s.UnappliedGrid;
+        Grid.Source = &s;
+    } else {
+        Grid = GridFromSector(s);
+    }
     Grid.CurrentRow = std::clamp(keepRow, 1, std::max(Grid.PointCount(), 1));
     ShowGrid();
 
@@ -604,14 +668,20 @@ int TPiecewiseCurvePage::VisiblePointRows() const {
 }
 
 void TPiecewiseCurvePage::PlaceSegmentGrid() {
-    const int frame = StringGrid1->frameWidth();
-    const int left = frame + StringGrid1->verticalHeader()->width() +
-                     StringGrid1->columnViewportPosition(SegmentQtColumn);
+    // The viewport, in the points grid's coordinates, leaves out headers and scroll bars.
+    const QRect view = StringGrid1->viewport()->geometry();
+    const int left = view.left() + StringGrid1->columnViewportPosition(SegmentQtColumn);
     // Half a row below the header: each segment cell starts half-way down the row
     // of the point it leaves and ends half-way down the row of the point it reaches.
-    const int top = frame + static_cast<int>(std::trunc(RowPitch * 1.5L + 0.5L));
-    const int height = std::max(VisiblePointRows() - 1, 0) * RowPitch;
-    StringGrid2->setGeometry(left, top, SegmentColumnWidth, height);
+    const int top = StringGrid1->frameWidth() + static_cast<int>(std::trunc(RowPitch * 1.5L + 0.5L));
+    // Kept inside the viewport, so no scroll bar lies over it. Ending half a row above
+    // the viewport's bottom (not at the last whole row) lets it scroll exactly as far
+    // as the points, so the last letter is whole whenever its two points are.
+    const int width = std::clamp(view.right() + 1 - left, 0, StringGrid1->columnWidth(SegmentQtColumn));
+    const int height = std::clamp(view.height() - RowPitch, 0, Grid.SegmentCount() * RowPitch);
+    // The letter is centred in the part of the column that can be seen.
+    StringGrid2->setColumnWidth(0, width);
+    StringGrid2->setGeometry(left, top, width, height);
     StringGrid2->verticalScrollBar()->setValue(StringGrid1->verticalScrollBar()->value());
 }
 
@@ -720,6 +790,11 @@ bool TPiecewiseCurvePage::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         if (PointsDelegate->Owns(watched)) {
+            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
+                HoldsGridBreaks(QGuiApplication::clipboard()->text())) {
+                Paste();
+                return true;
+            }
             if (!arrow || extend) return false;
             // Right after the edit opened the arrows move the caret; once the text
             // was changed they move between cells.
@@ -875,16 +950,16 @@ void TPiecewiseCurvePage::CloseEditors() {
 // ---------------------------------------------------------------- commands
 
 void TPiecewiseCurvePage::PreparePointsMenu(const QPoint& pos) {
+    const QModelIndex index = StringGrid1->indexAt(pos);
+    PreparePointsMenuAt(index.column() + 1, index.isValid() ? index.row() + 1 : 0);
+}
+
+void TPiecewiseCurvePage::PreparePointsMenuAt(int column, int row) {
     const auto ranges = StringGrid1->selectedRanges();
     const bool singleCell =
         ranges.isEmpty() ||
         (ranges.size() == 1 && ranges[0].rowCount() == 1 && ranges[0].columnCount() == 1);
-    if (singleCell) {
-        const QModelIndex index = StringGrid1->indexAt(pos);
-        if (index.isValid())
-            MoveTo(std::clamp(index.column() + 1, 1, static_cast<int>(gcSpeed)),
-                   std::max(index.row() + 1, 1));
-    }
+    if (singleCell && row >= 1) MoveTo(std::clamp(column, 1, static_cast<int>(gcSpeed)), row);
     const std::string text = WithGridLineBreaks(QGuiApplication::clipboard()->text().toStdString());
     Paste1->setEnabled(!text.empty() && CheckPaste(text, Col()));
     Copy1->setEnabled(true);

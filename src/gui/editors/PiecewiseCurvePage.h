@@ -72,6 +72,8 @@ public:
     // The points grid's context-menu event without showing the menu: moves the cursor
     // to the cell at `pos` (viewport coordinates) and enables "Paste".
     void PreparePointsMenu(const QPoint& pos);
+    // The same for the cell at (column, row) in grid terms; row 0 is no cell.
+    void PreparePointsMenuAt(int column, int row);
 
     // Re-shows the whole grid model (after commands that change many cells).
     void ShowGrid();
@@ -148,6 +150,7 @@ private:
     void PointsEditChanged(int column, int row, const std::string& text);
     void SegmentEditChanged(QLineEdit* editor, int s, const std::string& text);
     void CloseEditors();
+    void KeepUnappliedGrid();
 
     void SetMoveType(int moveType, const char* title);
     void ShowMoveTypeState(int moveType);

@@ -1,0 +1,31 @@
+#include "curves/SectorFault.h"
+
+namespace pravix {
+
+namespace {
+thread_local TSectorFaultWatch* InnermostWatch = nullptr;
+}  // namespace
+
+TSectorFaultWatch::TSectorFaultWatch() : Outer_(InnermostWatch) { InnermostWatch = this; }
+
+TSectorFaultWatch::~TSectorFaultWatch() {
+    InnermostWatch = Outer_;
+    NoteSectorFault(Fault_);
+}
+
+void NoteSectorFault(TSectorFault fault) {
+    TSectorFaultWatch* watch = InnermostWatch;
+    if (watch && fault > watch->Fault_) watch->Fault_ = fault;
+}
+
+std::string SectorFaultText(TSectorFault fault) {
+    switch (fault) {
+        case TSectorFault::Overflow: return "its values overflow the number range";
+        case TSectorFault::XOrder:
+            return "its X values are out of order (All X values must be strictly greater than the "
+                   "previous value)";
+        default: return "";
+    }
+}
+
+}  // namespace pravix

@@ -1,0 +1,52 @@
+// Faults that keep a sector from being written as its values say. A law notes a
+// fault where it meets one (a value that left the number range and goes on as 0,
+// points it could not solve); whoever writes a sector watches for faults and
+// refuses the sector rather than write zeros or an outdated table in its place.
+#pragma once
+
+#include <cmath>
+#include <string>
+
+namespace pravix {
+
+// In rising gravity: a watch keeps the gravest fault noted.
+enum class TSectorFault {
+    None,
+    Overflow,  // a value left the number range
+    XOrder,    // the points' X values are out of order, so the curve was not solved
+};
+
+// Collects the faults noted on this thread while it lives, including those of
+// watches inside it.
+class TSectorFaultWatch {
+public:
+    TSectorFaultWatch();
+    ~TSectorFaultWatch();
+    TSectorFaultWatch(const TSectorFaultWatch&) = delete;
+    TSectorFaultWatch& operator=(const TSectorFaultWatch&) = delete;
+
+    TSectorFault Fault() const { return Fault_; }
+
+private:
+    friend void NoteSectorFault(TSectorFault fault);
+    TSectorFaultWatch* Outer_;
+    TSectorFault Fault_ = TSectorFault::None;
+};
+
+// Notes the fault for the innermost watch; with no watch it is dropped (a graph
+// draws the 0 and goes on).
+void NoteSectorFault(TSectorFault fault);
+
+// The reason as a user reads it after "Sector N: ".
+std::string SectorFaultText(TSectorFault fault);
+
+// Only values at the very edge of the number range overflow a law; a curve value
+// must stay a number for the graphs and the range analysis, and the writers hear
+// of it so that no table carries the 0 as if it were the value.
+inline long double FiniteOrZero(long double v) {
+    if (std::isfinite(v)) return v;
+    NoteSectorFault(TSectorFault::Overflow);
+    return 0.0L;
+}
+
+}  // namespace pravix

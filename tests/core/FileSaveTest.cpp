@@ -1,0 +1,334 @@
+// Saving keeps what protects a file, and reading refuses what is no program file.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/FileAccess.h"
+#include "document/Profile.h"
+#include "support/RecordingPrompts.h"
+#include "support/Sanitizer.h"
+#include "support/TempDir.h"
+
+using namespace pravix;
+using pravix::testing::AddressSanitizer;
+using pravix::testing::ReadBytes;
+using pravix::testing::TRecordingPrompts;
+using pravix::testing::TTempDir;
+using pravix::testing::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a child process reported, or why it did not.
+struct TChildRun {
+    bool Finished = false;  // exited normally within its time
+    std::string Text;       // what the work returned
+};
+
+// Runs `work` in a child process and returns its text. `user`, if given, is the
+// user the child becomes first (only an administrator can do that). A child that
+// blocks is stopped after ten seconds.
+TChildRun InChild(const std::function<std::string()>& work, const passwd* user = nullptr) {
+    int channel[2];
+    if (::pipe(channel) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        ::alarm(10);
+        if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->pw_gid) != 0 || ::setuid(user->pw_uid) != 0))
+            ::_exit(2);
+        std::string text;
+        try {
+            text = work();
+        } catch (const std::exception& e) {
+            text = std::string("exception: ") + e.what();
+        }
+        if (::write(channel[1], text.data(), text.size()) < 0) ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    TChildRun run;
+    char block[4096];
+    for (ssize_t n; (n = ::read(channel[0], block, sizeof block)) > 0;) run.Text.append(block, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.Finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// The reason of the TFileError that `save` throws, or "" when it saves.
+std::string SaveError(const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const TFileError& e) {
+        return e.Reason;
+    }
+    return "";
+}
+
+ino_t InodeOf(const std::string& name) {
+    struct stat st {};
+    ::stat(name.c_str(), &st);
+    return st.st_ino;
+}
+
+class FileSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 3; ++i) {
+            Profile.Sectors.InsertSectorAfter();
+            Profile.Sectors.Current->TableLength = 201;
+        }
+        Section = Profile.SectionText();
+    }
+    // An ordinary user, who may not write what is read-only: "nobody" when the
+    // tests run as an administrator (the folder then becomes nobody's), else this
+    // user; nullptr when there is none.
+    const passwd* OrdinaryUser() {
+        if (::geteuid() != 0) return ::getpwuid(::geteuid());
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody || ::chown(Dir.Path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return nullptr;
+        return nobody;
+    }
+    const passwd* AsUser(const passwd* user) const { return ::geteuid() == 0 ? user : nullptr; }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(Dir.Path)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    TRecordingPrompts Prompts;
+    TProfile Profile{Prompts};
+    TTempDir Dir;
+    std::string Section;
+    // An old section longer than the new one: written in place, nothing of its end
+    // may stay behind.
+    const std::string Old = "mine\r\n'Start Pravix Section\r\n" + std::string(20000, 'o') +
+                            "\r\n'Stop Pravix Section\r\nafter\r\n";
+    std::string New() const { return "mine\r\n" + Section + "after\r\n"; }
+};
+
+}  // namespace
+
+TEST_F(FileSaveTest, AFileTheUserMayNotWriteIsRefusedAndSaveAsStillWorks) {
+    const passwd* user = OrdinaryUser();
+    if (!user) GTEST_SKIP() << "no ordinary user to save as";
+    const std::string locked = Dir.File("locked.BAS");
+    const std::string other = Dir.File("other.BAS");
+    const TChildRun run = InChild(
+        [&] {
+            WriteBytes(locked, "mine\r\n");
+            ::chmod(locked.c_str(), 0444);
+            const std::string refused = SaveError([&] { Profile.SaveToFile(locked); });
+            return refused + "|" + SaveError([&] { Profile.SaveToFile(other); });
+        },
+        AsUser(user));
+    ASSERT_TRUE(run.Finished) << run.Text;
+    EXPECT_NE(run.Text.find("you may not write to this file"), std::string::npos) << run.Text;
+    EXPECT_EQ(run.Text.substr(run.Text.find('|')), "|") << "Save as under another name works";
+    EXPECT_EQ(ReadBytes(locked), "mine\r\n");
+    EXPECT_EQ(fs::status(locked).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(ReadBytes(other), Profile.SectionText());
+    EXPECT_EQ(Files(), (std::vector<std::string>{"locked.BAS", "other.BAS"}));
+}
+
+TEST_F(FileSaveTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    const passwd* user = OrdinaryUser();
+    if (!user) GTEST_SKIP() << "no ordinary user to save as";
+    const std::string name = Dir.File("kept.BAS");
+    const std::string openEnded = Dir.File("open-ended.BAS");
+    const std::string unfinished = "a\r\n'Start Pravix Section\r\nb\r\n";
+    const TChildRun run = InChild(
+        [&] {
+            WriteBytes(name, Old);
+            WriteBytes(openEnded, unfinished);
+            ::chmod(Dir.Path.c_str(), 0555);
+            const std::string saved = SaveError([&] { Profile.SaveToFile(name); });
+            // Written in place, a file whose section has no end is refused before
+            // its first byte changes.
+            return saved + "|" + SaveError([&] { Profile.SaveToFile(openEnded); });
+        },
+        AsUser(user));
+    ::chmod(Dir.Path.c_str(), 0755);
+    ASSERT_TRUE(run.Finished) << run.Text;
+    EXPECT_EQ(run.Text.substr(0, run.Text.find('|')), "");
+    EXPECT_NE(run.Text.find("'Stop Pravix Section"), std::string::npos) << run.Text;
+    EXPECT_EQ(ReadBytes(name), New()) << "the shorter content leaves nothing of the old behind";
+    EXPECT_EQ(ReadBytes(openEnded), unfinished);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"kept.BAS", "open-ended.BAS"}));
+}
+
+TEST_F(FileSaveTest, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only an administrator can give a file to someone else";
+    const passwd* user = OrdinaryUser();
+    if (!user) GTEST_SKIP() << "no ordinary user to save as";
+    // The administrator's file, which the ordinary user may write.
+    const std::string name = Dir.File("theirs.BAS");
+    WriteBytes(name, Old);
+    ::chmod(name.c_str(), 0666);
+    const ino_t inode = InodeOf(name);
+    const TChildRun run = InChild([&] { return SaveError([&] { Profile.SaveToFile(name); }); }, user);
+    ASSERT_TRUE(run.Finished) << run.Text;
+    EXPECT_EQ(run.Text, "");
+    struct stat st {};
+    ASSERT_EQ(::stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_gid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_EQ(ReadBytes(name), New());
+    EXPECT_EQ(Files(), std::vector<std::string>{"theirs.BAS"});
+}
+
+TEST_F(FileSaveTest, AHardLinkedFileIsWrittenInPlaceAndKeepsItsLinks) {
+    const std::string name = Dir.File("a.BAS");
+    const std::string link = Dir.File("b.BAS");
+    WriteBytes(name, Old);
+    fs::create_hard_link(name, link);
+    Profile.SaveToFile(name);
+    EXPECT_EQ(ReadBytes(name), New());
+    EXPECT_EQ(ReadBytes(link), New());
+    EXPECT_EQ(fs::hard_link_count(name), 2u);
+    EXPECT_EQ(InodeOf(name), InodeOf(link));
+
+    // A write that fails half-way puts the old content back.
+    const std::string small = "mine\r\n";
+    WriteBytes(name, small);
+    const TChildRun run = InChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return SaveError([&] { Profile.SaveToFile(name); });
+    });
+    ASSERT_TRUE(run.Finished) << run.Text;
+    EXPECT_EQ(run.Text, "File too large");
+    EXPECT_EQ(ReadBytes(link), small);
+    EXPECT_EQ(fs::hard_link_count(name), 2u);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"a.BAS", "b.BAS"}));
+}
+
+TEST_F(FileSaveTest, TheNextSaveRemovesOnlyTheTemporariesOfAnInterruptedSaveOfTheTarget) {
+    const std::string target = Dir.File("t.BAS");
+    WriteBytes(target, "mine\r\n");
+    const std::vector<std::string> kept = {
+        ".t.BAS.save-AbC12",   ".t.BAS.save-AbC1234", ".t.BAS.save-AbC12_", ".u.BAS.save-AbC123",
+        "t.BAS.save-AbC123",   ".t.BAS.sav-AbC123",   ".tt.BAS.save-AbC123"};
+    for (const auto& name : kept) WriteBytes(Dir.File(name), "someone's");
+    WriteBytes(Dir.File(".t.BAS.save-aB3xY9"), "left by an interrupted save");
+    WriteBytes(Dir.File(".t.BAS.save-Q1w2E3"), "");
+    // A link of the pattern is not followed, a folder not touched, and another
+    // user's file not removed.
+    WriteBytes(Dir.File("elsewhere"), "linked");
+    fs::create_symlink(Dir.File("elsewhere"), Dir.File(".t.BAS.save-Lnk456"));
+    fs::create_directory(Dir.File(".t.BAS.save-Dir789"));
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {"elsewhere", ".t.BAS.save-Lnk456", ".t.BAS.save-Dir789", "t.BAS"});
+    if (::geteuid() == 0) {
+        if (const passwd* nobody = ::getpwnam("nobody")) {
+            WriteBytes(Dir.File(".t.BAS.save-Nob000"), "nobody's");
+            ASSERT_EQ(::chown(Dir.File(".t.BAS.save-Nob000").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            expected.push_back(".t.BAS.save-Nob000");
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    Profile.SaveToFile(target);
+    EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(ReadBytes(Dir.File("elsewhere")), "linked");
+    EXPECT_EQ(ReadBytes(target), "mine\r\n" + Section);
+}
+
+TEST_F(FileSaveTest, SavingIntoAFileWithLfLineEndsKeepsItsTextAndWritesCrLf) {
+    const std::string name = Dir.File("unix.BAS");
+    const std::string before = "' my setup\nx = 1\n";
+    const std::string after = "' tail\nend\n";
+    WriteBytes(name, before + "'Start Pravix Section\ntablestart=5\n'Start Pravix Sector1\n'->ProfileClass=SinCurve\n"
+                              "'Stop Pravix Sector1\ntablestart=tablestart+100\n'Stop Pravix Section\n" + after);
+    Profile.SaveToFile(name);
+    EXPECT_EQ(ReadBytes(name), before + Section + after);
+
+    // The stop line may end the file without its line end as well.
+    WriteBytes(name, before + "'Start Pravix Section\nold\n'Stop Pravix Section");
+    Profile.SaveToFile(name);
+    EXPECT_EQ(ReadBytes(name), before + Section);
+}
+
+TEST_F(FileSaveTest, WhatIsNoProgramFileIsRefusedAtOnce) {
+    const std::string fifo = Dir.File("pipe.BAS");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = Dir.File("big.BAS");
+    {
+        std::ofstream{big};
+    }
+    fs::resize_file(big, MaxFileSize + 1);  // sparse: takes no room on the disk
+    // In a child, so that a read that waits or never ends fails the test.
+    const TChildRun run = InChild([&] {
+        std::string text;
+        for (const std::string& name : {Dir.Path.string(), std::string("/dev/null"), fifo, big}) {
+            text += SaveError([&] { Profile.Open(name); }) + "\n";
+            if (name != big) text += SaveError([&] { Profile.SaveToFile(name); }) + "\n";
+        }
+        return text + std::to_string(Profile.Sectors.SectorCount);
+    });
+    ASSERT_TRUE(run.Finished) << "waited on or read without end: " << run.Text;
+    EXPECT_EQ(run.Text,
+              "it is a folder, not a file\nit is a folder, not a file\n"
+              "it is a device, not a file\nit is a device, not a file\n"
+              "it is a FIFO (named pipe), not a file\nit is a FIFO (named pipe), not a file\n"
+              "the file is 1073741825 bytes (1.0 GB); files larger than 1 GB are not read\n3");
+}
+
+// The section of a profile far larger than one sector streams into the file, so
+// memory beyond what the program holds already is bounded by one sector's text.
+TEST_F(FileSaveTest, SavingAndStreamingTheSectionHoldOneSectorAtATime) {
+    if (AddressSanitizer) GTEST_SKIP() << "the address checker needs more memory than the limit";
+    TRecordingPrompts prompts;
+    TProfile large(prompts);
+    for (int i = 0; i < 24; ++i) {
+        large.Sectors.InsertSectorAfter();
+        large.Sectors.Current->TableLength = 40000;
+    }
+    const std::string name = Dir.File("large.BAS");
+    WriteBytes(name, "mine\r\n");
+    const TChildRun run = InChild([&] {
+        std::ifstream statm("/proc/self/statm");
+        std::uint64_t pages = 0;
+        statm >> pages;
+        // About 8 MB of section text; one sector's work is a small part of it.
+        const rlim_t room = pages * ::sysconf(_SC_PAGESIZE) + (10u << 20);
+        const rlimit limit{room, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &limit);
+        return SaveError([&] { large.SaveToFile(name); });
+    });
+    ASSERT_TRUE(run.Finished) << run.Text;
+    EXPECT_EQ(run.Text, "");
+    const std::string saved = ReadBytes(name);
+    EXPECT_GT(saved.size(), 8u << 20);
+    EXPECT_EQ(saved, "mine\r\n" + large.SectionText());
+}
+
+TEST_F(FileSaveTest, SaveReturnsTheDigestOfTheSectionItWrote) {
+    const std::string name = Dir.File("d.BAS");
+    const std::uint64_t written = Profile.SaveToFile(name);
+    EXPECT_EQ(written, Profile.SectionDigest());
+    TDigestSink digest;
+    digest.Write(ReadBytes(name));
+    EXPECT_EQ(written, digest.Value);
+    Profile.Sectors.Current->MoveDistance = 7;
+    EXPECT_NE(Profile.SectionDigest(), written);
+}
