@@ -144,21 +144,28 @@ TSectorRange TCurveClass::AnalyseRange(const TSector& sector, int order) {
     const auto [n, step] = SamplingOf(sector);
     for (int i = 0; i < n; ++i) {
         long double x = i * step;
-        long double y = FiniteSample(*this, sector, order, x);
-        if (i == 0) {
-            r.Minimum = r.Maximum = r.FirstValue = y;
-        } else if (y > r.Maximum) {
-            r.Maximum = y;
-            r.MaximumAt = x;
-        } else if (y < r.Minimum) {
-            r.Minimum = y;
-            r.MinimumAt = x;
-        }
-        r.LastValue = y;
+        IncludeInRange(r, i == 0, x, FiniteSample(*this, sector, order, x));
     }
-    if (r.Minimum > 0) r.Minimum = 0;
-    r.Span = XSpan(sector);
+    FinishRange(r, XSpan(sector));
     return r;
+}
+
+void IncludeInRange(TSectorRange& r, bool first, long double x, long double y) {
+    if (first) {
+        r.Minimum = r.Maximum = r.FirstValue = y;
+    } else if (y > r.Maximum) {
+        r.Maximum = y;
+        r.MaximumAt = x;
+    } else if (y < r.Minimum) {
+        r.Minimum = y;
+        r.MinimumAt = x;
+    }
+    r.LastValue = y;
+}
+
+void FinishRange(TSectorRange& r, long double span) {
+    if (r.Minimum > 0) r.Minimum = 0;
+    r.Span = span;
 }
 
 }  // namespace pravix

@@ -32,6 +32,12 @@ struct TSectorRange {
     long double Span = 0;
 };
 
+// A range built from samples taken one after the other, as AnalyseRange takes
+// them: the first of equal extremes counts, and once finished the minimum is never
+// above 0.
+void IncludeInRange(TSectorRange& range, bool first, long double x, long double y);
+void FinishRange(TSectorRange& range, long double span);
+
 constexpr int KeyTableSize = 20;
 
 // Position, speed, acceleration and jerk at one x, each the exact derivative of

@@ -21,22 +21,10 @@ TSectorRange RangeOfSamples(const TVector& samples, long double span) {
     TSectorRange r;
     const std::size_t n = samples.size();
     const long double step = n > 1 ? 1.0L / static_cast<long double>(n - 1) : 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const long double x = static_cast<long double>(i) * step;
-        const long double y = std::isfinite(samples[i]) ? samples[i] : 0;
-        if (i == 0) {
-            r.Minimum = r.Maximum = r.FirstValue = y;
-        } else if (y > r.Maximum) {
-            r.Maximum = y;
-            r.MaximumAt = x;
-        } else if (y < r.Minimum) {
-            r.Minimum = y;
-            r.MinimumAt = x;
-        }
-        r.LastValue = y;
-    }
-    if (r.Minimum > 0) r.Minimum = 0;
-    r.Span = span;
+    for (std::size_t i = 0; i < n; ++i)
+        IncludeInRange(r, i == 0, static_cast<long double>(i) * step,
+                       std::isfinite(samples[i]) ? samples[i] : 0.0L);
+    FinishRange(r, span);
     return r;
 }
 
