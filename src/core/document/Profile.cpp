@@ -60,11 +60,11 @@ TSectorFault TProfile::ListSector(TSectorList& sector, int number, TListing& lis
 }
 
 TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double start,
-                                  TListing& listing) {
+                                  TListing& listing, bool update) {
     TCurveClass& law = Laws.Of(sector);
     TListing text;
     TSectorFaultWatch watch;
-    law.Update(sector);
+    if (update) law.Update(sector);
     law.GenerateSector(sector, text, number, start);
     if (watch.Fault() != TSectorFault::None) {
         text.Clear();
@@ -76,11 +76,12 @@ TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double s
     return watch.Fault();
 }
 
-void TProfile::Apply(TListing& listing) {
+void TProfile::Apply(TListing& listing, bool update) {
     listing.Clear();
     int overflowing = 0, firstOverflowing = 0;
     auto list = [&](TSectorList& sector, int number, long double start) {
-        if (ListSector(sector, number, start, listing) == TSectorFault::Overflow && overflowing++ == 0)
+        if (ListSector(sector, number, start, listing, update) == TSectorFault::Overflow &&
+            overflowing++ == 0)
             firstOverflowing = number;
     };
     if (!CompleteList) {

@@ -84,8 +84,10 @@ public:
     TSectorFault ListSector(TSectorList& sector, int number, TListing& listing);
     // The listing of Apply: the current sector alone, or with CompleteList the
     // whole section. A sector whose values overflow is reported through Prompts
-    // (the X-order message comes from the piecewise law's Update).
-    void Apply(TListing& listing);
+    // (the X-order message comes from the piecewise law's Update). Without
+    // `update` no law's Update runs and each sector is listed as last applied: a
+    // profile put back by undo keeps the points it had typed but not applied.
+    void Apply(TListing& listing, bool update = true);
     // The section exactly as it goes into a file: CR LF line ends, lines cut to
     // 121 characters. `work` is the listing used as work area.
     std::string SectionText(TListing& work);
@@ -120,7 +122,8 @@ public:
     void New();
 
 private:
-    TSectorFault ListSector(TSectorList& sector, int number, long double start, TListing& listing);
+    TSectorFault ListSector(TSectorList& sector, int number, long double start, TListing& listing,
+                            bool update = true);
 };
 
 }  // namespace pravix

@@ -7,7 +7,9 @@
 #include <QSizeGrip>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -18,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -25,6 +28,7 @@
 
 #include "app/CharacteristicsPage.h"
 #include "app/PaintBox.h"
+#include "app/ProfileStep.h"
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
 #include "app/ViewExport.h"
@@ -76,9 +80,11 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
     if (const auto* grip = StatusBar1->findChild<QSizeGrip*>(); grip && grip->isHidden())
         panelsWidth += grip->sizeHint().width() + std::max(0, StatusBar1->layout()->spacing());
     setMinimumWidth(std::max(minimumWidth(), panelsWidth));
+    qApp->installEventFilter(this);
 }
 
 TCAM::~TCAM() {
+    qApp->removeEventFilter(this);
     // The pages hold the laws and the sectors, which die with the members, before
     // Qt would get round to deleting the child widgets: the widgets go first.
     Profile.Laws.PointAt(nullptr);
@@ -126,6 +132,9 @@ void TCAM::FormCreate() {
         connect(page, &TCurvePage::RepaintRequested, this, [this] {
             if (ProfileBox) ProfileBox->update();
         });
+        page->WatchUserEdits();
+        connect(page, &TCurvePage::Edited, this,
+                [this](const QString& action) { RecordStep(action.toStdString()); });
         connect(page, &TCurvePage::ClipboardActiveChanged, this, [this](bool active) {
             // The focus may have gone straight to the listing, which has these too.
             const bool enabled = active || ProgramFile->hasFocus();
@@ -148,6 +157,7 @@ void TCAM::FormCreate() {
     // The first listing is there from the start, not only after the first Apply.
     btnApplyClick();
     MarkSaved();
+    ClearHistory();
     Created = true;
 }
 
@@ -164,6 +174,21 @@ void TCAM::CreateActions() {
     ExportSamples1 = make("Export samples...");
     ExportPicture1 = make("Export picture...");
     Exit1 = make("Exit");
+    UndoStack = new QUndoStack(this);
+    Undo1 = make("Undo");
+    Undo1->setShortcut(QKeySequence("Ctrl+Z"));
+    Redo1 = make("Redo");
+    Redo1->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+    Undo1->setEnabled(false);
+    Redo1->setEnabled(false);
+    connect(UndoStack, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
+    connect(UndoStack, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
+    connect(UndoStack, &QUndoStack::undoTextChanged, Undo1, [this](const QString& step) {
+        Undo1->setText(step.isEmpty() ? QString("Undo") : "Undo " + step);
+    });
+    connect(UndoStack, &QUndoStack::redoTextChanged, Redo1, [this](const QString& step) {
+        Redo1->setText(step.isEmpty() ? QString("Redo") : "Redo " + step);
+    });
     Copy1 = make("Copy", QKeySequence("Ctrl+C"));
     Paste1 = make("Paste", QKeySequence("Ctrl+V"));
     Copy1->setEnabled(false);
@@ -210,6 +235,8 @@ void TCAM::CreateActions() {
     connect(ExportSamples1, &QAction::triggered, this, [this] { ExportSamples1Click(); });
     connect(ExportPicture1, &QAction::triggered, this, [this] { ExportPicture1Click(); });
     connect(Exit1, &QAction::triggered, this, [this] { ExitClick(); });
+    connect(Undo1, &QAction::triggered, this, [this] { UndoClick(); });
+    connect(Redo1, &QAction::triggered, this, [this] { RedoClick(); });
     connect(Copy1, &QAction::triggered, this, [this] { CopyClick(); });
     connect(Paste1, &QAction::triggered, this, [this] { PasteClick(); });
     for (QAction* a : {Setcurveclass1, tbSetClass})
@@ -244,6 +271,8 @@ void TCAM::CreateMenus() {
     file->addSeparator();
     file->addAction(Exit1);
     QMenu* edit = bar->addMenu("&Edit");
+    edit->addActions({Undo1, Redo1});
+    edit->addSeparator();
     edit->addActions({Copy1, Paste1});
     QMenu* sector = bar->addMenu("&Sector");
     sector->addActions({Setcurveclass1, Next1, Previous1, Delete1});
@@ -328,6 +357,7 @@ void TCAM::CreateLayout() {
     connect(btnApply, &QPushButton::clicked, this, [this] {
         FinishEditing();
         btnApplyClick();
+        RecordStep("Apply");  // the piecewise points typed became the sector's
     });
     left->addWidget(btnApply);
 
@@ -469,11 +499,13 @@ void TCAM::RefreshSectorView() {
     ProfileBox->update();
 }
 
-void TCAM::btnApplyClick() {
+void TCAM::btnApplyClick() { ListProfile(true); }
+
+void TCAM::ListProfile(bool update) {
     ProfileBox->update();
     ProgramFile->Clear();
     try {
-        Profile.Apply(*ProgramFile);
+        Profile.Apply(*ProgramFile, update);
     } catch (const std::bad_alloc&) {
         // What was listed before memory ran out would only be more to put on screen.
         ProgramFile->Clear();
@@ -495,6 +527,78 @@ void TCAM::FinishEditing() {
     // A value typed into the page but not yet left belongs to the sector it was
     // typed for, before a command moves on, saves or throws the profile away.
     if (TCurvePage* page = VisiblePage()) page->FinishEditing();
+    RecordStep();
+}
+
+void TCAM::RecordStep(const std::string& name) {
+    if (Restoring) return;
+    TProfileState now = TProfileState::Of(Profile, &Recorded);
+    if (now.SameDocument(Recorded)) {
+        Recorded.CurrentNumber = now.CurrentNumber;
+        return;
+    }
+    const std::string text = name.empty() ? ChangeName(Recorded, now) : name;
+    UndoStack->push(new TProfileStep(QString::fromStdString(text), std::move(Recorded), now,
+                                     [this](const TProfileState& state) { RestoreState(state); }));
+    Recorded = std::move(now);
+}
+
+void TCAM::ClearHistory() {
+    UndoStack->clear();
+    Recorded = TProfileState::Of(Profile);
+}
+
+void TCAM::RestoreState(const TProfileState& state) {
+    Restoring = true;
+    // Text typed but not entered goes, before it could be taken for a restored sector
+    // when its page is hidden.
+    if (TCurvePage* page = VisiblePage(); page && Profile.Sectors.Current) page->ShowSector();
+    state.RestoreTo(Profile);
+    Recorded = state;
+    PrepareAllSectors();
+    SyncEditor();
+    RefreshSectorView();
+    // Listed without Update: that would apply the points the state holds unapplied.
+    ListProfile(false);
+    Restoring = false;
+}
+
+void TCAM::UndoClick() {
+    if (UndoStack->canUndo()) UndoStack->undo();
+}
+
+void TCAM::RedoClick() {
+    if (UndoStack->canRedo()) UndoStack->redo();
+}
+
+bool TCAM::eventFilter(QObject* watched, QEvent* event) {
+    // In an edit, the undo and redo keys act on the text typed into it while it has
+    // any to undo or redo, and on the profile once it has not.
+    const QEvent::Type type = event->type();
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && edit &&
+        !edit->isReadOnly() && edit->window() == this) {
+        const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
+        const bool undo = Undo1->shortcuts().contains(key);
+        const bool redo = Redo1->shortcuts().contains(key);
+        if (undo || redo) {
+            const bool own = undo ? edit->isUndoAvailable() : edit->isRedoAvailable();
+            if (type == QEvent::ShortcutOverride) {
+                // Accepted, the key goes to the edit; ignored, to the window's action.
+                event->setAccepted(own);
+                return true;
+            }
+            // Not every such key is a binding of the edit's own (Ctrl+Y on X11).
+            if (own) {
+                if (undo)
+                    edit->undo();
+                else
+                    edit->redo();
+            }
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TCAM::MarkSaved() {
@@ -526,6 +630,7 @@ bool TCAM::ConfirmDiscard() {
             if (unapplied) {
                 piecewise.ApplyUnappliedPoints(Profile.Sectors.First);
                 btnApplyClick();
+                RecordStep("Apply");
             }
             return SaveClick();
         case TPromptResult::No: return true;
@@ -554,6 +659,7 @@ void TCAM::NewClick() {
     if (!ConfirmDiscard()) return;
     NewProfile();
     MarkSaved();
+    ClearHistory();
 }
 
 void TCAM::OpenClick() {
@@ -566,6 +672,7 @@ void TCAM::OpenClick() {
 
 bool TCAM::OpenFile(const QString& fileName) {
     bool loaded = false;
+    bool replaced = true;  // the profile is another one, whose history starts here
     try {
         const TOpenResult result = Profile.Open(ToStd(fileName));
         if (result == TOpenResult::NoValidSectors) {
@@ -580,6 +687,7 @@ bool TCAM::OpenFile(const QString& fileName) {
         MarkSaved();
     } catch (const TFileError& e) {
         ShowError("Cannot open \"" + e.FileName + "\": " + e.Reason);
+        replaced = false;
     } catch (const std::exception& e) {
         // A malformed value: the sectors read before it stay. They are neither the
         // file they came from nor the one shown before, so they keep no name a
@@ -595,6 +703,10 @@ bool TCAM::OpenFile(const QString& fileName) {
     SyncEditor();
     RefreshSectorView();
     btnApplyClick();
+    if (replaced)
+        ClearHistory();
+    else
+        RecordStep();
     return loaded;
 }
 
@@ -702,6 +814,7 @@ void TCAM::Setcurveclass1Click() {
     SyncEditor();
     RefreshSectorView();
     btnApplyClick();
+    RecordStep("Set curve class");
 }
 
 void TCAM::NextClick() {
@@ -716,6 +829,7 @@ void TCAM::NextClick() {
     SyncEditor();
     RefreshSectorView();
     btnApplyClick();
+    RecordStep();  // an inserted sector, or points kept unapplied in the one shown now
 }
 
 void TCAM::PreviousClick() {
@@ -730,6 +844,7 @@ void TCAM::PreviousClick() {
     SyncEditor();
     RefreshSectorView();
     btnApplyClick();
+    RecordStep();
 }
 
 void TCAM::DeleteClick() {
@@ -741,12 +856,13 @@ void TCAM::DeleteClick() {
     if (s.SectorCount <= 1) {
         // Still an edit of the document: a later Exit asks before it is lost.
         NewProfile();
-        return;
+    } else {
+        s.DeleteCurrentSector();
+        SyncEditor();
+        RefreshSectorView();
+        btnApplyClick();
     }
-    s.DeleteCurrentSector();
-    SyncEditor();
-    RefreshSectorView();
-    btnApplyClick();
+    RecordStep("Delete sector");
 }
 
 void TCAM::CopyClick() {
@@ -780,6 +896,7 @@ void TCAM::Options1Click() {
     const auto values = ShowOptions({Profile.InitialTableValue, JumpTolerance});
     if (!values) return;
     Profile.InitialTableValue = values->InitialTableValue;
+    RecordStep("Initial table value");
     if (values->JumpTolerance != JumpTolerance) {
         JumpTolerance = values->JumpTolerance;
         // The joints are judged anew at once; the listing waits for Apply.

@@ -17,6 +17,7 @@
 #include "analysis/ProfileReport.h"
 #include "dialogs/ExportPictureDlg.h"
 #include "document/Profile.h"
+#include "document/ProfileState.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 
@@ -28,6 +29,7 @@ class QStatusBar;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
+class QUndoStack;
 class QVBoxLayout;
 
 namespace pravix {
@@ -127,6 +129,8 @@ public:
     QAction* ExportSamples1 = nullptr;
     QAction* ExportPicture1 = nullptr;
     QAction* Exit1 = nullptr;
+    QAction* Undo1 = nullptr;  // their texts name the step: "Undo Delete sector"
+    QAction* Redo1 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
     QAction* Setcurveclass1 = nullptr;
@@ -165,6 +169,8 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 6> StatusPanels{};
     TProfileViews* Views = nullptr;  // paints both boxes and handles their mouse and zoom
+    // One step per user action that changed the profile, New and Open start it anew.
+    QUndoStack* UndoStack = nullptr;
 
     // The commands. Those that can be refused return whether they went through.
     void btnApplyClick();
@@ -181,6 +187,10 @@ public:
     void NextClick();
     void PreviousClick();
     void DeleteClick();
+    // Put the profile back as it was before or after the step, with its page and
+    // views; what was typed but not yet entered in the page is dropped.
+    void UndoClick();
+    void RedoClick();
     void CopyClick();
     void PasteClick();
     void Hint1Click();
@@ -200,6 +210,13 @@ public:
     void SwitchEditor(int oldClass, int newClass);
     void RefreshSectorView();
     TCurvePage* VisiblePage() const;
+    // Records one undo step when the profile has changed since the last one: named
+    // `name`, or by what changed when empty. An action that changes the profile
+    // over many events (a drag) calls it once, when it ends. Moving to another
+    // sector is no step; the next step goes back to the sector it was made in.
+    void RecordStep(const std::string& name = {});
+    // Stores a value typed into the page but not yet left, as a step of its own.
+    void FinishEditing();
     // Whether the profile differs from what was last opened, saved or started anew.
     bool IsModified();
     // Asks "Save changes to ...?" when needed; false when the caller must stop.
@@ -217,6 +234,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -232,8 +250,13 @@ private:
     // Readies every sector for the complete profile, whichever class is on screen.
     void PrepareAllSectors();
     void UpdateTitle();
-    void FinishEditing();
     void MarkSaved();
+    // Apply's listing and repaint; without `update` the sectors are listed as last
+    // applied (Profile.Apply).
+    void ListProfile(bool update);
+    // The history starts from the profile as it stands.
+    void ClearHistory();
+    void RestoreState(const TProfileState& state);
     bool SaveTo(const QString& fileName);
     void ShowError(const std::string& text);
     int CurrentClass() const;
@@ -243,6 +266,8 @@ private:
     std::optional<std::uint64_t> SavedSection;
     std::optional<TProfileReport> ReportCache;
     bool EverShown = false;
+    TProfileState Recorded;  // the profile as the last step left it
+    bool Restoring = false;
 };
 
 }  // namespace pravix

@@ -55,7 +55,7 @@ TProfileViews::TProfileViews(TCAM& window) : QObject(&window), Window(window) {
 void TProfileViews::FinishEditing() {
     // The paint boxes take no focus, so an edit the user typed into is never left
     // before a view command shows the current sector again (or another one).
-    if (TCurvePage* page = Window.VisiblePage()) page->FinishEditing();
+    Window.FinishEditing();
 }
 
 void TProfileViews::ProfileBoxPaint(QPainter& painter) {
@@ -163,6 +163,7 @@ void TProfileViews::SelectSectorAt(int x) {
     sectors.MoveTo(number);
     Window.RefreshSectorView();
     Window.btnApplyClick();
+    Window.RecordStep();  // points kept unapplied in the sector shown now, if any
 }
 
 QPoint TProfileViews::PointerIn(QWidget& box) const { return box.mapFromGlobal(CursorPos()); }

@@ -46,11 +46,20 @@ public:
     // piecewise grid); the window asks before it throws them away.
     virtual bool HasUnappliedEdits() const { return false; }
 
+    // Reports every click on a button or box, every choice from a list and every
+    // leaving of an edit as Edited, once the page's own handlers have stored what
+    // it changed. Called once the controls exist; the window records a step when
+    // the profile changed.
+    void WatchUserEdits();
+
 signals:
     // A change the window should repaint for at once (not needed for plain edits).
     void RepaintRequested();
     // ClipboardActive() changed.
     void ClipboardActiveChanged(bool active);
+    // The user finished something that may have changed the profile; `action`
+    // names it, or is empty for the window to name it by what changed.
+    void Edited(const QString& action);
 };
 
 }  // namespace pravix

@@ -296,6 +296,9 @@ void TPiecewiseCurvePage::BuildMovePage() {
                 Grid.SetSegment(index.row(), index.data().toString().toStdString());
                 emit RepaintRequested();
             });
+    // A cell edited is one step, however many keys it took.
+    for (TGridCellDelegate* delegate : {PointsDelegate, SegmentDelegate})
+        connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { emit Edited({}); });
 
     // The segment grid scrolls with the point rows it straddles.
     connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -879,6 +882,7 @@ bool TPiecewiseCurvePage::PointsGridKey(int key) {
                 ShowPointRows();
                 ShowSegmentRows();
                 PlaceSegmentGrid();
+                emit Edited("Add point");
             }
             SetSegmentRow(r - 1);
             if (r < Grid.PointCount()) MoveTo(c, r + 1);
@@ -998,6 +1002,7 @@ void TPiecewiseCurvePage::Paste() {
     }
     ShowGrid();
     emit RepaintRequested();
+    emit Edited("Paste points");
 }
 
 void TPiecewiseCurvePage::Insert() {
@@ -1005,6 +1010,7 @@ void TPiecewiseCurvePage::Insert() {
     InsertPointRow(Grid, Row());
     ShowGrid();
     emit RepaintRequested();
+    emit Edited("Insert point");
 }
 
 void TPiecewiseCurvePage::Delete() {
@@ -1012,6 +1018,7 @@ void TPiecewiseCurvePage::Delete() {
     if (!DeletePointRow(Grid, Row())) return;
     ShowGrid();
     emit RepaintRequested();
+    emit Edited("Delete point");
 }
 
 void TPiecewiseCurvePage::SetAllSegments(const std::string& letter) {
@@ -1021,6 +1028,7 @@ void TPiecewiseCurvePage::SetAllSegments(const std::string& letter) {
         ShowSegmentCell(s);
     }
     emit RepaintRequested();
+    emit Edited("Set segment kinds");
 }
 
 // ---------------------------------------------------------------- other pages
