@@ -177,7 +177,9 @@ TEST_P(UndoActions, UndoPutsBackWhatWasAndRedoWhatBecame) {
     if (c.Setup) c.Setup(*this);
     QApplication::processEvents();
     const bool fromSaved = !c.Setup;
-    if (fromSaved) EXPECT_FALSE(Cam->Undo1->isEnabled()) << "moving between sectors is no step";
+    if (fromSaved) {
+        EXPECT_FALSE(Cam->Undo1->isEnabled()) << "moving between sectors is no step";
+    }
 
     const std::string before = Seen();
     c.Action(*this);
