@@ -60,20 +60,39 @@ std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorLis
     return ProfileSlices(AnalyseProfile(laws, first, order), first, current, client);
 }
 
-void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                    const TSectorList& current, int order, TPoint scroll, long double zoom) {
-    TCurveClass& law = laws.Of(current);
+TGraphArgs SectorViewArgs(const TCurveSet& laws, const TRect& client, const TSectorList& current,
+                          int order, TPoint scroll, long double zoom) {
     TGraphArgs a;
     a.Rect = client;
     a.Scroll = scroll;
     a.Zoom = zoom;
     a.Colour = clWhite;
-    a.Range = law.AnalyseRange(current, order);
+    a.Range = laws.Of(current).AnalyseRange(current, order);
     a.ValueOffset = 0;
     a.Margin = 40;
     a.Order = order;
     a.Labels = true;
+    return a;
+}
+
+std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& client,
+                                            const TSectorList& current, int order, TPoint scroll,
+                                            long double zoom) {
+    TCurveClass& law = laws.Of(current);
+    if (!law.Shown) return {};
+    const TGraphArgs a = SectorViewArgs(laws, client, current, order, scroll, zoom);
+    return law.PointMarkers(current, GraphScale(ZoomRect(a.Rect, a.Zoom), a), order);
+}
+
+void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                    const TSectorList& current, int order, TPoint scroll, long double zoom) {
+    TCurveClass& law = laws.Of(current);
+    const TGraphArgs a = SectorViewArgs(laws, client, current, order, scroll, zoom);
     DrawGraph(law, canvas, a, current);
+    if (!law.Shown) return;
+    const std::vector<TPointMarker> markers =
+        law.PointMarkers(current, GraphScale(ZoomRect(a.Rect, a.Zoom), a), order);
+    if (!markers.empty()) DrawPointMarkers(canvas, markers);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "curves/FormatGeneral.h"
 #include "curves/TableWriter.h"
+#include "piecewise/PointDrag.h"
 #include "fileformat/HeaderFormat.h"
 
 namespace pravix {
@@ -516,6 +517,12 @@ void TPiecewiseCurve::SelectAt(int boxWidth, int x, int) {
     int row = (i - 1 > 0 ? i - 1 : 0) + 2;
     if (row > n) row = n;
     Grid.CurrentRow = row;
+}
+
+std::vector<TPointMarker> TPiecewiseCurve::PointMarkers(const TSector& sector,
+                                                        const TGraphScale& scale, int order) {
+    if (!IsGridSource(sector)) return {};
+    return GridMarkers(Grid, sector, scale, order);
 }
 
 }  // namespace pravix
