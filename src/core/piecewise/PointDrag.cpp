@@ -27,6 +27,15 @@ long double SampledValue(const TVector& samples, long double f) {
     return samples[i] + (t - static_cast<long double>(i)) * (samples[i + 1] - samples[i]);
 }
 
+// 10^e, for the small exponents of pixel steps the same value as the decimal
+// literal (1 / 100 is 0.01 read as text), which std::pow does not promise.
+long double PowerOfTen(long double e) {
+    if (std::fabs(e) > 27) return std::pow(10.0L, e);
+    long double p = 1;
+    for (int i = 0; i < std::fabs(e); ++i) p *= 10;
+    return e < 0 ? 1 / p : p;
+}
+
 long double RoundToStep(long double v, long double step) {
     if (!(step > 0) || !std::isfinite(v)) return v;
     // Through the power of ten's inverse where that is exact, so 0.1 steps land on
@@ -68,7 +77,9 @@ std::string PointTip(const TPointGrid& grid, int row) {
 
 long double PixelStep(long double unitsPerPixel) {
     if (!(unitsPerPixel > 0) || !std::isfinite(unitsPerPixel)) return 0;
-    const long double step = std::pow(10.0L, std::floor(std::log10(unitsPerPixel)));
+    const long double e = std::floor(std::log10(unitsPerPixel));
+    // The logarithm of a power of ten may come out a hair below it.
+    const long double step = PowerOfTen(e + 1) <= unitsPerPixel ? PowerOfTen(e + 1) : PowerOfTen(e);
     return std::isfinite(step) && step > 0 ? step : 0;
 }
 
