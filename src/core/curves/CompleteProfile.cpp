@@ -75,13 +75,19 @@ TGraphArgs SectorViewArgs(const TCurveSet& laws, const TRect& client, const TSec
     return a;
 }
 
+TGraphScale SectorViewScale(const TCurveSet& laws, const TRect& client, const TSectorList& current,
+                            int order, TPoint scroll, long double zoom) {
+    const TGraphArgs a = SectorViewArgs(laws, client, current, order, scroll, zoom);
+    return GraphScale(ZoomRect(a.Rect, a.Zoom), a);
+}
+
 std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& client,
                                             const TSectorList& current, int order, TPoint scroll,
                                             long double zoom) {
     TCurveClass& law = laws.Of(current);
     if (!law.Shown) return {};
-    const TGraphArgs a = SectorViewArgs(laws, client, current, order, scroll, zoom);
-    return law.PointMarkers(current, GraphScale(ZoomRect(a.Rect, a.Zoom), a), order);
+    return law.PointMarkers(current, SectorViewScale(laws, client, current, order, scroll, zoom),
+                            order);
 }
 
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,

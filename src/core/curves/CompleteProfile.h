@@ -45,6 +45,9 @@ std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorLis
 // The arguments the sector view draws the current sector with.
 TGraphArgs SectorViewArgs(const TCurveSet& laws, const TRect& client, const TSectorList& current,
                           int order, TPoint scroll, long double zoom);
+// The scales the sector view draws the current sector with.
+TGraphScale SectorViewScale(const TCurveSet& laws, const TRect& client, const TSectorList& current,
+                            int order, TPoint scroll, long double zoom);
 // The point markers of the sector view as DrawSectorView draws them (none for a
 // law without points, or before its page has shown a sector).
 std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& client,
