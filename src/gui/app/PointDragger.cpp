@@ -70,6 +70,7 @@ void TPointDragger::Begin(const QPoint& p) {
     if (!Drag.Begin(page->Grid, index + 1, Window.ProfileView, {PressPos.x(), PressPos.y()}, scale,
                     markers[index].Value))
         return;
+    DragSector = Window.Profile.Sectors.Current;
     // The dragged point becomes the selected one.
     page->MoveTo(std::min(page->Col(), static_cast<int>(gcSpeed)), Drag.Row());
     qApp->installEventFilter(this);
@@ -78,7 +79,9 @@ void TPointDragger::Begin(const QPoint& p) {
 
 void TPointDragger::Write(const std::vector<TCellText>& cells) {
     TPiecewiseCurvePage* page = Page();
-    if (page == nullptr) return;
+    // A command reached from the keyboard may have shown another sector meanwhile;
+    // its cells are not the dragged point's.
+    if (page == nullptr || Window.Profile.Sectors.Current != DragSector) return;
     for (const TCellText& c : cells) page->WriteCell(c.Column, c.Row, c.Text);
     Window.btnApplyClick();
 }

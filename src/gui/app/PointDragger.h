@@ -17,6 +17,7 @@ namespace pravix {
 
 class TCAM;
 class TPiecewiseCurvePage;
+struct TSectorList;
 
 class TPointDragger : public QObject {
     Q_OBJECT
@@ -48,6 +49,7 @@ private:
 
     TCAM& Window;
     TPointDrag Drag;
+    const TSectorList* DragSector = nullptr;  // the sector whose point is dragged
     int PressedMarker = -1;
     QPoint PressPos;
 };
