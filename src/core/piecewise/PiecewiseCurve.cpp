@@ -4,8 +4,8 @@
 
 #include "curves/FormatGeneral.h"
 #include "curves/TableWriter.h"
-#include "piecewise/PointDrag.h"
 #include "fileformat/HeaderFormat.h"
+#include "piecewise/PointDrag.h"
 
 namespace pravix {
 

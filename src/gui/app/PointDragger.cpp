@@ -25,12 +25,16 @@ TPiecewiseCurvePage* TPointDragger::Page() const {
     return page;
 }
 
+TRect TPointDragger::Client() const {
+    return {0, 0, Window.ProfileBox->width(), Window.ProfileBox->height()};
+}
+
+TPoint TPointDragger::Scroll() const { return {Window.SectorScroll.x(), Window.SectorScroll.y()}; }
+
 std::vector<TPointMarker> TPointDragger::Markers() const {
     if (Page() == nullptr) return {};
-    const QWidget& box = *Window.ProfileBox;
-    return SectorViewMarkers(Window.Profile.Laws, {0, 0, box.width(), box.height()},
-                             *Window.Profile.Sectors.Current, Window.ProfileView,
-                             {Window.SectorScroll.x(), Window.SectorScroll.y()}, Window.SectorZoom);
+    return SectorViewMarkers(Window.Profile.Laws, Client(), *Window.Profile.Sectors.Current,
+                             Window.ProfileView, Scroll(), Window.SectorZoom);
 }
 
 void TPointDragger::Press(const QPoint& p) {
@@ -63,10 +67,9 @@ void TPointDragger::Begin(const QPoint& p) {
     if (page == nullptr || index >= static_cast<int>(markers.size())) return;
     // An open cell edit ends first, so the drag starts from what the grid holds.
     page->FinishEditing();
-    const QWidget& box = *Window.ProfileBox;
-    const TGraphScale scale = SectorViewScale(
-        Window.Profile.Laws, {0, 0, box.width(), box.height()}, *Window.Profile.Sectors.Current,
-        Window.ProfileView, {Window.SectorScroll.x(), Window.SectorScroll.y()}, Window.SectorZoom);
+    const TGraphScale scale = SectorViewScale(Window.Profile.Laws, Client(),
+                                              *Window.Profile.Sectors.Current, Window.ProfileView,
+                                              Scroll(), Window.SectorZoom);
     if (!Drag.Begin(page->Grid, index + 1, Window.ProfileView, {PressPos.x(), PressPos.y()}, scale,
                     markers[index].Value))
         return;
