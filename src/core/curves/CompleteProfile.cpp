@@ -64,9 +64,8 @@ std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorLis
     return ProfileSlices(AnalyseProfile(laws, first, order), first, current, client);
 }
 
-void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                    const TSectorList& current, int order, TPoint scroll, long double zoom,
-                    const TVector* samples) {
+TGraphArgs SectorViewArgs(const TCurveSet& laws, const TRect& client, const TSectorList& current,
+                          int order, TPoint scroll, long double zoom, const TVector* samples) {
     TCurveClass& law = laws.Of(current);
     TGraphArgs a;
     a.Rect = client;
@@ -79,7 +78,34 @@ void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
     a.Margin = 40;
     a.Order = order;
     a.Labels = true;
+    return a;
+}
+
+TGraphScale SectorViewScale(const TCurveSet& laws, const TRect& client, const TSectorList& current,
+                            int order, TPoint scroll, long double zoom) {
+    const TGraphArgs a = SectorViewArgs(laws, client, current, order, scroll, zoom);
+    return GraphScale(ZoomRect(a.Rect, a.Zoom), a);
+}
+
+std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& client,
+                                            const TSectorList& current, int order, TPoint scroll,
+                                            long double zoom) {
+    TCurveClass& law = laws.Of(current);
+    if (!law.Shown) return {};
+    return law.PointMarkers(current, SectorViewScale(laws, client, current, order, scroll, zoom),
+                            order);
+}
+
+void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                    const TSectorList& current, int order, TPoint scroll, long double zoom,
+                    const TVector* samples) {
+    TCurveClass& law = laws.Of(current);
+    const TGraphArgs a = SectorViewArgs(laws, client, current, order, scroll, zoom, samples);
     DrawGraph(law, canvas, a, current);
+    if (!law.Shown) return;
+    const std::vector<TPointMarker> markers =
+        law.PointMarkers(current, GraphScale(ZoomRect(a.Rect, a.Zoom), a), order);
+    if (!markers.empty()) DrawPointMarkers(canvas, markers);
 }
 
 namespace {

@@ -47,7 +47,22 @@ std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorLis
                                          const TSectorList* current, int order,
                                          const TRect& client);
 
-// The sector view: the current sector in the whole client area with its texts.
+// The arguments the sector view draws the current sector with; `samples`, when
+// given, are plotted in place of the law's own (the jerk).
+TGraphArgs SectorViewArgs(const TCurveSet& laws, const TRect& client, const TSectorList& current,
+                          int order, TPoint scroll, long double zoom,
+                          const TVector* samples = nullptr);
+// The scales the sector view draws the current sector with.
+TGraphScale SectorViewScale(const TCurveSet& laws, const TRect& client, const TSectorList& current,
+                            int order, TPoint scroll, long double zoom);
+// The point markers of the sector view as DrawSectorView draws them (none for a
+// law without points, or before its page has shown a sector).
+std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& client,
+                                            const TSectorList& current, int order, TPoint scroll,
+                                            long double zoom);
+
+// The sector view: the current sector in the whole client area with its texts and,
+// for a law with points, their markers.
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                     const TSectorList& current, int order, TPoint scroll, long double zoom,
                     const TVector* samples = nullptr);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "curves/FormatGeneral.h"
+#include "curves/SectorGraph.h"
 #include "fileformat/HeaderFormat.h"
 
 namespace pravix {
@@ -77,6 +78,10 @@ void TCurveClass::WriteCamboxMove(const TSector& s, TListing& listing) {
 }
 
 TColor TCurveClass::PlotColor(TColor colour, long double) { return colour; }
+
+std::vector<TPointMarker> TCurveClass::PointMarkers(const TSector&, const TGraphScale&, int) {
+    return {};
+}
 
 void TCurveClass::WriteHeader(const TSector& sector, TListing& listing, int number) {
     WriteHeaderLines(ClassIndex(), sector, listing, number);

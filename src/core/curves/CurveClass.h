@@ -46,6 +46,9 @@ struct TExactDerivatives {
     long double D[4] = {0, 0, 0, 0};
 };
 
+struct TGraphScale;
+struct TPointMarker;
+
 class TCurveClass {
 public:
     virtual ~TCurveClass() = default;
@@ -82,6 +85,10 @@ public:
     void WriteCamMove(const TSector& sector, TListing& listing);
     void WriteCamboxMove(const TSector& sector, TListing& listing);
     virtual TColor PlotColor(TColor colour, long double x);
+    // Markers of the points the user shapes the curve by, for the sector view drawn
+    // with `scale` at that order; the base has none.
+    virtual std::vector<TPointMarker> PointMarkers(const TSector& sector, const TGraphScale& scale,
+                                                   int order);
     virtual void WriteHeader(const TSector& sector, TListing& listing, int number);
     void WriteTrailer(const TSector& sector, TListing& listing, int number);
     // Called on a sector's class just before the sector is listed; the piecewise

@@ -1,6 +1,8 @@
 #include "curves/SectorGraph.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "curves/FormatGeneral.h"
@@ -216,6 +218,41 @@ void DrawGraph(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TSector&
     DrawCurve(law, c, r, a, target);
     if (!a.Labels) return;
     DrawTexts(law, c, a, GraphScale(r, a), target);
+}
+
+void DrawPointMarkers(TCanvas& c, const std::vector<TPointMarker>& markers) {
+    c.SetPenColor(PointMarkerColour);
+    c.SetBrushColor(PointMarkerColour);
+    for (const TPointMarker& m : markers) {
+        const int h = m.HalfSize();
+        const int l = m.Centre.X - h, t = m.Centre.Y - h, r = m.Centre.X + h, b = m.Centre.Y + h;
+        if (m.Selected) {
+            c.FillRect({l, t, r + 1, b + 1});
+            continue;
+        }
+        c.MoveTo(l, t);
+        c.LineTo(r, t);
+        c.LineTo(r, b);
+        c.LineTo(l, b);
+        c.LineTo(l, t);
+    }
+}
+
+int MarkerAt(const std::vector<TPointMarker>& markers, TPoint p) {
+    int best = -1;
+    long long bestDistance = 0;
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const TPointMarker& m = markers[i];
+        const long long dx = std::llabs(static_cast<long long>(p.X) - m.Centre.X);
+        const long long dy = std::llabs(static_cast<long long>(p.Y) - m.Centre.Y);
+        const long long d = std::max(dx, dy);
+        if (d > m.HalfSize() + PointMarkerSlack) continue;
+        if (best < 0 || d < bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 }  // namespace pravix

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "curves/CurveClass.h"
 #include "platform/Canvas.h"
@@ -49,6 +50,25 @@ TSectorRange RangeOfSamples(const TVector& samples, long double span);
 
 TRect ZoomRect(const TRect& rect, long double zoom);
 TGraphScale GraphScale(const TRect& zoomed, const TGraphArgs& args);
+
+// A point of the curve drawn as a square: small and open, or, for the selected
+// point, larger and filled.
+struct TPointMarker {
+    TPoint Centre;
+    bool Selected = false;
+    long double Value = 0;  // the plotted value at the point
+    int HalfSize() const { return Selected ? SelectedMarkerHalfSize : PointMarkerHalfSize; }
+    static constexpr int PointMarkerHalfSize = 3;
+    static constexpr int SelectedMarkerHalfSize = 5;
+};
+constexpr TColor PointMarkerColour = 0xFFFF00;  // cyan
+// A marker takes the pointer this many pixels beyond its square too.
+constexpr int PointMarkerSlack = 2;
+
+void DrawPointMarkers(TCanvas& canvas, const std::vector<TPointMarker>& markers);
+// The index of the marker whose square (with the slack) holds p, the nearest
+// centre winning; -1 for none.
+int MarkerAt(const std::vector<TPointMarker>& markers, TPoint p);
 
 // Fills the zoomed rectangle and, once the law has shown a sector, draws it.
 void DrawGraph(TCurveClass& law, TCanvas& canvas, const TGraphArgs& args, const TSector& target);

@@ -6,6 +6,7 @@
 #include "curves/SectorFault.h"
 #include "curves/TableWriter.h"
 #include "fileformat/HeaderFormat.h"
+#include "piecewise/PointDrag.h"
 
 namespace pravix {
 
@@ -540,6 +541,12 @@ void TPiecewiseCurve::SelectAt(int boxWidth, int x, int) {
     int row = (i - 1 > 0 ? i - 1 : 0) + 2;
     if (row > n) row = n;
     Grid.CurrentRow = row;
+}
+
+std::vector<TPointMarker> TPiecewiseCurve::PointMarkers(const TSector& sector,
+                                                        const TGraphScale& scale, int order) {
+    if (!IsGridSource(sector)) return {};
+    return GridMarkers(Grid, sector, scale, order);
 }
 
 }  // namespace pravix

@@ -84,6 +84,9 @@ public:
     // Red for the segment that ends at Grid's current point, yellow for the one
     // that starts there.
     TColor PlotColor(TColor colour, long double x) override;
+    // The points of Grid, while it is the sector's source.
+    std::vector<TPointMarker> PointMarkers(const TSector& sector, const TGraphScale& scale,
+                                           int order) override;
 
     // Position, speed and acceleration of the curve being solved at x. Between
     // two resets of SolvedStart, x must not decrease.

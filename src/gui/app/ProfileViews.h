@@ -15,6 +15,7 @@ class QWidget;
 namespace pravix {
 
 class TCAM;
+class TPointDragger;
 struct TViewZoom;
 
 class TProfileViews : public QObject {
@@ -24,6 +25,7 @@ public:
     explicit TProfileViews(TCAM& window);
 
     TCAM& Window;
+    TPointDragger* Points = nullptr;  // the piecewise points on the sector view
 
     // The pointer, in screen coordinates; the system cursor unless a test says else.
     std::function<QPoint()> CursorPos;

@@ -704,6 +704,13 @@ void TPiecewiseCurvePage::MoveTo(int column, int row) {
     StringGrid1->setCurrentCell(row - 1, column - 1);
 }
 
+void TPiecewiseCurvePage::WriteCell(int column, int row, const std::string& text) {
+    QTableWidgetItem* item = StringGrid1->item(row - 1, column - 1);
+    if (item == nullptr || column < gcX || column >= gcSegment) return;
+    const QString t = Q(text);
+    if (item->text() != t) item->setText(t);
+}
+
 int TPiecewiseCurvePage::SegmentRow() const { return std::max(StringGrid2->currentRow(), 0); }
 
 void TPiecewiseCurvePage::SetSegmentRow(int s) {

@@ -59,6 +59,9 @@ public:
     int Col() const;
     int Row() const;
     void MoveTo(int column, int row);
+    // Writes a points grid cell as typing into it does: the grid model follows
+    // through the cell's item.
+    void WriteCell(int column, int row, const std::string& text);
     // Row of the segment grid's cursor (segment s joins point s to point s + 1).
     int SegmentRow() const;
     void SetSegmentRow(int s);
