@@ -26,14 +26,6 @@ long double RoundToThousandths(long double v) {
     return std::nearbyint(v * 1000.0L) / 1000.0L;
 }
 
-void FreeChain(TPointNode* p) {
-    while (p) {
-        TPointNode* next = p->Next;
-        delete p;
-        p = next;
-    }
-}
-
 }  // namespace
 
 bool TPiecewiseCurve::TSectorPrint::operator==(const TSectorPrint& o) const {
@@ -139,14 +131,7 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
     TPointNode* node = sector.Points;
     TPointNode* last = nullptr;
     for (int r = 1; r <= n; ++r) {
-        if (node == nullptr) {
-            node = new TPointNode;
-            node->Previous = last;
-            if (last)
-                last->Next = node;
-            else
-                sector.Points = node;
-        }
+        if (node == nullptr) node = sector.AppendPoint(TPointNode{});
         node->Index = r - 1;
         node->X = ParseCell(grid.Cell(gcX, r));
         node->Y = ParseCell(grid.Cell(gcY, r));
@@ -156,13 +141,7 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
         last = node;
         node = node->Next;
     }
-    if (last) {
-        FreeChain(last->Next);
-        last->Next = nullptr;
-    } else {
-        FreeChain(sector.Points);
-        sector.Points = nullptr;
-    }
+    sector.Points.CutAfter(last);
 
     // 2. Sizes; existing values stay.
     PointAccels.resize(n + 1, 0.0L);
