@@ -45,8 +45,8 @@ void BM_SplineSolve(benchmark::State& state) {
 }
 BENCHMARK(BM_SplineSolve)->Arg(49)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// A whole Update of a sector from its own points: point list, both passes with
-// one solve each, 101 samples, write-back.
+// A whole Update of a sector from its own points: point list, one solve for
+// both passes, 101 samples, write-back.
 void BM_SplineSectorUpdate(benchmark::State& state) {
     TSector s = SplineSector(static_cast<int>(state.range(0)));
     TPiecewiseCurve law;
