@@ -111,7 +111,7 @@ void BM_SectionOf20000PointsVs1000(benchmark::State& state) {
     const TPiecewiseFile large(20000), small(1000);
     RunAgainst(state, [&] { Section(large); }, [&] { Section(small); });
 }
-BENCHMARK(BM_SectionOf20000PointsVs1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SectionOf20000PointsVs1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Reading 100,000 points against reading 10,000: about 10 when linear.
 void BM_Open100000PointsVs10000(benchmark::State& state) {
