@@ -167,7 +167,7 @@ TPointGridView::TPointGridView(TPointGrid& grid, TPrompts& prompts, QWidget* par
     layout->setContentsMargins(0, 0, 0, 0);
 
     PointsGrid = new TPointsTable(this);
-    PointsGrid->setObjectName("PointsGrid");
+    PointsGrid->setObjectName("StringGrid1");
     PointsGrid->setFrameShape(QFrame::NoFrame);
     PointsGrid->setColumnCount(PointGridColumnCount - 1);
     PointsGrid->setHorizontalHeaderLabels({"X", "Y", "Force", "Speed", "Segment"});
@@ -209,7 +209,7 @@ TPointGridView::TPointGridView(TPointGrid& grid, TPrompts& prompts, QWidget* par
 
     // Child of the points grid so that it lies over its last column.
     SegmentsGrid = new QTableWidget(PointsGrid);
-    SegmentsGrid->setObjectName("SegmentsGrid");
+    SegmentsGrid->setObjectName("StringGrid2");
     SegmentsGrid->setColumnCount(1);
     SegmentsGrid->horizontalHeader()->hide();
     SegmentsGrid->verticalHeader()->hide();
