@@ -61,6 +61,7 @@ protected:
         auto& piecewise = static_cast<TPiecewiseCurve&>(profile.Laws[pcPiecewise]);
         for (TSectorList* s = profile.Sectors.First; s; s = s->Next, ++i) {
             s->TableLength = 31 + 7 * i;
+            s->MoveType = 0;  // spans of the table lengths: no slice narrower than its samples
             if (s->ProfileClass == pcPiecewise) piecewise.SolveOwnPoints(*s);
         }
         for (int c = 0; c < ProfileClassCount; ++c) profile.Laws[c].Shown = true;
