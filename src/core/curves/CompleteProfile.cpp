@@ -1,5 +1,7 @@
 #include "curves/CompleteProfile.h"
 
+#include "curves/SampledCurve.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -17,6 +19,15 @@ TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, in
         p.Rises.push_back(r.LastValue - r.FirstValue);
         p.TotalSpan += r.Span;
         rise += p.Rises.back();
+    }
+    return p;
+}
+
+TProfileScale ProfileSpans(const TCurveSet& laws, const TSectorList* first) {
+    TProfileScale p;
+    for (const TSectorList* s = first; s; s = s->Next) {
+        p.Spans.push_back(laws.Of(*s).XSpan(*s));
+        p.TotalSpan += p.Spans.back();
     }
     return p;
 }
@@ -62,18 +73,27 @@ std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorLis
 
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                     const TSectorList& current, int order, TPoint scroll, long double zoom) {
+    TCurveCache once;
+    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, once);
+}
+
+void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                    const TSectorList& current, int order, TPoint scroll, long double zoom,
+                    TCurveCache& cache) {
     TCurveClass& law = laws.Of(current);
     TGraphArgs a;
     a.Rect = client;
     a.Scroll = scroll;
     a.Zoom = zoom;
     a.Colour = clWhite;
-    a.Range = law.AnalyseRange(current, order);
     a.ValueOffset = 0;
     a.Margin = 40;
     a.Order = order;
     a.Labels = true;
+    a.Cache = &cache;
+    a.Range = cache.Range(law, current, order, CurveGeometryOf(a));
     DrawGraph(law, canvas, a, current);
+    cache.EndPaint();
 }
 
 namespace {
@@ -101,36 +121,62 @@ private:
 
 void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                          const TSectors& sectors, int order, TPoint scroll, long double zoom) {
-    if (sectors.SectorCount < 1) return;
-    const TProfileScale p = AnalyseProfile(laws, sectors.First, order);
+    TCurveCache once;
+    DrawCompleteProfile(laws, canvas, client, sectors, order, scroll, zoom, once);
+}
+
+void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
+                         TCurveCache& cache) {
+    if (sectors.SectorCount < 1) {
+        cache.EndPaint();
+        return;
+    }
+    // The slices come from the spans alone; each sector's range then comes from the
+    // cache, or from a sweep in its slice that also gives the curve drawn below.
+    TProfileScale p = ProfileSpans(laws, sectors.First);
+    p.Rises.assign(p.Spans.size(), 0);
     const std::vector<TProfileSlice> slices =
         ProfileSlices(p, sectors.First, sectors.Current, client);
+    std::vector<TGraphArgs> graphs(slices.size());
+    long double rise = 0;
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        const TProfileSlice& slice = slices[i];
+        TGraphArgs& a = graphs[i];
+        a.Rect = slice.Rect;
+        a.Scroll = scroll;
+        a.Zoom = zoom;
+        a.Colour = slice.Colour;
+        a.Margin = 0;
+        a.Order = order;
+        a.Labels = false;
+        a.Cache = &cache;
+        // The terms and their order of AnalyseProfile.
+        const TSectorRange r =
+            cache.Range(laws.Of(*slice.Sector), *slice.Sector, order, CurveGeometryOf(a));
+        p.Shared.Minimum = std::min(p.Shared.Minimum, r.Minimum + rise);
+        p.Shared.Maximum = std::max(p.Shared.Maximum, r.Maximum + rise);
+        a.ValueOffset = rise;
+        rise += r.LastValue - r.FirstValue;
+    }
     // A slice's fill stays where the slice is while its curve follows the shift, so
     // filling each slice just before its graph would blank the part of the previous
     // sector's curve pushed into it. All fills come first; the graphs then draw
     // without filling again.
     canvas.SetBrushColor(clBlack);
     for (const TProfileSlice& slice : slices) canvas.FillRect(ZoomRect(slice.Rect, zoom));
-    TWithoutFills graphs(canvas);
-    for (const TProfileSlice& slice : slices) {
-        TGraphArgs a;
-        a.Rect = slice.Rect;
-        a.Scroll = scroll;
-        a.Zoom = zoom;
-        a.Colour = slice.Colour;
-        a.Range = p.Shared;
-        a.ValueOffset = slice.ValueOffset;
-        a.Margin = 0;
-        a.Order = order;
-        a.Labels = false;
-        DrawGraph(laws.Of(*slice.Sector), graphs, a, *slice.Sector);
+    TWithoutFills withoutFills(canvas);
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        graphs[i].Range = p.Shared;
+        DrawGraph(laws.Of(*slices[i].Sector), withoutFills, graphs[i], *slices[i].Sector);
     }
+    cache.EndPaint();
 }
 
-int SectorAtX(const TCurveSet& laws, const TSectors& sectors, int order, const TRect& client,
+int SectorAtX(const TCurveSet& laws, const TSectors& sectors, int, const TRect& client,
               int x, TPoint scroll, long double zoom) {
     if (sectors.SectorCount <= 0) return 0;
-    const TProfileScale p = AnalyseProfile(laws, sectors.First, order);
+    const TProfileScale p = ProfileSpans(laws, sectors.First);
     const long double width = client.Width();
     // The slices' curves are drawn zoomed about the box origin and then shifted.
     const long double unshifted = static_cast<long double>(x) - scroll.X;

@@ -29,6 +29,10 @@ struct TProfileSlice {
 
 TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, int order);
 
+// The spans alone (XSpan of each sector, no sweep) and their sum; Shared and
+// Rises stay empty.
+TProfileScale ProfileSpans(const TCurveSet& laws, const TSectorList* first);
+
 // W x span / S for the spans of sectors from..to (0-based, inclusive). A profile
 // whose spans add up to nothing (or to no number) shares the width equally
 // instead of dividing by it.
@@ -49,6 +53,15 @@ void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
 // The complete profile; draws nothing for an empty list.
 void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                          const TSectors& sectors, int order, TPoint scroll, long double zoom);
+
+// Both views drawn from the sweeps the cache kept of sectors that did not change
+// (the same picture): each sample the cache lacks is evaluated once per paint.
+void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                    const TSectorList& current, int order, TPoint scroll, long double zoom,
+                    TCurveCache& cache);
+void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
+                         TCurveCache& cache);
 
 // The 1-based number of the sector whose slice lies under x, or 0 for none. x is
 // mapped back through the zoom and the shift the slices are drawn with, so the

@@ -32,6 +32,25 @@ struct TSectorRange {
     long double Span = 0;
 };
 
+// The running part of AnalyseRange, for sweeps that do more with their samples.
+class TRangeSweep {
+public:
+    // Sample `index` at position x with value y (non-finite values count as 0).
+    void Add(int index, long double x, long double y);
+    TSectorRange Finish(long double span);
+
+private:
+    TSectorRange R;
+};
+
+// The positions AnalyseRange samples: Count positions i x Step. Fewer than two
+// table points give the single position 0.
+struct TSampling {
+    int Count;
+    long double Step;
+};
+TSampling SamplingOf(const TSector& sector);
+
 constexpr int KeyTableSize = 20;
 
 // Position, speed, acceleration and jerk at one x, each the exact derivative of

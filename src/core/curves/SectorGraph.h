@@ -10,6 +10,9 @@
 
 namespace pravix {
 
+class TCurveCache;
+struct TCurveGeometry;
+
 constexpr TColor GraphAxisColour = 0xFF0000;   // blue
 constexpr TColor GraphGuideColour = 0x808080;  // grey
 
@@ -28,6 +31,8 @@ struct TGraphArgs {
     std::int32_t Margin = 0;
     std::int32_t Order = 0;     // 0 position, 1 speed, 2 acceleration
     bool Labels = false;
+    // Sweeps kept from earlier paints; without one the law is swept for this call.
+    TCurveCache* Cache = nullptr;
 };
 
 // The scales of a zoomed rectangle, shared by the curve and the texts.
@@ -42,6 +47,8 @@ struct TGraphScale {
 
 TRect ZoomRect(const TRect& rect, long double zoom);
 TGraphScale GraphScale(const TRect& zoomed, const TGraphArgs& args);
+// The horizontal part of the scale DrawCurve finds for these arguments.
+TCurveGeometry CurveGeometryOf(const TGraphArgs& args);
 
 // Fills the zoomed rectangle and, once the law has shown a sector, draws it.
 void DrawGraph(TCurveClass& law, TCanvas& canvas, const TGraphArgs& args, const TSector& target);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "document/Profile.h"
 #include "platform/Prompts.h"
@@ -212,6 +213,12 @@ private:
     // The digest of the section as last opened, saved or started anew; none while
     // it could not be made.
     std::optional<std::uint64_t> SavedSection;
+    // The profile's fingerprint at that moment: while it is unchanged, so is the
+    // section, and no section has to be made to know it.
+    std::uint64_t SavedPrint = 0;
+    // The last print that differed from SavedPrint, and whether its section did.
+    std::optional<std::pair<std::uint64_t, bool>> CheckedPrint;
+    void KeepSavedSection(std::optional<std::uint64_t> digest);
     bool EverShown = false;
 };
 
