@@ -61,7 +61,8 @@ void TProfileViews::ProfileBoxPaint(QPainter& painter) {
     if (const TSectorList* current = Window.Profile.Sectors.Current) {
         TQtCanvas canvas(painter);
         DrawSectorView(Window.Profile.Laws, canvas, ClientRect(*Window.ProfileBox), *current,
-                       Window.ProfileView, ToT(Window.SectorScroll), Window.SectorZoom);
+                       Window.ProfileView, ToT(Window.SectorScroll), Window.SectorZoom,
+                       SectorCurves);
     }
     // Queued rather than painted inside this paint: Qt refuses nested repaints. Both
     // boxes still come out of the same pass over the window.
@@ -72,7 +73,7 @@ void TProfileViews::CompleteProfileBoxPaint(QPainter& painter) {
     TQtCanvas canvas(painter);
     DrawCompleteProfile(Window.Profile.Laws, canvas, ClientRect(*Window.CompleteProfileBox),
                         Window.Profile.Sectors, Window.ProfileView, ToT(Window.ProfileScroll),
-                        Window.ProfileZoom);
+                        Window.ProfileZoom, ProfileCurves);
 }
 
 void TProfileViews::ProfileBoxMouseDown(QMouseEvent& e) {

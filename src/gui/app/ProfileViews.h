@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <functional>
 
+#include "curves/SampledCurve.h"
+
 class QMouseEvent;
 class QPainter;
 class QWidget;
@@ -50,6 +52,10 @@ public:
     void SelectSectorAt(int x);
 
 private:
+    // Each box's sweeps of the sectors it drew last.
+    TCurveCache SectorCurves;
+    TCurveCache ProfileCurves;
+
     enum class TZoomKind { In, Out };
     void Zoom(long double& zoom, QPoint& scroll, QWidget& box, TZoomKind kind);
     void Pan(QPoint& scroll, const QPoint& origin, int dx, int dy, QWidget& box);
