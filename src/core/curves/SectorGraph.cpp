@@ -170,17 +170,19 @@ void DrawCurve(TCurveClass& law, TCanvas& c, const TRect& r, const TGraphArgs& a
         colours.resize(n);
         for (int i = 0; i < n; ++i) colours[i] = law.PlotColor(a.Colour, i * step);
     }
+    const auto oneColour = [&](std::int32_t first, std::int32_t last) {
+        return std::all_of(colours.begin() + first, colours.begin() + last + 1,
+                           [&](TColor c) { return c == colours[first]; });
+    };
     if (a.Cache) {
         curve = &a.Cache->Curve(law, target, a.Order, g);
         // A column kept as four vertices must lie within one colour.
-        for (const auto& [first, last] : curve->ReducedRuns)
-            if (!colours.empty() &&
-                std::find_if(colours.begin() + first, colours.begin() + last + 1,
-                             [&](TColor c) { return c != colours[first]; }) !=
-                    colours.begin() + last + 1) {
-                curve = nullptr;
-                break;
-            }
+        if (!colours.empty())
+            for (const auto& [first, last] : curve->ReducedRuns)
+                if (!oneColour(first, last)) {
+                    curve = nullptr;
+                    break;
+                }
     }
     if (!curve) {
         own = SampleCurve(law, target, a.Order, g, colours.empty() ? nullptr : &colours);
