@@ -47,6 +47,7 @@ package: build
 bench: build
 	$(BUILD)/tests/pravix_long_tests
 	$(BUILD)/bench/pravix_bench
+	if [ -x $(BUILD)/bench/pravix_window_bench ]; then QT_QPA_PLATFORM=offscreen $(BUILD)/bench/pravix_window_bench; fi
 
 # The whole suite once more with address and undefined-behaviour checks.
 sanitize: deps
