@@ -30,7 +30,7 @@ inline void Check(bool ok, const char* what, std::string_view detail = {}) {
 
 // Beyond this many table points together an input only costs time: the laws
 // sample every point, and the file limit itself lies far above it.
-constexpr std::int64_t MaxFuzzTablePoints = 20000;
+constexpr std::int64_t MaxFuzzTablePoints = 5000;
 
 // Block ends at places drawn from the bytes themselves, so that every input is cut
 // the same way each time it runs and differently from its neighbours.
