@@ -57,7 +57,7 @@ sanitize: deps
 
 # The fuzz targets, each run for FUZZ_SECONDS on a corpus kept in $(BUILD)-fuzz and
 # seeded from the examples, the test files and fuzz/seeds. Not part of `make test`.
-# An input that fails a check is written as crash-* into $(BUILD)-fuzz.
+# An input that fails a check is kept as $(BUILD)-fuzz/crash-*, and make fails.
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES = cmake make clang libclang-rt-dev
 FUZZ_TARGETS = ReadWrite SaveMerge
@@ -69,11 +69,11 @@ fuzz:
 	cmake --build $(BUILD)-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target pravix_fuzz_$(t))
 	mkdir -p $(BUILD)-fuzz/seeds
 	cp examples/*.BAS tests/fixtures/*.BAS fuzz/seeds/*.BAS $(BUILD)-fuzz/seeds/
-	set -e; cd $(BUILD)-fuzz; for t in $(FUZZ_TARGETS); do \
+	cd $(BUILD)-fuzz; status=0; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p corpus-$$t; \
 	  ./fuzz/pravix_fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -dict=$(CURDIR)/fuzz/pravix.dict corpus-$$t seeds; \
-	done
+	    -dict=$(CURDIR)/fuzz/pravix.dict corpus-$$t seeds || status=1; \
+	done; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
