@@ -4,36 +4,18 @@
 // every iteration and reports the ratio of their times ("ratio").
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <charconv>
 #include <string>
 
 #include "curves/SinCurve.h"
 #include "curves/TableWriter.h"
 #include "document/Profile.h"
+#include "RunAgainst.h"
 
 namespace {
 
 using namespace pravix;
-using TClock = std::chrono::steady_clock;
-
-template <class TWork, class TReference>
-void RunAgainst(benchmark::State& state, TWork work, TReference reference) {
-    double workSeconds = 0, referenceSeconds = 0;
-    bool workFirst = true;
-    for (auto _ : state) {
-        // Alternating the order keeps caches and clock drift from favouring one.
-        for (int k = 0; k < 2; ++k) {
-            const bool runWork = (k == 0) == workFirst;
-            const auto t0 = TClock::now();
-            if (runWork) work(); else reference();
-            const double seconds = std::chrono::duration<double>(TClock::now() - t0).count();
-            (runWork ? workSeconds : referenceSeconds) += seconds;
-        }
-        workFirst = !workFirst;
-    }
-    state.counters["ratio"] = workSeconds / referenceSeconds;
-}
+using pravix::bench::RunAgainst;
 
 // The floor of a sine table: the same long double values, rounded to four
 // decimals, written with std::to_chars into one buffer in TABLE lines of the

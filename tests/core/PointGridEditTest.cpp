@@ -212,6 +212,72 @@ TEST(AppendPointTest, DownCopiesLastPointUpToTheRowLimit) {
     EXPECT_EQ(grid.SegmentCount(), PointGridKeyboardRowLimit - 2);
 }
 
+// Where the cursor ends after a key in a grid of four points: points grid column and
+// row, the segment grid's row and which grid has the focus.
+struct TKeyCase {
+    const char* Name;
+    bool FromSegments;
+    int Column, Row, Segment;  // start
+    TGridKey Key;
+    int EndColumn, EndRow, EndSegment;
+    bool EndInSegments;
+};
+
+class GridKeyTest : public ::testing::TestWithParam<TKeyCase> {};
+
+TEST_P(GridKeyTest, EndsWhereTheTableSays) {
+    const TKeyCase& k = GetParam();
+    const TGridCursor from{k.Column, k.Row, k.Segment, k.FromSegments};
+    const TGridCursor end{k.EndColumn, k.EndRow, k.EndSegment, k.EndInSegments};
+    if (k.FromSegments) {
+        EXPECT_EQ(SegmentGridKey(from, k.Key, 4), end);
+    } else {
+        const TGridKeyMove move = PointsGridKey(from, k.Key, 4);
+        EXPECT_EQ(move.Cursor, end);
+        EXPECT_FALSE(move.AppendPoint);
+    }
+}
+
+using K = TGridKey;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GridKeyTest,
+    ::testing::Values(
+        TKeyCase{"RightOnFirstSpeedGoesToSecondX", false, 4, 1, 0, K::Right, 1, 2, 0, false},
+        TKeyCase{"RightOnLaterSpeedEntersSegments", false, 4, 3, 1, K::Right, 3, 3, 1, true},
+        TKeyCase{"RightInsideRow", false, 2, 2, 0, K::Right, 3, 2, 0, false},
+        TKeyCase{"LeftOnXEntersSegmentEndingThere", false, 1, 3, 1, K::Left, 1, 3, 1, true},
+        TKeyCase{"LeftOnFirstXStays", false, 1, 1, 0, K::Left, 1, 1, 0, false},
+        TKeyCase{"LeftInsideRow", false, 3, 2, 0, K::Left, 2, 2, 0, false},
+        TKeyCase{"UpFollowsWithSegment", false, 2, 4, 2, K::Up, 2, 3, 1, false},
+        TKeyCase{"UpOnFirstRowStays", false, 2, 1, 0, K::Up, 2, 1, 0, false},
+        TKeyCase{"DownFollowsWithSegment", false, 2, 2, 0, K::Down, 2, 3, 1, false},
+        TKeyCase{"EnterStays", false, 2, 2, 0, K::Enter, 2, 2, 0, false},
+        TKeyCase{"SegmentLeftGoesToSpeed", true, 1, 2, 1, K::Left, 4, 2, 1, false},
+        TKeyCase{"SegmentUp", true, 2, 3, 1, K::Up, 2, 2, 0, true},
+        TKeyCase{"SegmentRightGoesToNextX", true, 3, 3, 1, K::Right, 1, 4, 1, false},
+        TKeyCase{"SegmentRightOnLastStays", true, 3, 4, 2, K::Right, 3, 4, 2, true},
+        TKeyCase{"SegmentRightFromFirstRow", true, 3, 1, 0, K::Right, 3, 2, 0, true},
+        TKeyCase{"SegmentDown", true, 2, 2, 0, K::Down, 2, 3, 1, true},
+        TKeyCase{"SegmentDownOnLastStays", true, 2, 4, 2, K::Down, 2, 4, 2, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(GridKeyTest, DownOnTheLastPointAppendsOneUpToTheRowLimit) {
+    const TGridKeyMove grows = PointsGridKey({gcY, 2, 0, false}, TGridKey::Down, 2);
+    EXPECT_TRUE(grows.AppendPoint);
+    EXPECT_EQ(grows.Cursor, (TGridCursor{gcY, 3, 1, false}));
+
+    const int full = PointGridKeyboardRowLimit - 1;  // points, below the header row
+    const TGridKeyMove stays = PointsGridKey({gcY, full, 3, false}, TGridKey::Down, full);
+    EXPECT_FALSE(stays.AppendPoint);
+    EXPECT_EQ(stays.Cursor, (TGridCursor{gcY, full, 3, false}));
+
+    // A single point (read from a file) gets a second one; no segment to follow yet.
+    const TGridKeyMove single = PointsGridKey({gcX, 1, 0, false}, TGridKey::Down, 1);
+    EXPECT_TRUE(single.AppendPoint);
+    EXPECT_EQ(single.Cursor, (TGridCursor{gcX, 2, 0, false}));
+}
+
 TEST(SegmentLetterTest, SpaceCyclesAndOnlyLettersStay) {
     EXPECT_EQ(NextSegmentLetter("C"), "S");
     EXPECT_EQ(NextSegmentLetter("S"), "L");

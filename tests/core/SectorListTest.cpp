@@ -159,3 +159,52 @@ TEST(SectorCopyTest, CopyOwnsItsOwnPoints) {
     EXPECT_EQ(b.Points->Next->Previous, b.Points);
     EXPECT_EQ(b.LastPoint()->X, 10);
 }
+
+namespace {
+
+// The X of every point, checking each link both ways and the list's last node.
+std::vector<long double> CheckedXs(const TSector& s) {
+    std::vector<long double> xs;
+    const TPointNode* previous = nullptr;
+    for (const TPointNode* p = s.Points; p; previous = p, p = p->Next) {
+        EXPECT_EQ(p->Previous, previous);
+        xs.push_back(p->X);
+    }
+    EXPECT_EQ(s.LastPoint(), previous);
+    return xs;
+}
+
+TSector WithPoints(std::initializer_list<long double> xs) {
+    TSector s;
+    for (long double x : xs) s.AppendPoint(TPointNode{0, x, 0, 0, false, 0, nullptr, nullptr});
+    return s;
+}
+
+}  // namespace
+
+TEST(SectorCopyTest, PointListsKeepTheirLinksThroughCopiesMovesAndCuts) {
+    TSector a = WithPoints({1, 2, 3});
+    TSector longer = WithPoints({7, 8, 9, 10});
+    longer = a;  // over a longer list
+    a.AppendPoint(TPointNode{0, 4, 0, 0, false, 0, nullptr, nullptr});
+    EXPECT_EQ(CheckedXs(longer), (std::vector<long double>{1, 2, 3}));
+    EXPECT_EQ(CheckedXs(a), (std::vector<long double>{1, 2, 3, 4}));
+
+    const TSector& same = a;
+    a = same;
+    EXPECT_EQ(CheckedXs(a), (std::vector<long double>{1, 2, 3, 4}));
+
+    TSector moved = std::move(a);
+    EXPECT_EQ(a.Points, nullptr);
+    EXPECT_EQ(a.LastPoint(), nullptr);
+    a.AppendPoint(TPointNode{0, 5, 0, 0, false, 0, nullptr, nullptr});
+    EXPECT_EQ(CheckedXs(a), (std::vector<long double>{5}));
+
+    moved.Points.CutAfter(moved.Points->Next);
+    moved.AppendPoint(TPointNode{0, 6, 0, 0, false, 0, nullptr, nullptr});
+    EXPECT_EQ(CheckedXs(moved), (std::vector<long double>{1, 2, 6}));
+    moved.Points.CutAfter(nullptr);
+    EXPECT_EQ(CheckedXs(moved), (std::vector<long double>{}));
+    moved.AppendPoint(TPointNode{0, 7, 0, 0, false, 0, nullptr, nullptr});
+    EXPECT_EQ(CheckedXs(moved), (std::vector<long double>{7}));
+}

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "piecewise/PiecewiseCurve.h"
+#include "piecewise/PointGridEdit.h"
 #include "support/RecordingPrompts.h"
 
 namespace pravix {
@@ -399,59 +400,45 @@ TEST_F(PiecewisePageTest, RightClickOnARowLabelOpensTheMenuForItsRow) {
     ExpectShown();
 }
 
-// Where the cursor ends after a key: grid column and row of the points grid, the
-// segment grid's row and which grid has the focus.
-struct TKeyCase {
-    const char* Name;
-    bool FromSegments;
-    int Column, Row, Segment;  // start
-    int Key;
-    int EndColumn, EndRow, EndSegment;
-    bool EndInSegments;
-};
-
-class PiecewiseKeyTest : public PiecewisePageTest,
-                         public ::testing::WithParamInterface<TKeyCase> {};
-
-TEST_P(PiecewiseKeyTest, EndsWhereTheTableSays) {
-    const TKeyCase& k = GetParam();
-    ShowPoints({{0, 0}, {10, 1}, {20, 2}, {30, 3}}, {1, 2, 0});
-    Page->MoveTo(k.Column, k.Row);
-    Page->SetSegmentRow(k.Segment);
-    QWidget* start = k.FromSegments ? static_cast<QWidget*>(Page->StringGrid2) : Page->StringGrid1;
-    start->setFocus();
-    QApplication::processEvents();
-    ASSERT_TRUE(start->hasFocus());
-    Key(start, k.Key);
-    EXPECT_EQ(Page->Col(), k.EndColumn);
-    EXPECT_EQ(Page->Row(), k.EndRow);
-    EXPECT_EQ(Page->SegmentRow(), k.EndSegment);
-    EXPECT_EQ(Page->StringGrid2->hasFocus(), k.EndInSegments);
-    EXPECT_EQ(Grid.CurrentRow, k.EndRow);
-    EXPECT_EQ(Grid.PointCount(), 4);
+// The arrows and Enter move the grids' cursors and the focus by the rules of
+// PointsGridKey and SegmentGridKey, from every cell of either grid.
+TEST_F(PiecewisePageTest, KeysFollowTheCursorRules) {
+    const std::pair<int, TGridKey> keys[] = {{Qt::Key_Left, TGridKey::Left},
+                                             {Qt::Key_Right, TGridKey::Right},
+                                             {Qt::Key_Up, TGridKey::Up},
+                                             {Qt::Key_Down, TGridKey::Down},
+                                             {Qt::Key_Return, TGridKey::Enter}};
+    for (bool inSegments : {false, true}) {
+        for (int row = 1; row <= 4; ++row) {
+            for (int column = gcX; column <= gcSpeed; ++column) {
+                for (const auto& [qtKey, key] : keys) {
+                    if (inSegments && key == TGridKey::Enter) continue;
+                    ShowPoints({{0, 0}, {10, 1}, {20, 2}, {30, 3}}, {1, 2, 0});
+                    Page->MoveTo(column, row);
+                    const int segment = std::max(row - 2, 0);
+                    Page->SetSegmentRow(segment);
+                    QWidget* start = inSegments ? Page->StringGrid2 : Page->StringGrid1;
+                    start->setFocus();
+                    QApplication::processEvents();
+                    ASSERT_TRUE(start->hasFocus());
+                    const TGridCursor from{column, row, segment, inSegments};
+                    const TGridCursor expected =
+                        inSegments ? SegmentGridKey(from, key, 4) : PointsGridKey(from, key, 4).Cursor;
+                    SCOPED_TRACE(::testing::Message() << "from column " << column << ", row " << row
+                                                      << (inSegments ? " in segments" : "")
+                                                      << ", key " << qtKey);
+                    Key(start, qtKey);
+                    EXPECT_EQ(Page->Col(), expected.Column);
+                    EXPECT_EQ(Page->Row(), expected.Row);
+                    EXPECT_EQ(Page->SegmentRow(), expected.Segment);
+                    EXPECT_EQ(Page->StringGrid2->hasFocus(), expected.InSegments);
+                    EXPECT_EQ(Grid.CurrentRow, expected.Row);
+                    EXPECT_EQ(Grid.PointCount(), row == 4 && key == TGridKey::Down && !inSegments ? 5 : 4);
+                }
+            }
+        }
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PiecewiseKeyTest,
-    ::testing::Values(
-        TKeyCase{"RightOnFirstSpeedGoesToSecondX", false, 4, 1, 0, Qt::Key_Right, 1, 2, 0, false},
-        TKeyCase{"RightOnLaterSpeedEntersSegments", false, 4, 3, 1, Qt::Key_Right, 3, 3, 1, true},
-        TKeyCase{"RightInsideRow", false, 2, 2, 0, Qt::Key_Right, 3, 2, 0, false},
-        TKeyCase{"LeftOnXEntersSegmentEndingThere", false, 1, 3, 1, Qt::Key_Left, 1, 3, 1, true},
-        TKeyCase{"LeftOnFirstXStays", false, 1, 1, 0, Qt::Key_Left, 1, 1, 0, false},
-        TKeyCase{"LeftInsideRow", false, 3, 2, 0, Qt::Key_Left, 2, 2, 0, false},
-        TKeyCase{"UpFollowsWithSegment", false, 2, 4, 2, Qt::Key_Up, 2, 3, 1, false},
-        TKeyCase{"UpOnFirstRowStays", false, 2, 1, 0, Qt::Key_Up, 2, 1, 0, false},
-        TKeyCase{"DownFollowsWithSegment", false, 2, 2, 0, Qt::Key_Down, 2, 3, 1, false},
-        TKeyCase{"EnterStays", false, 2, 2, 0, Qt::Key_Return, 2, 2, 0, false},
-        TKeyCase{"SegmentLeftGoesToSpeed", true, 1, 2, 1, Qt::Key_Left, 4, 2, 1, false},
-        TKeyCase{"SegmentUp", true, 2, 3, 1, Qt::Key_Up, 2, 2, 0, true},
-        TKeyCase{"SegmentRightGoesToNextX", true, 3, 3, 1, Qt::Key_Right, 1, 4, 1, false},
-        TKeyCase{"SegmentRightOnLastStays", true, 3, 4, 2, Qt::Key_Right, 3, 4, 2, true},
-        TKeyCase{"SegmentRightFromFirstRow", true, 3, 1, 0, Qt::Key_Right, 3, 2, 0, true},
-        TKeyCase{"SegmentDown", true, 2, 2, 0, Qt::Key_Down, 2, 3, 1, true},
-        TKeyCase{"SegmentDownOnLastStays", true, 2, 4, 2, Qt::Key_Down, 2, 4, 2, true}),
-    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PiecewisePageTest, OnePointFromAFileSurvivesEveryKeyAndCommand) {
     ShowPoints({{5, 5}}, {});

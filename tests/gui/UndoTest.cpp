@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -22,6 +23,8 @@
 
 #include "app/CAM.h"
 #include "app/ProgramListing.h"
+#include "app/PaintBox.h"
+#include "curves/CompleteProfile.h"
 #include "editors/PiecewiseCurvePage.h"
 #include "support/RecordingPrompts.h"
 
@@ -291,6 +294,21 @@ INSTANTIATE_TEST_SUITE_P(
                     [](UndoTest& t) { t.Piecewise().btnLeadInSpeed->click(); }},
         TActionCase{"Table points", 2,
                     [](UndoTest& t) { t.TypeAndLeave(t.Piecewise().edtTablePoints, "41"); }},
+        // Many moves, each applied, and one step.
+        TActionCase{"Move point", 2,
+                    [](UndoTest& t) {
+                        t.Cam->tbProfile->setCurrentIndex(0);
+                        QWidget* box = t.Cam->ProfileBox;
+                        const TPoint centre =
+                            SectorViewMarkers(t.Cam->Profile.Laws, {0, 0, box->width(), box->height()},
+                                              *t.Sectors().Current, t.Cam->ProfileView, {0, 0}, 1.0L)
+                                .at(1)
+                                .Centre;
+                        const QPoint from(centre.X, centre.Y);
+                        QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, from);
+                        for (int dy : {-10, -20, -30}) QTest::mouseMove(box, from + QPoint(0, dy));
+                        QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, -30));
+                    }},
         // A forced speed: Apply writes the computed Y back into the grid.
         TActionCase{"Apply", 2, [](UndoTest& t) { t.Cam->btnApply->click(); },
                     [](UndoTest& t) { t.TypeIntoCell(gcForce, 2, "5"); }}),

@@ -71,15 +71,22 @@ protected:
 
 }  // namespace
 
-// Pixels within a joint mark of any of the centres are not compared.
-bool NearAMark(const std::vector<TPoint>& centres, int x, int y) {
-    for (const TPoint& c : centres)
-        if (std::abs(x - c.X) <= JointMarkRadius && std::abs(y - c.Y) <= JointMarkRadius) return true;
+// A square drawn over the picture: a joint mark or a point marker.
+struct TMarkSquare {
+    TPoint Centre;
+    int Radius;
+};
+
+// Pixels within a joint mark or a point marker are not compared.
+bool NearAMark(const std::vector<TMarkSquare>& squares, int x, int y) {
+    for (const TMarkSquare& s : squares)
+        if (std::abs(x - s.Centre.X) <= s.Radius && std::abs(y - s.Centre.Y) <= s.Radius) return true;
     return false;
 }
 
 // The three orders the laws plot come out pixel for pixel as they did; the complete
-// profile differs only in its marks at the joints that jump in the plotted order.
+// profile differs only in its marks at the joints that jump in the plotted order,
+// a piecewise sector's view only in the markers of its points.
 TEST_F(ViewPicturesTest, ExistingOrdersPaintAsBefore) {
     const bool write = qEnvironmentVariableIsSet("PRAVIX_WRITE_VIEW_PICTURES");
     if (write) QDir().mkpath(PictureFolder);
@@ -96,18 +103,24 @@ TEST_F(ViewPicturesTest, ExistingOrdersPaintAsBefore) {
             ASSERT_FALSE(before.isNull()) << name.toStdString();
             ASSERT_EQ(now.size(), before.size()) << name.toStdString();
             std::vector<TPoint> marks;
+            std::vector<TMarkSquare> squares;
             if (c.Sector == 0) {
                 const TProfilePlan plan =
                     PlanCompleteProfile(window->Profile.Laws, {0, 0, 649, 125},
                                         window->Profile.Sectors, order, {}, 1);
                 marks = JointMarkCentres(window->Profile.Laws, plan, window->Report());
+                for (const TPoint& m : marks) squares.push_back({m, JointMarkRadius});
+            } else {
+                for (const TPointMarker& m : SectorViewMarkers(window->Profile.Laws, {0, 0, 345, 293},
+                                                               *window->Profile.Sectors.Current, order, {}, 1))
+                    squares.push_back({m.Centre, m.HalfSize()});
             }
             int differing = 0;
             for (int y = 0; y < now.height(); ++y)
                 for (int x = 0; x < now.width(); ++x)
-                    if (now.pixel(x, y) != before.pixel(x, y) && !NearAMark(marks, x, y)) ++differing;
+                    if (now.pixel(x, y) != before.pixel(x, y) && !NearAMark(squares, x, y)) ++differing;
             EXPECT_EQ(differing, 0) << name.toStdString();
-            if (marks.empty()) {
+            if (squares.empty()) {
                 EXPECT_EQ(now, before) << name.toStdString();
             }
             for (const TPoint& m : marks)

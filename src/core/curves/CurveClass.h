@@ -32,11 +32,24 @@ struct TSectorRange {
     long double Span = 0;
 };
 
-// A range built from samples taken one after the other, as AnalyseRange takes
-// them: the first of equal extremes counts, and once finished the minimum is never
-// above 0.
-void IncludeInRange(TSectorRange& range, bool first, long double x, long double y);
-void FinishRange(TSectorRange& range, long double span);
+// The running part of AnalyseRange, for sweeps that do more with their samples.
+class TRangeSweep {
+public:
+    // Sample `index` at position x with value y (non-finite values count as 0).
+    void Add(int index, long double x, long double y);
+    TSectorRange Finish(long double span);
+
+private:
+    TSectorRange R;
+};
+
+// The positions AnalyseRange samples: Count positions i x Step. Fewer than two
+// table points give the single position 0.
+struct TSampling {
+    int Count;
+    long double Step;
+};
+TSampling SamplingOf(const TSector& sector);
 
 constexpr int KeyTableSize = 20;
 
@@ -45,6 +58,9 @@ constexpr int KeyTableSize = 20;
 struct TExactDerivatives {
     long double D[4] = {0, 0, 0, 0};
 };
+
+struct TGraphScale;
+struct TPointMarker;
 
 class TCurveClass {
 public:
@@ -82,6 +98,10 @@ public:
     void WriteCamMove(const TSector& sector, TListing& listing);
     void WriteCamboxMove(const TSector& sector, TListing& listing);
     virtual TColor PlotColor(TColor colour, long double x);
+    // Markers of the points the user shapes the curve by, for the sector view drawn
+    // with `scale` at that order; the base has none.
+    virtual std::vector<TPointMarker> PointMarkers(const TSector& sector, const TGraphScale& scale,
+                                                   int order);
     virtual void WriteHeader(const TSector& sector, TListing& listing, int number);
     void WriteTrailer(const TSector& sector, TListing& listing, int number);
     // Called on a sector's class just before the sector is listed; the piecewise

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "curves/CurveClass.h"
 #include "platform/Canvas.h"
 
 namespace pravix {
+
+class TCurveCache;
+struct TCurveGeometry;
 
 constexpr TColor GraphAxisColour = 0xFF0000;   // blue
 constexpr TColor GraphGuideColour = 0x808080;  // grey
@@ -31,6 +35,8 @@ struct TGraphArgs {
     // The values at the target's table points, drawn in place of the law's own for
     // an order the laws do not evaluate (the jerk); null: the law's Evaluate.
     const TVector* Samples = nullptr;
+    // Sweeps kept from earlier paints; without one the law is swept for this call.
+    TCurveCache* Cache = nullptr;
 };
 
 // The scales of a zoomed rectangle, shared by the curve and the texts.
@@ -49,6 +55,27 @@ TSectorRange RangeOfSamples(const TVector& samples, long double span);
 
 TRect ZoomRect(const TRect& rect, long double zoom);
 TGraphScale GraphScale(const TRect& zoomed, const TGraphArgs& args);
+// The horizontal part of the scale DrawCurve finds for these arguments.
+TCurveGeometry CurveGeometryOf(const TGraphArgs& args);
+
+// A point of the curve drawn as a square: small and open, or, for the selected
+// point, larger and filled.
+struct TPointMarker {
+    TPoint Centre;
+    bool Selected = false;
+    long double Value = 0;  // the plotted value at the point
+    int HalfSize() const { return Selected ? SelectedMarkerHalfSize : PointMarkerHalfSize; }
+    static constexpr int PointMarkerHalfSize = 3;
+    static constexpr int SelectedMarkerHalfSize = 5;
+};
+constexpr TColor PointMarkerColour = 0xFFFF00;  // cyan
+// A marker takes the pointer this many pixels beyond its square too.
+constexpr int PointMarkerSlack = 2;
+
+void DrawPointMarkers(TCanvas& canvas, const std::vector<TPointMarker>& markers);
+// The index of the marker whose square (with the slack) holds p, the nearest
+// centre winning; -1 for none.
+int MarkerAt(const std::vector<TPointMarker>& markers, TPoint p);
 
 // Fills the zoomed rectangle and, once the law has shown a sector, draws it.
 void DrawGraph(TCurveClass& law, TCanvas& canvas, const TGraphArgs& args, const TSector& target);

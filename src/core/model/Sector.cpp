@@ -1,65 +1,52 @@
 #include "model/Sector.h"
 
+#include <utility>
+
 namespace pravix {
 
-TSector::TSector(const TSector& other) { *this = other; }
+// Delegating, so that the destructor frees what was copied when a node cannot be.
+TPointList::TPointList(const TPointList& other) : TPointList() {
+    for (const TPointNode* p = other.First_; p; p = p->Next) Append(*p);
+}
 
-TSector& TSector::operator=(const TSector& other) {
-    if (this == &other) return *this;
-    ClearPoints();
-    ProfileClass = other.ProfileClass;
-    MoveType = other.MoveType;
-    TableLength = other.TableLength;
-    LinkAxis = other.LinkAxis;
-    MoveAxis = other.MoveAxis;
-    OutputType = other.OutputType;
-    LinkOptions = other.LinkOptions;
-    LinkRepeat = other.LinkRepeat;
-    LinkDistance = other.LinkDistance;
-    LinkSpeed = other.LinkSpeed;
-    StartPosition = other.StartPosition;
-    MoveDistance = other.MoveDistance;
-    ExcitationDistance = other.ExcitationDistance;
-    LeadInPercent = other.LeadInPercent;
-    LeadOutPercent = other.LeadOutPercent;
-    IdleInPercent = other.IdleInPercent;
-    IdleOutPercent = other.IdleOutPercent;
-    LeadInSpeedSet = other.LeadInSpeedSet;
-    LeadInAccelSet = other.LeadInAccelSet;
-    LeadOutSpeedSet = other.LeadOutSpeedSet;
-    LeadOutAccelSet = other.LeadOutAccelSet;
-    LeadInSpeed = other.LeadInSpeed;
-    LeadInAccel = other.LeadInAccel;
-    LeadOutSpeed = other.LeadOutSpeed;
-    LeadOutAccel = other.LeadOutAccel;
-    for (const TPointNode* p = other.Points; p; p = p->Next) AppendPoint(*p);
-    for (int k = 0; k < 3; ++k) Samples[k] = other.Samples[k];
-    UnappliedGrid = other.UnappliedGrid;
+TPointList::TPointList(TPointList&& other) noexcept
+    : First_(std::exchange(other.First_, nullptr)), Last_(std::exchange(other.Last_, nullptr)) {}
+
+TPointList& TPointList::operator=(TPointList other) noexcept {
+    std::swap(First_, other.First_);
+    std::swap(Last_, other.Last_);
     return *this;
 }
 
-TSector::~TSector() { ClearPoints(); }
-
-TPointNode* TSector::AppendPoint(const TPointNode& data) {
+TPointNode* TPointList::Append(const TPointNode& data) {
     auto* node = new TPointNode(data);
     node->Next = nullptr;
-    node->Previous = LastPoint();
-    if (node->Previous)
-        node->Previous->Next = node;
+    node->Previous = Last_;
+    if (Last_)
+        Last_->Next = node;
     else
-        Points = node;
+        First_ = node;
+    Last_ = node;
     return node;
 }
 
-void TSector::ClearPoints() {
-    TPointNode* p = Points;
+void TPointList::CutAfter(TPointNode* last) {
+    TPointNode* p = last ? last->Next : First_;
     while (p) {
         TPointNode* next = p->Next;
         delete p;
         p = next;
     }
-    Points = nullptr;
+    if (last)
+        last->Next = nullptr;
+    else
+        First_ = nullptr;
+    Last_ = last;
 }
+
+TPointNode* TSector::AppendPoint(const TPointNode& data) { return Points.Append(data); }
+
+void TSector::ClearPoints() { Points.Clear(); }
 
 int TSector::PointCount() const {
     int n = 0;
@@ -67,11 +54,7 @@ int TSector::PointCount() const {
     return n;
 }
 
-TPointNode* TSector::LastPoint() const {
-    TPointNode* p = Points;
-    while (p && p->Next) p = p->Next;
-    return p;
-}
+TPointNode* TSector::LastPoint() const { return Points.Last(); }
 
 void SetSectorDefaults(TSector& sector) {
     sector = TSector();

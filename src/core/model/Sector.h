@@ -29,6 +29,32 @@ struct TPointNode {
     TPointNode* Previous = nullptr;
 };
 
+// A sector's points: a doubly linked list of TPointNode that owns its nodes. It
+// reads as the pointer to the first node (null when empty). It keeps its last node
+// too, so that a file of many points is read and copied in time linear in them.
+class TPointList {
+public:
+    TPointList() = default;
+    TPointList(const TPointList& other);
+    TPointList(TPointList&& other) noexcept;
+    TPointList& operator=(TPointList other) noexcept;
+    ~TPointList() { Clear(); }
+
+    operator TPointNode*() const { return First_; }
+    TPointNode* operator->() const { return First_; }
+    TPointNode* Last() const { return Last_; }
+
+    // A copy of the point's data, linked after the last node.
+    TPointNode* Append(const TPointNode& data);
+    // Frees the nodes after `last`, a node of this list; all of them when null.
+    void CutAfter(TPointNode* last);
+    void Clear() { CutAfter(nullptr); }
+
+private:
+    TPointNode* First_ = nullptr;
+    TPointNode* Last_ = nullptr;
+};
+
 // Curve class numbers as stored in TSector::ProfileClass.
 enum TProfileClassIndex : std::int32_t {
     pcSin = 0,
@@ -72,17 +98,12 @@ struct TSector {
     long double LeadInAccel = 0;
     long double LeadOutSpeed = 0;
     long double LeadOutAccel = 0;
-    TPointNode* Points = nullptr;  // owned
-    TVector Samples[3];            // position, speed, acceleration at the table points
+    TPointList Points;
+    TVector Samples[3];  // position, speed, acceleration at the table points
     // Points typed into the piecewise editor for this sector and not yet applied,
     // kept here while the editor shows another sector; the next Update of the
     // sector solves them. Never saved: a file holds what was applied.
     std::shared_ptr<const TPointGrid> UnappliedGrid;
-
-    TSector() = default;
-    TSector(const TSector& other);
-    TSector& operator=(const TSector& other);
-    ~TSector();
 
     // Appends a copy of the point's data at the end of the point list and returns it.
     TPointNode* AppendPoint(const TPointNode& data);

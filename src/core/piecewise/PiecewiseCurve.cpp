@@ -6,6 +6,7 @@
 #include "curves/SectorFault.h"
 #include "curves/TableWriter.h"
 #include "fileformat/HeaderFormat.h"
+#include "piecewise/PointDrag.h"
 
 namespace pravix {
 
@@ -24,14 +25,6 @@ long double RoundToThousandths(long double v) {
     // to display precision, and v * 1000 might not be finite.
     if (!(std::fabs(v) < 1e15L)) return FiniteOrZero(v);
     return std::nearbyint(v * 1000.0L) / 1000.0L;
-}
-
-void FreeChain(TPointNode* p) {
-    while (p) {
-        TPointNode* next = p->Next;
-        delete p;
-        p = next;
-    }
 }
 
 }  // namespace
@@ -152,14 +145,7 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
     TPointNode* node = sector.Points;
     TPointNode* last = nullptr;
     for (int r = 1; r <= n; ++r) {
-        if (node == nullptr) {
-            node = new TPointNode;
-            node->Previous = last;
-            if (last)
-                last->Next = node;
-            else
-                sector.Points = node;
-        }
+        if (node == nullptr) node = sector.AppendPoint(TPointNode{});
         node->Index = r - 1;
         node->X = ParseCell(grid.Cell(gcX, r));
         node->Y = ParseCell(grid.Cell(gcY, r));
@@ -169,13 +155,7 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
         last = node;
         node = node->Next;
     }
-    if (last) {
-        FreeChain(last->Next);
-        last->Next = nullptr;
-    } else {
-        FreeChain(sector.Points);
-        sector.Points = nullptr;
-    }
+    sector.Points.CutAfter(last);
 
     // 2. Sizes; existing values stay.
     PointAccels.resize(n + 1, 0.0L);
@@ -240,6 +220,17 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
     PointAccels[n] = LeadOutAccelSet_ ? ParseCell(grid.LeadOutAccelText) : 0.0L;
 
     // 5. Samples at the table points from the first to the last point.
+    struct TRunsOfThisUpdate {
+        TPiecewiseCurve& Law;
+        explicit TRunsOfThisUpdate(TPiecewiseCurve& law) : Law(law) {
+            Law.SolvedRuns_.clear();
+            Law.RememberRuns_ = true;
+        }
+        ~TRunsOfThisUpdate() {
+            Law.SolvedRuns_.clear();
+            Law.RememberRuns_ = false;
+        }
+    } runs(*this);
     SolvedStart = -1;
     for (int i = 0; i < tableLength; ++i) {
         long double p = 0, v = 0, a = 0;
@@ -301,6 +292,15 @@ void TPiecewiseCurve::SetRow(int s, int terms, const TVector& c, int base) {
         row[k + 1] = base + k < static_cast<int>(c.size()) ? FiniteOrZero(c[base + k]) : 0.0L;
 }
 
+const TPiecewiseCurve::TSolvedRun* TPiecewiseCurve::SolvedRun(int start, int end) const {
+    auto it = SolvedRuns_.find(start);
+    return it != SolvedRuns_.end() && it->second.End == end ? &it->second : nullptr;
+}
+
+void TPiecewiseCurve::RememberRun(int start, int end, int terms) {
+    if (RememberRuns_) SolvedRuns_[start] = TSolvedRun{end, terms, Coefficients};
+}
+
 void TPiecewiseCurve::EvaluateAt(long double x, long double& position, long double& speed,
                                  long double& accel) {
     position = speed = accel = 0;
@@ -360,12 +360,17 @@ void TPiecewiseCurve::ContinuousSegment(int s, long double x, long double& posit
                                         long double& speed, long double& accel) {
     if (SolvedStart != s) {
         SolvedStart = s;
-        const long double dx = Work_[s + 1].X - Work_[s].X;
-        const long double w0 = PointSpeeds[s];
-        const long double w1 = PointSpeeds[s + 1];
-        const long double a0 = s > 0 && Kind(s - 1) == kindLinear ? PointAccels[s] : 0.0L;
-        const long double a1 = Kind(s + 1) == kindLinear ? PointAccels[s + 2] : 0.0L;
-        Coefficients = SolveContinuousSystem(dx, PointPositions[s], Work_[s + 1].Y, w0, w1, a0, a1);
+        if (const TSolvedRun* solved = SolvedRun(s, s + 1)) {
+            Coefficients = solved->Coefficients;
+        } else {
+            const long double dx = Work_[s + 1].X - Work_[s].X;
+            const long double w0 = PointSpeeds[s];
+            const long double w1 = PointSpeeds[s + 1];
+            const long double a0 = s > 0 && Kind(s - 1) == kindLinear ? PointAccels[s] : 0.0L;
+            const long double a1 = Kind(s + 1) == kindLinear ? PointAccels[s + 2] : 0.0L;
+            Coefficients = SolveContinuousSystem(dx, PointPositions[s], Work_[s + 1].Y, w0, w1, a0, a1);
+            RememberRun(s, s + 1, 8);
+        }
     }
     const long double t = x - Work_[s].X;
     position = PolyDerivative(8, 0, t, Coefficients, 0);
@@ -393,23 +398,32 @@ void TPiecewiseCurve::SplineRun(int s, long double x, long double& position, lon
         SolvedStart = c;
         RunStart_ = c;
         RunEnd_ = d;
-        std::vector<TBoundaryCondition> conditions;
-        if (c > 0 || LeadInSpeedSet_) conditions.push_back({1, false, PointSpeeds[c]});
-        if (c > 0 || LeadInAccelSet_) conditions.push_back({2, false, PointAccels[c]});
-        const bool atLast = d == n - 1;
-        if (!atLast || LeadOutSpeedSet_)
-            conditions.push_back({1, true, atLast ? PointSpeeds[n] : PointSpeeds[d]});
-        if (!atLast || LeadOutAccelSet_)
-            conditions.push_back(
-                {2, true, atLast ? PointAccels[n] : (Kind(d) == kindLinear ? PointAccels[d + 1] : PointAccels[d])});
-        conditions.push_back({3, false, 0});
-        conditions.push_back({3, true, 0});
-        RunTerms_ = static_cast<int>(conditions.size()) + 2;
-        std::vector<long double> h(a), y(a + 1);
-        for (int l = 0; l < a; ++l) h[l] = Work_[c + l + 1].X - Work_[c + l].X;
-        y[0] = PointPositions[c];
-        for (int l = 1; l <= a; ++l) y[l] = Work_[c + l].Y;
-        Coefficients = SolveSplineSystem(h, y, conditions);
+        if (const TSolvedRun* solved = SolvedRun(c, d)) {
+            RunTerms_ = solved->Terms;
+            Coefficients = solved->Coefficients;
+        } else {
+            std::vector<TBoundaryCondition> conditions;
+            if (c > 0 || LeadInSpeedSet_) conditions.push_back({1, false, PointSpeeds[c]});
+            if (c > 0 || LeadInAccelSet_) conditions.push_back({2, false, PointAccels[c]});
+            const bool atLast = d == n - 1;
+            if (!atLast || LeadOutSpeedSet_)
+                conditions.push_back({1, true, atLast ? PointSpeeds[n] : PointSpeeds[d]});
+            if (!atLast || LeadOutAccelSet_) {
+                const long double value = atLast                   ? PointAccels[n]
+                                          : Kind(d) == kindLinear ? PointAccels[d + 1]
+                                                                  : PointAccels[d];
+                conditions.push_back({2, true, value});
+            }
+            conditions.push_back({3, false, 0});
+            conditions.push_back({3, true, 0});
+            RunTerms_ = static_cast<int>(conditions.size()) + 2;
+            std::vector<long double> h(a), y(a + 1);
+            for (int l = 0; l < a; ++l) h[l] = Work_[c + l + 1].X - Work_[c + l].X;
+            y[0] = PointPositions[c];
+            for (int l = 1; l <= a; ++l) y[l] = Work_[c + l].Y;
+            Coefficients = SolveSplineSystem(h, y, conditions);
+            RememberRun(c, d, RunTerms_);
+        }
         for (int l = 0; l < a; ++l) SetRow(c + l, RunTerms_, Coefficients, RunTerms_ * l);
     }
     int i = CountNotAbove(c, c + a, x) - c;
@@ -540,6 +554,12 @@ void TPiecewiseCurve::SelectAt(int boxWidth, int x, int) {
     int row = (i - 1 > 0 ? i - 1 : 0) + 2;
     if (row > n) row = n;
     Grid.CurrentRow = row;
+}
+
+std::vector<TPointMarker> TPiecewiseCurve::PointMarkers(const TSector& sector,
+                                                        const TGraphScale& scale, int order) {
+    if (!IsGridSource(sector)) return {};
+    return GridMarkers(Grid, sector, scale, order);
 }
 
 }  // namespace pravix

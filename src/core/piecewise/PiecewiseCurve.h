@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "curves/CurveClass.h"
@@ -84,6 +85,9 @@ public:
     // Red for the segment that ends at Grid's current point, yellow for the one
     // that starts there.
     TColor PlotColor(TColor colour, long double x) override;
+    // The points of Grid, while it is the sector's source.
+    std::vector<TPointMarker> PointMarkers(const TSector& sector, const TGraphScale& scale,
+                                           int order) override;
 
     // Position, speed and acceleration of the curve being solved at x. Between
     // two resets of SolvedStart, x must not decrease.
@@ -130,6 +134,23 @@ private:
     bool LeadInSpeedSet_ = false, LeadInAccelSet_ = false;
     bool LeadOutSpeedSet_ = false, LeadOutAccelSet_ = false;
     int RunStart_ = -1, RunEnd_ = -1, RunTerms_ = 0;
+
+    // The solutions of the Continuous segments and Spline runs met so far in the
+    // Update in progress, by first segment: its write-back pass meets again what its
+    // sampling pass solved, from the same points. Empty outside Update, so that
+    // EvaluateAt on its own still solves what it meets.
+    struct TSolvedRun {
+        int End = 0;    // one past the last segment
+        int Terms = 0;
+        TVector Coefficients;
+    };
+    std::unordered_map<int, TSolvedRun> SolvedRuns_;
+    bool RememberRuns_ = false;
+    // The run from segment `start` to `end` (one past its last) solved earlier in
+    // this Update, or null.
+    const TSolvedRun* SolvedRun(int start, int end) const;
+    // Keeps Coefficients as the solution of that run, during an Update.
+    void RememberRun(int start, int end, int terms);
 
     TSolved FromGrid_;  // the last applied state of the sector on screen
     TSolved FromOwn_;   // the last sector solved from its own points

@@ -163,8 +163,12 @@ bool DeletePointRow(TPointGrid& grid, int row) {
     return true;
 }
 
+bool CanAppendPointFromLast(int pointCount) {
+    return pointCount >= 1 && pointCount + 1 < PointGridKeyboardRowLimit;
+}
+
 bool AppendPointFromLast(TPointGrid& grid) {
-    if (grid.RowCount() >= PointGridKeyboardRowLimit || grid.PointCount() < 1) return false;
+    if (!CanAppendPointFromLast(grid.PointCount())) return false;
     const TPointGridRow last = grid.Rows.back();
     AppendPointWithSegment(grid);
     TPointGridRow& added = grid.Rows.back();
@@ -172,6 +176,100 @@ bool AppendPointFromLast(TPointGrid& grid) {
     added[gcY] = last[gcY];
     added[gcForce] = last[gcForce];
     return true;
+}
+
+int SegmentRowOf(int row) { return row > 1 ? row - 2 : 0; }
+
+namespace {
+
+// The points grid's cursor moves only onto an existing point; moving it takes the
+// segment grid's row along, except while the segment grid handles the key.
+void MovePoints(TGridCursor& at, int column, int row, int pointCount, bool segmentFollows) {
+    if (row < 1 || row > pointCount) return;
+    at.Column = column;
+    at.Row = row;
+    if (segmentFollows) at.Segment = SegmentRowOf(row);
+}
+
+// The segment grid's row is set only to a segment that exists.
+void MoveSegment(TGridCursor& at, int s, int pointCount) {
+    if (s >= 0 && s < pointCount - 1) at.Segment = s;
+}
+
+}  // namespace
+
+TGridKeyMove PointsGridKey(const TGridCursor& from, TGridKey key, int pointCount) {
+    TGridKeyMove move{from};
+    TGridCursor& at = move.Cursor;
+    const int c = from.Column;
+    const int r = from.Row;
+    switch (key) {
+        case TGridKey::Left:
+            if (c == gcX && r > 1) {
+                MoveSegment(at, r - 2, pointCount);
+                at.InSegments = true;
+            } else if (c > gcX) {
+                MovePoints(at, c - 1, r, pointCount, true);
+            }
+            break;
+        case TGridKey::Up:
+            MoveSegment(at, r > 2 ? r - 3 : 0, pointCount);
+            MovePoints(at, c, r - 1, pointCount, true);
+            break;
+        case TGridKey::Right:
+            if (c == gcSpeed) {
+                if (r == 1) {
+                    MovePoints(at, gcX, 2, pointCount, true);
+                } else {
+                    // The segment that starts here, beside the Speed cell.
+                    MovePoints(at, gcForce, r, pointCount, true);
+                    at.InSegments = true;
+                }
+            } else if (c < gcSpeed) {
+                MovePoints(at, c + 1, r, pointCount, true);
+            }
+            break;
+        case TGridKey::Down:
+            move.AppendPoint = r == pointCount && CanAppendPointFromLast(pointCount);
+            if (move.AppendPoint) ++pointCount;
+            MoveSegment(at, r - 1, pointCount);
+            MovePoints(at, c, r + 1, pointCount, true);
+            break;
+        case TGridKey::Enter: break;
+    }
+    return move;
+}
+
+TGridCursor SegmentGridKey(const TGridCursor& from, TGridKey key, int pointCount) {
+    TGridCursor at = from;
+    const int s = from.Segment;
+    const int last = pointCount - 2;
+    switch (key) {
+        case TGridKey::Left:
+            MovePoints(at, gcSpeed, s + 1, pointCount, false);
+            at.InSegments = false;
+            break;
+        case TGridKey::Up:
+            MovePoints(at, at.Column, s + 1, pointCount, false);
+            if (s > 0) MoveSegment(at, s - 1, pointCount);
+            break;
+        case TGridKey::Right:
+            if (from.Row == 1) {
+                MovePoints(at, at.Column, 2, pointCount, false);
+            } else if (s < last) {
+                MovePoints(at, gcX, s + 3, pointCount, false);
+                at.InSegments = false;
+            }
+            break;
+        case TGridKey::Down:
+            if (s < last) {
+                MovePoints(at, at.Column, s + 3, pointCount, false);
+                MoveSegment(at, s + 1, pointCount);
+            }
+            break;
+        case TGridKey::Enter: break;
+    }
+    return at;
 }
 
 bool IsSegmentCellText(const std::string& text) {

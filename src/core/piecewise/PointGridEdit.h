@@ -52,6 +52,38 @@ bool DeletePointRow(TPointGrid& grid, int row);
 // PointGridKeyboardRowLimit rows. Returns whether a row was added.
 bool AppendPointFromLast(TPointGrid& grid);
 
+// The Down key appends a point (AppendPointFromLast) on the last of this many points.
+bool CanAppendPointFromLast(int pointCount);
+
+// Where the keyboard is in the two grids: the points grid's cell (column gcX..gcSpeed,
+// row 1..points), the segment grid's row and which of the two has the focus.
+struct TGridCursor {
+    int Column = gcX;
+    int Row = 1;
+    int Segment = 0;
+    bool InSegments = false;
+    bool operator==(const TGridCursor&) const = default;
+};
+
+enum class TGridKey { Left, Right, Up, Down, Enter };
+
+// The segment grid's row that follows a move of the points grid to `row`: the
+// segment ending at that point (the first one for the first point).
+int SegmentRowOf(int row);
+
+// An arrow or Enter in the points grid, the grid's own step of the cursor included.
+// `pointCount` counts the points after the key, so Down on the last point that
+// appended one (AppendPoint) moves onto it.
+struct TGridKeyMove {
+    TGridCursor Cursor;
+    bool AppendPoint = false;  // the caller appends with AppendPointFromLast first
+};
+TGridKeyMove PointsGridKey(const TGridCursor& at, TGridKey key, int pointCount);
+
+// An arrow in the segment grid. The points grid's cursor follows without moving the
+// segment grid's row along with it.
+TGridCursor SegmentGridKey(const TGridCursor& at, TGridKey key, int pointCount);
+
 // A letter the segment cell keeps as typed: empty, "C", "L" or "S".
 bool IsSegmentCellText(const std::string& text);
 // The letter a space turns `startText` into: "C" -> "S" -> "L" -> "C", anything

@@ -8,6 +8,7 @@
 
 #include "app/CAM.h"
 #include "app/PaintBox.h"
+#include "app/PointDragger.h"
 #include "editors/CurvePage.h"
 #include "analysis/ProfilePictures.h"
 #include "curves/CompleteProfile.h"
@@ -32,6 +33,7 @@ int ClassOf(const TSector& s) {
 }  // namespace
 
 TProfileViews::TProfileViews(TCAM& window) : QObject(&window), Window(window) {
+    Points = new TPointDragger(window);
     CursorPos = [] { return QCursor::pos(); };
     SetCursorPos = [](const QPoint& p) { QCursor::setPos(p); };
 
@@ -59,32 +61,33 @@ void TProfileViews::FinishEditing() {
 }
 
 void TProfileViews::ProfileBoxPaint(QPainter& painter) {
-    PaintSector(painter, Window.ProfileBox->size());
+    PaintSector(painter, Window.ProfileBox->size(), &SectorCurves);
     // Queued rather than painted inside this paint: Qt refuses nested repaints. Both
     // boxes still come out of the same pass over the window.
     Window.CompleteProfileBox->update();
 }
 
 void TProfileViews::CompleteProfileBoxPaint(QPainter& painter) {
-    PaintProfile(painter, Window.CompleteProfileBox->size());
+    PaintProfile(painter, Window.CompleteProfileBox->size(), &ProfileCurves);
 }
 
-void TProfileViews::PaintSector(QPainter& painter, QSize size) {
+void TProfileViews::PaintSector(QPainter& painter, QSize size, TCurveCache* cache) {
     const TSectorList* current = Window.Profile.Sectors.Current;
     if (!current) return;
     TQtCanvas canvas(painter);
     DrawSectorPicture(Window.Profile.Laws, canvas, {0, 0, size.width(), size.height()}, *current,
-                      Window.ProfileView, ToT(Window.SectorScroll), Window.SectorZoom);
+                      Window.ProfileView, ToT(Window.SectorScroll), Window.SectorZoom, cache);
 }
 
-void TProfileViews::PaintProfile(QPainter& painter, QSize size) {
+void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cache) {
     TQtCanvas canvas(painter);
     DrawProfilePicture(Window.Profile.Laws, canvas, {0, 0, size.width(), size.height()},
                        Window.Profile.Sectors, Window.ProfileView, ToT(Window.ProfileScroll),
-                       Window.ProfileZoom, &Window.Report());
+                       Window.ProfileZoom, &Window.Report(), cache);
 }
 
 void TProfileViews::ProfileBoxMouseDown(QMouseEvent& e) {
+    if (Points->Dragging()) return;  // another button while a point is dragged
     const QPoint p = e.position().toPoint();
     QWidget& box = *Window.ProfileBox;
     if (IsCtrl(e) && e.button() == Qt::LeftButton) {
@@ -99,6 +102,7 @@ void TProfileViews::ProfileBoxMouseDown(QMouseEvent& e) {
         Window.SectorPanStart = p;
         Window.SectorPanOrigin = Window.SectorScroll;
     } else if (const TSectorList* current = Window.Profile.Sectors.Current) {
+        if (e.button() == Qt::LeftButton) Points->Press(p);
         // Through the page when it shows this sector, so that its grids follow.
         TCurveClass& law = Window.Profile.Laws.Of(*current);
         TCurvePage* page = Window.VisiblePage();
@@ -111,12 +115,16 @@ void TProfileViews::ProfileBoxMouseDown(QMouseEvent& e) {
 }
 
 void TProfileViews::ProfileBoxMouseMove(QMouseEvent& e) {
+    if (Points->Move(e)) return;
     if (!Window.SectorPanning) return;
     const QPoint p = e.position().toPoint();
     PanSector(Window.SectorPanStart.x() - p.x(), Window.SectorPanStart.y() - p.y());
 }
 
-void TProfileViews::ProfileBoxMouseUp(QMouseEvent&) { Window.SectorPanning = false; }
+void TProfileViews::ProfileBoxMouseUp(QMouseEvent&) {
+    Points->Release();
+    Window.SectorPanning = false;
+}
 
 void TProfileViews::CompleteProfileBoxMouseDown(QMouseEvent& e) {
     const QPoint p = e.position().toPoint();

@@ -4,7 +4,7 @@ namespace pravix {
 
 namespace {
 
-using C = TEditCheck;
+using C = TSectorCheck;
 
 const TMoveField Distance{"edtDistance", "Distance", &TSector::MoveDistance, C::NotZero};
 const TMoveField LeadIn{"edtLeadIn", "Lead in phase is [%]:", &TSector::LeadInPercent, C::LeadIn};

@@ -1,0 +1,60 @@
+// The points of a piecewise sector moved with the mouse on the sector view: a hand
+// and a tooltip over a marker, and the drag that writes the point's cells as typing
+// would and applies after every step while the button is held. Escape gives the
+// drag up. One drag is one edit of the point's cells (TPointDrag).
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <vector>
+
+#include "curves/SectorGraph.h"
+#include "piecewise/PointDrag.h"
+
+class QMouseEvent;
+
+namespace pravix {
+
+class TCAM;
+class TPiecewiseCurvePage;
+struct TSectorList;
+
+class TPointDragger : public QObject {
+    Q_OBJECT
+public:
+    explicit TPointDragger(TCAM& window);
+
+    // A plain left press at p: remembers the marker under it. The press keeps its
+    // meaning as a click; a drag starts only once the pointer has moved far enough.
+    void Press(const QPoint& p);
+    // True when the move belongs to a point's drag.
+    bool Move(QMouseEvent& e);
+    // Ends a drag under way, keeping it.
+    void Release();
+    // Puts the point back as it was before the drag, and applies that.
+    void Cancel();
+    bool Dragging() const { return Drag.Active(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The page when it shows the current sector, which is piecewise.
+    TPiecewiseCurvePage* Page() const;
+    // The sector view's box and shift, as it is drawn.
+    TRect Client() const;
+    TPoint Scroll() const;
+    std::vector<TPointMarker> Markers() const;
+    void Begin(const QPoint& p);
+    void Hover(const QPoint& p);
+    void Write(const std::vector<TCellText>& cells);
+    void Finish();
+
+    TCAM& Window;
+    TPointDrag Drag;
+    const TSectorList* DragSector = nullptr;  // the sector whose point is dragged
+    int PressedMarker = -1;
+    QPoint PressPos;
+};
+
+}  // namespace pravix
