@@ -31,18 +31,14 @@
 namespace pravix {
 namespace {
 
-void Press(int key, const QString& text = {}) {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
+// To whichever widget has the focus by then: the grid opens its edit at the first key.
+void Press(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
     QApplication::processEvents();
 }
 
-void TypeDigits(const QString& text) {
-    for (QChar ch : text) Press(Qt::Key_0 + (ch.unicode() - '0'), ch);
+void TypeDigits(const QString& digits) {
+    for (QChar ch : digits) Press(static_cast<Qt::Key>(Qt::Key_0 + (ch.unicode() - '0')));
 }
 
 // Ctrl or Ctrl+Shift with a letter, through the shortcut machinery as a keyboard would.
