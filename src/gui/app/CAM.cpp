@@ -175,8 +175,7 @@ void TCAM::CreateActions() {
     ExportPicture1 = make("Export picture...");
     Exit1 = make("Exit");
     UndoStack = new QUndoStack(this);
-    Undo1 = make("Undo");
-    Undo1->setShortcut(QKeySequence("Ctrl+Z"));
+    Undo1 = make("Undo", QKeySequence("Ctrl+Z"));
     Redo1 = make("Redo");
     Redo1->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
     Undo1->setEnabled(false);
