@@ -75,7 +75,7 @@ TGraphArgs SectorViewArgs(const TCurveSet& laws, const TRect& client, const TSec
     a.Range = samples ? RangeOfSamples(*samples, law.XSpan(current)) : law.AnalyseRange(current, order);
     a.Samples = samples;
     a.ValueOffset = 0;
-    a.Margin = 40;
+    a.Margin = SectorViewMargin;
     a.Order = order;
     a.Labels = true;
     return a;

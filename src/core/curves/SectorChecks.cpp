@@ -51,7 +51,7 @@ std::string RefusedTableLength(std::int32_t tableLength) {
 }
 
 std::string LinkAxisClash(const TSector& s) {
-    return s.MoveType == 2 && s.MoveAxis == s.LinkAxis ? "Link axis must be different to move axis"
+    return s.MoveType == mtCambox && s.MoveAxis == s.LinkAxis ? "Link axis must be different to move axis"
                                                        : std::string();
 }
 

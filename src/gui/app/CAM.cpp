@@ -28,6 +28,7 @@
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
 #include "app/ViewExport.h"
+#include "curves/CompleteProfile.h"
 #include "curves/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
 #include "document/ViewNavigation.h"
@@ -351,7 +352,7 @@ void TCAM::CreateLayout() {
     tbProfile->addTab("Jerk");
     tbProfile->setExpanding(false);
     ProfileBox = new TPaintBox("ProfileBox", tbProfileFrame);
-    ProfileBox->setMinimumSize(345, 293);
+    ProfileBox->setMinimumSize(SectorViewStartSize.Width, SectorViewStartSize.Height);
     tabLayout->addWidget(tbProfile);
     tabLayout->addWidget(ProfileBox, 1);
     connect(tbProfile, &QTabBar::currentChanged, this, [this](int index) {

@@ -25,7 +25,7 @@ void AddPicturePoints(TSector& sector) {
         node.Index = index++;
         node.X = p.X;
         node.Y = p.Y;
-        node.SegmentKind = 1;  // Continuous
+        node.SegmentKind = skContinuous;
         sector.AppendPoint(node);
     }
 }
