@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "curves/SectorFault.h"
 #include "piecewise/PiecewiseCurve.h"
 
 namespace pravix {
 
 namespace {
-
-long double Finite(long double v) { return std::isfinite(v) ? v : 0.0L; }
 
 // 1, f, f², f³; false when a power leaves the number range or vanishes.
 bool Powers(long double f, long double (&p)[4]) {

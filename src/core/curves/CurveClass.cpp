@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "curves/FormatGeneral.h"
+#include "curves/SectorFault.h"
 #include "curves/SectorGraph.h"
 #include "fileformat/HeaderFormat.h"
 
@@ -133,8 +134,7 @@ TSampling SamplingOf(const TSector& sector) {
 }
 
 long double FiniteSample(TCurveClass& law, const TSector& sector, int order, long double x) {
-    const long double y = law.Evaluate(sector, order, x);
-    return std::isfinite(y) ? y : 0;
+    return Finite(law.Evaluate(sector, order, x));
 }
 
 }  // namespace

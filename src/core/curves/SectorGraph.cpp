@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "curves/FormatGeneral.h"
+#include "curves/SectorFault.h"
 
 namespace pravix {
 
@@ -25,7 +26,7 @@ TSectorRange RangeOfSamples(const TVector& samples, long double span) {
     const long double step = n > 1 ? 1.0L / static_cast<long double>(n - 1) : 0;
     for (std::size_t i = 0; i < n; ++i)
         IncludeInRange(r, i == 0, static_cast<long double>(i) * step,
-                       std::isfinite(samples[i]) ? samples[i] : 0.0L);
+                       Finite(samples[i]));
     FinishRange(r, span);
     return r;
 }

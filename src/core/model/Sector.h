@@ -76,6 +76,13 @@ enum TProfileClassIndex : std::int32_t {
 };
 constexpr int ProfileClassCount = 7;
 
+// The class a stored class number stands for. A number out of range (a file
+// written with a class this program does not know) is read as the sine law by
+// every law lookup and page switch alike.
+constexpr int ClassIndexOf(std::int32_t profileClass) {
+    return profileClass >= 0 && profileClass < ProfileClassCount ? profileClass : pcSin;
+}
+
 // Move types as stored in TSector::MoveType: which move command follows the table.
 enum TMoveType : std::int32_t {
     mtNone = 0,      // no move command: the table only, its axis in table points

@@ -424,8 +424,7 @@ void TCAM::CreateStatusBar() {
 int TCAM::CurrentClass() const {
     const TSectorList* current = Profile.Sectors.Current;
     if (!current) return pcSin;
-    const int c = current->ProfileClass;
-    return (c >= 0 && c < ProfileClassCount) ? c : pcSin;  // as the laws read it
+    return ClassIndexOf(current->ProfileClass);
 }
 
 TCurvePage* TCAM::VisiblePage() const {
@@ -433,7 +432,7 @@ TCurvePage* TCAM::VisiblePage() const {
 }
 
 void TCAM::SwitchEditor(int oldClass, int newClass) {
-    if (newClass < 0 || newClass >= ProfileClassCount) newClass = pcSin;
+    newClass = ClassIndexOf(newClass);
     Pages[newClass]->show();
     if (oldClass >= 0 && oldClass < ProfileClassCount && oldClass != newClass)
         Pages[oldClass]->hide();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "curves/CurveClasses.h"
+#include "curves/SectorFault.h"
 #include "model/Sector.h"
 
 namespace pravix {
@@ -46,8 +47,7 @@ std::vector<long double> SampleLaw(int classIndex, int order) {
         const int n = std::max(2, static_cast<int>(sector.TableLength));
         values.reserve(n);
         for (int i = 0; i < n; ++i) {
-            const long double v = law.Evaluate(sector, order, static_cast<long double>(i) / (n - 1));
-            values.push_back(std::isfinite(v) ? v : 0);
+            values.push_back(Finite(law.Evaluate(sector, order, static_cast<long double>(i) / (n - 1))));
         }
     } catch (const std::exception&) {
         values.assign(2, 0);
