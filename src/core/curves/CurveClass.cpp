@@ -65,7 +65,8 @@ void TCurveClass::WriteCamboxMove(const TSector& s, TListing& listing) {
     listing.Add("m_axis = " + FormatInteger(s.MoveAxis));
     listing.Add("l_axis = " + FormatInteger(s.LinkAxis));
     listing.Add("l_dist = " + Short(s.LinkDistance));
-    std::string comment = s.LinkOptions == loRegistrationStart ? "' options = reg_start" : "' options = no reg_start";
+    std::string comment =
+        s.LinkOptions == loRegistrationStart ? "' options = reg_start" : "' options = no reg_start";
     comment += s.LinkOptions == loPositionStart ? " + pos_start" : " + no pos_start";
     comment += s.LinkRepeat ? " + repeat" : " + no repeat";
     listing.Add(comment);

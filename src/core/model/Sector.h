@@ -88,7 +88,7 @@ enum TMoveType : std::int32_t {
     mtNone = 0,      // no move command: the table only, its axis in table points
     mtCam = 1,       // CAM: the table runs once against time over the link distance
     mtCambox = 2,    // CAMBOX: the table follows the position of the link axis
-    mtMovePoly = 3,  // MOVEPOLY: one polynomial move per segment (piecewise sectors read from a file)
+    mtMovePoly = 3,  // MOVEPOLY: a polynomial move per segment (piecewise, only from a file)
 };
 
 // Output types as stored in TSector::OutputType: how the table is written.

@@ -548,7 +548,8 @@ void TPiecewiseCurve::SelectAt(int boxWidth, int x, int) {
     if (n < 1) return;
     // A view too narrow for a plot area selects as a press at its left edge.
     const int plotWidth = boxWidth - 2 * SectorViewMargin;
-    const long double f = plotWidth > 0 ? static_cast<long double>(x - SectorViewMargin) / plotWidth : 0.0L;
+    const long double f =
+        plotWidth > 0 ? static_cast<long double>(x - SectorViewMargin) / plotWidth : 0.0L;
     const long double first = ParseCell(Grid.Cell(gcX, 1));
     const long double last = ParseCell(Grid.Cell(gcX, n));
     const long double target = first + f * (last - first);

@@ -47,7 +47,8 @@ std::vector<long double> SampleLaw(int classIndex, int order) {
         const int n = std::max(2, static_cast<int>(sector.TableLength));
         values.reserve(n);
         for (int i = 0; i < n; ++i) {
-            values.push_back(Finite(law.Evaluate(sector, order, static_cast<long double>(i) / (n - 1))));
+            const long double v = law.Evaluate(sector, order, static_cast<long double>(i) / (n - 1));
+            values.push_back(Finite(v));
         }
     } catch (const std::exception&) {
         values.assign(2, 0);

@@ -235,16 +235,17 @@ void TMoveTabs::ShowSector() {
     // A move type the page offers no button for (MOVEPOLY on a closed-form page,
     // kept from a piecewise sector whose class was changed) selects none: what was
     // selected for the sector shown before would claim a move the sector does not have.
-    SelectRadio({btnNoMove, btnCam, btnCambox, btnMovePoly}, s->MoveType == mtNone       ? btnNoMove
-                                                             : s->MoveType == mtCam      ? btnCam
-                                                             : s->MoveType == mtCambox   ? btnCambox
-                                                             : s->MoveType == mtMovePoly ? btnMovePoly
-                                                                                : nullptr);
+    SelectRadio({btnNoMove, btnCam, btnCambox, btnMovePoly},
+                s->MoveType == mtNone       ? btnNoMove
+                : s->MoveType == mtCam      ? btnCam
+                : s->MoveType == mtCambox   ? btnCambox
+                : s->MoveType == mtMovePoly ? btnMovePoly
+                                            : nullptr);
     SetMoveState(s->MoveType);
     if (btnFixed)
         SelectRadio({btnFixed, btnFormula}, s->OutputType == otPoints     ? btnFixed
                                             : s->OutputType == otFormulae ? btnFormula
-                                                                 : nullptr);
+                                                                          : nullptr);
     ShowStartOptions(*s);
     btnRepeat->setChecked(s->LinkRepeat);
 
@@ -260,9 +261,10 @@ void TMoveTabs::ShowSector() {
 void TMoveTabs::ShowStartOptions(const TSector& s) {
     const bool on = s.LinkOptions != loNone;
     btnStartOptions->setChecked(on);
-    SelectRadio({btnRegistration, btnPosition}, s.LinkOptions == loRegistrationStart ? btnRegistration
-                                                : s.LinkOptions == loPositionStart     ? btnPosition
-                                                                     : nullptr);
+    SelectRadio({btnRegistration, btnPosition},
+                s.LinkOptions == loRegistrationStart ? btnRegistration
+                : s.LinkOptions == loPositionStart   ? btnPosition
+                                                     : nullptr);
     btnRegistration->setEnabled(on);
     btnPosition->setEnabled(on);
     edtStartPosition->setEnabled(s.LinkOptions == loPositionStart);
