@@ -11,7 +11,7 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # A CI build treats every compiler warning as an error.
 CMAKE_OPTIONS = $(if $(CI),-DPRAVIX_WERROR=ON)
 
-.PHONY: deps configure build test run install package bench sanitize clean
+.PHONY: deps configure build test run install package bench sanitize fuzz clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -47,6 +47,7 @@ package: build
 bench: build
 	$(BUILD)/tests/pravix_long_tests
 	$(BUILD)/bench/pravix_bench
+	if [ -x $(BUILD)/bench/pravix_window_bench ]; then QT_QPA_PLATFORM=offscreen $(BUILD)/bench/pravix_window_bench; fi
 
 # The whole suite once more with address and undefined-behaviour checks.
 sanitize: deps
@@ -55,5 +56,25 @@ sanitize: deps
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS) -E smoke
 
+# The fuzz targets, each run for FUZZ_SECONDS on a corpus kept in $(BUILD)-fuzz and
+# seeded from the examples, the test files and fuzz/seeds. Not part of `make test`.
+# An input that fails a check is kept as $(BUILD)-fuzz/crash-*, and make fails.
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES = cmake make clang libclang-rt-dev
+FUZZ_TARGETS = ReadWrite SaveMerge
+fuzz:
+	$(MAKE) deps PACKAGES="$(FUZZ_PACKAGES)"
+	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DPRAVIX_FUZZ=ON -DPRAVIX_BUILD_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+	cmake --build $(BUILD)-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target pravix_fuzz_$(t))
+	mkdir -p $(BUILD)-fuzz/seeds
+	cp examples/*.BAS tests/fixtures/*.BAS fuzz/seeds/*.BAS $(BUILD)-fuzz/seeds/
+	cd $(BUILD)-fuzz; status=0; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p corpus-$$t; \
+	  ./fuzz/pravix_fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -dict=$(CURDIR)/fuzz/pravix.dict corpus-$$t seeds || status=1; \
+	done; exit $$status
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

@@ -2,6 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "curves/SampledCurve.h"
 
 #include "curves/SectorGraph.h"
 #include "support/RecordingCanvas.h"
@@ -49,6 +54,38 @@ TEST(RndTest, RoundsHalfToEvenAndStaysInRange) {
                  {-1e30L, std::numeric_limits<std::int32_t>::min()},
                  {std::numeric_limits<long double>::quiet_NaN(), 0}};
     for (const auto& c : cases) EXPECT_EQ(Rnd(c.V), c.R) << static_cast<double>(c.V);
+}
+
+// Around every half and at the ends of the range, as nearbyint rounds in the
+// default mode; then random values of every magnitude a pixel can have.
+TEST(RndTest, AgreesWithNearbyintOnBoundariesAndRandomValues) {
+    // The rounding as it was: clamped, then nearbyint.
+    const auto reference = [](long double v) {
+        constexpr long double lo = std::numeric_limits<std::int32_t>::min();
+        constexpr long double hi = std::numeric_limits<std::int32_t>::max();
+        if (std::isnan(v)) return 0;
+        if (v <= lo) return std::numeric_limits<std::int32_t>::min();
+        if (v >= hi) return std::numeric_limits<std::int32_t>::max();
+        return static_cast<std::int32_t>(std::nearbyint(v));
+    };
+    std::vector<long double> values;
+    for (long double base : {0.5L, 1.5L, 2.5L, 1e6L + 0.5L, 2147483646.5L, 4194304.5L}) {
+        for (long double v : {base, -base}) {
+            values.push_back(v);
+            values.push_back(std::nextafter(v, 0.0L));
+            values.push_back(std::nextafter(v, v * 2));
+        }
+    }
+    for (long double v : {0.0L, -0.0L, 2147483646.0L, -2147483647.0L, -2147483647.5L,
+                          std::nextafter(2147483647.0L, 0.0L), 1e-4000L, -1e-4000L})
+        values.push_back(v);
+    std::mt19937_64 random(12);
+    std::uniform_real_distribution<double> exponent(-20, 31);
+    for (int i = 0; i < 200000; ++i) {
+        const long double magnitude = std::pow(2.0L, static_cast<long double>(exponent(random)));
+        values.push_back((random() & 1 ? 1 : -1) * magnitude * (1 + (random() >> 11) * 0x1p-53L));
+    }
+    for (long double v : values) ASSERT_EQ(Rnd(v), reference(v)) << static_cast<double>(v);
 }
 
 TEST_F(SectorGraphTest, RiseFrom0To100InTheSectorViewBox) {
@@ -269,6 +306,79 @@ TEST_F(SectorGraphTest, TablesShorterThanTwoDrawTheirSingleValue) {
         // Range 0..20: the single value sits at the top margin, over position 0.
         EXPECT_EQ(curve[0], (TLineRecord{40, 253, 40, 40, clWhite}));
     }
+}
+
+// A law that has more samples than the plot area has columns: the columns keep
+// what the polyline covers, and a second paint takes the kept sweep.
+TEST_F(SectorGraphTest, CrowdedColumnsKeepTheirRunAndRepaintsSweepNothing) {
+    law.Values = [](int, long double x) { return 50 * std::sin(40 * x) + 100 * x; };
+    sector.TableLength = 5001;
+    args.Labels = false;
+    TCurveCache cache;
+    args.Cache = &cache;
+    const TCurveGeometry g = CurveGeometryOf(args);
+    args.Range = cache.Range(law, sector, 0, g);
+    EXPECT_EQ(law.Evaluations, 5002) << "each sample once, and the end value";
+    const auto range = law.AnalyseRange(sector, 0);
+    EXPECT_EQ(args.Range.Maximum, range.Maximum);
+    EXPECT_EQ(args.Range.MinimumAt, range.MinimumAt);
+    EXPECT_EQ(args.Range.LastValue, range.LastValue);
+    Draw(false);
+    EXPECT_EQ(law.Evaluations, 0) << "drawn from the sweep of the range";
+    const auto curve = Curve();
+    EXPECT_LE(curve.size(), 4u * 266);
+    // Every column of the full polyline is reached, at its first sample's height.
+    const TGraphScale s = GraphScale(args.Rect, args);
+    std::map<int, std::pair<int, int>> full;  // column -> lowest, highest row
+    const long double step = 1.0L / 5000;
+    for (int i = 0; i < 5001; ++i) {
+        const int x = Rnd(s.Px(i * step));
+        const int y = Rnd(s.BaseY - s.K * law.Values(0, i * step));
+        auto [it, fresh] = full.try_emplace(x, y, y);
+        it->second = {std::min(it->second.first, y), std::max(it->second.second, y)};
+    }
+    std::map<int, std::pair<int, int>> drawn;
+    for (const auto& l : curve) {
+        if (l.X1 != l.X2) continue;
+        auto [it, fresh] = drawn.try_emplace(l.X1, std::min(l.Y1, l.Y2), std::max(l.Y1, l.Y2));
+        it->second = {std::min({it->second.first, l.Y1, l.Y2}),
+                      std::max({it->second.second, l.Y1, l.Y2})};
+    }
+    for (const auto& [x, rows] : full) EXPECT_EQ(drawn[x], rows) << x;
+
+    canvas = TRecordingCanvas();
+    cache.EndPaint();
+    Draw(false);
+    EXPECT_EQ(law.Evaluations, 0);
+    EXPECT_EQ(Curve(), curve);
+    // Another sector (a changed one) is swept again; what no paint used is forgotten.
+    cache.EndPaint();
+    sector.TableLength = 5000;
+    args.Range = cache.Range(law, sector, 0, g);
+    EXPECT_EQ(law.Evaluations, 5001);
+}
+
+// A colouring law is asked anew each paint; a column whose samples change colour
+// keeps every sample rather than taking one colour for all.
+TEST_F(SectorGraphTest, KeptSweepsTakeTheColoursOfThisPaint) {
+    Rise(100);
+    sector.TableLength = 3001;
+    args.Labels = false;
+    law.Sector = &sector;
+    TColor split = clRed;
+    law.Colours = [&](TColor c, long double x) { return x > 0.3L ? split : c; };
+    TCurveCache cache;
+    args.Cache = &cache;
+    args.Range = cache.Range(law, sector, 0, CurveGeometryOf(args));
+    Draw(false);
+    const auto red = canvas.LinesIn(clRed).size();
+    EXPECT_GT(red, 0u);
+    EXPECT_GT(canvas.LinesIn(clWhite).size(), 0u);
+    split = clYellow;
+    canvas = TRecordingCanvas();
+    Draw(false);
+    EXPECT_EQ(canvas.LinesIn(clRed).size(), 0u);
+    EXPECT_EQ(canvas.LinesIn(clYellow).size(), red);
 }
 
 }  // namespace

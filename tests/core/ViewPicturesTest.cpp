@@ -2,6 +2,8 @@
 // one profile of all seven classes and compared call by call with the recordings
 // kept next to it. Drawing code that changes for speed or structure, or that adds
 // to the piecewise sector's own view, must leave these pictures exactly as they are.
+// (The recording was made again once crowded slices came to be drawn a pixel column
+// at a time; SectorPictureTest holds that drawing to the full polyline's rows.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,6 +105,22 @@ std::string ReadFile(const fs::path& path) {
     return s.str();
 }
 
+// A pen set to the colour it already has draws nothing differently: such calls are
+// left out of both sides, so drawing code may set its pen once per run of a colour.
+std::string WithoutRepeatedPens(const std::string& record) {
+    std::istringstream in(record);
+    std::string out, line, pen;
+    while (std::getline(in, line)) {
+        if (line.rfind("==", 0) == 0) pen.clear();  // a new picture, a new canvas
+        if (line.rfind("pen ", 0) == 0) {
+            if (line == pen) continue;
+            pen = line;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(ViewPicturesTest, ClosedFormViewsAndCompleteProfileAreAsRecorded) {
@@ -111,14 +129,14 @@ TEST(ViewPicturesTest, ClosedFormViewsAndCompleteProfileAreAsRecorded) {
     profile.CompleteList = true;
     ASSERT_EQ(profile.Open((Folder / "seven-classes.BAS").string()), TOpenResult::Loaded);
     ASSERT_EQ(profile.Sectors.SectorCount, ProfileClassCount);
-    const std::string recorded = Record(profile);
+    const std::string recorded = WithoutRepeatedPens(Record(profile));
 
     const fs::path expected = Folder / "seven-classes.views.txt";
     if (std::getenv("PRAVIX_WRITE_PICTURES")) {
         std::ofstream(expected, std::ios::binary) << recorded;
         GTEST_SKIP() << "written " << expected;
     }
-    const std::string wanted = ReadFile(expected);
+    const std::string wanted = WithoutRepeatedPens(ReadFile(expected));
     ASSERT_FALSE(wanted.empty()) << expected;
     if (recorded == wanted) return;
     // Name the first picture and call that differ.

@@ -20,6 +20,8 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -650,6 +652,37 @@ TEST_F(CAMTest, SaveAsMarksWhatItWroteAsSaved) {
     ASSERT_TRUE(cam.SaveAsClick());
     EXPECT_FALSE(cam.IsModified());
     Sectors().Current->MoveDistance = 34;
+    EXPECT_TRUE(cam.IsModified());
+}
+
+// The check compares what would be saved, not how the values were reached.
+TEST_F(CAMTest, ChangedMeansTheSavedSectionWouldDiffer) {
+    TCAM& cam = Start();
+    MakeSectors(3);
+    SaveAnswer = Path("print.BAS");
+    ASSERT_TRUE(cam.SaveAsClick());
+    TSector& s = *Sectors().Current;
+    const long double distance = s.MoveDistance;
+    // The same value again, and a value changed and changed back.
+    s.MoveDistance = distance;
+    EXPECT_FALSE(cam.IsModified());
+    s.TableLength = 77;
+    EXPECT_TRUE(cam.IsModified());
+    s.TableLength = 101;
+    EXPECT_FALSE(cam.IsModified());
+    // Below every digit the section shows: other inputs, the same text.
+    s.MoveDistance = std::nextafter(distance, 1000.0L);
+    EXPECT_FALSE(cam.IsModified());
+    EXPECT_FALSE(cam.IsModified()) << "asked twice";
+    s.MoveDistance = distance + 1;
+    EXPECT_TRUE(cam.IsModified());
+    s.MoveDistance = distance;
+    cam.Profile.InitialTableValue = 2000;
+    EXPECT_TRUE(cam.IsModified());
+    cam.Profile.InitialTableValue = 1000;
+    EXPECT_FALSE(cam.IsModified());
+    // Another class for a sector makes another section.
+    Sectors().First->ProfileClass = pcSinSpeed;
     EXPECT_TRUE(cam.IsModified());
 }
 

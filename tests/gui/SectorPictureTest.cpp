@@ -79,3 +79,66 @@ TEST(SectorPictureTest, ColoursRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Per column, the first and last row holding the curve's colour; -1 for none.
+std::vector<std::pair<int, int>> CurveRows(const QImage& image, const QColor& colour) {
+    std::vector<std::pair<int, int>> rows(image.width(), {-1, -1});
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) == colour) {
+                if (rows[x].first < 0) rows[x].first = y;
+                rows[x].second = y;
+            }
+    return rows;
+}
+
+// A slice far narrower than its samples, drawn per column, against the polyline
+// through every sample: each column covers the same rows, give or take a pixel.
+TEST(SectorPictureTest, CrowdedSliceCoversTheRowsOfTheFullPolyline) {
+    pravix::testing::TScriptedLaw law;
+    law.Values = [](int, long double x) {
+        return 80 * std::sin(37 * x) * std::cos(5 * x) + 60 * x + (x > 0.7L ? 30 : 0);
+    };
+    TSector sector;
+    sector.TableLength = 20001;
+    TGraphArgs args;
+    args.Rect = {0, 0, 300, 200};
+    args.Range = law.AnalyseRange(sector, 0);
+    const QColor white(255, 255, 255);
+    for (long double zoom : {1.0L, 1.3L}) {
+        args.Zoom = zoom;
+        QImage drawn(400, 260, QImage::Format_RGB32), full(400, 260, QImage::Format_RGB32);
+        drawn.fill(Qt::black);
+        full.fill(Qt::black);
+        {
+            QPainter painter(&drawn);
+            TQtCanvas canvas(painter);
+            DrawGraph(law, canvas, args, sector);
+        }
+        {
+            QPainter painter(&full);
+            TQtCanvas canvas(painter);
+            const TGraphScale s = GraphScale(ZoomRect(args.Rect, zoom), args);
+            canvas.SetPenColor(clWhite);
+            canvas.MoveTo(s.X0, s.BaseY);
+            const long double step = 1.0L / (sector.TableLength - 1);
+            for (int i = 0; i < sector.TableLength; ++i)
+                canvas.LineTo(Rnd(s.Px(i * step)), Rnd(s.BaseY - s.K * law.Values(0, i * step)));
+        }
+        const auto a = CurveRows(drawn, white), b = CurveRows(full, white);
+        int covered = 0;
+        for (int x = 0; x < drawn.width(); ++x) {
+            SCOPED_TRACE(x);
+            ASSERT_EQ(a[x].first < 0, b[x].first < 0);
+            if (b[x].first < 0) continue;
+            ++covered;
+            EXPECT_LE(std::abs(a[x].first - b[x].first), 1);
+            EXPECT_LE(std::abs(a[x].second - b[x].second), 1);
+        }
+        EXPECT_GE(covered, Rnd(300 * zoom));
+    }
+}
+
+}  // namespace

@@ -31,13 +31,14 @@ long double PlottedAt(const TCurveSet& laws, const TProfilePlan& plan, std::size
 }  // namespace
 
 void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                       const TSectorList& current, int order, TPoint scroll, long double zoom) {
+                       const TSectorList& current, int order, TPoint scroll, long double zoom,
+                       TCurveCache* cache) {
     if (order != JerkOrder) {
-        DrawSectorView(laws, canvas, client, current, order, scroll, zoom);
+        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, nullptr, cache);
         return;
     }
     const TVector jerk = JerkShape(laws, current);
-    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &jerk);
+    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &jerk, cache);
 }
 
 std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& plan,
@@ -67,11 +68,15 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
 
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
-                        const TProfileReport* report) {
+                        const TProfileReport* report, TCurveCache* cache) {
     const TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors) : TProfileSamples{};
     const TProfileSamples* samples = order == JerkOrder ? &jerk : nullptr;
-    const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples);
+    // Without a cache of its own the picture keeps its sweeps for this one paint.
+    TCurveCache once;
+    TCurveCache& kept = cache ? *cache : once;
+    const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
     DrawCompleteProfile(laws, canvas, plan);
+    kept.EndPaint();
     if (!report) return;
     canvas.SetPenColor(JointMarkColour);
     canvas.SetPenWidth(1);

@@ -7,6 +7,7 @@
 
 #include "analysis/ProfileReport.h"
 #include "curves/CompleteProfile.h"
+#include "curves/SampledCurve.h"
 
 namespace pravix {
 
@@ -14,13 +15,15 @@ constexpr int JerkOrder = 3;
 constexpr TColor JointMarkColour = clRed;
 constexpr int JointMarkRadius = 3;  // the mark is a square 2 r + 1 pixels wide
 
+// A cache keeps the sweeps of sectors that did not change from one paint to the next.
 void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                       const TSectorList& current, int order, TPoint scroll, long double zoom);
+                       const TSectorList& current, int order, TPoint scroll, long double zoom,
+                       TCurveCache* cache = nullptr);
 
 // Without a report no joints are marked.
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
-                        const TProfileReport* report);
+                        const TProfileReport* report, TCurveCache* cache = nullptr);
 
 // The centres of the marks DrawProfilePicture draws: on the curve where the sector
 // or segment after the joint starts.

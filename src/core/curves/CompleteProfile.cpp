@@ -1,5 +1,7 @@
 #include "curves/CompleteProfile.h"
 
+#include "curves/SampledCurve.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -21,6 +23,15 @@ TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, in
         p.Rises.push_back(r.LastValue - r.FirstValue);
         p.TotalSpan += r.Span;
         rise += p.Rises.back();
+    }
+    return p;
+}
+
+TProfileScale ProfileSpans(const TCurveSet& laws, const TSectorList* first) {
+    TProfileScale p;
+    for (const TSectorList* s = first; s; s = s->Next) {
+        p.Spans.push_back(laws.Of(*s).XSpan(*s));
+        p.TotalSpan += p.Spans.back();
     }
     return p;
 }
@@ -65,19 +76,27 @@ std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorLis
 }
 
 TGraphArgs SectorViewArgs(const TCurveSet& laws, const TRect& client, const TSectorList& current,
-                          int order, TPoint scroll, long double zoom, const TVector* samples) {
+                          int order, TPoint scroll, long double zoom, const TVector* samples,
+                          TCurveCache* cache) {
     TCurveClass& law = laws.Of(current);
     TGraphArgs a;
     a.Rect = client;
     a.Scroll = scroll;
     a.Zoom = zoom;
     a.Colour = clWhite;
-    a.Range = samples ? RangeOfSamples(*samples, law.XSpan(current)) : law.AnalyseRange(current, order);
-    a.Samples = samples;
     a.ValueOffset = 0;
     a.Margin = SectorViewMargin;
     a.Order = order;
     a.Labels = true;
+    a.Samples = samples;
+    if (samples) {
+        a.Range = RangeOfSamples(*samples, law.XSpan(current));
+    } else if (cache) {
+        a.Cache = cache;
+        a.Range = cache->Range(law, current, order, CurveGeometryOf(a));
+    } else {
+        a.Range = law.AnalyseRange(current, order);
+    }
     return a;
 }
 
@@ -98,14 +117,26 @@ std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& 
 
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                     const TSectorList& current, int order, TPoint scroll, long double zoom,
-                    const TVector* samples) {
+                    const TVector* samples, TCurveCache* cache) {
+    // Without a cache of its own the view keeps its sweep for this one paint, so the
+    // range and the curve still come from the same samples.
+    TCurveCache once;
+    TCurveCache& kept = cache ? *cache : once;
     TCurveClass& law = laws.Of(current);
-    const TGraphArgs a = SectorViewArgs(laws, client, current, order, scroll, zoom, samples);
+    const TGraphArgs a = SectorViewArgs(laws, client, current, order, scroll, zoom, samples, &kept);
     DrawGraph(law, canvas, a, current);
-    if (!law.Shown) return;
-    const std::vector<TPointMarker> markers =
-        law.PointMarkers(current, GraphScale(ZoomRect(a.Rect, a.Zoom), a), order);
-    if (!markers.empty()) DrawPointMarkers(canvas, markers);
+    if (law.Shown) {
+        const std::vector<TPointMarker> markers =
+            law.PointMarkers(current, GraphScale(ZoomRect(a.Rect, a.Zoom), a), order);
+        if (!markers.empty()) DrawPointMarkers(canvas, markers);
+    }
+    kept.EndPaint();
+}
+
+void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                    const TSectorList& current, int order, TPoint scroll, long double zoom,
+                    TCurveCache& cache) {
+    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, nullptr, &cache);
 }
 
 namespace {
@@ -133,11 +164,21 @@ private:
 
 TProfilePlan PlanCompleteProfile(const TCurveSet& laws, const TRect& client,
                                  const TSectors& sectors, int order, TPoint scroll,
-                                 long double zoom, const TProfileSamples* samples) {
+                                 long double zoom, const TProfileSamples* samples,
+                                 TCurveCache* cache) {
     TProfilePlan plan;
     if (sectors.SectorCount < 1) return plan;
-    plan.Scale = AnalyseProfile(laws, sectors.First, order, samples);
+    const bool fromCache = cache && !samples;
+    if (fromCache) {
+        // The slices come from the spans alone; each sector's range then comes from
+        // the cache, or from a sweep in its slice that also gives the curve drawn.
+        plan.Scale = ProfileSpans(laws, sectors.First);
+        plan.Scale.Rises.assign(plan.Scale.Spans.size(), 0);
+    } else {
+        plan.Scale = AnalyseProfile(laws, sectors.First, order, samples);
+    }
     plan.Slices = ProfileSlices(plan.Scale, sectors.First, sectors.Current, client);
+    long double rise = 0;
     for (std::size_t i = 0; i < plan.Slices.size(); ++i) {
         const TProfileSlice& slice = plan.Slices[i];
         TGraphArgs a;
@@ -145,14 +186,25 @@ TProfilePlan PlanCompleteProfile(const TCurveSet& laws, const TRect& client,
         a.Scroll = scroll;
         a.Zoom = zoom;
         a.Colour = slice.Colour;
-        a.Range = plan.Scale.Shared;
         a.ValueOffset = slice.ValueOffset;
         a.Margin = 0;
         a.Order = order;
         a.Labels = false;
         a.Samples = samples && i < samples->size() ? &(*samples)[i] : nullptr;
+        if (fromCache) {
+            a.Cache = cache;
+            // The terms and their order of AnalyseProfile.
+            const TSectorRange r =
+                cache->Range(laws.Of(*slice.Sector), *slice.Sector, order, CurveGeometryOf(a));
+            plan.Scale.Shared.Minimum = std::min(plan.Scale.Shared.Minimum, r.Minimum + rise);
+            plan.Scale.Shared.Maximum = std::max(plan.Scale.Shared.Maximum, r.Maximum + rise);
+            plan.Scale.Rises[i] = r.LastValue - r.FirstValue;
+            a.ValueOffset = rise;
+            rise += plan.Scale.Rises[i];
+        }
         plan.Graphs.push_back(a);
     }
+    for (TGraphArgs& a : plan.Graphs) a.Range = plan.Scale.Shared;
     return plan;
 }
 
@@ -170,14 +222,22 @@ void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TProfileP
 }
 
 void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                         const TSectors& sectors, int order, TPoint scroll, long double zoom) {
-    DrawCompleteProfile(laws, canvas, PlanCompleteProfile(laws, client, sectors, order, scroll, zoom));
+                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
+                         TCurveCache& cache) {
+    DrawCompleteProfile(laws, canvas, PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, nullptr, &cache));
+    cache.EndPaint();
 }
 
-int SectorAtX(const TCurveSet& laws, const TSectors& sectors, int order, const TRect& client,
+void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                         const TSectors& sectors, int order, TPoint scroll, long double zoom) {
+    TCurveCache once;
+    DrawCompleteProfile(laws, canvas, client, sectors, order, scroll, zoom, once);
+}
+
+int SectorAtX(const TCurveSet& laws, const TSectors& sectors, int, const TRect& client,
               int x, TPoint scroll, long double zoom) {
     if (sectors.SectorCount <= 0) return 0;
-    const TProfileScale p = AnalyseProfile(laws, sectors.First, order);
+    const TProfileScale p = ProfileSpans(laws, sectors.First);
     const long double width = client.Width();
     // The slices' curves are drawn zoomed about the box origin and then shifted.
     const long double unshifted = static_cast<long double>(x) - scroll.X;

@@ -45,6 +45,10 @@ using TProfileSamples = std::vector<TVector>;
 TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, int order,
                              const TProfileSamples* samples = nullptr);
 
+// The spans alone (XSpan of each sector, no sweep) and their sum; Shared and
+// Rises stay empty.
+TProfileScale ProfileSpans(const TCurveSet& laws, const TSectorList* first);
+
 // W x span / S for the spans of sectors from..to (0-based, inclusive). A profile
 // whose spans add up to nothing (or to no number) shares the width equally
 // instead of dividing by it.
@@ -60,9 +64,10 @@ std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorLis
 
 // The arguments the sector view draws the current sector with; `samples`, when
 // given, are plotted in place of the law's own (the jerk).
+// With a cache the range comes from it.
 TGraphArgs SectorViewArgs(const TCurveSet& laws, const TRect& client, const TSectorList& current,
                           int order, TPoint scroll, long double zoom,
-                          const TVector* samples = nullptr);
+                          const TVector* samples = nullptr, TCurveCache* cache = nullptr);
 // The scales the sector view draws the current sector with.
 TGraphScale SectorViewScale(const TCurveSet& laws, const TRect& client, const TSectorList& current,
                             int order, TPoint scroll, long double zoom);
@@ -76,7 +81,7 @@ std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& 
 // for a law with points, their markers.
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                     const TSectorList& current, int order, TPoint scroll, long double zoom,
-                    const TVector* samples = nullptr);
+                    const TVector* samples = nullptr, TCurveCache* cache = nullptr);
 
 // The complete profile as it is drawn: the shared scale, and one slice with its
 // graph's arguments per sector.
@@ -87,12 +92,22 @@ struct TProfilePlan {
 };
 TProfilePlan PlanCompleteProfile(const TCurveSet& laws, const TRect& client,
                                  const TSectors& sectors, int order, TPoint scroll,
-                                 long double zoom, const TProfileSamples* samples = nullptr);
+                                 long double zoom, const TProfileSamples* samples = nullptr,
+                                 TCurveCache* cache = nullptr);
 void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TProfilePlan& plan);
 
 // The complete profile; draws nothing for an empty list.
 void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                          const TSectors& sectors, int order, TPoint scroll, long double zoom);
+
+// Both views drawn from the sweeps the cache kept of sectors that did not change
+// (the same picture): each sample the cache lacks is evaluated once per paint.
+void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                    const TSectorList& current, int order, TPoint scroll, long double zoom,
+                    TCurveCache& cache);
+void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
+                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
+                         TCurveCache& cache);
 
 // The 1-based number of the sector whose slice lies under x, or 0 for none. x is
 // mapped back through the zoom and the shift the slices are drawn with, so the

@@ -120,19 +120,33 @@ bool TCurveClass::ParseHeader(TSector& sector, const std::vector<std::string>& l
     return ok;
 }
 
-namespace {
-
-// The sampling of AnalyseRange: n positions i × step. Fewer than two table points
-// give the single position 0.
-struct TSampling {
-    int Count;
-    long double Step;
-};
-
 TSampling SamplingOf(const TSector& sector) {
     const int n = sector.TableLength < 1 ? 1 : sector.TableLength;
     return {n, n > 1 ? 1.0L / (n - 1) : 0};
 }
+
+void TRangeSweep::Add(int index, long double x, long double y) {
+    y = Finite(y);
+    if (index == 0) {
+        R.Minimum = R.Maximum = R.FirstValue = y;
+    } else if (y > R.Maximum) {
+        R.Maximum = y;
+        R.MaximumAt = x;
+    } else if (y < R.Minimum) {
+        R.Minimum = y;
+        R.MinimumAt = x;
+    }
+    R.LastValue = y;
+}
+
+TSectorRange TRangeSweep::Finish(long double span) {
+    TSectorRange r = R;
+    if (r.Minimum > 0) r.Minimum = 0;
+    r.Span = span;
+    return r;
+}
+
+namespace {
 
 long double FiniteSample(TCurveClass& law, const TSector& sector, int order, long double x) {
     return Finite(law.Evaluate(sector, order, x));
@@ -146,32 +160,13 @@ long double TCurveClass::EndValue(const TSector& sector) {
 }
 
 TSectorRange TCurveClass::AnalyseRange(const TSector& sector, int order) {
-    TSectorRange r;
+    TRangeSweep sweep;
     const auto [n, step] = SamplingOf(sector);
     for (int i = 0; i < n; ++i) {
-        long double x = i * step;
-        IncludeInRange(r, i == 0, x, FiniteSample(*this, sector, order, x));
+        const long double x = i * step;
+        sweep.Add(i, x, Evaluate(sector, order, x));
     }
-    FinishRange(r, XSpan(sector));
-    return r;
-}
-
-void IncludeInRange(TSectorRange& r, bool first, long double x, long double y) {
-    if (first) {
-        r.Minimum = r.Maximum = r.FirstValue = y;
-    } else if (y > r.Maximum) {
-        r.Maximum = y;
-        r.MaximumAt = x;
-    } else if (y < r.Minimum) {
-        r.Minimum = y;
-        r.MinimumAt = x;
-    }
-    r.LastValue = y;
-}
-
-void FinishRange(TSectorRange& r, long double span) {
-    if (r.Minimum > 0) r.Minimum = 0;
-    r.Span = span;
+    return sweep.Finish(XSpan(sector));
 }
 
 }  // namespace pravix

@@ -32,11 +32,24 @@ struct TSectorRange {
     long double Span = 0;
 };
 
-// A range built from samples taken one after the other, as AnalyseRange takes
-// them: the first of equal extremes counts, and once finished the minimum is never
-// above 0.
-void IncludeInRange(TSectorRange& range, bool first, long double x, long double y);
-void FinishRange(TSectorRange& range, long double span);
+// The running part of AnalyseRange, for sweeps that do more with their samples.
+class TRangeSweep {
+public:
+    // Sample `index` at position x with value y (non-finite values count as 0).
+    void Add(int index, long double x, long double y);
+    TSectorRange Finish(long double span);
+
+private:
+    TSectorRange R;
+};
+
+// The positions AnalyseRange samples: Count positions i x Step. Fewer than two
+// table points give the single position 0.
+struct TSampling {
+    int Count;
+    long double Step;
+};
+TSampling SamplingOf(const TSector& sector);
 
 constexpr int KeyTableSize = 20;
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "curves/FormatGeneral.h"
-#include "curves/SectorFault.h"
+#include "curves/SampledCurve.h"
 
 namespace pravix {
 
@@ -16,19 +17,22 @@ std::int32_t Rnd(long double v) {
     constexpr long double hi = std::numeric_limits<std::int32_t>::max();
     if (v <= lo) return std::numeric_limits<std::int32_t>::min();
     if (v >= hi) return std::numeric_limits<std::int32_t>::max();
-    // The default rounding mode is to nearest, ties to even.
-    return static_cast<std::int32_t>(std::nearbyint(v));
+    // 1.5 x 2^63 added leaves the 64-bit significand no fraction bits, so the sum is
+    // v rounded by the default mode (to nearest, ties to even, as nearbyint rounds)
+    // and its significand is 0xC000000000000000 plus that integer. It saves the
+    // floating-point environment round trip of nearbyint and the conversion.
+    const long double shifted = v + 0x1.8p63L;
+    std::uint64_t significand;
+    std::memcpy(&significand, &shifted, sizeof significand);
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(significand - 0xC000000000000000ull));
 }
 
 TSectorRange RangeOfSamples(const TVector& samples, long double span) {
-    TSectorRange r;
+    TRangeSweep sweep;
     const std::size_t n = samples.size();
     const long double step = n > 1 ? 1.0L / static_cast<long double>(n - 1) : 0;
-    for (std::size_t i = 0; i < n; ++i)
-        IncludeInRange(r, i == 0, static_cast<long double>(i) * step,
-                       Finite(samples[i]));
-    FinishRange(r, span);
-    return r;
+    for (std::size_t i = 0; i < n; ++i) sweep.Add(static_cast<int>(i), static_cast<long double>(i) * step, samples[i]);
+    return sweep.Finish(span);
 }
 
 TRect ZoomRect(const TRect& rect, long double zoom) {
@@ -55,6 +59,11 @@ TGraphScale GraphScale(const TRect& r, const TGraphArgs& a) {
         s.BaseY = Rnd(static_cast<long double>(r.Bottom) - m + a.Scroll.Y - a.ValueOffset);
     }
     return s;
+}
+
+TCurveGeometry CurveGeometryOf(const TGraphArgs& a) {
+    const TGraphScale s = GraphScale(ZoomRect(a.Rect, a.Zoom), a);
+    return {s.X0, s.PlotWidth};
 }
 
 namespace {
@@ -159,34 +168,51 @@ void DrawCurve(TCurveClass& law, TCanvas& c, const TRect& r, const TGraphArgs& a
     }
 
     c.MoveTo(s.X0, s.BaseY);
+    const TCurveGeometry g{s.X0, s.PlotWidth};
+    TSampledCurve own;
+    const TSampledCurve* curve = nullptr;
     // The law colours by what its page shows (the piecewise selection); another
-    // sector of the same class, drawn in the complete profile, keeps its plain colour.
-    const auto colourAt = [&](long double x) {
-        return &target == law.Sector ? law.PlotColor(a.Colour, x) : a.Colour;
+    // sector of the same class, drawn in the complete profile, keeps its plain
+    // colour. Colours come from the page, not the sector, so they are asked anew.
+    std::vector<TColor> colours;
+    if (&target == law.Sector) {
+        const auto [n, step] = SamplingOf(target);
+        colours.resize(n);
+        for (int i = 0; i < n; ++i) colours[i] = law.PlotColor(a.Colour, i * step);
+    }
+    const auto oneColour = [&](std::int32_t first, std::int32_t last) {
+        return std::all_of(colours.begin() + first, colours.begin() + last + 1,
+                           [&](TColor c) { return c == colours[first]; });
     };
-    const auto valueAt = [&](int i, long double x) {
-        return a.Samples ? (i < static_cast<int>(a.Samples->size()) ? (*a.Samples)[i] : 0.0L)
-                         : law.Evaluate(target, a.Order, x);
-    };
-    const int n = target.TableLength;
-    if (n >= 2) {
-        const long double step = 1.0L / (n - 1);
-        for (int i = 0; i < n; ++i) {
-            const long double x = i * step;
-            const long double v = valueAt(i, x);
-            c.SetPenColor(colourAt(x));
-            c.LineTo(Rnd(s.Px(x)), Rnd(yb - s.K * v));
+    // Samples handed in (the jerk) are drawn as given; the cache keeps the law's own.
+    if (a.Cache && !a.Samples) {
+        curve = &a.Cache->Curve(law, target, a.Order, g);
+        // A column kept as four vertices must lie within one colour.
+        if (!colours.empty())
+            for (const auto& [first, last] : curve->ReducedRuns)
+                if (!oneColour(first, last)) {
+                    curve = nullptr;
+                    break;
+                }
+    }
+    if (!curve) {
+        own = SampleCurve(law, target, a.Order, g, colours.empty() ? nullptr : &colours, a.Samples);
+        curve = &own;
+    }
+    // One pen for as long as the colour holds.
+    bool penSet = false;
+    TColor pen = 0;
+    for (const TCurveVertex& v : curve->Vertices) {
+        const TColor colour = colours.empty() ? a.Colour : colours[v.Index];
+        if (!penSet || colour != pen) {
+            c.SetPenColor(colour);
+            pen = colour;
+            penSet = true;
         }
-    } else {
-        // A table of one point (or none, which the sampling reads as one): its
-        // single value at position 0, as the range analysis sees it.
-        const long double v = valueAt(0, 0);
-        c.SetPenColor(colourAt(0));
-        c.LineTo(Rnd(s.Px(0)), Rnd(yb - s.K * v));
+        c.LineTo(v.X, Rnd(yb - s.K * v.Value));
     }
 
-    const long double e =
-        a.Samples ? (a.Samples->empty() ? 0.0L : a.Samples->back()) : law.Evaluate(target, a.Order, 1.0L);
+    const long double e = curve->End;
 
     if (a.Labels) {
         c.SetPenColor(GraphGuideColour);

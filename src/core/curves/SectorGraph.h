@@ -11,6 +11,9 @@
 
 namespace pravix {
 
+class TCurveCache;
+struct TCurveGeometry;
+
 constexpr TColor GraphAxisColour = 0xFF0000;   // blue
 constexpr TColor GraphGuideColour = 0x808080;  // grey
 
@@ -32,6 +35,8 @@ struct TGraphArgs {
     // The values at the target's table points, drawn in place of the law's own for
     // an order the laws do not evaluate (the jerk); null: the law's Evaluate.
     const TVector* Samples = nullptr;
+    // Sweeps kept from earlier paints; without one the law is swept for this call.
+    TCurveCache* Cache = nullptr;
 };
 
 // The scales of a zoomed rectangle, shared by the curve and the texts.
@@ -50,6 +55,8 @@ TSectorRange RangeOfSamples(const TVector& samples, long double span);
 
 TRect ZoomRect(const TRect& rect, long double zoom);
 TGraphScale GraphScale(const TRect& zoomed, const TGraphArgs& args);
+// The horizontal part of the scale DrawCurve finds for these arguments.
+TCurveGeometry CurveGeometryOf(const TGraphArgs& args);
 
 // A point of the curve drawn as a square: small and open, or, for the selected
 // point, larger and filled.

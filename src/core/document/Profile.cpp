@@ -9,6 +9,7 @@
 #include "fileformat/HeaderFormat.h"
 #include "fileformat/SectionMerge.h"
 #include "fileformat/SectionReader.h"
+#include "model/SectorFingerprint.h"
 #include "piecewise/PiecewiseCurve.h"
 
 namespace pravix {
@@ -163,6 +164,15 @@ std::uint64_t TProfile::SectionDigest() {
     TDigestSink digest;
     WriteSection(digest, work);
     return digest.Value;
+}
+
+std::uint64_t TProfile::Fingerprint() const {
+    TFingerprint f;
+    f.Add(static_cast<std::uint64_t>(InitialTableValue));
+    for (const TSectorList* node = Sectors.First; node; node = node->Next)
+        f.Add(SectorFingerprint(*node));
+    f.Add(static_cast<std::uint64_t>(Sectors.SectorCount));
+    return f.Value();
 }
 
 std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work) {

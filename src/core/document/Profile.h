@@ -92,6 +92,10 @@ public:
     std::string SectionText();
     // The digest of SectionText, made without holding the section.
     std::uint64_t SectionDigest();
+    // A hash of everything the section is made from: the initial table value and
+    // every sector in list order. Equal prints give equal sections; a differing
+    // print may still give the same section (SectionDigest decides).
+    std::uint64_t Fingerprint() const;
     // The text cut to FileLineLength characters, then CR LF.
     static void WriteFileLine(TByteSink& file, const std::string& text);
     // Streams the section into `file` with WriteFileLine, one sector's text at a

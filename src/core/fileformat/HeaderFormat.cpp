@@ -43,6 +43,12 @@ const std::vector<std::string>& PiecewiseKeys() {
 
 std::string Real(long double v) { return FormatGeneral(v, 15, 0); }
 
+// A header keeps a real to Real's 15 digits. A value given with more digits (a file
+// edited by hand) is read as the saved file will hold it: otherwise its tables
+// would be computed from a value the file's header does not say, and change when
+// the saved file is opened again.
+long double HeaderReal(const std::string& text) { return StrToReal(Real(StrToReal(text))); }
+
 void WriteMoveLines(const TSector& s, TListing& listing) {
     switch (s.MoveType) {
         case mtNone:
@@ -97,10 +103,10 @@ void ReadSegment(TSector& s, const std::string& value) {
     auto f = SplitFields(value, 5);
     TPointNode p;
     p.Index = StrToInteger(f[0]);
-    p.X = StrToReal(f[1]);
-    p.Y = StrToReal(f[2]);
+    p.X = HeaderReal(f[1]);
+    p.Y = HeaderReal(f[2]);
     p.ForceSet = !f[3].empty();
-    p.Force = p.ForceSet ? StrToReal(f[3]) : 0;
+    p.Force = p.ForceSet ? HeaderReal(f[3]) : 0;
     // A kind left empty is the kind the writer leaves empty: no polynomial.
     p.SegmentKind = SegmentKindOf(f[4]);
     s.AppendPoint(p);
@@ -194,12 +200,12 @@ bool ReadHeaderValue(int classIndex, TSector& s, const std::string& key, const s
                                    v);
         s.TableLength = n;
     }
-    else if (key == "'->MoveDistance" || key == "'->BaseDistance") s.MoveDistance = StrToReal(v);
-    else if (key == "'->ExcitationDistance") s.ExcitationDistance = StrToReal(v);
-    else if (key == "'->LeadIn%") s.LeadInPercent = StrToReal(v);
-    else if (key == "'->LeadOut%") s.LeadOutPercent = StrToReal(v);
-    else if (key == "'->IdleIn%") s.IdleInPercent = StrToReal(v);
-    else if (key == "'->IdleOut%") s.IdleOutPercent = StrToReal(v);
+    else if (key == "'->MoveDistance" || key == "'->BaseDistance") s.MoveDistance = HeaderReal(v);
+    else if (key == "'->ExcitationDistance") s.ExcitationDistance = HeaderReal(v);
+    else if (key == "'->LeadIn%") s.LeadInPercent = HeaderReal(v);
+    else if (key == "'->LeadOut%") s.LeadOutPercent = HeaderReal(v);
+    else if (key == "'->IdleIn%") s.IdleInPercent = HeaderReal(v);
+    else if (key == "'->IdleOut%") s.IdleOutPercent = HeaderReal(v);
     else if (key == "'->MoveType") {
         if (v == "None") s.MoveType = mtNone;
         else if (v == "CAM") s.MoveType = mtCam;
@@ -208,19 +214,19 @@ bool ReadHeaderValue(int classIndex, TSector& s, const std::string& key, const s
     }
     else if (key == "'-->MoveAxis") s.MoveAxis = StrToInteger(v);
     else if (key == "'-->LinkAxis") s.LinkAxis = StrToInteger(v);
-    else if (key == "'-->LinkDistance") s.LinkDistance = StrToReal(v);
-    else if (key == "'-->LinkSpeed") s.LinkSpeed = StrToReal(v);
+    else if (key == "'-->LinkDistance") s.LinkDistance = HeaderReal(v);
+    else if (key == "'-->LinkSpeed") s.LinkSpeed = HeaderReal(v);
     else if (key == "'-->LinkOptions") s.LinkOptions = StrToInteger(v);
     else if (key == "'-->LinkRepeat") s.LinkRepeat = v == "TRUE";
     else if (key == "'->Segment") ReadSegment(s, v);
     else if (key == "'->LeadInSpeedSet") s.LeadInSpeedSet = v == "1";
-    else if (key == "'-->LeadInSpeed") s.LeadInSpeed = StrToReal(v);
+    else if (key == "'-->LeadInSpeed") s.LeadInSpeed = HeaderReal(v);
     else if (key == "'->LeadInAccelSet") s.LeadInAccelSet = v == "1";
-    else if (key == "'-->LeadInAccel") s.LeadInAccel = StrToReal(v);
+    else if (key == "'-->LeadInAccel") s.LeadInAccel = HeaderReal(v);
     else if (key == "'->LeadOutSpeedSet") s.LeadOutSpeedSet = v == "1";
-    else if (key == "'-->LeadOutSpeed") s.LeadOutSpeed = StrToReal(v);
+    else if (key == "'-->LeadOutSpeed") s.LeadOutSpeed = HeaderReal(v);
     else if (key == "'->LeadOutAccelSet") s.LeadOutAccelSet = v == "1";
-    else if (key == "'-->LeadOutAccel") s.LeadOutAccel = StrToReal(v);
+    else if (key == "'-->LeadOutAccel") s.LeadOutAccel = HeaderReal(v);
     return true;
 }
 

@@ -497,20 +497,37 @@ void TCAM::FinishEditing() {
     if (TCurvePage* page = VisiblePage()) page->FinishEditing();
 }
 
+void TCAM::KeepSavedSection(std::optional<std::uint64_t> digest) {
+    SavedSection = digest;
+    SavedPrint = Profile.Fingerprint();
+    CheckedPrint.reset();
+}
+
 void TCAM::MarkSaved() {
+    std::optional<std::uint64_t> digest;
     try {
-        SavedSection = Profile.SectionDigest();
+        digest = Profile.SectionDigest();
     } catch (const std::exception&) {
-        SavedSection.reset();
     }
+    KeepSavedSection(digest);
 }
 
 bool TCAM::IsModified() {
+    if (!SavedSection) return true;  // what cannot be listed cannot be shown to be saved
+    const std::uint64_t print = Profile.Fingerprint();
+    if (print == SavedPrint) return false;
+    // Different inputs may still give the same text (a value changed below the
+    // digits the program shows): only the section itself can tell.
+    if (CheckedPrint && CheckedPrint->first == print) return CheckedPrint->second;
+    bool modified = true;
     try {
-        return Profile.SectionDigest() != SavedSection;
+        modified = Profile.SectionDigest() != SavedSection;
     } catch (const std::exception&) {
-        return true;  // what cannot be listed cannot be shown to be saved
     }
+    // Making the section may solve a piecewise sector afresh; its print is the one
+    // the next check will see.
+    CheckedPrint = {Profile.Fingerprint(), modified};
+    return modified;
 }
 
 bool TCAM::ConfirmDiscard() {
@@ -588,7 +605,7 @@ bool TCAM::OpenFile(const QString& fileName) {
         FileName = UntitledName;
         HasFileName = false;
         UpdateTitle();
-        SavedSection.reset();
+        KeepSavedSection(std::nullopt);
     }
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
     PrepareAllSectors();
@@ -613,7 +630,7 @@ void TCAM::PrepareAllSectors() {
 bool TCAM::SaveTo(const QString& fileName) {
     try {
         // What was written is what counts as saved: no second section for the mark.
-        SavedSection = Profile.SaveToFile(ToStd(fileName));
+        KeepSavedSection(Profile.SaveToFile(ToStd(fileName)));
     } catch (const TFileError& e) {
         ShowError("Cannot save \"" + e.FileName + "\": " + e.Reason);
         return false;

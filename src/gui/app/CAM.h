@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "analysis/ProfileReport.h"
 #include "dialogs/ExportPictureDlg.h"
@@ -242,6 +243,12 @@ private:
     // it could not be made.
     std::optional<std::uint64_t> SavedSection;
     std::optional<TProfileReport> ReportCache;
+    // The profile's fingerprint at that moment: while it is unchanged, so is the
+    // section, and no section has to be made to know it.
+    std::uint64_t SavedPrint = 0;
+    // The last print that differed from SavedPrint, and whether its section did.
+    std::optional<std::pair<std::uint64_t, bool>> CheckedPrint;
+    void KeepSavedSection(std::optional<std::uint64_t> digest);
     bool EverShown = false;
 };
 

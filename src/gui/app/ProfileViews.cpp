@@ -57,29 +57,29 @@ void TProfileViews::FinishEditing() {
 }
 
 void TProfileViews::ProfileBoxPaint(QPainter& painter) {
-    PaintSector(painter, Window.ProfileBox->size());
+    PaintSector(painter, Window.ProfileBox->size(), &SectorCurves);
     // Queued rather than painted inside this paint: Qt refuses nested repaints. Both
     // boxes still come out of the same pass over the window.
     Window.CompleteProfileBox->update();
 }
 
 void TProfileViews::CompleteProfileBoxPaint(QPainter& painter) {
-    PaintProfile(painter, Window.CompleteProfileBox->size());
+    PaintProfile(painter, Window.CompleteProfileBox->size(), &ProfileCurves);
 }
 
-void TProfileViews::PaintSector(QPainter& painter, QSize size) {
+void TProfileViews::PaintSector(QPainter& painter, QSize size, TCurveCache* cache) {
     const TSectorList* current = Window.Profile.Sectors.Current;
     if (!current) return;
     TQtCanvas canvas(painter);
     DrawSectorPicture(Window.Profile.Laws, canvas, {0, 0, size.width(), size.height()}, *current,
-                      Window.ProfileView, ToT(Window.SectorScroll), Window.SectorZoom);
+                      Window.ProfileView, ToT(Window.SectorScroll), Window.SectorZoom, cache);
 }
 
-void TProfileViews::PaintProfile(QPainter& painter, QSize size) {
+void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cache) {
     TQtCanvas canvas(painter);
     DrawProfilePicture(Window.Profile.Laws, canvas, {0, 0, size.width(), size.height()},
                        Window.Profile.Sectors, Window.ProfileView, ToT(Window.ProfileScroll),
-                       Window.ProfileZoom, &Window.Report());
+                       Window.ProfileZoom, &Window.Report(), cache);
 }
 
 void TProfileViews::ProfileBoxMouseDown(QMouseEvent& e) {

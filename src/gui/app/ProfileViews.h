@@ -8,6 +8,8 @@
 #include <QSize>
 #include <functional>
 
+#include "curves/SampledCurve.h"
+
 class QMouseEvent;
 class QPainter;
 class QWidget;
@@ -34,8 +36,9 @@ public:
     void ProfileBoxPaint(QPainter& painter);
     void CompleteProfileBoxPaint(QPainter& painter);
     // Either view as it is shown, zoom and shift included, in a picture of any size.
-    void PaintSector(QPainter& painter, QSize size);
-    void PaintProfile(QPainter& painter, QSize size);
+    // The views at `size`; the boxes paint with their kept sweeps, an export without.
+    void PaintSector(QPainter& painter, QSize size, TCurveCache* cache = nullptr);
+    void PaintProfile(QPainter& painter, QSize size, TCurveCache* cache = nullptr);
     void ProfileBoxMouseDown(QMouseEvent& e);
     void ProfileBoxMouseMove(QMouseEvent& e);
     void ProfileBoxMouseUp(QMouseEvent& e);
@@ -56,6 +59,10 @@ public:
     void SelectSectorAt(int x);
 
 private:
+    // Each box's sweeps of the sectors it drew last.
+    TCurveCache SectorCurves;
+    TCurveCache ProfileCurves;
+
     enum class TZoomKind { In, Out };
     void Zoom(long double& zoom, QPoint& scroll, QWidget& box, TZoomKind kind);
     void Pan(QPoint& scroll, const QPoint& origin, int dx, int dy, QWidget& box);

@@ -1,0 +1,141 @@
+#include "curves/SampledCurve.h"
+
+#include <cmath>
+
+#include "curves/SectorGraph.h"
+#include "model/SectorFingerprint.h"
+
+namespace pravix {
+
+namespace {
+
+// Appends one pixel column's samples. Four vertices cover what all of them do: the
+// segments inside a column are vertical, so they cover the rows from its lowest to
+// its highest value, and the joins to the neighbours start and end at its first
+// and last sample. Non-finite values have no order to take extremes by, and a
+// change of colour must stay where it is: such columns keep every sample.
+void FlushColumn(std::vector<TCurveVertex>& column, TSampledCurve& curve,
+                 const std::vector<TColor>* colours) {
+    if (column.empty()) return;
+    bool reducible = column.size() > 4;
+    std::size_t low = 0, high = 0;
+    for (std::size_t i = 0; reducible && i < column.size(); ++i) {
+        const TCurveVertex& v = column[i];
+        if (!std::isfinite(v.Value) ||
+            (colours && (*colours)[v.Index] != (*colours)[column.front().Index])) {
+            reducible = false;
+            break;
+        }
+        if (v.Value < column[low].Value) low = i;
+        if (v.Value > column[high].Value) high = i;
+    }
+    if (reducible) {
+        curve.ReducedRuns.emplace_back(column.front().Index, column.back().Index);
+        for (std::size_t i : {std::size_t{0}, low, high, column.size() - 1})
+            curve.Vertices.push_back(column[i]);
+    } else {
+        curve.Vertices.insert(curve.Vertices.end(), column.begin(), column.end());
+    }
+    column.clear();
+}
+
+}  // namespace
+
+TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
+                          const std::vector<TColor>* colours, const TVector* values) {
+    TSampledCurve curve;
+    TRangeSweep range;
+    const auto [n, step] = SamplingOf(sector);
+    // As many samples as columns (or fewer) are drawn one by one, as they always were.
+    const bool reduce = n > std::llabs(static_cast<long long>(g.PlotWidth)) + 1;
+    std::vector<TCurveVertex> column;
+    curve.Vertices.reserve(reduce ? 4 * (std::llabs(static_cast<long long>(g.PlotWidth)) + 1) : n);
+    for (int i = 0; i < n; ++i) {
+        const long double x = i * step;
+        const long double y = values ? (i < static_cast<int>(values->size()) ? (*values)[i] : 0.0L)
+                                     : law.Evaluate(sector, order, x);
+        range.Add(i, x, y);
+        // The expression of TGraphScale::Px, so every vertex sits where it did.
+        const TCurveVertex v{Rnd(g.X0 + g.PlotWidth * x), i, y};
+        if (!reduce) {
+            curve.Vertices.push_back(v);
+            continue;
+        }
+        if (!column.empty() && column.back().X != v.X) FlushColumn(column, curve, colours);
+        column.push_back(v);
+    }
+    FlushColumn(column, curve, colours);
+    // After the sweep, as the graph always asked for it: a law that hands out its
+    // samples in sweep order answers here as it did.
+    curve.End = values ? (values->empty() ? 0.0L : values->back()) : law.Evaluate(sector, order, 1.0L);
+    curve.Range = range.Finish(law.XSpan(sector));
+    return curve;
+}
+
+std::size_t TCurveCache::THash::operator()(const TKey& k) const {
+    TFingerprint f;
+    f.Add(k.Print);
+    f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(k.Law)));
+    f.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.Order)) << 32 |
+          static_cast<std::uint32_t>(k.Geometry.X0));
+    f.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.Geometry.PlotWidth)));
+    return static_cast<std::size_t>(f.Value());
+}
+
+TCurveCache::TKey TCurveCache::KeyOf(const TCurveClass& law, const TSector& sector, int order) {
+    return {SectorFingerprint(sector), &law, order, {}};
+}
+
+const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
+                                        const TKey& rangeKey, TCurveGeometry g) {
+    TKey key = rangeKey;
+    key.Geometry = g;
+    auto it = Curves.find(key);
+    if (it == Curves.end()) {
+        it = Curves.emplace(key, TEntry<TSampledCurve>{SampleCurve(law, sector, rangeKey.Order, g)})
+                 .first;
+        Ranges.insert_or_assign(rangeKey, TEntry<TSectorRange>{it->second.Value.Range});
+    }
+    it->second.Used = true;
+    return it->second.Value;
+}
+
+TSectorRange TCurveCache::Range(TCurveClass& law, const TSector& sector, int order,
+                                TCurveGeometry g) {
+    const TKey key = KeyOf(law, sector, order);
+    if (auto it = Ranges.find(key); it != Ranges.end()) {
+        it->second.Used = true;
+        return it->second.Value;
+    }
+    return Sweep(law, sector, key, g).Range;
+}
+
+const TSampledCurve& TCurveCache::Curve(TCurveClass& law, const TSector& sector, int order,
+                                        TCurveGeometry g) {
+    const TKey key = KeyOf(law, sector, order);
+    if (auto it = Ranges.find(key); it != Ranges.end()) it->second.Used = true;
+    return Sweep(law, sector, key, g);
+}
+
+namespace {
+
+template <class TMap>
+void KeepUsed(TMap& map) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->second.Used) {
+            it->second.Used = false;
+            ++it;
+        } else {
+            it = map.erase(it);
+        }
+    }
+}
+
+}  // namespace
+
+void TCurveCache::EndPaint() {
+    KeepUsed(Ranges);
+    KeepUsed(Curves);
+}
+
+}  // namespace pravix

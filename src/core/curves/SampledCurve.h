@@ -1,0 +1,80 @@
+// One sweep of a sector at its table points for one order, kept in value space so
+// that a new vertical scale, offset or colour needs no second sweep: the range the
+// sweep found and the vertices the curve is drawn through. Where the samples
+// outnumber the pixel columns, a column keeps only what the full polyline covers
+// there: its first, lowest, highest and last sample.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "curves/CurveClass.h"
+
+namespace pravix {
+
+// Where the curve's positions fall in pixels: px(x) = X0 + PlotWidth x.
+struct TCurveGeometry {
+    std::int32_t X0 = 0;
+    std::int32_t PlotWidth = 0;
+    friend bool operator==(const TCurveGeometry&, const TCurveGeometry&) = default;
+};
+
+struct TCurveVertex {
+    std::int32_t X;      // rnd(px) of the sample
+    std::int32_t Index;  // the sample's number, for its colour
+    long double Value;   // as the law gave it
+};
+
+struct TSampledCurve {
+    TSectorRange Range;  // equal to AnalyseRange's
+    long double End = 0; // Evaluate at 1 after the sweep, for the end guide
+    std::vector<TCurveVertex> Vertices;
+    // The index ranges [first, last] of the columns kept as four vertices: their
+    // segments all take one colour, which a colouring law must confirm.
+    std::vector<std::pair<std::int32_t, std::int32_t>> ReducedRuns;
+};
+
+// `colours`, when given, holds each sample's pen: a column whose samples differ in
+// colour keeps all of them. `values`, when given, are the samples in place of the
+// law's Evaluate (0 past their end; the last one is the end value).
+TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
+                          const std::vector<TColor>* colours = nullptr, const TVector* values = nullptr);
+
+// Sweeps of the sectors a view draws, keyed by the sector's fingerprint, its law,
+// the order and (for the vertices) the geometry. Whatever one paint did not use is
+// forgotten at its end, so the cache holds one picture's sweeps at most.
+class TCurveCache {
+public:
+    // The sector's range; a sector not yet swept is swept with this geometry, so
+    // the curve drawn next comes from the same samples.
+    TSectorRange Range(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g);
+    const TSampledCurve& Curve(TCurveClass& law, const TSector& sector, int order,
+                               TCurveGeometry g);
+    void EndPaint();
+
+private:
+    struct TKey {
+        std::uint64_t Print;
+        const TCurveClass* Law;
+        int Order;
+        TCurveGeometry Geometry;  // zero for ranges
+        friend bool operator==(const TKey&, const TKey&) = default;
+    };
+    struct THash {
+        std::size_t operator()(const TKey& k) const;
+    };
+    template <class T>
+    struct TEntry {
+        T Value;
+        bool Used = true;
+    };
+    static TKey KeyOf(const TCurveClass& law, const TSector& sector, int order);
+    const TSampledCurve& Sweep(TCurveClass& law, const TSector& sector, const TKey& rangeKey,
+                               TCurveGeometry g);
+
+    std::unordered_map<TKey, TEntry<TSectorRange>, THash> Ranges;
+    std::unordered_map<TKey, TEntry<TSampledCurve>, THash> Curves;
+};
+
+}  // namespace pravix
