@@ -19,12 +19,7 @@ namespace {
 
 constexpr int MaxPictureSide = 10000;
 
-struct TSize {
-    int Width;
-    int Height;
-};
-
-TSize ParseSize(const std::string& text) {
+TViewSize ParseSize(const std::string& text) {
     const auto x = text.find('x');
     if (x == std::string::npos) throw TUsageError("--size must be WIDTHxHEIGHT, not '" + text + "'");
     const int w = ParseNumber(text.substr(0, x), "--size width");
@@ -64,9 +59,9 @@ int RunPlot(const TArgs& args) {
     const int order = ParseNumber(parsed.Values["--order"], "--order");
     if (order < 0 || order > 2) throw TUsageError("--order must be 0, 1 or 2");
     // Without --size, the sizes the window's boxes start with.
-    const TSize size = parsed.Values.count("--size") ? ParseSize(parsed.Values["--size"])
-                       : wholeProfile             ? TSize{649, 125}
-                                                  : TSize{345, 293};
+    const TViewSize size = parsed.Values.count("--size") ? ParseSize(parsed.Values["--size"])
+                           : wholeProfile             ? ProfileViewStartSize
+                                                      : SectorViewStartSize;
     const std::string& file = parsed.Positional[0];
     const std::string& out = parsed.Values["--out"];
 

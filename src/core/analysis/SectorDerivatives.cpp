@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "curves/SectorFault.h"
 #include "piecewise/PiecewiseCurve.h"
 
 namespace pravix {
 
 namespace {
-
-long double Finite(long double v) { return std::isfinite(v) ? v : 0.0L; }
 
 // 1, f, f², f³; false when a power leaves the number range or vanishes.
 bool Powers(long double f, long double (&p)[4]) {
@@ -29,13 +28,13 @@ long double PointSpan(const TSector& s) {
 
 THorizontalUnit HorizontalUnit(const TSector& s) {
     THorizontalUnit u;
-    if (s.MoveType <= 0) {
+    if (s.MoveType <= mtNone) {
         u = {TUnitKind::TablePoint, static_cast<long double>(s.TableLength) - 1, "per table point", false};
-    } else if (s.MoveType == 1) {
+    } else if (s.MoveType == mtCam) {
         // A link speed of 0 leaves the quotient infinite or not a number, which
         // the check below turns into a degenerate unit.
         u = {TUnitKind::Second, s.LinkSpeed != 0 ? s.LinkDistance / s.LinkSpeed : 0.0L, "per s", false};
-    } else if (s.ProfileClass == pcPiecewise && s.MoveType >= 3) {
+    } else if (s.ProfileClass == pcPiecewise && s.MoveType >= mtMovePoly) {
         // MOVEPOLY runs the segments' polynomials over the X of the points.
         u = {TUnitKind::PointX, PointSpan(s), "per X unit", false};
     } else {
@@ -85,13 +84,13 @@ TExactDerivatives TSectorDerivatives::Segment(int s, long double t) const {
     if (s < 0 || s >= static_cast<int>(Rows_.size())) return d;
     const TVector& row = Rows_[s];
     if (row.empty()) return d;
-    if (Kind_[s] == 0) {
+    if (Kind_[s] == skLinear) {
         // Linear: start position, start speed and the acceleration itself.
         const long double p0 = row[1], w0 = row[2], a = row[3];
         d.D[0] = (p0 + w0 * t) + a * 0.5L * t * t;
         d.D[1] = a * t + w0;
         d.D[2] = a;
-    } else if (Kind_[s] == 1 || Kind_[s] == 2) {
+    } else if (Kind_[s] == skContinuous || Kind_[s] == skSpline) {
         const int q = std::clamp(static_cast<int>(row[0]), 0, static_cast<int>(row.size()) - 1);
         const TVector c(row.begin() + 1, row.begin() + 1 + q);
         for (int k = 0; k < 4; ++k) d.D[k] = PolyDerivative(q, k, t, c, 0);

@@ -85,7 +85,7 @@ TGraphArgs SectorViewArgs(const TCurveSet& laws, const TRect& client, const TSec
     a.Zoom = zoom;
     a.Colour = clWhite;
     a.ValueOffset = 0;
-    a.Margin = 40;
+    a.Margin = SectorViewMargin;
     a.Order = order;
     a.Labels = true;
     a.Samples = samples;

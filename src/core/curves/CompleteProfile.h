@@ -3,6 +3,7 @@
 // sector continuing from the rises of the sectors before it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "curves/CurveClasses.h"
@@ -10,6 +11,16 @@
 #include "model/SectorList.h"
 
 namespace pravix {
+
+// The sizes, in pixels, the window's two views start with: the sector view's least
+// size, and what the window at its least size leaves the complete profile. Pictures
+// drawn without a window default to them, so they match what a new window shows.
+struct TViewSize {
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+};
+constexpr TViewSize SectorViewStartSize{345, 293};
+constexpr TViewSize ProfileViewStartSize{649, 125};
 
 // The first pass over the list: the range that includes 0 and every shifted value,
 // each sector's span and their sum.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "curves/FormatGeneral.h"
+#include "curves/SectorFault.h"
 #include "curves/SectorGraph.h"
 #include "fileformat/HeaderFormat.h"
 
@@ -20,11 +21,11 @@ void TCurveClass::InitKeyTable() {
 
 void TCurveClass::GenerateSector(TSector& sector, TListing& listing, int number, long double start) {
     WriteHeader(sector, listing, number);
-    if (sector.OutputType == 0)
+    if (sector.OutputType == otPoints)
         WriteTablePoints(sector, listing, start);
     else
         WriteFormula(sector, listing, start);
-    if (sector.MoveType > 0) WriteMove(sector, listing);
+    if (sector.MoveType > mtNone) WriteMove(sector, listing);
     WriteTrailer(sector, listing, number);
     listing.CaretToStart();
 }
@@ -39,7 +40,7 @@ bool TCurveClass::ReadKeyValue(TSector& sector, int keyIndex, const std::string&
 }
 
 void TCurveClass::WriteMove(const TSector& sector, TListing& listing) {
-    if (sector.MoveType == 1)
+    if (sector.MoveType == mtCam)
         WriteCamMove(sector, listing);
     else
         WriteCamboxMove(sector, listing);
@@ -64,12 +65,13 @@ void TCurveClass::WriteCamboxMove(const TSector& s, TListing& listing) {
     listing.Add("m_axis = " + FormatInteger(s.MoveAxis));
     listing.Add("l_axis = " + FormatInteger(s.LinkAxis));
     listing.Add("l_dist = " + Short(s.LinkDistance));
-    std::string comment = s.LinkOptions == 1 ? "' options = reg_start" : "' options = no reg_start";
-    comment += s.LinkOptions == 2 ? " + pos_start" : " + no pos_start";
+    std::string comment =
+        s.LinkOptions == loRegistrationStart ? "' options = reg_start" : "' options = no reg_start";
+    comment += s.LinkOptions == loPositionStart ? " + pos_start" : " + no pos_start";
     comment += s.LinkRepeat ? " + repeat" : " + no repeat";
     listing.Add(comment);
-    std::string sum = s.LinkOptions == 1 ? "options = 1" : "options = 0";
-    sum += s.LinkOptions == 2 ? " + 2" : " + 0";
+    std::string sum = s.LinkOptions == loRegistrationStart ? "options = 1" : "options = 0";
+    sum += s.LinkOptions == loPositionStart ? " + 2" : " + 0";
     sum += s.LinkRepeat ? " + 4" : " + 0";
     listing.Add(sum);
     listing.Add("start_pos = " + Short(s.StartPosition));
@@ -124,7 +126,7 @@ TSampling SamplingOf(const TSector& sector) {
 }
 
 void TRangeSweep::Add(int index, long double x, long double y) {
-    if (!std::isfinite(y)) y = 0;
+    y = Finite(y);
     if (index == 0) {
         R.Minimum = R.Maximum = R.FirstValue = y;
     } else if (y > R.Maximum) {
@@ -147,8 +149,7 @@ TSectorRange TRangeSweep::Finish(long double span) {
 namespace {
 
 long double FiniteSample(TCurveClass& law, const TSector& sector, int order, long double x) {
-    const long double y = law.Evaluate(sector, order, x);
-    return std::isfinite(y) ? y : 0;
+    return Finite(law.Evaluate(sector, order, x));
 }
 
 }  // namespace

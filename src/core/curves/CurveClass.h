@@ -62,6 +62,10 @@ struct TExactDerivatives {
 struct TGraphScale;
 struct TPointMarker;
 
+// The border, in pixels, the sector view leaves on each side of its plot area for
+// the axis captions; SelectAt maps a press back through it.
+constexpr std::int32_t SectorViewMargin = 40;
+
 class TCurveClass {
 public:
     virtual ~TCurveClass() = default;

@@ -21,8 +21,7 @@ TCurveSet::TCurveSet() {
 }
 
 TCurveClass& TCurveSet::operator[](int classIndex) const {
-    if (classIndex < 0 || classIndex >= ProfileClassCount) classIndex = pcSin;
-    return *Laws[classIndex];
+    return *Laws[ClassIndexOf(classIndex)];
 }
 
 void TCurveSet::PointAt(TSector* sector) {

@@ -40,6 +40,10 @@ void NoteSectorFault(TSectorFault fault);
 // The reason as a user reads it after "Sector N: ".
 std::string SectorFaultText(TSectorFault fault);
 
+// The value, or 0 where it is no number, noting nothing: for what is only drawn or
+// measured (a sample on its way to a graph or a range), never written as a table.
+inline long double Finite(long double v) { return std::isfinite(v) ? v : 0.0L; }
+
 // Only values at the very edge of the number range overflow a law; a curve value
 // must stay a number for the graphs and the range analysis, and the writers hear
 // of it so that no table carries the 0 as if it were the value.

@@ -82,9 +82,9 @@ std::string Short(long double v) { return FormatGeneral(v, 4, 3); }
 
 std::string HorizontalCaption(const TSector& t) {
     switch (t.MoveType) {
-        case 0: return "Table point";
-        case 1: return "Time";
-        case 2: return "Position on axis " + FormatInteger(t.LinkAxis);
+        case mtNone: return "Table point";
+        case mtCam: return "Time";
+        case mtCambox: return "Position on axis " + FormatInteger(t.LinkAxis);
         default: return {};
     }
 }
@@ -98,7 +98,7 @@ std::string VerticalCaption(const TSector& t, int order) {
         case 3: text = "Jerk [Encoder edges/s^3]"; break;
         default: return {};
     }
-    if (t.MoveType > 0) text += " on axis " + FormatInteger(t.MoveAxis);
+    if (t.MoveType > mtNone) text += " on axis " + FormatInteger(t.MoveAxis);
     return text;
 }
 

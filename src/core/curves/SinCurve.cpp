@@ -10,12 +10,12 @@ namespace pravix {
 
 long double ClosedFormSpan(const TSector& s, bool divideBySpeed) {
     switch (s.MoveType) {
-        case 0:
+        case mtNone:
             return s.TableLength;
-        case 1:
+        case mtCam:
             if (!divideBySpeed) return s.LinkDistance;
             return s.LinkSpeed != 0 ? s.LinkDistance / s.LinkSpeed : s.LinkDistance;
-        case 2:
+        case mtCambox:
             return s.LinkDistance;
         default:
             return 0;

@@ -45,6 +45,10 @@ std::string TenThousandthsText(long long q) {
 // of exact doubles.
 static constexpr double FastTableLimit = 5e5;
 
+// Counts of ten-thousandths below this have at most the ten digits FormatGeneral
+// shows at precision 10, so the short text is exact and the count fits a long long.
+static constexpr long double ShortTableCountLimit = 1e10L;
+
 // t = |y| 10^4 errs by at most u t, and frac - 0.5 by u / 2; the long double
 // rounding inside TenThousandthsOf errs by a few units of 2^-64 (t + 1). The
 // margin 4u (t + 1) covers all three. The sign needs no margin: a non-zero count
@@ -102,7 +106,7 @@ long double TenThousandthsOf(long double value) {
 
 std::string TableValueText(long double value) {
     const long double q = TenThousandthsOf(value);
-    if (std::fabs(q) < 1e10L) return TenThousandthsText(static_cast<long long>(q));
+    if (std::fabs(q) < ShortTableCountLimit) return TenThousandthsText(static_cast<long long>(q));
     // So large that its count of ten-thousandths leaves the number range: the
     // rounding to four decimals changes nothing at ten digits, so write the value
     // itself rather than the "0" an infinite count would give.

@@ -12,7 +12,7 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trimmed(const std::string& text) {
+std::string_view Trimmed(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && IsBlank(text[b])) ++b;
     while (e > b && IsBlank(text[e - 1])) --e;
@@ -21,26 +21,44 @@ std::string Trimmed(const std::string& text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Files written where "," is the decimal separator carry it in their headers.
+constexpr TNumberGrammar FileGrammar{",", true};
+
 }  // namespace
 
-bool TryStrToReal(const std::string& text, long double& value) {
-    std::string s = Trimmed(text);
+bool ReadReal(std::string_view text, const TNumberGrammar& grammar, long double& value) {
+    const std::string_view s = Trimmed(text);
+    const std::string_view other = grammar.OtherSeparator;
     // Validate the shape ourselves: strtold would also take "nan", "inf" and hex.
+    // What passes is copied with "." for the separator.
+    std::string plain;
+    plain.reserve(s.size());
     std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) plain += s[i++];
     std::size_t mantissaDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
-    if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
-        s[i] = '.';
-        ++i;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
+    bool separatorSeen = false;
+    while (i < s.size()) {
+        if (IsDigit(s[i])) {
+            plain += s[i++];
+            ++mantissaDigits;
+        } else if (!separatorSeen && s[i] == '.') {
+            plain += '.';
+            ++i;
+            separatorSeen = true;
+        } else if (!separatorSeen && !other.empty() && s.substr(i, other.size()) == other) {
+            plain += '.';
+            i += other.size();
+            separatorSeen = true;
+        } else {
+            break;
+        }
     }
     if (mantissaDigits == 0) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        plain += s[i++];
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) plain += s[i++];
         std::size_t expDigits = 0;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
+        while (i < s.size() && IsDigit(s[i])) plain += s[i++], ++expDigits;
         if (expDigits == 0) return false;
     }
     if (i != s.size()) return false;
@@ -49,10 +67,15 @@ bool TryStrToReal(const std::string& text, long double& value) {
     static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
     errno = 0;
     char* end = nullptr;
-    long double v = ::strtold_l(s.c_str(), &end, cLocale);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    long double v = ::strtold_l(plain.c_str(), &end, cLocale);
+    if (end != plain.c_str() + plain.size() || !std::isfinite(v)) return false;
+    if (errno == ERANGE && !grammar.TinyReadable) return false;
     value = v;
     return true;
+}
+
+bool TryStrToReal(const std::string& text, long double& value) {
+    return ReadReal(text, FileGrammar, value);
 }
 
 long double StrToReal(const std::string& text) {
@@ -62,22 +85,28 @@ long double StrToReal(const std::string& text) {
     return v;
 }
 
-std::int32_t StrToInteger(const std::string& text) {
-    std::string s = Trimmed(text);
+bool TryStrToInteger(std::string_view text, std::int32_t& value) {
+    const std::string_view s = Trimmed(text);
     std::size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    if (i == s.size()) throw TConversionError("'" + text + "' is not a valid integer value", text);
+    if (i == s.size()) return false;
     long long v = 0;
     for (; i < s.size(); ++i) {
-        if (!IsDigit(s[i]) || v > 2147483648LL)
-            throw TConversionError("'" + text + "' is not a valid integer value", text);
+        if (!IsDigit(s[i]) || v > 2147483648LL) return false;
         v = v * 10 + (s[i] - '0');
     }
     if (negative) v = -v;
-    if (v < INT32_MIN || v > INT32_MAX)
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    value = static_cast<std::int32_t>(v);
+    return true;
+}
+
+std::int32_t StrToInteger(const std::string& text) {
+    std::int32_t v = 0;
+    if (!TryStrToInteger(text, v))
         throw TConversionError("'" + text + "' is not a valid integer value", text);
-    return static_cast<std::int32_t>(v);
+    return v;
 }
 
 }  // namespace pravix

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace pravix {
 
@@ -19,6 +20,20 @@ public:
     int LineNumber = 0;
 };
 
+// The number grammar the file reader and the pages' edits share: optional blanks,
+// optional sign, digits with at most one decimal separator ("." or
+// OtherSeparator), optional exponent with E or e, optional blanks. Hex, "nan",
+// "inf" and values beyond the extended range never read.
+struct TNumberGrammar {
+    // The text besides "." that separates the decimals; empty for none.
+    std::string_view OtherSeparator;
+    // Whether a value too small for the normal range reads as its nearest (0 or a
+    // subnormal), as a file's header does; the edits refuse it rather than store a
+    // value the user did not type.
+    bool TinyReadable = true;
+};
+bool ReadReal(std::string_view text, const TNumberGrammar& grammar, long double& value);
+
 // A plain decimal number: optional blanks, sign, digits with "." or "," as the
 // decimal separator, optional exponent. Anything else, or a value that is not
 // finite, throws "'text' is not a valid floating point value".
@@ -30,5 +45,8 @@ std::int32_t StrToInteger(const std::string& text);
 
 // Whether the text is a number StrToReal accepts, without throwing.
 bool TryStrToReal(const std::string& text, long double& value);
+
+// Whether the text is a number StrToInteger accepts, without throwing.
+bool TryStrToInteger(std::string_view text, std::int32_t& value);
 
 }  // namespace pravix

@@ -51,16 +51,16 @@ long double HeaderReal(const std::string& text) { return StrToReal(Real(StrToRea
 
 void WriteMoveLines(const TSector& s, TListing& listing) {
     switch (s.MoveType) {
-        case 0:
+        case mtNone:
             listing.Add("'->MoveType=None");
             break;
-        case 1:
+        case mtCam:
             listing.Add("'->MoveType=CAM");
             listing.Add("'-->MoveAxis=" + FormatInteger(s.MoveAxis));
             listing.Add("'-->LinkDistance=" + Real(s.LinkDistance));
             listing.Add("'-->LinkSpeed=" + Real(s.LinkSpeed));
             break;
-        case 3:
+        case mtMovePoly:
             listing.Add("'->MoveType=MOVEPOLY");
             listing.Add("'-->MoveAxis=" + FormatInteger(s.MoveAxis));
             break;
@@ -135,25 +135,25 @@ const std::vector<std::string>& HeaderKeys(int classIndex) {
 
 const char* SegmentLetter(int kind) {
     switch (kind) {
-        case 0: return "L";
-        case 1: return "C";
-        case 2: return "S";
+        case skLinear: return "L";
+        case skContinuous: return "C";
+        case skSpline: return "S";
         default: return "";
     }
 }
 
 int SegmentKindOf(const std::string& letter) {
-    if (letter == "L") return 0;
-    if (letter == "C") return 1;
-    if (letter == "S") return 2;
-    return 3;
+    if (letter == "L") return skLinear;
+    if (letter == "C") return skContinuous;
+    if (letter == "S") return skSpline;
+    return skNone;
 }
 
 void WriteHeaderLines(int classIndex, const TSector& s, TListing& listing, int number) {
     listing.Add(SectorStartMarker + FormatInteger(number));
     listing.Add(std::string("'->ProfileClass=") + ClassWordOf(classIndex));
-    if (s.OutputType == 0) listing.Add("'->OutputType=Points");
-    if (s.OutputType == 1) listing.Add("'->OutputType=Formulae");
+    if (s.OutputType == otPoints) listing.Add("'->OutputType=Points");
+    if (s.OutputType == otFormulae) listing.Add("'->OutputType=Formulae");
     if (classIndex == pcPiecewise) {
         for (const TPointNode* p = s.Points; p; p = p->Next) listing.Add(SegmentLine(*p));
         listing.Add("'->TableLength=" + FormatInteger(s.TableLength));
@@ -191,7 +191,7 @@ void WriteHeaderLines(int classIndex, const TSector& s, TListing& listing, int n
 
 bool ReadHeaderValue(int classIndex, TSector& s, const std::string& key, const std::string& v) {
     if (key == "'->ProfileClass") return v == ClassWordOf(classIndex);
-    if (key == "'->OutputType") s.OutputType = v == "Points" ? 0 : 1;
+    if (key == "'->OutputType") s.OutputType = v == "Points" ? otPoints : otFormulae;
     else if (key == "'->TableLength") {
         const std::int32_t n = StrToInteger(v);
         if (n > MaxFileTableLength)
@@ -207,10 +207,10 @@ bool ReadHeaderValue(int classIndex, TSector& s, const std::string& key, const s
     else if (key == "'->IdleIn%") s.IdleInPercent = HeaderReal(v);
     else if (key == "'->IdleOut%") s.IdleOutPercent = HeaderReal(v);
     else if (key == "'->MoveType") {
-        if (v == "None") s.MoveType = 0;
-        else if (v == "CAM") s.MoveType = 1;
-        else if (classIndex != pcPiecewise || v == "CAMBOX") s.MoveType = 2;
-        else s.MoveType = 3;
+        if (v == "None") s.MoveType = mtNone;
+        else if (v == "CAM") s.MoveType = mtCam;
+        else if (classIndex != pcPiecewise || v == "CAMBOX") s.MoveType = mtCambox;
+        else s.MoveType = mtMovePoly;
     }
     else if (key == "'-->MoveAxis") s.MoveAxis = StrToInteger(v);
     else if (key == "'-->LinkAxis") s.LinkAxis = StrToInteger(v);

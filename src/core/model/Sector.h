@@ -17,6 +17,15 @@ using TMatrix = std::vector<TVector>;
 
 struct TPointGrid;
 
+// Segment kinds as stored in TPointNode::SegmentKind: how the segment from a point
+// to the next one is interpolated.
+enum TSegmentKind : std::int32_t {
+    skLinear = 0,      // "L": constant acceleration, the speed changing linearly
+    skContinuous = 1,  // "C": one polynomial meeting position, speed and acceleration at both ends
+    skSpline = 2,      // "S": one of a run of spline segments solved as a whole
+    skNone = 3,        // no kind letter: no polynomial, nothing moves on the segment
+};
+
 // One interpolation point of a piecewise sector.
 struct TPointNode {
     std::int32_t Index = 0;
@@ -24,7 +33,7 @@ struct TPointNode {
     long double Y = 0;
     long double Force = 0;
     bool ForceSet = false;
-    std::int32_t SegmentKind = 0;  // 0 "L", 1 "C", 2 "S", 3 none
+    std::int32_t SegmentKind = skLinear;  // a TSegmentKind
     TPointNode* Next = nullptr;
     TPointNode* Previous = nullptr;
 };
@@ -67,6 +76,35 @@ enum TProfileClassIndex : std::int32_t {
 };
 constexpr int ProfileClassCount = 7;
 
+// The class a stored class number stands for. A number out of range (a file
+// written with a class this program does not know) is read as the sine law by
+// every law lookup and page switch alike.
+constexpr int ClassIndexOf(std::int32_t profileClass) {
+    return profileClass >= 0 && profileClass < ProfileClassCount ? profileClass : pcSin;
+}
+
+// Move types as stored in TSector::MoveType: which move command follows the table.
+enum TMoveType : std::int32_t {
+    mtNone = 0,      // no move command: the table only, its axis in table points
+    mtCam = 1,       // CAM: the table runs once against time over the link distance
+    mtCambox = 2,    // CAMBOX: the table follows the position of the link axis
+    mtMovePoly = 3,  // MOVEPOLY: a polynomial move per segment (piecewise, only from a file)
+};
+
+// Output types as stored in TSector::OutputType: how the table is written.
+enum TOutputType : std::int32_t {
+    otPoints = 0,    // fixed TABLE values ("Points")
+    otFormulae = 1,  // a FOR loop that computes the table on the controller ("Formulae")
+};
+
+// CAMBOX start options as stored in TSector::LinkOptions (a file may hold any number;
+// only these two start the move otherwise than at once).
+enum TLinkOptions : std::int32_t {
+    loNone = 0,              // the link starts at once
+    loRegistrationStart = 1, // the link starts on a registration event
+    loPositionStart = 2,     // the link starts when the link axis reaches StartPosition
+};
+
 // The most table points a sector read from a file may ask for. Every view and
 // listing samples each point, so a mistyped count of billions would exhaust memory;
 // no controller's table memory comes near this.
@@ -74,12 +112,12 @@ constexpr std::int32_t MaxFileTableLength = 10000000;
 
 struct TSector {
     std::int32_t ProfileClass = 0;
-    std::int32_t MoveType = 0;  // 0 none, 1 CAM, 2 CAMBOX, 3 MOVEPOLY
+    std::int32_t MoveType = mtNone;  // a TMoveType
     std::int32_t TableLength = 101;
     std::int32_t LinkAxis = 1;
     std::int32_t MoveAxis = 0;
-    std::int32_t OutputType = 0;  // 0 fixed values, 1 formula loop
-    std::int32_t LinkOptions = 0;
+    std::int32_t OutputType = otPoints;  // a TOutputType
+    std::int32_t LinkOptions = loNone;   // a TLinkOptions
     bool LinkRepeat = false;
     long double LinkDistance = 500;
     long double LinkSpeed = 1000;

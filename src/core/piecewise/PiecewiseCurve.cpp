@@ -13,17 +13,19 @@ namespace pravix {
 namespace {
 
 constexpr int CoefficientRowSize = 9;
-constexpr int kindLinear = 0, kindContinuous = 1, kindSpline = 2;
 
 std::string G4(long double v) { return FormatGeneral(v, 4, 3); }
 std::string G10(long double v) { return FormatGeneral(v, 10, 3); }
 std::string G15(long double v) { return FormatGeneral(v, 15, 0); }
 
+// Beyond this every long double is already a whole number of thousandths to
+// display precision (fifteen digits end at the decimal point), and v * 1000 might
+// not be finite.
+constexpr long double ThousandthsRoundingLimit = 1e15L;
+
 // Nearest multiple of 0.001, halfway cases to the even count of thousandths.
 long double RoundToThousandths(long double v) {
-    // Beyond this every long double is already a whole number of thousandths
-    // to display precision, and v * 1000 might not be finite.
-    if (!(std::fabs(v) < 1e15L)) return FiniteOrZero(v);
+    if (!(std::fabs(v) < ThousandthsRoundingLimit)) return FiniteOrZero(v);
     return std::nearbyint(v * 1000.0L) / 1000.0L;
 }
 
@@ -185,7 +187,7 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
             return false;
         }
     }
-    Kinds_.assign(n > 1 ? n - 1 : 0, 3);
+    Kinds_.assign(n > 1 ? n - 1 : 0, skNone);
     for (int s = 0; s < static_cast<int>(Kinds_.size()); ++s) Kinds_[s] = SegmentKindOf(grid.Segment(s));
     LeadInSpeedSet_ = sector.LeadInSpeedSet;
     LeadInAccelSet_ = sector.LeadInAccelSet;
@@ -212,7 +214,7 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
         // where its motion took it (a forced end speed moves that off the typed Y),
         // a Continuous or Spline segment exactly at its end point's Y. Carrying the
         // Linear guess past the other kinds would leave a step in the position.
-        PointPositions[s] = Kind(s - 1) == kindLinear ? p : Work_[s].Y;
+        PointPositions[s] = Kind(s - 1) == skLinear ? p : Work_[s].Y;
         PointSpeeds[s] = Work_[s].ForceSet ? Work_[s].Force : v;
         PointAccels[s] = a;
     }
@@ -260,7 +262,7 @@ bool TPiecewiseCurve::RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* pro
 }
 
 int TPiecewiseCurve::Kind(int s) const {
-    return s >= 0 && s < static_cast<int>(Kinds_.size()) ? Kinds_[s] : 3;
+    return s >= 0 && s < static_cast<int>(Kinds_.size()) ? Kinds_[s] : skNone;
 }
 
 // The index reached by "i := lo; while i < hi and X[i] <= x: i := i + 1", found by
@@ -309,15 +311,15 @@ void TPiecewiseCurve::EvaluateAt(long double x, long double& position, long doub
     int i = CountNotAbove(0, n - 1, x);
     const int s = i > 0 ? i - 1 : 0;
     switch (Kind(s)) {
-        case kindLinear:
+        case skLinear:
             LinearSegment(s, x, position, speed, accel);
             SetRow(s, 3, Coefficients, 0);
             break;
-        case kindContinuous:
+        case skContinuous:
             ContinuousSegment(s, x, position, speed, accel);
             SetRow(s, 8, Coefficients, 0);
             break;
-        case kindSpline:
+        case skSpline:
             SplineRun(s, x, position, speed, accel);
             break;
         default:
@@ -366,8 +368,8 @@ void TPiecewiseCurve::ContinuousSegment(int s, long double x, long double& posit
             const long double dx = Work_[s + 1].X - Work_[s].X;
             const long double w0 = PointSpeeds[s];
             const long double w1 = PointSpeeds[s + 1];
-            const long double a0 = s > 0 && Kind(s - 1) == kindLinear ? PointAccels[s] : 0.0L;
-            const long double a1 = Kind(s + 1) == kindLinear ? PointAccels[s + 2] : 0.0L;
+            const long double a0 = s > 0 && Kind(s - 1) == skLinear ? PointAccels[s] : 0.0L;
+            const long double a1 = Kind(s + 1) == skLinear ? PointAccels[s + 2] : 0.0L;
             Coefficients = SolveContinuousSystem(dx, PointPositions[s], Work_[s + 1].Y, w0, w1, a0, a1);
             RememberRun(s, s + 1, 8);
         }
@@ -388,10 +390,10 @@ void TPiecewiseCurve::SplineRun(int s, long double x, long double& position, lon
         d = RunEnd_;
     } else {
         c = s - 1;
-        while (c >= 0 && Kind(c) == kindSpline && !Work_[c + 1].ForceSet) --c;
+        while (c >= 0 && Kind(c) == skSpline && !Work_[c + 1].ForceSet) --c;
         ++c;
         d = s + 1;
-        while (d <= segments - 1 && Kind(d) == kindSpline && !Work_[d].ForceSet) ++d;
+        while (d <= segments - 1 && Kind(d) == skSpline && !Work_[d].ForceSet) ++d;
     }
     const int a = d - c;
     if (SolvedStart != c || RunStart_ != c || RunEnd_ != d) {
@@ -410,7 +412,7 @@ void TPiecewiseCurve::SplineRun(int s, long double x, long double& position, lon
                 conditions.push_back({1, true, atLast ? PointSpeeds[n] : PointSpeeds[d]});
             if (!atLast || LeadOutAccelSet_) {
                 const long double value = atLast                   ? PointAccels[n]
-                                          : Kind(d) == kindLinear ? PointAccels[d + 1]
+                                          : Kind(d) == skLinear ? PointAccels[d + 1]
                                                                   : PointAccels[d];
                 conditions.push_back({2, true, value});
             }
@@ -453,16 +455,16 @@ long double TPiecewiseCurve::EndValue(const TSector& sector) {
 
 long double TPiecewiseCurve::XSpan(const TSector& s) {
     switch (s.MoveType) {
-        case 0: return s.TableLength;
-        case 1:
-        case 2:
-        case 3: return s.LinkDistance;
+        case mtNone: return s.TableLength;
+        case mtCam:
+        case mtCambox:
+        case mtMovePoly: return s.LinkDistance;
         default: return 0;
     }
 }
 
 void TPiecewiseCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    if (s.MoveType == 3) return;
+    if (s.MoveType == mtMovePoly) return;
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
     listing.Add("' store the table points");
@@ -482,9 +484,9 @@ void TPiecewiseCurve::WriteFormula(const TSector& s, TListing& listing, long dou
 }
 
 void TPiecewiseCurve::WriteMove(const TSector& s, TListing& listing) {
-    if (s.MoveType == 1)
+    if (s.MoveType == mtCam)
         WriteCamMove(s, listing);
-    else if (s.MoveType == 2)
+    else if (s.MoveType == mtCambox)
         WriteCamboxMove(s, listing);
     else
         WriteMovePoly(s, listing);
@@ -545,7 +547,9 @@ void TPiecewiseCurve::SelectAt(int boxWidth, int x, int) {
     const int n = Grid.PointCount();
     if (n < 1) return;
     // A view too narrow for a plot area selects as a press at its left edge.
-    const long double f = boxWidth > 80 ? static_cast<long double>(x - 40) / (boxWidth - 80) : 0.0L;
+    const int plotWidth = boxWidth - 2 * SectorViewMargin;
+    const long double f =
+        plotWidth > 0 ? static_cast<long double>(x - SectorViewMargin) / plotWidth : 0.0L;
     const long double first = ParseCell(Grid.Cell(gcX, 1));
     const long double last = ParseCell(Grid.Cell(gcX, n));
     const long double target = first + f * (last - first);

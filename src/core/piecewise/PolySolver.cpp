@@ -10,6 +10,11 @@ namespace pravix {
 
 namespace {
 
+// The relative correction below which refinement stops: ten to twenty units in
+// the last place of a long double (its relative spacing is 2^-64 to 2^-63), so
+// what is left is rounding noise, not accuracy still to be won.
+constexpr long double RefinementTolerance = 1e-18L;
+
 // k (k-1) ... (k-d+1); 1 for d = 0.
 long double FallingFactorial(int k, int d) {
     long double p = 1;
@@ -226,7 +231,7 @@ TVector TBandSystem::Solve() {
             u[k] = v;
         }
         // Corrections at the level of rounding: nothing more to gain.
-        if (!(change > size * 1e-18L)) break;
+        if (!(change > size * RefinementTolerance)) break;
     }
     return u;
 }

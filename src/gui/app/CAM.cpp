@@ -32,6 +32,7 @@
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
 #include "app/ViewExport.h"
+#include "curves/CompleteProfile.h"
 #include "curves/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
 #include "document/ViewNavigation.h"
@@ -380,7 +381,7 @@ void TCAM::CreateLayout() {
     tbProfile->addTab("Jerk");
     tbProfile->setExpanding(false);
     ProfileBox = new TPaintBox("ProfileBox", tbProfileFrame);
-    ProfileBox->setMinimumSize(345, 293);
+    ProfileBox->setMinimumSize(SectorViewStartSize.Width, SectorViewStartSize.Height);
     tabLayout->addWidget(tbProfile);
     tabLayout->addWidget(ProfileBox, 1);
     connect(tbProfile, &QTabBar::currentChanged, this, [this](int index) {
@@ -452,8 +453,7 @@ void TCAM::CreateStatusBar() {
 int TCAM::CurrentClass() const {
     const TSectorList* current = Profile.Sectors.Current;
     if (!current) return pcSin;
-    const int c = current->ProfileClass;
-    return (c >= 0 && c < ProfileClassCount) ? c : pcSin;  // as the laws read it
+    return ClassIndexOf(current->ProfileClass);
 }
 
 TCurvePage* TCAM::VisiblePage() const {
@@ -461,7 +461,7 @@ TCurvePage* TCAM::VisiblePage() const {
 }
 
 void TCAM::SwitchEditor(int oldClass, int newClass) {
-    if (newClass < 0 || newClass >= ProfileClassCount) newClass = pcSin;
+    newClass = ClassIndexOf(newClass);
     Pages[newClass]->show();
     if (oldClass >= 0 && oldClass < ProfileClassCount && oldClass != newClass)
         Pages[oldClass]->hide();

@@ -26,10 +26,6 @@ TRect ClientRect(const QWidget& w) { return {0, 0, w.width(), w.height()}; }
 bool IsCtrl(const QMouseEvent& e) { return e.modifiers() & Qt::ControlModifier; }
 bool IsAlt(const QMouseEvent& e) { return e.modifiers() & Qt::AltModifier; }
 
-int ClassOf(const TSector& s) {
-    return s.ProfileClass >= 0 && s.ProfileClass < ProfileClassCount ? s.ProfileClass : pcSin;
-}
-
 }  // namespace
 
 TProfileViews::TProfileViews(TCAM& window) : QObject(&window), Window(window) {
@@ -166,8 +162,9 @@ void TProfileViews::SelectSectorAt(int x) {
     FinishEditing();
     const TSectorList* chosen = sectors.SectorAt(number);
     if (!chosen) return;
-    const int oldClass = sectors.Current ? ClassOf(*sectors.Current) : pcSin;
-    if (ClassOf(*chosen) != oldClass) Window.SwitchEditor(oldClass, ClassOf(*chosen));
+    const int oldClass = sectors.Current ? ClassIndexOf(sectors.Current->ProfileClass) : pcSin;
+    const int newClass = ClassIndexOf(chosen->ProfileClass);
+    if (newClass != oldClass) Window.SwitchEditor(oldClass, newClass);
     sectors.MoveTo(number);
     Window.RefreshSectorView();
     Window.btnApplyClick();

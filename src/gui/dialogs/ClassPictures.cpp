@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "curves/CurveClasses.h"
+#include "curves/SectorFault.h"
 #include "model/Sector.h"
 
 namespace pravix {
@@ -25,7 +26,7 @@ void AddPicturePoints(TSector& sector) {
         node.Index = index++;
         node.X = p.X;
         node.Y = p.Y;
-        node.SegmentKind = 1;  // Continuous
+        node.SegmentKind = skContinuous;
         sector.AppendPoint(node);
     }
 }
@@ -47,7 +48,7 @@ std::vector<long double> SampleLaw(int classIndex, int order) {
         values.reserve(n);
         for (int i = 0; i < n; ++i) {
             const long double v = law.Evaluate(sector, order, static_cast<long double>(i) / (n - 1));
-            values.push_back(std::isfinite(v) ? v : 0);
+            values.push_back(Finite(v));
         }
     } catch (const std::exception&) {
         values.assign(2, 0);

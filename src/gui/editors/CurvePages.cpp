@@ -12,17 +12,6 @@ namespace pravix {
 
 namespace {
 
-// Stand-in until the piecewise page exists.
-class TBlankPage : public TCurvePage {
-public:
-    using TCurvePage::TCurvePage;
-    void ShowSector() override {
-        if (SummaryPanel) SummaryPanel->setText(Law.ChooserCaption());
-        Law.Shown = true;
-    }
-    void FillAxisLists() override {}
-};
-
 // A tab widget's own Ctrl+Tab steps to every enabled tab, the hidden ones too; the
 // pages hide the Cam and Cambox tabs of a move type that is not chosen, and
 // those must stay out of sight.
@@ -56,21 +45,21 @@ private:
 };
 
 TCurvePage* CreatePage(int classIndex, TCurveClass& law, TPrompts& prompts, QWidget* parent) {
-    switch (classIndex) {
+    // A class number out of range gets the sine page, as it gets the sine law.
+    switch (ClassIndexOf(classIndex)) {
+        default:
         case pcSin: return new TSinCurvePage(law, prompts, parent);
         case pcSinSpeed: return new TSinSpeedCurvePage(law, prompts, parent);
         case pcSinConst: return new TSinConstCurvePage(law, prompts, parent);
         case pcOffsetSin: return new TOffsetSinCurvePage(law, prompts, parent);
         case pcOffsetSinSpeed: return new TOffsetSinSpeedCurvePage(law, prompts, parent);
         case pcOffsetSinSpeedConst: return new TOffsetSinSpeedConstPage(law, prompts, parent);
-        case pcPiecewise:
-            if (auto* piecewise = dynamic_cast<TPiecewiseCurve*>(&law)) {
-                // The X-order message of Apply belongs to the page's user.
-                if (piecewise->Prompts == nullptr) piecewise->Prompts = &prompts;
-                return new TPiecewiseCurvePage(law, piecewise->Grid, prompts, parent);
-            }
-            return new TBlankPage(law, prompts, parent);
-        default: return new TBlankPage(law, prompts, parent);
+        case pcPiecewise: {
+            auto& piecewise = dynamic_cast<TPiecewiseCurve&>(law);
+            // The X-order message of Apply belongs to the page's user.
+            if (piecewise.Prompts == nullptr) piecewise.Prompts = &prompts;
+            return new TPiecewiseCurvePage(law, piecewise.Grid, prompts, parent);
+        }
     }
 }
 

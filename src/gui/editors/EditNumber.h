@@ -9,7 +9,8 @@ namespace pravix {
 
 // A decimal number: optional blanks, optional sign, digits with at most one decimal
 // separator ("." or the regional one), optional exponent with E or e, optional
-// blanks. Values beyond the extended range are not readable either.
+// blanks. Values beyond the extended range, or too small for its normal range,
+// are not readable either.
 bool ReadEditReal(const QString& text, long double& value);
 
 // Optional blanks, optional sign, decimal digits within 32 bits, optional blanks.

@@ -52,7 +52,7 @@ void TMoveTabs::AddMoveTypeRows(QFormLayout* form, bool withMovePoly) {
         btnMovePoly->setEnabled(false);
         btnMovePoly->setVisible(false);
     }
-    int moveType = 0;
+    int moveType = mtNone;
     for (QRadioButton* button : {btnNoMove, btnCam, btnCambox, btnMovePoly}) {
         if (button == nullptr) continue;
         form->addRow(button);
@@ -88,10 +88,10 @@ void TMoveTabs::AddOutputRows(QFormLayout* form) {
     form->addRow(btnFixed);
     form->addRow(btnFormula);
     connect(btnFixed, &QRadioButton::toggled, this, [this](bool on) {
-        if (TSector* s = EditedSector(); s && on) s->OutputType = 0;
+        if (TSector* s = EditedSector(); s && on) s->OutputType = otPoints;
     });
     connect(btnFormula, &QRadioButton::toggled, this, [this](bool on) {
-        if (TSector* s = EditedSector(); s && on) s->OutputType = 1;
+        if (TSector* s = EditedSector(); s && on) s->OutputType = otFormulae;
     });
 }
 
@@ -149,10 +149,10 @@ void TMoveTabs::AddCamTabs(QTabWidget* tabs) {
     connect(btnStartOptions, &QCheckBox::clicked, this,
             [this](bool on) { StartOptionsClicked(on); });
     connect(btnRegistration, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) StartRadioSelected(1);
+        if (on) StartRadioSelected(loRegistrationStart);
     });
     connect(btnPosition, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) StartRadioSelected(2);
+        if (on) StartRadioSelected(loPositionStart);
     });
     connect(btnRepeat, &QCheckBox::clicked, this, [this](bool on) {
         if (TSector* s = EditedSector()) s->LinkRepeat = on;
@@ -235,37 +235,39 @@ void TMoveTabs::ShowSector() {
     // A move type the page offers no button for (MOVEPOLY on a closed-form page,
     // kept from a piecewise sector whose class was changed) selects none: what was
     // selected for the sector shown before would claim a move the sector does not have.
-    SelectRadio({btnNoMove, btnCam, btnCambox, btnMovePoly}, s->MoveType == 0   ? btnNoMove
-                                                             : s->MoveType == 1 ? btnCam
-                                                             : s->MoveType == 2 ? btnCambox
-                                                             : s->MoveType == 3 ? btnMovePoly
-                                                                                : nullptr);
+    SelectRadio({btnNoMove, btnCam, btnCambox, btnMovePoly},
+                s->MoveType == mtNone       ? btnNoMove
+                : s->MoveType == mtCam      ? btnCam
+                : s->MoveType == mtCambox   ? btnCambox
+                : s->MoveType == mtMovePoly ? btnMovePoly
+                                            : nullptr);
     SetMoveState(s->MoveType);
     if (btnFixed)
-        SelectRadio({btnFixed, btnFormula}, s->OutputType == 0   ? btnFixed
-                                            : s->OutputType == 1 ? btnFormula
-                                                                 : nullptr);
+        SelectRadio({btnFixed, btnFormula}, s->OutputType == otPoints     ? btnFixed
+                                            : s->OutputType == otFormulae ? btnFormula
+                                                                          : nullptr);
     ShowStartOptions(*s);
     btnRepeat->setChecked(s->LinkRepeat);
 
     switch (s->MoveType) {
-        case 1: SetTitle(": Cam"); break;
-        case 2: SetTitle(": Cambox"); break;
-        case 3: SetTitle(": Movepoly"); break;
+        case mtCam: SetTitle(": Cam"); break;
+        case mtCambox: SetTitle(": Cambox"); break;
+        case mtMovePoly: SetTitle(": Movepoly"); break;
         default: SetTitle({}); break;
     }
     Page.Law.Shown = true;
 }
 
 void TMoveTabs::ShowStartOptions(const TSector& s) {
-    const bool on = s.LinkOptions != 0;
+    const bool on = s.LinkOptions != loNone;
     btnStartOptions->setChecked(on);
-    SelectRadio({btnRegistration, btnPosition}, s.LinkOptions == 1   ? btnRegistration
-                                                : s.LinkOptions == 2 ? btnPosition
-                                                                     : nullptr);
+    SelectRadio({btnRegistration, btnPosition},
+                s.LinkOptions == loRegistrationStart ? btnRegistration
+                : s.LinkOptions == loPositionStart   ? btnPosition
+                                                     : nullptr);
     btnRegistration->setEnabled(on);
     btnPosition->setEnabled(on);
-    edtStartPosition->setEnabled(s.LinkOptions == 2);
+    edtStartPosition->setEnabled(s.LinkOptions == loPositionStart);
 }
 
 void TMoveTabs::SetTitle(const QString& suffix) {
@@ -273,9 +275,9 @@ void TMoveTabs::SetTitle(const QString& suffix) {
 }
 
 void TMoveTabs::SetMoveState(int moveType) {
-    cbMoveAxis->setEnabled(moveType != 0);
-    Tabs->setTabVisible(Tabs->indexOf(tsCam), moveType == 1);
-    Tabs->setTabVisible(Tabs->indexOf(tsCambox), moveType == 2);
+    cbMoveAxis->setEnabled(moveType != mtNone);
+    Tabs->setTabVisible(Tabs->indexOf(tsCam), moveType == mtCam);
+    Tabs->setTabVisible(Tabs->indexOf(tsCambox), moveType == mtCambox);
 }
 
 void TMoveTabs::MoveTypeSelected(int moveType) {
@@ -297,9 +299,9 @@ void TMoveTabs::StartOptionsClicked(bool checked) {
             const QSignalBlocker block(btnRegistration);
             SelectRadio({btnRegistration, btnPosition}, btnRegistration);
         }
-        StartRadioSelected(1);
+        StartRadioSelected(loRegistrationStart);
     } else {
-        s->LinkOptions = 0;
+        s->LinkOptions = loNone;
     }
 }
 
@@ -307,7 +309,7 @@ void TMoveTabs::StartRadioSelected(int linkOptions) {
     TSector* s = EditedSector();
     if (!s) return;
     s->LinkOptions = linkOptions;
-    edtStartPosition->setEnabled(linkOptions == 2);
+    edtStartPosition->setEnabled(linkOptions == loPositionStart);
 }
 
 void TMoveTabs::Complain(const std::string& message, QWidget* offender) {
