@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QMainWindow>
-#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -13,11 +12,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "analysis/ProfileReport.h"
 #include "dialogs/ExportPictureDlg.h"
 #include "document/Profile.h"
+#include "document/ViewNavigation.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 
@@ -104,13 +103,9 @@ public:
     bool HasFileName = false;
     bool ShowSplashFlag = true;
     bool ShowHintFlag = true;
-    long double SectorZoom = 1.0L;
-    long double ProfileZoom = 1.0L;
-    QPoint SectorScroll{0, 0};
-    QPoint ProfileScroll{0, 0};
-    bool SectorPanning = false;
-    bool ProfilePanning = false;
-    QPoint SectorPanStart, SectorPanOrigin, ProfilePanStart, ProfilePanOrigin;
+    // The zoom, shift and Alt-drag of the sector view and of the complete profile.
+    TViewZoom SectorZoom;
+    TViewZoom ProfileZoom;
     bool Created = false;
 
     // Controls, by the names the rest of the program knows them.
@@ -200,9 +195,10 @@ public:
     void NewProfile();
     void SwitchEditor(int oldClass, int newClass);
     void RefreshSectorView();
+    // After a command moved to another sector or changed the current one: its page,
+    // the views and the status bar show it, and it is applied.
+    void ShowCurrentSector();
     TCurvePage* VisiblePage() const;
-    // Whether the profile differs from what was last opened, saved or started anew.
-    bool IsModified();
     // Asks "Save changes to ...?" when needed; false when the caller must stop.
     bool ConfirmDiscard();
     // The help file's full name: the program's folder, then HelpFileName.
@@ -230,25 +226,16 @@ private:
     void CreateStatusBar();
     // Shows the page of the current sector's class if another one is shown.
     void SyncEditor();
-    // Readies every sector for the complete profile, whichever class is on screen.
-    void PrepareAllSectors();
     void UpdateTitle();
     void FinishEditing();
-    void MarkSaved();
     bool SaveTo(const QString& fileName);
     void ShowError(const std::string& text);
     int CurrentClass() const;
+    enum class TStep { Next, Previous };
+    // To the neighbouring sector, or with the user's consent to a new one there.
+    void StepSector(TStep step);
 
-    // The digest of the section as last opened, saved or started anew; none while
-    // it could not be made.
-    std::optional<std::uint64_t> SavedSection;
     std::optional<TProfileReport> ReportCache;
-    // The profile's fingerprint at that moment: while it is unchanged, so is the
-    // section, and no section has to be made to know it.
-    std::uint64_t SavedPrint = 0;
-    // The last print that differed from SavedPrint, and whether its section did.
-    std::optional<std::pair<std::uint64_t, bool>> CheckedPrint;
-    void KeepSavedSection(std::optional<std::uint64_t> digest);
     bool EverShown = false;
 };
 
