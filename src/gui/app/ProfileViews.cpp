@@ -39,15 +39,16 @@ TProfileViews::TProfileViews(TCAM& window)
     CursorPos = [] { return QCursor::pos(); };
     SetCursorPos = [](const QPoint& p) { QCursor::setPos(p); };
 
-    // The sector view's points take the mouse first while one is dragged.
     Sector.Box.OnPaint = [this](QPainter& p) {
         PaintSector(p, Sector.Box.size(), &SectorCurves);
         // Queued rather than painted inside this paint: Qt refuses nested repaints.
         // Both boxes still come out of the same pass over the window.
         Complete.Box.update();
     };
+    // The piecewise points on the sector view take the mouse first: a press of
+    // another button while one is dragged does nothing.
     Sector.Box.OnMouseDown = [this](QMouseEvent& e) {
-        if (!Points->Dragging()) MouseDown(Sector, e);  // another button while a point is dragged
+        if (!Points->Dragging()) MouseDown(Sector, e);
     };
     Sector.Box.OnMouseMove = [this](QMouseEvent& e) {
         if (!Points->Move(e)) MouseMove(Sector, e);

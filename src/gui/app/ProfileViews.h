@@ -22,7 +22,7 @@ class TPointDragger;
 struct TViewZoom;
 
 // One view as the mouse and the zoom commands see it: both views zoom, centre and
-// pan alike, and differ only in what a plain press does.
+// pan alike, and differ in what a plain press does.
 struct TViewBinding {
     TPaintBox& Box;
     TViewZoom& Zoom;  // the window's zoom, shift and Alt-drag of this view
