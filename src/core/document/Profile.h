@@ -19,9 +19,9 @@
 
 namespace pravix {
 
-// An input/output failure, naming the file and the system's reason.
 class TPiecewiseCurve;
 
+// An input/output failure, naming the file and the system's reason.
 class TFileError : public std::runtime_error {
 public:
     TFileError(std::string fileName, std::string reason)
