@@ -70,10 +70,8 @@ int RunPlot(const TArgs& args) {
     OpenProfile(profile, file);
     const int number = oneSector ? ParseNumber(parsed.Values["--sector"], "--sector") : 1;
     SelectSector(profile, number, file);
-    // No editor shows sectors here, so every law may draw; the piecewise law draws
-    // what its Update solved, as before a listing.
-    for (int c = 0; c < ProfileClassCount; ++c) profile.Laws[c].Shown = true;
-    for (TSectorList* s = profile.Sectors.First; s; s = s->Next) profile.Laws.Of(*s).Update(*s);
+    // No listing comes first here: points out of X order are told as it would tell them.
+    profile.PrepareAllSectors(&prompts);
 
     auto app = StartOffscreen();
     const auto draw = [&](QPainter& painter) {

@@ -58,13 +58,11 @@ protected:
                   TOpenResult::Loaded);
         // Short tables: every slice and the sector view have more columns than samples.
         int i = 0;
-        auto& piecewise = static_cast<TPiecewiseCurve&>(profile.Laws[pcPiecewise]);
         for (TSectorList* s = profile.Sectors.First; s; s = s->Next, ++i) {
             s->TableLength = 31 + 7 * i;
             s->MoveType = 0;  // spans of the table lengths: no slice narrower than its samples
-            if (s->ProfileClass == pcPiecewise) piecewise.SolveOwnPoints(*s);
         }
-        for (int c = 0; c < ProfileClassCount; ++c) profile.Laws[c].Shown = true;
+        profile.PrepareAllSectors();
     }
     void Keep(const std::string& name, const TRecordingCanvas& canvas) {
         const std::string dump = Dump(canvas);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -577,6 +578,115 @@ TEST_F(ProfileTest, SectorWithAFaultIsListedByItsHeaderAndNeverSaved) {
         EXPECT_TRUE(Leftovers("kept.BAS").empty()) << c.name;
         EXPECT_THROW(Profile.SectionText(), TSectorRefused) << c.name;
     }
+}
+
+// Whether the profile needs saving is whether its section would differ from the
+// one last marked saved, however the values got there.
+TEST_F(ProfileTest, ModifiedMeansTheSavedSectionWouldDiffer) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TSectors&)> Edit;
+        bool Modified;
+    };
+    const TCase cases[] = {
+        {"nothing", [](TSectors&) {}, false},
+        {"the same value again", [](TSectors& s) { s.Current->MoveDistance = 50; }, false},
+        {"below every digit shown",
+         [](TSectors& s) { s.Current->MoveDistance = std::nextafter(50.0L, 1000.0L); }, false},
+        {"a distance", [](TSectors& s) { s.Current->MoveDistance = 51; }, true},
+        {"a table length", [](TSectors& s) { s.Current->TableLength = 77; }, true},
+        {"changed and changed back",
+         [](TSectors& s) {
+             s.Current->TableLength = 77;
+             s.Current->TableLength = 101;
+         },
+         false},
+        {"a class", [](TSectors& s) { s.First->ProfileClass = pcSinSpeed; }, true},
+        {"one more sector", [](TSectors& s) { s.InsertSectorAfter(); }, true},
+        {"a sector fewer", [](TSectors& s) { s.DeleteCurrentSector(); }, true},
+    };
+    for (const TCase& c : cases) {
+        Profile.Sectors.DeleteAllSectors();
+        Add(pcSin, 100);
+        Add(pcSinConst, 50);
+        Profile.MarkSaved();
+        ASSERT_FALSE(Profile.IsModified()) << c.Name;
+        c.Edit(Profile.Sectors);
+        EXPECT_EQ(Profile.IsModified(), c.Modified) << c.Name;
+        EXPECT_EQ(Profile.IsModified(), c.Modified) << c.Name << ", asked twice";
+    }
+
+    // The initial table value belongs to the section; and an answer kept for one
+    // set of values is not given for the next.
+    Profile.MarkSaved();
+    TSector& s = *Profile.Sectors.Current;
+    const long double distance = s.MoveDistance;
+    Profile.InitialTableValue = 2000;
+    EXPECT_TRUE(Profile.IsModified());
+    Profile.InitialTableValue = 1000;
+    s.MoveDistance = std::nextafter(distance, 1000.0L);
+    EXPECT_FALSE(Profile.IsModified());
+    s.MoveDistance = distance + 1;
+    EXPECT_TRUE(Profile.IsModified());
+    s.MoveDistance = std::nextafter(distance, 1000.0L);
+    EXPECT_FALSE(Profile.IsModified());
+}
+
+// A section that cannot be made cannot be shown to be saved: such a profile asks
+// to be saved until a mark finds a section again.
+TEST_F(ProfileTest, WhatCannotBeWrittenNeverCountsAsSaved) {
+    Add(pcSin, 100);
+    TSector& refused = Add(pcPiecewise, 0, 5);
+    for (const auto& [index, x] : {std::pair{0, 0.0L}, {1, 10.0L}, {2, 5.0L}}) {
+        TPointNode p;
+        p.Index = index;
+        p.X = x;
+        p.Y = index;
+        refused.AppendPoint(p);
+    }
+    Profile.MarkSaved();
+    EXPECT_TRUE(Profile.IsModified());
+    Profile.Sectors.DeleteCurrentSector();
+    EXPECT_TRUE(Profile.IsModified()) << "until marked again";
+    Profile.MarkSaved();
+    EXPECT_FALSE(Profile.IsModified());
+
+    // A mark without a digest, as after a file read only in part.
+    Profile.KeepSavedSection(std::nullopt);
+    EXPECT_TRUE(Profile.IsModified());
+    // What a save wrote is what counts as saved.
+    Profile.KeepSavedSection(Profile.SaveToFile(Dir.File("saved.BAS")));
+    EXPECT_FALSE(Profile.IsModified());
+    Profile.Sectors.Current->MoveDistance += 1;
+    EXPECT_TRUE(Profile.IsModified());
+}
+
+// Sectors read from a file are drawn before any of them is listed: every law may
+// draw, and each piecewise sector has its samples from its own points. Only a
+// caller that asks hears of points out of X order.
+TEST_F(ProfileTest, PrepareAllSectorsReadiesEverySectorForDrawing) {
+    ASSERT_EQ(Profile.Open(std::string(PRAVIX_FIXTURES) + "/all-classes.BAS"), TOpenResult::Loaded);
+    std::vector<TSectorList*> piecewise;
+    for (TSectorList* s = Profile.Sectors.First; s; s = s->Next)
+        if (s->ProfileClass == pcPiecewise) piecewise.push_back(s);
+    ASSERT_EQ(piecewise.size(), 2u);
+    for (const TSectorList* s : piecewise) ASSERT_TRUE(s->Samples[0].empty());
+
+    Profile.PrepareAllSectors();
+    for (int c = 0; c < ProfileClassCount; ++c) EXPECT_TRUE(Profile.Laws[c].Shown) << c;
+    for (const TSectorList* s : piecewise) {
+        ASSERT_EQ(s->Samples[0].size(), static_cast<std::size_t>(s->TableLength));
+        EXPECT_NE(s->Samples[0].front(), s->Samples[0].back());
+    }
+    EXPECT_TRUE(Prompts.Messages.empty());
+
+    TPointNode* first = piecewise[0]->Points;
+    std::swap(first->X, first->Next->X);
+    Profile.PrepareAllSectors();
+    EXPECT_TRUE(Prompts.Messages.empty());
+    Profile.PrepareAllSectors(&Prompts);
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text, "All X values must be strictly greater than the previous value");
 }
 
 // The program text of every example and fixture, as it was before the piecewise

@@ -140,7 +140,7 @@ TEST_F(CAMTest, FirstStartWithoutSettings) {
     EXPECT_TRUE(cam.ProgramFile->isReadOnly());
     EXPECT_FALSE(cam.Copy1->isEnabled());
     EXPECT_FALSE(cam.Paste1->isEnabled());
-    EXPECT_FALSE(cam.IsModified());
+    EXPECT_FALSE(cam.Profile.IsModified());
     EXPECT_TRUE(cam.Created);
 }
 
@@ -581,9 +581,9 @@ TEST_F(CAMTest, AtTheSmallestSizeEveryPanelAndEveryControlHasItsRoom) {
     TCAM& cam = Start();
     EXPECT_GE(cam.minimumWidth(), 671);
     EXPECT_EQ(cam.minimumHeight(), 553);
-    cam.SectorScroll = {-100, -100};
-    cam.ProfileScroll = {-100, -100};
-    cam.SectorZoom = 1.1L;
+    cam.SectorZoom.Scroll = {-100, -100};
+    cam.ProfileZoom.Scroll = {-100, -100};
+    cam.SectorZoom.Zoom = 1.1L;
     cam.show();
     cam.resize(cam.minimumSize());
     QApplication::processEvents();
@@ -636,23 +636,23 @@ TEST_F(CAMTest, SaveWithoutNameAsksThenSavesInPlace) {
     EXPECT_EQ(saved.rfind("'Start Pravix Section\r\ntablestart=1000\r\n", 0), 0u);
 
     Sectors().Current->MoveDistance = 12.5L;
-    EXPECT_TRUE(cam.IsModified());
+    EXPECT_TRUE(cam.Profile.IsModified());
     EXPECT_TRUE(cam.SaveClick());
     EXPECT_EQ(SavePresets.size(), 1u) << "Save with a name asks nothing";
     EXPECT_TRUE(Contains(ReadFile(SaveAnswer), "'->MoveDistance=12.5"));
-    EXPECT_FALSE(cam.IsModified());
+    EXPECT_FALSE(cam.Profile.IsModified());
 }
 
 TEST_F(CAMTest, SaveAsMarksWhatItWroteAsSaved) {
     TCAM& cam = Start();
     MakeSectors(2);
     Sectors().Current->MoveDistance = 33;
-    EXPECT_TRUE(cam.IsModified());
+    EXPECT_TRUE(cam.Profile.IsModified());
     SaveAnswer = Path("marked.BAS");
     ASSERT_TRUE(cam.SaveAsClick());
-    EXPECT_FALSE(cam.IsModified());
+    EXPECT_FALSE(cam.Profile.IsModified());
     Sectors().Current->MoveDistance = 34;
-    EXPECT_TRUE(cam.IsModified());
+    EXPECT_TRUE(cam.Profile.IsModified());
 }
 
 // The check compares what would be saved, not how the values were reached.
@@ -665,25 +665,25 @@ TEST_F(CAMTest, ChangedMeansTheSavedSectionWouldDiffer) {
     const long double distance = s.MoveDistance;
     // The same value again, and a value changed and changed back.
     s.MoveDistance = distance;
-    EXPECT_FALSE(cam.IsModified());
+    EXPECT_FALSE(cam.Profile.IsModified());
     s.TableLength = 77;
-    EXPECT_TRUE(cam.IsModified());
+    EXPECT_TRUE(cam.Profile.IsModified());
     s.TableLength = 101;
-    EXPECT_FALSE(cam.IsModified());
+    EXPECT_FALSE(cam.Profile.IsModified());
     // Below every digit the section shows: other inputs, the same text.
     s.MoveDistance = std::nextafter(distance, 1000.0L);
-    EXPECT_FALSE(cam.IsModified());
-    EXPECT_FALSE(cam.IsModified()) << "asked twice";
+    EXPECT_FALSE(cam.Profile.IsModified());
+    EXPECT_FALSE(cam.Profile.IsModified()) << "asked twice";
     s.MoveDistance = distance + 1;
-    EXPECT_TRUE(cam.IsModified());
+    EXPECT_TRUE(cam.Profile.IsModified());
     s.MoveDistance = distance;
     cam.Profile.InitialTableValue = 2000;
-    EXPECT_TRUE(cam.IsModified());
+    EXPECT_TRUE(cam.Profile.IsModified());
     cam.Profile.InitialTableValue = 1000;
-    EXPECT_FALSE(cam.IsModified());
+    EXPECT_FALSE(cam.Profile.IsModified());
     // Another class for a sector makes another section.
     Sectors().First->ProfileClass = pcSinSpeed;
-    EXPECT_TRUE(cam.IsModified());
+    EXPECT_TRUE(cam.Profile.IsModified());
 }
 
 // Without the words the user would read the library's "std::bad_alloc".
@@ -749,7 +749,7 @@ TEST_F(CAMTest, OpenLoadsTheFileAndTakesItsName) {
     EXPECT_EQ(other.FileName, OpenAnswer);
     EXPECT_TRUE(other.HasFileName);
     EXPECT_EQ(other.windowTitle(), "VEV Evavazu Durudizid - " + OpenAnswer);
-    EXPECT_FALSE(other.IsModified());
+    EXPECT_FALSE(other.Profile.IsModified());
     other.OpenClick();
     EXPECT_EQ(OpenPresets.back(), OpenAnswer);
 
@@ -818,7 +818,7 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     EXPECT_FALSE(cam.HasFileName);
     EXPECT_EQ(cam.FileName, "untitled.bas");
     EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - untitled.bas");
-    EXPECT_TRUE(cam.IsModified());
+    EXPECT_TRUE(cam.Profile.IsModified());
 
     // Save asks for a name instead of overwriting the file shown before.
     SaveAnswer = "";

@@ -57,7 +57,7 @@ protected:
     std::vector<TPointMarker> Markers() const {
         return SectorViewMarkers(Cam->Profile.Laws, {0, 0, Box->width(), Box->height()},
                                  *Cam->Profile.Sectors.Current, Cam->ProfileView,
-                                 {Cam->SectorScroll.x(), Cam->SectorScroll.y()}, Cam->SectorZoom);
+                                 Cam->SectorZoom.Scroll, Cam->SectorZoom.Zoom);
     }
     QPoint MarkerOf(int row) const {
         const TPoint c = Markers().at(row - 1).Centre;
@@ -66,7 +66,7 @@ protected:
     TGraphScale Scale() const {
         return SectorViewScale(Cam->Profile.Laws, {0, 0, Box->width(), Box->height()},
                                *Cam->Profile.Sectors.Current, Cam->ProfileView,
-                               {Cam->SectorScroll.x(), Cam->SectorScroll.y()}, Cam->SectorZoom);
+                               Cam->SectorZoom.Scroll, Cam->SectorZoom.Zoom);
     }
     long double Cell(int column, int row) const { return ParseCell(Page->Grid.Cell(column, row)); }
     Strings Point(int row) const {
@@ -198,7 +198,7 @@ TEST_F(PointDragWindowTest, ClicksKeepTheirMeaning) {
 
     // Ctrl zooms and Alt pans, on a marker as anywhere.
     QTest::mouseClick(Box, Qt::LeftButton, Qt::ControlModifier, at);
-    EXPECT_EQ(Cam->SectorZoom, 1.1L);
+    EXPECT_EQ(Cam->SectorZoom.Zoom, 1.1L);
     QTest::mousePress(Box, Qt::LeftButton, Qt::AltModifier, MarkerOf(3));
     const QPoint pan = MarkerOf(3);
     QTest::mouseMove(Box, pan + QPoint(-20, 30));

@@ -98,10 +98,10 @@ TEST_F(ProfileViewsTest, ZoomMenuBeepsAtTheLimits) {
     window->Zoomout1->trigger();
     window->Zoomout2->trigger();
     EXPECT_EQ(prompts.Beeps, 2);
-    window->SectorZoom = 10;
+    window->SectorZoom.Zoom = 10;
     window->Zoomin1->trigger();
     EXPECT_EQ(prompts.Beeps, 3);
-    EXPECT_EQ(window->SectorZoom, 10.0L);
+    EXPECT_EQ(window->SectorZoom.Zoom, 10.0L);
 
     window->Zoomin2->trigger();
     EXPECT_EQ(Panel(4), "Profile Zoom: 1.1");

@@ -196,7 +196,7 @@ TEST_P(UndoActions, UndoPutsBackWhatWasAndRedoWhatBecame) {
     EXPECT_TRUE(Cam->Redo1->isEnabled());
     if (fromSaved) {
         EXPECT_FALSE(Cam->Undo1->isEnabled());
-        EXPECT_FALSE(Cam->IsModified()) << "back where the file was opened";
+        EXPECT_FALSE(Cam->Profile.IsModified()) << "back where the file was opened";
     }
     Cam->RedoClick();
     EXPECT_EQ(Seen(), after);

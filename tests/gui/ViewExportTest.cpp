@@ -106,8 +106,8 @@ TEST_F(ViewExportTest, SamplesFailureSaysSoAndWritesNothing) {
 // The chooser is offered the view on screen and both views' sizes; the picture
 // comes at the size asked for and shows the view as it is, zoom and shift included.
 TEST_F(ViewExportTest, PicturesReadBackAtTheAskedSize) {
-    window->SectorZoom = 2;
-    window->SectorScroll = {-60, 20};
+    window->SectorZoom.Zoom = 2;
+    window->SectorZoom.Scroll = {-60, 20};
     window->pcProfilePages->setCurrentWidget(window->tsProfile);
     QApplication::processEvents();
     window->ChoosePicture = [](const TPictureRequest& preset, QSize sector,

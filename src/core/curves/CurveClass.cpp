@@ -95,6 +95,8 @@ void TCurveClass::WriteTrailer(const TSector&, TListing& listing, int number) {
 
 void TCurveClass::Update(TSector&) {}
 
+void TCurveClass::PrepareToDraw(TSector&, TPrompts*) {}
+
 TExactDerivatives TCurveClass::ExactDerivatives(const TSector&, long double) { return {}; }
 
 bool TCurveClass::ParseHeader(TSector& sector, const std::vector<std::string>& lines) {

@@ -61,6 +61,7 @@ struct TExactDerivatives {
 
 struct TGraphScale;
 struct TPointMarker;
+class TPrompts;
 
 // The border, in pixels, the sector view leaves on each side of its plot area for
 // the axis captions; SelectAt maps a press back through it.
@@ -111,6 +112,11 @@ public:
     // Called on a sector's class just before the sector is listed; the piecewise
     // law re-solves its curve here.
     virtual void Update(TSector& sector);
+    // Brings the sector's drawing up to date with what was last applied to it, for
+    // a sector drawn without being listed first (one read from a file, one not on
+    // screen). A closed form has nothing to do; the piecewise law solves the
+    // sector's own points and tells `prompts`, when given, of points out of order.
+    virtual void PrepareToDraw(TSector& sector, TPrompts* prompts);
 
     // The exact derivatives of orders 0 to 3 at normalised x. Where Evaluate plots a
     // shape in place of a derivative (the sine laws' acceleration) these carry the

@@ -46,8 +46,10 @@ TSectorRefused::TSectorRefused(int sectorNumber, TSectorFault fault)
 TProfile::TProfile(TPrompts& prompts) : Prompts(prompts), Sectors(prompts) {
     Sectors.OnCurrentChanged = [this](TSector* sector) { Laws.PointAt(sector); };
     // A sector listed with its header alone tells the user why.
-    static_cast<TPiecewiseCurve&>(Laws[pcPiecewise]).Prompts = &prompts;
+    Piecewise().Prompts = &prompts;
 }
+
+TPiecewiseCurve& TProfile::Piecewise() { return static_cast<TPiecewiseCurve&>(Laws[pcPiecewise]); }
 
 long double TProfile::StartValueOf(const TSectorList* sector) {
     long double start = 0;
@@ -243,6 +245,51 @@ void TProfile::New() {
     Sectors.InsertSectorAfter();
     Sectors.Current->ProfileClass = profileClass;
     InitialTableValue = DefaultTableStart;
+}
+
+void TProfile::PrepareAllSectors(TPrompts* prompts) {
+    // A class whose page has not been on screen yet has nothing to wait for: its
+    // sectors would otherwise stay black slices until the user happened to visit one.
+    for (int i = 0; i < ProfileClassCount; ++i) Laws[i].Shown = true;
+    // Sectors read from a file carry no samples until they are solved.
+    for (TSectorList* s = Sectors.First; s; s = s->Next) Laws.Of(*s).PrepareToDraw(*s, prompts);
+}
+
+bool TProfile::HasUnappliedPoints() const { return TPiecewiseCurve::HasUnappliedPoints(Sectors.First); }
+
+void TProfile::ApplyUnappliedPoints() { Piecewise().ApplyUnappliedPoints(Sectors.First); }
+
+void TProfile::KeepSavedSection(std::optional<std::uint64_t> digest) {
+    SavedSection = digest;
+    SavedPrint = Fingerprint();
+    CheckedPrint.reset();
+}
+
+void TProfile::MarkSaved() {
+    std::optional<std::uint64_t> digest;
+    try {
+        digest = SectionDigest();
+    } catch (const std::exception&) {
+    }
+    KeepSavedSection(digest);
+}
+
+bool TProfile::IsModified() {
+    if (!SavedSection) return true;  // what cannot be listed cannot be shown to be saved
+    const std::uint64_t print = Fingerprint();
+    if (print == SavedPrint) return false;
+    // Different inputs may still give the same text (a value changed below the
+    // digits the program shows): only the section itself can tell.
+    if (CheckedPrint && CheckedPrint->first == print) return CheckedPrint->second;
+    bool modified = true;
+    try {
+        modified = SectionDigest() != SavedSection;
+    } catch (const std::exception&) {
+    }
+    // Making the section may solve a piecewise sector afresh; its print is the one
+    // the next check will see.
+    CheckedPrint = {Fingerprint(), modified};
+    return modified;
 }
 
 }  // namespace pravix

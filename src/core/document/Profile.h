@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "curves/CurveClasses.h"
@@ -16,6 +18,8 @@
 #include "platform/Prompts.h"
 
 namespace pravix {
+
+class TPiecewiseCurve;
 
 // An input/output failure, naming the file and the system's reason.
 class TFileError : public std::runtime_error {
@@ -125,7 +129,37 @@ public:
     // One default sector of the current class; the initial table value back to 1000.
     void New();
 
+    // Readies every sector for the complete profile, whichever class is on screen:
+    // every law may draw, and each piecewise sector is solved from its own points,
+    // as listing and saving it would. Points out of X order are told to `prompts`
+    // when one is given.
+    void PrepareAllSectors(TPrompts* prompts = nullptr);
+    // Whether a piecewise sector holds points typed but not applied (the sector on
+    // screen has its grid kept there by the editor before a command asks), and the
+    // Update of every such sector.
+    bool HasUnappliedPoints() const;
+    void ApplyUnappliedPoints();
+
+    // The section as it is now counts as saved (just opened, saved or started
+    // anew); when it cannot be made, nothing does.
+    void MarkSaved();
+    // The same with the digest of the section just written, or with none: then
+    // the profile counts as modified until the next mark.
+    void KeepSavedSection(std::optional<std::uint64_t> digest);
+    // Whether the section would differ from the one last marked saved.
+    bool IsModified();
+
 private:
+    TPiecewiseCurve& Piecewise();
+
+    // The digest of the section as last marked saved; none while it could not be made.
+    std::optional<std::uint64_t> SavedSection;
+    // The profile's fingerprint at that moment: while it is unchanged, so is the
+    // section, and no section has to be made to know it.
+    std::uint64_t SavedPrint = 0;
+    // The last print that differed from SavedPrint, and whether its section did.
+    std::optional<std::pair<std::uint64_t, bool>> CheckedPrint;
+
     TSectorFault ListSector(TSectorList& sector, int number, long double start, TListing& listing,
                             bool update = true);
 };

@@ -120,9 +120,11 @@ void TPiecewiseCurve::ApplyUnappliedPoints(TSectorList* first) {
         if (s->ProfileClass == pcPiecewise && s->UnappliedGrid) Update(*s);
 }
 
-void TPiecewiseCurve::SolveOwnPoints(TSector& sector) {
+void TPiecewiseCurve::SolveOwnPoints(TSector& sector) { PrepareToDraw(sector, nullptr); }
+
+void TPiecewiseCurve::PrepareToDraw(TSector& sector, TPrompts* prompts) {
     TPointGrid own = GridFromSector(sector);
-    FromOwn_ = Solve(sector, own, nullptr);
+    FromOwn_ = Solve(sector, own, prompts);
 }
 
 void TPiecewiseCurve::GenerateSector(TSector& sector, TListing& listing, int number,

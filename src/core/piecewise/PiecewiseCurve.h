@@ -57,6 +57,7 @@ public:
     void Update(TSector& sector) override;
     // The same from a grid built from the sector's own points, without messages.
     void SolveOwnPoints(TSector& sector);
+    void PrepareToDraw(TSector& sector, TPrompts* prompts) override;
     // Whether a piecewise sector of the list holds points typed but not applied
     // (its UnappliedGrid); the sector on screen has its grid kept there by the
     // editor before a command asks.

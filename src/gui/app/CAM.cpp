@@ -38,7 +38,6 @@
 #include "document/ViewNavigation.h"
 #include "dialogs/ProgramArt.h"
 #include "editors/CurvePages.h"
-#include "piecewise/PiecewiseCurve.h"
 #include "fileformat/Conversion.h"
 #include "qtplatform/QtPrompts.h"
 
@@ -147,7 +146,7 @@ void TCAM::FormCreate() {
 
     // The first sector (unless the profile came with one).
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
-    PrepareAllSectors();
+    Profile.PrepareAllSectors();
     Profile.Laws.PointAt(Profile.Sectors.Current);
 
     // Its page and picture.
@@ -157,7 +156,7 @@ void TCAM::FormCreate() {
     RefreshSectorView();
     // The first listing is there from the start, not only after the first Apply.
     btnApplyClick();
-    MarkSaved();
+    Profile.MarkSaved();
     ClearHistory();
     Created = true;
 }
@@ -483,19 +482,18 @@ void TCAM::RefreshSectorView() {
         tbProfile->setCurrentIndex(ProfileView);
     }
     const TSectors& s = Profile.Sectors;
-    auto view = [](long double zoom, const QPoint& scroll) {
-        TViewZoom v;
-        v.Zoom = zoom;
-        v.Scroll = {scroll.x(), scroll.y()};
-        return v;
-    };
-    const auto texts = StatusTexts(s.CurrentNumber, s.SectorCount, view(SectorZoom, SectorScroll),
-                                   view(ProfileZoom, ProfileScroll));
+    const auto texts = StatusTexts(s.CurrentNumber, s.SectorCount, SectorZoom, ProfileZoom);
     for (std::size_t i = 0; i < texts.size(); ++i)
         StatusPanels[i]->setText(QString::fromStdString(texts[i]));
     Profile.Laws.PointAt(Profile.Sectors.Current);
     if (TCurvePage* page = VisiblePage(); page && Profile.Sectors.Current) page->ShowSector();
     ProfileBox->update();
+}
+
+void TCAM::ShowCurrentSector() {
+    SyncEditor();
+    RefreshSectorView();
+    btnApplyClick();
 }
 
 void TCAM::btnApplyClick() { ListProfile(true); }
@@ -554,7 +552,7 @@ void TCAM::RestoreState(const TProfileState& state) {
     if (TCurvePage* page = VisiblePage(); page && Profile.Sectors.Current) page->ShowSector();
     state.RestoreTo(Profile);
     Recorded = state;
-    PrepareAllSectors();
+    Profile.PrepareAllSectors();
     SyncEditor();
     RefreshSectorView();
     // Listed without Update: that would apply the points the state holds unapplied.
@@ -600,51 +598,17 @@ bool TCAM::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TCAM::KeepSavedSection(std::optional<std::uint64_t> digest) {
-    SavedSection = digest;
-    SavedPrint = Profile.Fingerprint();
-    CheckedPrint.reset();
-}
-
-void TCAM::MarkSaved() {
-    std::optional<std::uint64_t> digest;
-    try {
-        digest = Profile.SectionDigest();
-    } catch (const std::exception&) {
-    }
-    KeepSavedSection(digest);
-}
-
-bool TCAM::IsModified() {
-    if (!SavedSection) return true;  // what cannot be listed cannot be shown to be saved
-    const std::uint64_t print = Profile.Fingerprint();
-    if (print == SavedPrint) return false;
-    // Different inputs may still give the same text (a value changed below the
-    // digits the program shows): only the section itself can tell.
-    if (CheckedPrint && CheckedPrint->first == print) return CheckedPrint->second;
-    bool modified = true;
-    try {
-        modified = Profile.SectionDigest() != SavedSection;
-    } catch (const std::exception&) {
-    }
-    // Making the section may solve a piecewise sector afresh; its print is the one
-    // the next check will see.
-    CheckedPrint = {Profile.Fingerprint(), modified};
-    return modified;
-}
-
 bool TCAM::ConfirmDiscard() {
     FinishEditing();
     // Points typed but not applied count, in whichever sector they were kept.
-    auto& piecewise = static_cast<TPiecewiseCurve&>(Profile.Laws[pcPiecewise]);
-    const bool unapplied = TPiecewiseCurve::HasUnappliedPoints(Profile.Sectors.First);
-    if (!IsModified() && !unapplied) return true;
+    const bool unapplied = Profile.HasUnappliedPoints();
+    if (!Profile.IsModified() && !unapplied) return true;
     switch (Prompts.Ask(ToStd("Save changes to " + FileName + "?"), ErrorCaption,
                         TPromptButtons::YesNoCancel, TPromptResult::Yes)) {
         case TPromptResult::Yes:
             // The changes the user means include the points typed but not applied.
             if (unapplied) {
-                piecewise.ApplyUnappliedPoints(Profile.Sectors.First);
+                Profile.ApplyUnappliedPoints();
                 btnApplyClick();
                 RecordStep("Apply");
             }
@@ -674,7 +638,7 @@ void TCAM::NewProfile() {
 void TCAM::NewClick() {
     if (!ConfirmDiscard()) return;
     NewProfile();
-    MarkSaved();
+    Profile.MarkSaved();
     ClearHistory();
 }
 
@@ -700,7 +664,7 @@ bool TCAM::OpenFile(const QString& fileName) {
             if (Profile.Sectors.CurrentNumber != 1) Profile.Sectors.MoveTo(1);
             loaded = true;
         }
-        MarkSaved();
+        Profile.MarkSaved();
     } catch (const TFileError& e) {
         ShowError("Cannot open \"" + e.FileName + "\": " + e.Reason);
         replaced = false;
@@ -712,13 +676,11 @@ bool TCAM::OpenFile(const QString& fileName) {
         FileName = UntitledName;
         HasFileName = false;
         UpdateTitle();
-        KeepSavedSection(std::nullopt);
+        Profile.KeepSavedSection(std::nullopt);
     }
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
-    PrepareAllSectors();
-    SyncEditor();
-    RefreshSectorView();
-    btnApplyClick();
+    Profile.PrepareAllSectors();
+    ShowCurrentSector();
     if (replaced)
         ClearHistory();
     else
@@ -726,22 +688,10 @@ bool TCAM::OpenFile(const QString& fileName) {
     return loaded;
 }
 
-void TCAM::PrepareAllSectors() {
-    // The complete profile draws each sector with its own class. A class whose page
-    // has not been on screen yet has nothing to wait for: its sectors would
-    // otherwise stay black slices until the user happened to visit one.
-    for (int i = 0; i < ProfileClassCount; ++i) Profile.Laws[i].Shown = true;
-    // Piecewise sectors read from a file carry no samples until they are solved;
-    // each is solved from its own points, as listing and saving it would.
-    auto& piecewise = static_cast<TPiecewiseCurve&>(Profile.Laws[pcPiecewise]);
-    for (TSectorList* s = Profile.Sectors.First; s; s = s->Next)
-        if (s->ProfileClass == pcPiecewise) piecewise.SolveOwnPoints(*s);
-}
-
 bool TCAM::SaveTo(const QString& fileName) {
     try {
         // What was written is what counts as saved: no second section for the mark.
-        KeepSavedSection(Profile.SaveToFile(ToStd(fileName)));
+        Profile.KeepSavedSection(Profile.SaveToFile(ToStd(fileName)));
     } catch (const TFileError& e) {
         ShowError("Cannot save \"" + e.FileName + "\": " + e.Reason);
         return false;
@@ -827,40 +777,29 @@ void TCAM::Setcurveclass1Click() {
         Profile.Sectors.Current->ProfileClass = chosenClass;
         if (tab >= 0 && tab <= 2) ProfileView = tab;
     }
-    SyncEditor();
-    RefreshSectorView();
-    btnApplyClick();
+    ShowCurrentSector();
     RecordStep("Set curve class");
 }
 
-void TCAM::NextClick() {
-    FinishEditing();
-    TSectors& s = Profile.Sectors;
-    if (!s.MoveNext()) {
-        if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
-                        TPromptButtons::OkCancel, TPromptResult::Cancel) != TPromptResult::Ok)
-            return;
-        s.InsertSectorAfter();  // a full list says so and leaves the current sector
-    }
-    SyncEditor();
-    RefreshSectorView();
-    btnApplyClick();
-    RecordStep();  // an inserted sector, or points kept unapplied in the one shown now
-}
+void TCAM::NextClick() { StepSector(TStep::Next); }
 
-void TCAM::PreviousClick() {
+void TCAM::PreviousClick() { StepSector(TStep::Previous); }
+
+void TCAM::StepSector(TStep step) {
     FinishEditing();
     TSectors& s = Profile.Sectors;
-    if (!s.MovePrevious()) {
+    if (!(step == TStep::Next ? s.MoveNext() : s.MovePrevious())) {
         if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
                         TPromptButtons::OkCancel, TPromptResult::Cancel) != TPromptResult::Ok)
             return;
-        s.InsertSectorBefore();
+        // A full list says so and leaves the current sector.
+        if (step == TStep::Next)
+            s.InsertSectorAfter();
+        else
+            s.InsertSectorBefore();
     }
-    SyncEditor();
-    RefreshSectorView();
-    btnApplyClick();
-    RecordStep();
+    ShowCurrentSector();
+    RecordStep();  // an inserted sector, or points kept unapplied in the one shown now
 }
 
 void TCAM::DeleteClick() {
@@ -874,9 +813,7 @@ void TCAM::DeleteClick() {
         NewProfile();
     } else {
         s.DeleteCurrentSector();
-        SyncEditor();
-        RefreshSectorView();
-        btnApplyClick();
+        ShowCurrentSector();
     }
     RecordStep("Delete sector");
 }

@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QMainWindow>
-#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -13,12 +12,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "analysis/ProfileReport.h"
 #include "dialogs/ExportPictureDlg.h"
 #include "document/Profile.h"
 #include "document/ProfileState.h"
+#include "document/ViewNavigation.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 
@@ -106,13 +105,9 @@ public:
     bool HasFileName = false;
     bool ShowSplashFlag = true;
     bool ShowHintFlag = true;
-    long double SectorZoom = 1.0L;
-    long double ProfileZoom = 1.0L;
-    QPoint SectorScroll{0, 0};
-    QPoint ProfileScroll{0, 0};
-    bool SectorPanning = false;
-    bool ProfilePanning = false;
-    QPoint SectorPanStart, SectorPanOrigin, ProfilePanStart, ProfilePanOrigin;
+    // The zoom, shift and Alt-drag of the sector view and of the complete profile.
+    TViewZoom SectorZoom;
+    TViewZoom ProfileZoom;
     bool Created = false;
 
     // Controls, by the names the rest of the program knows them.
@@ -210,6 +205,9 @@ public:
     void NewProfile();
     void SwitchEditor(int oldClass, int newClass);
     void RefreshSectorView();
+    // After a command moved to another sector or changed the current one: its page,
+    // the views and the status bar show it, and it is applied.
+    void ShowCurrentSector();
     TCurvePage* VisiblePage() const;
     // Records one undo step when the profile has changed since the last one: named
     // `name`, or by what changed when empty. An action that changes the profile
@@ -218,8 +216,6 @@ public:
     void RecordStep(const std::string& name = {});
     // Stores a value typed into the page but not yet left, as a step of its own.
     void FinishEditing();
-    // Whether the profile differs from what was last opened, saved or started anew.
-    bool IsModified();
     // Asks "Save changes to ...?" when needed; false when the caller must stop.
     bool ConfirmDiscard();
     // The help file's full name: the program's folder, then HelpFileName.
@@ -248,10 +244,7 @@ private:
     void CreateStatusBar();
     // Shows the page of the current sector's class if another one is shown.
     void SyncEditor();
-    // Readies every sector for the complete profile, whichever class is on screen.
-    void PrepareAllSectors();
     void UpdateTitle();
-    void MarkSaved();
     // Apply's listing and repaint; without `update` the sectors are listed as last
     // applied (Profile.Apply).
     void ListProfile(bool update);
@@ -261,17 +254,11 @@ private:
     bool SaveTo(const QString& fileName);
     void ShowError(const std::string& text);
     int CurrentClass() const;
+    enum class TStep { Next, Previous };
+    // To the neighbouring sector, or with the user's consent to a new one there.
+    void StepSector(TStep step);
 
-    // The digest of the section as last opened, saved or started anew; none while
-    // it could not be made.
-    std::optional<std::uint64_t> SavedSection;
     std::optional<TProfileReport> ReportCache;
-    // The profile's fingerprint at that moment: while it is unchanged, so is the
-    // section, and no section has to be made to know it.
-    std::uint64_t SavedPrint = 0;
-    // The last print that differed from SavedPrint, and whether its section did.
-    std::optional<std::pair<std::uint64_t, bool>> CheckedPrint;
-    void KeepSavedSection(std::optional<std::uint64_t> digest);
     bool EverShown = false;
     TProfileState Recorded;  // the profile as the last step left it
     bool Restoring = false;

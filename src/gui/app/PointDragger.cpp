@@ -29,12 +29,10 @@ TRect TPointDragger::Client() const {
     return {0, 0, Window.ProfileBox->width(), Window.ProfileBox->height()};
 }
 
-TPoint TPointDragger::Scroll() const { return {Window.SectorScroll.x(), Window.SectorScroll.y()}; }
-
 std::vector<TPointMarker> TPointDragger::Markers() const {
     if (Page() == nullptr) return {};
     return SectorViewMarkers(Window.Profile.Laws, Client(), *Window.Profile.Sectors.Current,
-                             Window.ProfileView, Scroll(), Window.SectorZoom);
+                             Window.ProfileView, Window.SectorZoom.Scroll, Window.SectorZoom.Zoom);
 }
 
 void TPointDragger::Press(const QPoint& p) {
@@ -69,7 +67,7 @@ void TPointDragger::Begin(const QPoint& p) {
     page->FinishEditing();
     const TGraphScale scale = SectorViewScale(Window.Profile.Laws, Client(),
                                               *Window.Profile.Sectors.Current, Window.ProfileView,
-                                              Scroll(), Window.SectorZoom);
+                                              Window.SectorZoom.Scroll, Window.SectorZoom.Zoom);
     if (!Drag.Begin(page->Grid, index + 1, Window.ProfileView, {PressPos.x(), PressPos.y()}, scale,
                     markers[index].Value))
         return;

@@ -41,9 +41,8 @@ protected:
 private:
     // The page when it shows the current sector, which is piecewise.
     TPiecewiseCurvePage* Page() const;
-    // The sector view's box and shift, as it is drawn.
+    // The sector view's box, as it is drawn.
     TRect Client() const;
-    TPoint Scroll() const;
     std::vector<TPointMarker> Markers() const;
     void Begin(const QPoint& p);
     void Hover(const QPoint& p);

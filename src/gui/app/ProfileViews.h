@@ -17,8 +17,18 @@ class QWidget;
 namespace pravix {
 
 class TCAM;
+class TPaintBox;
 class TPointDragger;
 struct TViewZoom;
+
+// One view as the mouse and the zoom commands see it: both views zoom, centre and
+// pan alike, and differ in what a plain press does.
+struct TViewBinding {
+    TPaintBox& Box;
+    TViewZoom& Zoom;  // the window's zoom, shift and Alt-drag of this view
+    // A press that neither zooms nor starts a pan, at p in the box.
+    std::function<void(QMouseEvent& e, QPoint p)> Click;
+};
 
 class TProfileViews : public QObject {
     Q_OBJECT
@@ -33,28 +43,22 @@ public:
     std::function<QPoint()> CursorPos;
     std::function<void(const QPoint&)> SetCursorPos;
 
-    void ProfileBoxPaint(QPainter& painter);
-    void CompleteProfileBoxPaint(QPainter& painter);
+    TViewBinding Sector;    // the sector view (the window's ProfileBox)
+    TViewBinding Complete;  // the complete profile
+
     // Either view as it is shown, zoom and shift included, in a picture of any size.
     // The views at `size`; the boxes paint with their kept sweeps, an export without.
     void PaintSector(QPainter& painter, QSize size, TCurveCache* cache = nullptr);
     void PaintProfile(QPainter& painter, QSize size, TCurveCache* cache = nullptr);
-    void ProfileBoxMouseDown(QMouseEvent& e);
-    void ProfileBoxMouseMove(QMouseEvent& e);
-    void ProfileBoxMouseUp(QMouseEvent& e);
-    void CompleteProfileBoxMouseDown(QMouseEvent& e);
-    void CompleteProfileBoxMouseMove(QMouseEvent& e);
-    void CompleteProfileBoxMouseUp(QMouseEvent& e);
 
-    void Zoomin1Click();
-    void Zoomout1Click();
-    void Zoomin2Click();
-    void Zoomout2Click();
-
-    void CentreOn(QPoint& scroll, int x, int y, QWidget& box);
-    void ZoomAboutCursor(long double& zoom, QPoint& scroll, QWidget& box, long double step);
-    void PanSector(int dx, int dy);
-    void PanProfile(int dx, int dy);
+    void MouseDown(TViewBinding& view, QMouseEvent& e);
+    void MouseMove(TViewBinding& view, QMouseEvent& e);
+    void MouseUp(TViewBinding& view);
+    enum class TZoomKind { In, Out };
+    // The zoom commands: about the pointer, or about the centre when it is outside.
+    void Zoom(TViewBinding& view, TZoomKind kind);
+    // Shifts the view so that p comes to its centre, and puts the pointer there.
+    void CentreOn(TViewBinding& view, QPoint p);
     // A plain click at x on the complete profile: makes that sector current.
     void SelectSectorAt(int x);
 
@@ -63,9 +67,9 @@ private:
     TCurveCache SectorCurves;
     TCurveCache ProfileCurves;
 
-    enum class TZoomKind { In, Out };
-    void Zoom(long double& zoom, QPoint& scroll, QWidget& box, TZoomKind kind);
-    void Pan(QPoint& scroll, const QPoint& origin, int dx, int dy, QWidget& box);
+    void ClickSector(QMouseEvent& e, QPoint p);
+    void ClickProfile(QMouseEvent& e, QPoint p);
+    void Pan(TViewBinding& view, int dx, int dy);
     QPoint PointerIn(QWidget& box) const;
     void FinishEditing();
 };
