@@ -2,8 +2,8 @@
 // what a full table and a range analysis cost for each closed-form law.
 #include <benchmark/benchmark.h>
 
-#include "curves/CurveClasses.h"
-#include "curves/Listing.h"
+#include "document/CurveClasses.h"
+#include "text/Listing.h"
 #include "model/Sector.h"
 
 namespace {

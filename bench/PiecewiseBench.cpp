@@ -9,7 +9,7 @@
 #include <string>
 
 #include "RunAgainst.h"
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 #include "document/FileAccess.h"
 #include "document/Profile.h"
 #include "piecewise/PiecewiseCurve.h"

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "curves/CompleteProfile.h"
+#include "views/CompleteProfile.h"
 #include "document/Profile.h"
 #include "piecewise/PiecewiseCurve.h"
 #include "piecewise/PointDrag.h"

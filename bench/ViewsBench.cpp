@@ -2,7 +2,7 @@
 // the figures are the graph's own computation (sampling, scales, rounding).
 #include <benchmark/benchmark.h>
 
-#include "curves/CompleteProfile.h"
+#include "views/CompleteProfile.h"
 
 namespace {
 

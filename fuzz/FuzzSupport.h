@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "document/Profile.h"
-#include "fileformat/Conversion.h"
-#include "fileformat/SectionReader.h"
+#include "text/Conversion.h"
+#include "document/SectionReader.h"
 #include "platform/Prompts.h"
 
 namespace pravix::fuzz {

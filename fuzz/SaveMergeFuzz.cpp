@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "fileformat/HeaderFormat.h"
-#include "fileformat/SectionMerge.h"
+#include "document/SectionMerge.h"
 
 using namespace pravix;
 using namespace pravix::fuzz;

@@ -15,7 +15,7 @@
 #include "app/PaintBox.h"
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
-#include "curves/CompleteProfile.h"
+#include "views/CompleteProfile.h"
 #include "qtplatform/QtCanvas.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "Commands.h"
 #include "analysis/ProfileReport.h"
-#include "fileformat/Conversion.h"
+#include "text/Conversion.h"
 #include "fileformat/HeaderFormat.h"
 
 namespace pravix::cli {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "Commands.h"
-#include "curves/CompleteProfile.h"
+#include "views/CompleteProfile.h"
 #include "qtplatform/PictureFile.h"
 #include "qtplatform/QtCanvas.h"
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "Commands.h"
-#include "fileformat/Conversion.h"
+#include "text/Conversion.h"
 
 namespace pravix::cli {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "curves/CurveClasses.h"
-#include "curves/Listing.h"
+#include "document/CurveClasses.h"
+#include "text/Listing.h"
 #include "curves/SinCurve.h"
 #include "model/Sector.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "curves/CompleteProfile.h"
+#include "views/CompleteProfile.h"
 #include "support/RecordingCanvas.h"
 
 using namespace pravix;

@@ -11,7 +11,7 @@
 #include "piecewise/PiecewiseCurve.h"
 #include "curves/SinConstCurve.h"
 #include "document/Profile.h"
-#include "fileformat/Conversion.h"
+#include "text/Conversion.h"
 #include "support/FastTableCheck.h"
 
 using namespace pravix;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 
 using pravix::FormatGeneral;
 

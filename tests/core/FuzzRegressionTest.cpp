@@ -5,7 +5,7 @@
 #include <string>
 
 #include "document/Profile.h"
-#include "fileformat/SectionReader.h"
+#include "document/SectionReader.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "curves/CurveClasses.h"
-#include "fileformat/Conversion.h"
+#include "document/CurveClasses.h"
+#include "text/Conversion.h"
 #include "fileformat/HeaderFormat.h"
 
 using namespace pravix;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/PiecewiseTestSupport.h"
-#include "curves/CompleteProfile.h"
+#include "views/CompleteProfile.h"
 #include "document/Profile.h"
 #include "support/RecordingCanvas.h"
 #include "support/ScriptedLaw.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 #include "PiecewiseTestSupport.h"
 
 using namespace pravix;

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 #include "PiecewiseTestSupport.h"
 
 using namespace pravix;

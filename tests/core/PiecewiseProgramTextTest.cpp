@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 #include "document/Profile.h"
 #include "piecewise/PiecewiseCurve.h"
 #include "support/RecordingPrompts.h"

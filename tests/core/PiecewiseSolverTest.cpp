@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 #include "curves/TableWriter.h"
 #include "PiecewiseTestSupport.h"
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "curves/CompleteProfile.h"
-#include "curves/FormatGeneral.h"
+#include "views/CompleteProfile.h"
+#include "text/FormatGeneral.h"
 #include "piecewise/PointDrag.h"
 #include "support/RecordingCanvas.h"
 #include "PiecewiseTestSupport.h"

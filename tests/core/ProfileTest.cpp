@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "document/Profile.h"
-#include "fileformat/Conversion.h"
+#include "text/Conversion.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 

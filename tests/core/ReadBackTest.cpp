@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/Profile.h"
-#include "fileformat/Conversion.h"
+#include "text/Conversion.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "document/Profile.h"
-#include "fileformat/Conversion.h"
-#include "fileformat/SectionReader.h"
+#include "text/Conversion.h"
+#include "document/SectionReader.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 

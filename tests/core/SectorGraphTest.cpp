@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "curves/SampledCurve.h"
+#include "views/SampledCurve.h"
 
-#include "curves/SectorGraph.h"
+#include "views/SectorGraph.h"
 #include "support/RecordingCanvas.h"
 #include "support/ScriptedLaw.h"
 

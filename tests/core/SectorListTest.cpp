@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "curves/CurveClasses.h"
+#include "document/CurveClasses.h"
 #include "model/SectorList.h"
 #include "support/RecordingPrompts.h"
 

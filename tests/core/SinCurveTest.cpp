@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 #include "curves/SinCurve.h"
 #include "curves/TableWriter.h"
 

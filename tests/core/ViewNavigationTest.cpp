@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "curves/SectorGraph.h"
-#include "document/ViewNavigation.h"
+#include "views/SectorGraph.h"
+#include "views/ViewNavigation.h"
 #include "support/RecordingCanvas.h"
 #include "support/RecordingPrompts.h"
 

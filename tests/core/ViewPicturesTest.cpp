@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "curves/CompleteProfile.h"
+#include "views/CompleteProfile.h"
 #include "document/Profile.h"
 #include "piecewise/PiecewiseCurve.h"
 #include "support/RecordingCanvas.h"

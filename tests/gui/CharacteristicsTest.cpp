@@ -12,7 +12,7 @@
 
 #include "app/CAM.h"
 #include "app/CharacteristicsPage.h"
-#include "analysis/ProfilePictures.h"
+#include "views/ProfilePictures.h"
 #include "app/PaintBox.h"
 #include "platform/SettingsStore.h"
 #include "support/RecordingPrompts.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "curves/CurveClasses.h"
+#include "document/CurveClasses.h"
 #include "editors/ClosedFormPages.h"
 #include "editors/CurvePages.h"
 #include "qtplatform/QtPrompts.h"

@@ -18,7 +18,7 @@
 #include "app/PointDragger.h"
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
-#include "curves/CompleteProfile.h"
+#include "views/CompleteProfile.h"
 #include "editors/PiecewiseCurvePage.h"
 #include "piecewise/PiecewiseCurve.h"
 #include "support/RecordingPrompts.h"

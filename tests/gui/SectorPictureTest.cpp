@@ -5,7 +5,7 @@
 #include <limits>
 #include <QPainter>
 
-#include "curves/CompleteProfile.h"
+#include "views/CompleteProfile.h"
 #include "qtplatform/QtCanvas.h"
 #include "support/ScriptedLaw.h"
 

@@ -24,7 +24,7 @@
 #include "app/CAM.h"
 #include "app/ProgramListing.h"
 #include "app/PaintBox.h"
-#include "curves/CompleteProfile.h"
+#include "views/CompleteProfile.h"
 #include "editors/PiecewiseCurvePage.h"
 #include "support/RecordingPrompts.h"
 

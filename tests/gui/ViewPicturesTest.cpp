@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/CAM.h"
-#include "analysis/ProfilePictures.h"
+#include "views/ProfilePictures.h"
 #include "app/PaintBox.h"
 #include "platform/SettingsStore.h"
 #include "support/RecordingPrompts.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/CurveClasses.h"
+#include "document/CurveClasses.h"
 #include "curves/TableWriter.h"
 #include "model/Sector.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "curves/SectorFault.h"
+#include "model/SectorFault.h"
 #include "piecewise/PiecewiseCurve.h"
 
 namespace pravix {

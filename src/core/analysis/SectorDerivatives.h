@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "curves/CurveClasses.h"
+#include "document/CurveClasses.h"
 
 namespace pravix {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "curves/FormatGeneral.h"
-#include "curves/SectorFault.h"
-#include "curves/SectorGraph.h"
+#include "text/FormatGeneral.h"
+#include "model/SectorFault.h"
+#include "curves/PlotScale.h"
 #include "fileformat/HeaderFormat.h"
 
 namespace pravix {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "curves/BoundedDouble.h"
-#include "curves/Listing.h"
+#include "text/Listing.h"
 #include "model/Sector.h"
 
 namespace pravix {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 #include "curves/SinCurve.h"
 #include "curves/SmallSystem.h"
 #include "curves/TableWriter.h"

@@ -1,6 +1,6 @@
 #include "curves/OffsetSinSpeedCurve.h"
 
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 #include "curves/OffsetSinCurve.h"
 #include "curves/SinCurve.h"
 #include "curves/SmallSystem.h"

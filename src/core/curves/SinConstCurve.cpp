@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 #include "curves/SinCurve.h"
 #include "curves/SmallSystem.h"
 #include "curves/TableWriter.h"

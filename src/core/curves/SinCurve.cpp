@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 #include "curves/SmallSystem.h"
 #include "curves/TableWriter.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "curves/SectorFault.h"
+#include "model/SectorFault.h"
 
 namespace pravix {
 

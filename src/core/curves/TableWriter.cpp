@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 
 namespace pravix {
 

@@ -3,12 +3,12 @@
 #include <exception>
 #include <new>
 
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 #include "document/FileAccess.h"
-#include "fileformat/Conversion.h"
+#include "text/Conversion.h"
 #include "fileformat/HeaderFormat.h"
-#include "fileformat/SectionMerge.h"
-#include "fileformat/SectionReader.h"
+#include "document/SectionMerge.h"
+#include "document/SectionReader.h"
 #include "model/SectorFingerprint.h"
 #include "piecewise/PiecewiseCurve.h"
 

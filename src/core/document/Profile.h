@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "curves/CurveClasses.h"
-#include "curves/Listing.h"
-#include "curves/SectorFault.h"
+#include "document/CurveClasses.h"
+#include "text/Listing.h"
+#include "model/SectorFault.h"
 #include "fileformat/ByteSink.h"
 #include "model/SectorList.h"
 #include "platform/Prompts.h"

@@ -1,7 +1,7 @@
 #include "fileformat/HeaderFormat.h"
 
-#include "curves/FormatGeneral.h"
-#include "fileformat/Conversion.h"
+#include "text/FormatGeneral.h"
+#include "text/Conversion.h"
 
 namespace pravix {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/Listing.h"
+#include "text/Listing.h"
 #include "model/Sector.h"
 
 namespace pravix {

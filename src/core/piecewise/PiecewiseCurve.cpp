@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "curves/FormatGeneral.h"
-#include "curves/SectorFault.h"
+#include "text/FormatGeneral.h"
+#include "model/SectorFault.h"
 #include "curves/TableWriter.h"
 #include "fileformat/HeaderFormat.h"
 #include "piecewise/PointDrag.h"

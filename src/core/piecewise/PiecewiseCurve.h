@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "curves/CurveClass.h"
-#include "curves/SectorFault.h"
+#include "model/SectorFault.h"
 #include "model/SectorList.h"
 #include "piecewise/PointGrid.h"
 #include "piecewise/PolySolver.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 
 namespace pravix {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/SectorGraph.h"
+#include "curves/PlotScale.h"
 #include "piecewise/PointGrid.h"
 
 namespace pravix {

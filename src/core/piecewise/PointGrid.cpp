@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "curves/FormatGeneral.h"
-#include "fileformat/Conversion.h"
+#include "text/FormatGeneral.h"
+#include "text/Conversion.h"
 #include "fileformat/HeaderFormat.h"
 
 namespace pravix {

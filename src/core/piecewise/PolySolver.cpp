@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "curves/SectorFault.h"
+#include "model/SectorFault.h"
 
 namespace pravix {
 

@@ -17,7 +17,7 @@
 #include "dialogs/ExportPictureDlg.h"
 #include "document/Profile.h"
 #include "document/ProfileState.h"
-#include "document/ViewNavigation.h"
+#include "views/ViewNavigation.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 

@@ -26,13 +26,13 @@
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
 #include "app/ViewExport.h"
-#include "curves/CompleteProfile.h"
-#include "curves/FormatGeneral.h"
+#include "views/CompleteProfile.h"
+#include "text/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
-#include "document/ViewNavigation.h"
+#include "views/ViewNavigation.h"
 #include "dialogs/ProgramArt.h"
 #include "editors/CurvePages.h"
-#include "fileformat/Conversion.h"
+#include "text/Conversion.h"
 #include "qtplatform/QtPrompts.h"
 
 namespace pravix {

@@ -8,7 +8,7 @@
 
 #include "app/CAM.h"
 #include "app/PaintBox.h"
-#include "curves/CompleteProfile.h"
+#include "views/CompleteProfile.h"
 #include "editors/PiecewiseCurvePage.h"
 
 namespace pravix {

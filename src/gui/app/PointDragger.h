@@ -8,7 +8,7 @@
 #include <QPoint>
 #include <vector>
 
-#include "curves/SectorGraph.h"
+#include "views/SectorGraph.h"
 #include "piecewise/PointDrag.h"
 
 class QMouseEvent;

@@ -10,9 +10,9 @@
 #include "app/PaintBox.h"
 #include "app/PointDragger.h"
 #include "editors/CurvePage.h"
-#include "analysis/ProfilePictures.h"
-#include "curves/CompleteProfile.h"
-#include "document/ViewNavigation.h"
+#include "views/ProfilePictures.h"
+#include "views/CompleteProfile.h"
+#include "views/ViewNavigation.h"
 #include "qtplatform/QtCanvas.h"
 
 namespace pravix {

@@ -8,7 +8,7 @@
 #include <QSize>
 #include <functional>
 
-#include "curves/SampledCurve.h"
+#include "views/SampledCurve.h"
 
 class QMouseEvent;
 class QPainter;

@@ -5,7 +5,7 @@
 
 #include <QPlainTextEdit>
 
-#include "curves/Listing.h"
+#include "text/Listing.h"
 
 namespace pravix {
 

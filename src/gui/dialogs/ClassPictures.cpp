@@ -7,8 +7,8 @@
 #include <exception>
 #include <vector>
 
-#include "curves/CurveClasses.h"
-#include "curves/SectorFault.h"
+#include "document/CurveClasses.h"
+#include "model/SectorFault.h"
 #include "model/Sector.h"
 
 namespace pravix {

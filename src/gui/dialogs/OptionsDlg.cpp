@@ -10,7 +10,7 @@
 #include "dialogs/FormFont.h"
 #include "dialogs/ScreenCentre.h"
 #include "dialogs/ModalResult.h"
-#include "fileformat/Conversion.h"
+#include "text/Conversion.h"
 
 namespace pravix {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include "curves/CurveClasses.h"
+#include "document/CurveClasses.h"
 #include "dialogs/ClassPictures.h"
 #include "dialogs/FormFont.h"
 #include "dialogs/ModalResult.h"

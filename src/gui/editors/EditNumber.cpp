@@ -3,8 +3,8 @@
 #include <QLocale>
 #include <string>
 
-#include "curves/FormatGeneral.h"
-#include "fileformat/Conversion.h"
+#include "text/FormatGeneral.h"
+#include "text/Conversion.h"
 
 namespace pravix {
 

@@ -1,4 +1,4 @@
-#include "analysis/ProfilePictures.h"
+#include "views/ProfilePictures.h"
 
 #include <algorithm>
 

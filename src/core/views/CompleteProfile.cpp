@@ -1,6 +1,6 @@
-#include "curves/CompleteProfile.h"
+#include "views/CompleteProfile.h"
 
-#include "curves/SampledCurve.h"
+#include "views/SampledCurve.h"
 
 #include <algorithm>
 #include <cmath>

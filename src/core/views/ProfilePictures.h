@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "analysis/ProfileReport.h"
-#include "curves/CompleteProfile.h"
-#include "curves/SampledCurve.h"
+#include "views/CompleteProfile.h"
+#include "views/SampledCurve.h"
 
 namespace pravix {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fileformat/ByteSink.h"
-#include "fileformat/SectionReader.h"
+#include "document/SectionReader.h"
 
 namespace pravix {
 

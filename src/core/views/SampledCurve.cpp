@@ -1,8 +1,8 @@
-#include "curves/SampledCurve.h"
+#include "views/SampledCurve.h"
 
 #include <cmath>
 
-#include "curves/SectorGraph.h"
+#include "views/SectorGraph.h"
 #include "model/SectorFingerprint.h"
 
 namespace pravix {

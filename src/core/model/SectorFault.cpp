@@ -1,4 +1,4 @@
-#include "curves/SectorFault.h"
+#include "model/SectorFault.h"
 
 namespace pravix {
 

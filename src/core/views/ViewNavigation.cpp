@@ -1,7 +1,7 @@
-#include "document/ViewNavigation.h"
+#include "views/ViewNavigation.h"
 
-#include "curves/FormatGeneral.h"
-#include "curves/SectorGraph.h"
+#include "text/FormatGeneral.h"
+#include "views/SectorGraph.h"
 
 namespace pravix {
 

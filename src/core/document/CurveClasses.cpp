@@ -1,4 +1,4 @@
-#include "curves/CurveClasses.h"
+#include "document/CurveClasses.h"
 
 #include "curves/OffsetSinCurve.h"
 #include "curves/OffsetSinSpeedConstCurve.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "curves/CurveClasses.h"
+#include "document/CurveClasses.h"
 #include "model/SectorList.h"
 
 namespace pravix {

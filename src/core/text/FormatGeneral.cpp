@@ -1,10 +1,10 @@
-#include "curves/FormatGeneral.h"
+#include "text/FormatGeneral.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "curves/SectorFault.h"
+#include "model/SectorFault.h"
 
 namespace pravix {
 

@@ -1,4 +1,4 @@
-#include "curves/Listing.h"
+#include "text/Listing.h"
 
 namespace pravix {
 

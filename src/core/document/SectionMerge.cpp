@@ -1,4 +1,4 @@
-#include "fileformat/SectionMerge.h"
+#include "document/SectionMerge.h"
 
 #include "fileformat/HeaderFormat.h"
 

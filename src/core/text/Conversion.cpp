@@ -1,4 +1,4 @@
-#include "fileformat/Conversion.h"
+#include "text/Conversion.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "fileformat/SectionReader.h"
+#include "document/SectionReader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "fileformat/Conversion.h"
+#include "text/Conversion.h"
 #include "fileformat/HeaderFormat.h"
 
 namespace pravix {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "curves/CurveClass.h"
+#include "curves/PlotScale.h"
 #include "platform/Canvas.h"
 
 namespace pravix {
@@ -16,10 +17,6 @@ struct TCurveGeometry;
 
 constexpr TColor GraphAxisColour = 0xFF0000;   // blue
 constexpr TColor GraphGuideColour = 0x808080;  // grey
-
-// Nearest integer, ties to even; NaN gives 0 and the result stays in 32 bits, so a
-// wild value never turns into undefined behaviour on the way to a pixel.
-std::int32_t Rnd(long double v);
 
 // The arguments both drawing routines share.
 struct TGraphArgs {
@@ -39,16 +36,6 @@ struct TGraphArgs {
     TCurveCache* Cache = nullptr;
 };
 
-// The scales of a zoomed rectangle, shared by the curve and the texts.
-struct TGraphScale {
-    std::int32_t X0 = 0;        // left end of the plot area, shifted
-    std::int32_t PlotWidth = 0; // xw
-    long double K = 1;          // pixels per unit
-    std::int32_t ZeroY = 0;     // yz
-    std::int32_t BaseY = 0;     // yb
-    long double Px(long double x) const { return X0 + PlotWidth * x; }
-};
-
 // The range of values sampled at a sector's table points, by the rules of
 // AnalyseRange: the first of equal extremes, the minimum never above 0.
 TSectorRange RangeOfSamples(const TVector& samples, long double span);
@@ -57,20 +44,6 @@ TRect ZoomRect(const TRect& rect, long double zoom);
 TGraphScale GraphScale(const TRect& zoomed, const TGraphArgs& args);
 // The horizontal part of the scale DrawCurve finds for these arguments.
 TCurveGeometry CurveGeometryOf(const TGraphArgs& args);
-
-// A point of the curve drawn as a square: small and open, or, for the selected
-// point, larger and filled.
-struct TPointMarker {
-    TPoint Centre;
-    bool Selected = false;
-    long double Value = 0;  // the plotted value at the point
-    int HalfSize() const { return Selected ? SelectedMarkerHalfSize : PointMarkerHalfSize; }
-    static constexpr int PointMarkerHalfSize = 3;
-    static constexpr int SelectedMarkerHalfSize = 5;
-};
-constexpr TColor PointMarkerColour = 0xFFFF00;  // cyan
-// A marker takes the pointer this many pixels beyond its square too.
-constexpr int PointMarkerSlack = 2;
 
 void DrawPointMarkers(TCanvas& canvas, const std::vector<TPointMarker>& markers);
 // The index of the marker whose square (with the slack) holds p, the nearest

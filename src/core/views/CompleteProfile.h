@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "curves/CurveClasses.h"
-#include "curves/SectorGraph.h"
+#include "document/CurveClasses.h"
+#include "views/SectorGraph.h"
 #include "model/SectorList.h"
 
 namespace pravix {
