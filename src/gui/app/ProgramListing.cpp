@@ -157,7 +157,7 @@ void TProgramListing::UpdateScrollBars() {
         }
     }
     QScrollBar* h = horizontalScrollBar();
-    const int width = static_cast<int>(std::ceil(WidestLine)) + 2 * Margin;
+    const int width = static_cast<int>(WidestLine + 2 * Margin);
     h->setRange(0, std::max(0, width - viewport()->width()));
     h->setPageStep(viewport()->width());
 }
@@ -335,13 +335,14 @@ void TProgramListing::keyPressEvent(QKeyEvent* e) {
             break;
         case Up: to = onLine(to.Line - 1); break;
         case Down: to = onLine(to.Line + 1); break;
+        // A page beyond either end goes to that end.
         case PageUp:
             verticalScrollBar()->setValue(verticalScrollBar()->value() - page);
-            to = onLine(to.Line - page);
+            to = to.Line - page < 0 ? TPlace{} : onLine(to.Line - page);
             break;
         case PageDown:
             verticalScrollBar()->setValue(verticalScrollBar()->value() + page);
-            to = onLine(to.Line + page);
+            to = to.Line + page > last ? TPlace{last, length(last)} : onLine(to.Line + page);
             break;
         case LineStart: to.Column = 0; break;
         case LineEnd: to.Column = length(to.Line); break;
