@@ -111,13 +111,14 @@ QString TProgramListing::LineText(int line) const {
 // font's leading included, never wrapped.
 std::unique_ptr<QTextLayout> TProgramListing::LayoutOf(int line) const {
     auto layout = std::make_unique<QTextLayout>(
-        line >= 0 && line < LineCount() ? LineText(line) : QString(),
-                                                font(), viewport());
-    layout->setCacheEnabled(true);
+        line >= 0 && line < LineCount() ? LineText(line) : QString(), font(), viewport());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
     layout->beginLayout();
     QTextLine text = layout->createLine();
     text.setLeadingIncluded(true);
-    text.setLineWidth(INT_MAX / 256);
+    text.setLineWidth(1e6);
     text.setPosition(QPointF(Margin, 0));
     layout->endLayout();
     return layout;
