@@ -67,13 +67,8 @@ void TProgramListing::Add(std::string line) {
 void TProgramListing::Clear() {
     TListing::Clear();
     Pending = false;
-    Shown = 0;
-    Longest = 0;
-    WidestLine = -1;
-    CaretAt = AnchorAt = {};
-    WantedColumn = 0;
-    UpdateScrollBars();
-    viewport()->update();
+    Shown = Longest = 0;
+    NewText();
 }
 
 void TProgramListing::CaretToStart() {
@@ -83,24 +78,28 @@ void TProgramListing::CaretToStart() {
 
 void TProgramListing::Sync() {
     if (Pending) {
-        // New text starts unselected and scrolled to its start, as a replaced text does.
         const auto& lines = Lines();
         for (std::size_t i = Shown; i < lines.size(); ++i)
             if (lines[i].size() > lines[Longest].size()) Longest = i;
         Shown = lines.size();
-        WidestLine = -1;
-        CaretAt = AnchorAt = {};
-        WantedColumn = 0;
-        UpdateScrollBars();
-        verticalScrollBar()->setValue(0);
-        horizontalScrollBar()->setValue(0);
-        viewport()->update();
+        NewText();
         Pending = false;
     }
     if (CaretPending) {
         MoveCaret({}, false);
         CaretPending = false;
     }
+}
+
+// New text starts unselected and scrolled to its start, as a replaced text does.
+void TProgramListing::NewText() {
+    WidestLine = -1;
+    CaretAt = AnchorAt = {};
+    WantedColumn = 0;
+    UpdateScrollBars();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
 }
 
 QString TProgramListing::LineText(int line) const {

@@ -72,6 +72,7 @@ private:
     std::unique_ptr<QTextLayout> LayoutOf(int line) const;
     int LineCount() const { return static_cast<int>(Shown); }
     int TopMargin() const;
+    void NewText();
     void FontChanged();
     void UpdateScrollBars();
     void MoveCaret(TPlace to, bool extend);
