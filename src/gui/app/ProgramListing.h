@@ -33,6 +33,8 @@ public:
     QString toPlainText() const;
     QString SelectedText() const;
     bool isReadOnly() const { return true; }
+    // A listing is written by the program, never typed into: it has no undo.
+    bool isUndoRedoEnabled() const { return false; }
 
     // A place in the shown text: a line and a character index in it.
     struct TPlace {
