@@ -16,6 +16,7 @@ class TCurvePage : public QWidget {
 public:
     TCurvePage(TCurveClass& law, TPrompts& prompts, QWidget* parent = nullptr)
         : QWidget(parent), Law(law), Prompts(prompts) {}
+    ~TCurvePage() override;
 
     TCurveClass& Law;      // Law.Sector is the sector shown and edited
     TPrompts& Prompts;     // messages of the input checks
@@ -51,6 +52,11 @@ public:
     // it changed. Called once the controls exist; the window records a step when
     // the profile changed.
     void WatchUserEdits();
+
+private:
+    QObject* LeaveWatch = nullptr;  // the filter WatchUserEdits puts on the edits
+
+public:
 
 signals:
     // A change the window should repaint for at once (not needed for plain edits).
