@@ -85,6 +85,9 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
 
 TCAM::~TCAM() {
     qApp->removeEventFilter(this);
+    // The history goes with the QObject base, once this is no longer a window: its
+    // last signals must not reach the menu texts written through `this`.
+    disconnect(UndoStack, nullptr, nullptr, nullptr);
     // The pages hold the laws and the sectors, which die with the members, before
     // Qt would get round to deleting the child widgets: the widgets go first.
     Profile.Laws.PointAt(nullptr);
