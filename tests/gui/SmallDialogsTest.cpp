@@ -18,6 +18,7 @@
 #include "dialogs/HintDlg.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/OptionsDlg.h"
+#include "dialogs/ProgramArt.h"
 #include "dialogs/SplashScreen.h"
 #include "dialogs/VersionInfo.h"
 #include "qtplatform/QtPrompts.h"
@@ -177,4 +178,15 @@ TEST(QtPrompts, MessageFromAModalDialogIsOwnedByIt) {
     });
     dialog.exec();
     EXPECT_EQ(owner, &dialog);
+}
+
+// The window and the about box show the icon that is installed for the desktop:
+// drawn from the program's own SVG resource, so a lost resource shows as nothing.
+TEST(ProgramIconTest, IsTheInstalledPictureAtEverySize) {
+    for (int size : {16, 32, 64}) {
+        const QImage icon = DrawProgramIcon(size);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255) << size;  // the tile is opaque inside
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << size;                   // and rounded at its corners
+    }
 }

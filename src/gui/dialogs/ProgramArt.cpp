@@ -1,5 +1,7 @@
 #include "dialogs/ProgramArt.h"
 
+#include <QSvgRenderer>
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,6 +10,9 @@
 
 #include "curves/SinCurve.h"
 #include "model/Sector.h"
+
+// The library is static: its resources are linked in only when something names them.
+static void LoadProgramIcon() { Q_INIT_RESOURCE(ProgramIcon); }
 
 namespace pravix {
 
@@ -95,18 +100,15 @@ QImage DrawSplashPicture() {
 }
 
 QImage DrawProgramIcon(int size) {
+    // The icon the desktop shows for the installed program, so the window, the
+    // about box and the menu entry look alike.
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    static const bool loaded = (LoadProgramIcon(), true);
+    (void)loaded;
+    QSvgRenderer icon(QStringLiteral(":/pravix/pravix.svg"));
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(18, 28, 48));
-    painter.drawRoundedRect(QRectF(0, 0, s, s), s / 6, s / 6);
-    const auto samples = SampleCycle(97);
-    painter.setPen(QPen(QColor(255, 230, 0), qMax<qreal>(1.5, s / 12), Qt::SolidLine, Qt::RoundCap));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(CyclePath(samples, QRectF(s * 0.15, s * 0.25, s * 0.7, s * 0.5), false));
+    icon.render(&painter, QRectF(0, 0, size, size));
     return image;
 }
 

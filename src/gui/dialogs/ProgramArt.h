@@ -10,7 +10,7 @@ constexpr int SplashHeight = 320;
 
 // The program's name over a cam profile rendered from the sine law.
 QImage DrawSplashPicture();
-// A square icon of the given size: a rise-dwell-return cam curve.
+// The program icon (a cam disc before its rise curve) as a square of the given size.
 QImage DrawProgramIcon(int size);
 
 }  // namespace pravix
