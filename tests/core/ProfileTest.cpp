@@ -524,14 +524,14 @@ TEST_F(ProfileTest, SectorWithAFaultIsListedByItsHeaderAndNeverSaved) {
     for (const auto& c : cases) {
         Profile.Sectors.DeleteAllSectors();
         Prompts.Messages.clear();
-        for (const auto& spec : c.sectors) {
-            TSector& s = Add(spec.ProfileClass, spec.Distance, 5);
-            s.OutputType = spec.OutputType;
-            for (std::size_t i = 0; i < spec.Points.size(); ++i) {
+        for (const auto& wanted : c.sectors) {
+            TSector& s = Add(wanted.ProfileClass, wanted.Distance, 5);
+            s.OutputType = wanted.OutputType;
+            for (std::size_t i = 0; i < wanted.Points.size(); ++i) {
                 TPointNode p;
                 p.Index = static_cast<int>(i);
-                p.X = spec.Points[i].first;
-                p.Y = spec.Points[i].second;
+                p.X = wanted.Points[i].first;
+                p.Y = wanted.Points[i].second;
                 p.SegmentKind = 0;
                 s.AppendPoint(p);
             }
