@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "views/CompleteProfile.h"
+#include "views/ProfilePictures.h"
 #include "support/RecordingCanvas.h"
 
 using namespace pravix;
@@ -164,6 +165,26 @@ TEST_F(CompleteProfileTest, UnshownClassGivesABlackSlice) {
     DrawCompleteProfile(laws, canvas, {0, 0, 400, 100}, sectors, 0, {}, 1);
     EXPECT_EQ(canvas.Fills.size(), 2u);
     for (const auto& l : canvas.Lines) EXPECT_LE(std::max(l.X1, l.X2), 200);
+}
+
+// The jerk each view draws is kept with its sweeps: a repaint, and one after an
+// edit of one sector, look as a picture drawn with nothing kept.
+TEST_F(CompleteProfileTest, KeptJerkIsDrawnAsAFreshOne) {
+    Add(301);
+    Add(401, pcSinSpeed);
+    Add(201, pcOffsetSin);
+    TCurveCache sector, profile;
+    auto draw = [&](TCurveCache* profileCache, TCurveCache* sectorCache) {
+        TRecordingCanvas canvas;
+        DrawProfilePicture(laws, canvas, {0, 0, 400, 100}, sectors, JerkOrder, {}, 1, nullptr, profileCache);
+        DrawSectorPicture(laws, canvas, {0, 0, 300, 200}, *sectors.Current, JerkOrder, {}, 1, sectorCache);
+        return canvas.Lines;
+    };
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        if (step == 2) sectors.Current->MoveDistance = 250;
+        EXPECT_EQ(draw(&profile, &sector), draw(nullptr, nullptr));
+    }
 }
 
 }  // namespace

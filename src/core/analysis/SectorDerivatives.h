@@ -37,6 +37,8 @@ public:
     // The number of table points sampled (at least 1) and the normalised x of one.
     int TablePoints() const { return Points_; }
     long double TableX(int i) const { return i * Step_; }
+    // x of table point i in the sector's unit: the index itself for table points.
+    long double UnitX(int i) const { return Points_ > 1 ? Unit_.Length * i / (Points_ - 1) : 0.0L; }
 
     // Orders 0 to 3 with respect to normalised x.
     TExactDerivatives Normalised(long double x) const;

@@ -15,7 +15,7 @@ TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, in
     std::size_t i = 0;
     for (const TSectorList* s = first; s; s = s->Next, ++i) {
         const TSectorRange r = samples && i < samples->size()
-                                   ? RangeOfSamples((*samples)[i], laws.Of(*s).XSpan(*s))
+                                   ? RangeOfSamples(*(*samples)[i], laws.Of(*s).XSpan(*s))
                                    : laws.Of(*s).AnalyseRange(*s, order);
         p.Shared.Minimum = std::min(p.Shared.Minimum, r.Minimum + rise);
         p.Shared.Maximum = std::max(p.Shared.Maximum, r.Maximum + rise);
@@ -190,7 +190,7 @@ TProfilePlan PlanCompleteProfile(const TCurveSet& laws, const TRect& client,
         a.Margin = 0;
         a.Order = order;
         a.Labels = false;
-        a.Samples = samples && i < samples->size() ? &(*samples)[i] : nullptr;
+        a.Samples = samples && i < samples->size() ? (*samples)[i] : nullptr;
         if (fromCache) {
             a.Cache = cache;
             // The terms and their order of AnalyseProfile.

@@ -40,7 +40,7 @@ struct TProfileSlice {
 
 // Values drawn at every sector's table points in place of the laws' own, one row
 // per sector in list order, for an order the laws do not evaluate (the jerk).
-using TProfileSamples = std::vector<TVector>;
+using TProfileSamples = std::vector<const TVector*>;
 
 TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, int order,
                              const TProfileSamples* samples = nullptr);

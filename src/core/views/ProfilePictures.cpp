@@ -6,9 +6,9 @@ namespace pravix {
 
 namespace {
 
-TProfileSamples JerkOfEverySector(const TCurveSet& laws, const TSectors& sectors) {
+TProfileSamples JerkOfEverySector(const TCurveSet& laws, const TSectors& sectors, TCurveCache& cache) {
     TProfileSamples jerk;
-    for (const TSectorList* s = sectors.First; s; s = s->Next) jerk.push_back(JerkShape(laws, *s));
+    for (const TSectorList* s = sectors.First; s; s = s->Next) jerk.push_back(&cache.Jerk(laws, *s));
     return jerk;
 }
 
@@ -37,8 +37,9 @@ void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& clie
         DrawSectorView(laws, canvas, client, current, order, scroll, zoom, nullptr, cache);
         return;
     }
-    const TVector jerk = JerkShape(laws, current);
-    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &jerk, cache);
+    TCurveCache once;
+    TCurveCache& kept = cache ? *cache : once;
+    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &kept.Jerk(laws, current), &kept);
 }
 
 std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& plan,
@@ -69,11 +70,11 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
                         const TProfileReport* report, TCurveCache* cache) {
-    const TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors) : TProfileSamples{};
-    const TProfileSamples* samples = order == JerkOrder ? &jerk : nullptr;
     // Without a cache of its own the picture keeps its sweeps for this one paint.
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
+    const TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
+    const TProfileSamples* samples = order == JerkOrder ? &jerk : nullptr;
     const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
     DrawCompleteProfile(laws, canvas, plan);
     kept.EndPaint();

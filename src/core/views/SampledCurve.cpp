@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/SectorDerivatives.h"
 #include "views/SectorGraph.h"
 #include "model/SectorFingerprint.h"
 
@@ -117,6 +118,14 @@ const TSampledCurve& TCurveCache::Curve(TCurveClass& law, const TSector& sector,
     return Sweep(law, sector, key, g);
 }
 
+const TVector& TCurveCache::Jerk(const TCurveSet& laws, const TSector& sector) {
+    const TKey key = KeyOf(laws.Of(sector), sector, 3);
+    auto it = Jerks.find(key);
+    if (it == Jerks.end()) it = Jerks.emplace(key, TEntry<TVector>{JerkShape(laws, sector)}).first;
+    it->second.Used = true;
+    return it->second.Value;
+}
+
 namespace {
 
 template <class TMap>
@@ -136,6 +145,7 @@ void KeepUsed(TMap& map) {
 void TCurveCache::EndPaint() {
     KeepUsed(Ranges);
     KeepUsed(Curves);
+    KeepUsed(Jerks);
 }
 
 }  // namespace pravix

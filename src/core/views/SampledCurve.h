@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "curves/CurveClass.h"
+#include "document/CurveClasses.h"
 
 namespace pravix {
 
@@ -51,6 +51,8 @@ public:
     TSectorRange Range(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g);
     const TSampledCurve& Curve(TCurveClass& law, const TSector& sector, int order,
                                TCurveGeometry g);
+    // The sector's JerkShape, which the views draw in place of the law's own values.
+    const TVector& Jerk(const TCurveSet& laws, const TSector& sector);
     void EndPaint();
 
 private:
@@ -75,6 +77,7 @@ private:
 
     std::unordered_map<TKey, TEntry<TSectorRange>, THash> Ranges;
     std::unordered_map<TKey, TEntry<TSampledCurve>, THash> Curves;
+    std::unordered_map<TKey, TEntry<TVector>, THash> Jerks;
 };
 
 }  // namespace pravix

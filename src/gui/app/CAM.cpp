@@ -575,7 +575,7 @@ void TCAM::Options1Click() {
 }
 
 const TProfileReport& TCAM::Report() {
-    if (!ReportCache) ReportCache = ReportProfile(Profile.Laws, Profile.Sectors, JumpTolerance);
+    if (!ReportCache) ReportCache = ReportSweeps.Report(Profile.Laws, Profile.Sectors, JumpTolerance);
     return *ReportCache;
 }
 

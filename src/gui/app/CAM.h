@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/ProfileReport.h"
+#include "analysis/ReportCache.h"
 #include "dialogs/ExportPictureDlg.h"
 #include "document/Profile.h"
 #include "document/ProfileState.h"
@@ -259,6 +259,8 @@ private:
     void StepSector(TStep step);
 
     std::optional<TProfileReport> ReportCache;
+    // The sweeps of the sectors, kept from one Apply to the next.
+    TReportCache ReportSweeps;
     bool EverShown = false;
     TProfileState Recorded;  // the profile as the last step left it
     bool Restoring = false;

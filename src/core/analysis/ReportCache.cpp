@@ -1,0 +1,199 @@
+#include "analysis/ReportCache.h"
+
+#include <cmath>
+
+#include "model/SectorFingerprint.h"
+
+namespace pravix {
+
+namespace {
+
+// The first of equal extremes is kept, as the graphs keep it.
+void Include(TExtremes& e, bool first, long double v, long double x) {
+    if (first || v > e.Maximum) {
+        e.Maximum = v;
+        e.MaximumAt = x;
+    }
+    if (first || v < e.Minimum) {
+        e.Minimum = v;
+        e.MinimumAt = x;
+    }
+}
+
+void IncludeExtremes(TExtremes& into, const TExtremes& e, bool first) {
+    if (first || e.Maximum > into.Maximum) {
+        into.Maximum = e.Maximum;
+        into.MaximumAt = e.MaximumAt;
+        into.MaximumSector = e.MaximumSector;
+    }
+    if (first || e.Minimum < into.Minimum) {
+        into.Minimum = e.Minimum;
+        into.MinimumAt = e.MinimumAt;
+        into.MinimumSector = e.MinimumSector;
+    }
+}
+
+void MarkJumps(TJointJump& j, const long double (&tolerance)[DerivativeOrders]) {
+    for (int k = 0; k < DerivativeOrders; ++k) j.Marked[k] = std::fabs(j.Jump[k]) > tolerance[k];
+}
+
+// Equal to the last bit, the sign of zero included.
+bool SameStart(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+}  // namespace
+
+std::size_t TReportCache::THash::operator()(const TKey& k) const {
+    TFingerprint f;
+    f.Add(k.Print);
+    f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(k.Law)));
+    return static_cast<std::size_t>(f.Value());
+}
+
+void TReportCache::TRecords::Add(long double v, long double x) {
+    Value[Count % Size] = v;
+    X[Count % Size] = x;
+    ++Count;
+}
+
+bool TReportCache::TRecords::Shifted(long double start, long double& value, long double& at) const {
+    const int oldest = Count > Size ? Count - Size : 0;
+    int r = Count - 1;
+    const long double extreme = Value[r % Size] + start;
+    while (r > oldest && Value[(r - 1) % Size] + start == extreme) --r;
+    if (r == oldest && oldest > 0) return false;
+    value = Value[r % Size] + start;
+    at = X[r % Size];
+    return true;
+}
+
+TReportCache::TSweep TReportCache::Sweep(const TCurveSet& laws, const TSector& sector,
+                                         long double start) {
+    TSweep s;
+    s.Start = start;
+    const TSectorDerivatives d(laws, sector);
+    TSectorCharacteristics& c = s.Values;
+    c.ProfileClass = laws.Of(sector).ClassIndex();
+    c.Unit = d.Unit();
+    c.Span = laws.Of(sector).XSpan(sector);
+    for (int i = 0; i < d.TablePoints(); ++i) {
+        TExactDerivatives v = d.AtTablePoint(i);
+        const long double x = d.UnitX(i);
+        const long double p = v.D[0];
+        if (i == 0) s.First = v;
+        s.Last = v;
+        if (!std::isfinite(p)) s.Shiftable = false;
+        if (i == 0 || p > s.Highs.Last()) s.Highs.Add(p, x);
+        if (i == 0 || p < s.Lows.Last()) s.Lows.Add(p, x);
+        v.D[0] += start;
+        for (int k = 0; k < DerivativeOrders; ++k) {
+            Include(c.Extremes[k], i == 0, v.D[k], x);
+            s.Largest[k] = std::fmax(s.Largest[k], std::fabs(v.D[k]));
+        }
+    }
+    c.StartPosition = s.First.D[0] + start;
+    c.EndPosition = s.Last.D[0] + start;
+    for (const auto& inner : d.SegmentJoints()) {
+        TJointJump j;
+        j.Point = inner.Point;
+        j.X = inner.X;
+        for (int k = 0; k < DerivativeOrders; ++k) j.Jump[k] = inner.Right.D[k] - inner.Left.D[k];
+        s.Inner.push_back(j);
+    }
+    return s;
+}
+
+bool TReportCache::Shift(TSweep& s, long double start) {
+    if (!s.Shiftable || !std::isfinite(start)) return false;
+    TExtremes& e = s.Values.Extremes[0];
+    if (!s.Highs.Shifted(start, e.Maximum, e.MaximumAt) || !s.Lows.Shifted(start, e.Minimum, e.MinimumAt))
+        return false;
+    // Adding the start keeps the order, so the largest magnitude is at an extreme.
+    s.Largest[0] = std::fmax(std::fabs(e.Maximum), std::fabs(e.Minimum));
+    s.Values.StartPosition = s.First.D[0] + start;
+    s.Values.EndPosition = s.Last.D[0] + start;
+    s.Start = start;
+    return true;
+}
+
+TReportCache::TSweep TReportCache::SweepAt(const TCurveSet& laws, const TSector& sector,
+                                           long double start) {
+    const TKey key{SectorFingerprint(sector), &laws.Of(sector)};
+    auto it = Kept.find(key);
+    if (it != Kept.end()) {
+        TSweep& kept = it->second;
+        kept.Used = true;
+        if (SameStart(kept.Start, start)) return kept;
+        TSweep shifted = kept;
+        if (Shift(shifted, start)) return kept = shifted;
+    }
+    ++Swept;
+    TSweep fresh = Sweep(laws, sector, start);
+    Kept.insert_or_assign(key, fresh);
+    return fresh;
+}
+
+TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& sectors,
+                                    long double relativeTolerance) {
+    TProfileReport report;
+    report.RelativeTolerance = relativeTolerance;
+    long double start = 0;
+    TExactDerivatives previousEnd;
+    int number = 0;
+    for (const TSectorList* node = sectors.First; node; node = node->Next) {
+        ++number;
+        const TSweep s = SweepAt(laws, *node, start);
+        TSectorCharacteristics c = s.Values;
+        c.Number = number;
+        for (TExtremes& e : c.Extremes) e.MinimumSector = e.MaximumSector = number;
+        for (int k = 0; k < DerivativeOrders; ++k)
+            report.Largest[k] = std::fmax(report.Largest[k], s.Largest[k]);
+        TExactDerivatives first = s.First, last = s.Last;
+        first.D[0] = c.StartPosition;
+        last.D[0] = c.EndPosition;
+
+        if (number > 1) {
+            TJointJump j;
+            j.LeftSector = number - 1;
+            j.RightSector = number;
+            for (int k = 0; k < DerivativeOrders; ++k) j.Jump[k] = first.D[k] - previousEnd.D[k];
+            report.Joints.push_back(j);
+        }
+        for (TJointJump j : s.Inner) {
+            j.LeftSector = j.RightSector = number;
+            report.Joints.push_back(j);
+        }
+        previousEnd = last;
+        start = last.D[0];
+
+        TSectorCharacteristics& whole = report.Whole;
+        if (number == 1) whole.StartPosition = c.StartPosition;
+        whole.EndPosition = c.EndPosition;
+        whole.Span += c.Span;
+        for (int k = 0; k < DerivativeOrders; ++k) IncludeExtremes(whole.Extremes[k], c.Extremes[k], number == 1);
+        report.Sectors.push_back(c);
+    }
+    for (auto it = Kept.begin(); it != Kept.end();) {
+        if (it->second.Used) {
+            it->second.Used = false;
+            ++it;
+        } else {
+            it = Kept.erase(it);
+        }
+    }
+    // The whole profile has one unit only when all its sectors share it.
+    report.Whole.Unit = report.Sectors.empty() ? THorizontalUnit{} : report.Sectors.front().Unit;
+    for (const auto& c : report.Sectors)
+        if (c.Unit.Kind != report.Whole.Unit.Kind) report.Whole.Unit.Name = "";
+
+    for (int k = 0; k < DerivativeOrders; ++k)
+        report.Tolerance[k] = relativeTolerance * report.Largest[k];
+    for (auto& j : report.Joints) MarkJumps(j, report.Tolerance);
+    return report;
+}
+
+TProfileReport ReportProfile(const TCurveSet& laws, const TSectors& sectors,
+                             long double relativeTolerance) {
+    return TReportCache().Report(laws, sectors, relativeTolerance);
+}
+
+}  // namespace pravix
