@@ -382,3 +382,63 @@ TEST_F(SectorGraphTest, KeptSweepsTakeTheColoursOfThisPaint) {
 }
 
 }  // namespace
+
+namespace {
+
+void ExpectSameCurve(const TSampledCurve& a, const TSampledCurve& b, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(a.Vertices.size(), b.Vertices.size());
+    for (std::size_t i = 0; i < a.Vertices.size(); ++i) {
+        EXPECT_EQ(a.Vertices[i].X, b.Vertices[i].X) << i;
+        EXPECT_EQ(a.Vertices[i].Index, b.Vertices[i].Index) << i;
+        EXPECT_EQ(a.Vertices[i].Value, b.Vertices[i].Value) << i;
+    }
+    EXPECT_EQ(a.ReducedRuns, b.ReducedRuns);
+    EXPECT_EQ(a.End, b.End);
+    EXPECT_EQ(a.Range.Minimum, b.Range.Minimum);
+    EXPECT_EQ(a.Range.MinimumAt, b.Range.MinimumAt);
+    EXPECT_EQ(a.Range.Maximum, b.Range.Maximum);
+    EXPECT_EQ(a.Range.MaximumAt, b.Range.MaximumAt);
+    EXPECT_EQ(a.Range.FirstValue, b.Range.FirstValue);
+    EXPECT_EQ(a.Range.LastValue, b.Range.LastValue);
+}
+
+}  // namespace
+
+// Two boxes drawing one sector at different widths: the second takes the first's
+// samples, and its vertices are those of a sweep of its own, whichever geometry
+// (crowded or not) each has.
+TEST(CurveCacheTest, SharingCachesSweepASectorOnceForEveryGeometry) {
+    TScriptedLaw law;
+    TSector sector;
+    sector.TableLength = 5001;
+    law.Values = [](int order, long double x) { return (order + 1) * 50 * std::sin(40 * x) + 100 * x; };
+    const TCurveGeometry wide{40, 7000}, narrow{-3, 265}, crowded{500, 12};
+    for (int order : {0, 2}) {
+        for (const auto& [first, second] : {std::pair{narrow, wide}, std::pair{wide, crowded},
+                                            std::pair{crowded, narrow}}) {
+            TCurveCache view, profile;
+            view.ShareSweepsWith(profile);
+            law.Evaluations = 0;
+            view.Range(law, sector, order, first);
+            const TSampledCurve& shared = profile.Curve(law, sector, order, second);
+            EXPECT_EQ(law.Evaluations, 5002) << "the first box's sweep only";
+            ExpectSameCurve(shared, SampleCurve(law, sector, order, second), "second geometry");
+            ExpectSameCurve(view.Curve(law, sector, order, first),
+                            SampleCurve(law, sector, order, first), "first geometry");
+        }
+    }
+    // Without sharing, each box sweeps; another order or sector is swept anew.
+    TCurveCache a, b;
+    law.Evaluations = 0;
+    a.Curve(law, sector, 0, narrow);
+    b.Curve(law, sector, 0, wide);
+    EXPECT_EQ(law.Evaluations, 2 * 5002);
+    a.ShareSweepsWith(b);
+    a.Curve(law, sector, 1, narrow);
+    b.Curve(law, sector, 1, wide);
+    EXPECT_EQ(law.Evaluations, 3 * 5002);
+    sector.TableLength = 4001;
+    b.Curve(law, sector, 1, narrow);
+    EXPECT_EQ(law.Evaluations, 3 * 5002 + 4002);
+}

@@ -42,35 +42,58 @@ void FlushColumn(std::vector<TCurveVertex>& column, TSampledCurve& curve,
 
 }  // namespace
 
-TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
-                          const std::vector<TColor>* colours, const TVector* values) {
-    TSampledCurve curve;
-    TRangeSweep range;
-    const auto [n, step] = SamplingOf(sector);
+namespace {
+
+// The vertices of n samples at geometry g; y(i, x) gives sample i at x. `range`,
+// when given, takes in every sample.
+template <class TY>
+void Trace(TSampledCurve& curve, int n, long double step, TCurveGeometry g,
+           const std::vector<TColor>* colours, TRangeSweep* range, TY&& y) {
     // As many samples as columns (or fewer) are drawn one by one, as they always were.
     const bool reduce = n > std::llabs(static_cast<long long>(g.PlotWidth)) + 1;
     std::vector<TCurveVertex> column;
     curve.Vertices.reserve(reduce ? 4 * (std::llabs(static_cast<long long>(g.PlotWidth)) + 1) : n);
     for (int i = 0; i < n; ++i) {
         const long double x = i * step;
-        const long double y = values ? (i < static_cast<int>(values->size()) ? (*values)[i] : 0.0L)
-                                     : law.Evaluate(sector, order, x);
-        range.Add(i, x, y);
+        const long double v = y(i, x);
+        if (range) range->Add(i, x, v);
         // The expression of TGraphScale::Px, so every vertex sits where it did.
-        const TCurveVertex v{Rnd(g.X0 + g.PlotWidth * x), i, y};
+        const TCurveVertex vertex{Rnd(g.X0 + g.PlotWidth * x), i, v};
         if (!reduce) {
-            curve.Vertices.push_back(v);
+            curve.Vertices.push_back(vertex);
             continue;
         }
-        if (!column.empty() && column.back().X != v.X) FlushColumn(column, curve, colours);
-        column.push_back(v);
+        if (!column.empty() && column.back().X != vertex.X) FlushColumn(column, curve, colours);
+        column.push_back(vertex);
     }
     FlushColumn(column, curve, colours);
+}
+
+// SampleCurve's sweep of the law, also keeping each sample in `kept` when given.
+TSampledCurve Sample(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
+                     const std::vector<TColor>* colours, const TVector* values, TVector* kept) {
+    TSampledCurve curve;
+    TRangeSweep range;
+    const auto [n, step] = SamplingOf(sector);
+    if (kept) kept->reserve(n);
+    Trace(curve, n, step, g, colours, &range, [&](int i, long double x) {
+        const long double y = values ? (i < static_cast<int>(values->size()) ? (*values)[i] : 0.0L)
+                                     : law.Evaluate(sector, order, x);
+        if (kept) kept->push_back(y);
+        return y;
+    });
     // After the sweep, as the graph always asked for it: a law that hands out its
     // samples in sweep order answers here as it did.
     curve.End = values ? (values->empty() ? 0.0L : values->back()) : law.Evaluate(sector, order, 1.0L);
     curve.Range = range.Finish(law.XSpan(sector));
     return curve;
+}
+
+}  // namespace
+
+TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
+                          const std::vector<TColor>* colours, const TVector* values) {
+    return Sample(law, sector, order, g, colours, values, nullptr);
 }
 
 std::size_t TCurveCache::THash::operator()(const TKey& k) const {
@@ -87,14 +110,52 @@ TCurveCache::TKey TCurveCache::KeyOf(const TCurveClass& law, const TSector& sect
     return {SectorFingerprint(sector), &law, order, {}};
 }
 
+TCurveCache::TCurveCache() : Shelf(std::make_shared<TShelf>()) {}
+
+void TCurveCache::ShareSweepsWith(TCurveCache& other) { other.Shelf = Shelf; }
+
+std::shared_ptr<const TCurveCache::TSwept> TCurveCache::TShelf::Find(const TKey& key) const {
+    for (const auto& s : Newest)
+        if (s->Key == key) return s;
+    return nullptr;
+}
+
+void TCurveCache::TShelf::Put(std::shared_ptr<const TSwept> swept) {
+    std::erase_if(Newest, [&](const auto& s) { return s->Key == swept->Key; });
+    Newest.push_back(std::move(swept));
+    std::size_t samples = 0;
+    for (const auto& s : Newest) samples += s->Values.size();
+    // The newest stays, however large.
+    while (Newest.size() > 1 && (Newest.size() > MaxSweeps || samples > MaxSamples)) {
+        samples -= Newest.front()->Values.size();
+        Newest.erase(Newest.begin());
+    }
+}
+
 const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
                                         const TKey& rangeKey, TCurveGeometry g) {
     TKey key = rangeKey;
     key.Geometry = g;
     auto it = Curves.find(key);
     if (it == Curves.end()) {
-        it = Curves.emplace(key, TEntry<TSampledCurve>{SampleCurve(law, sector, rangeKey.Order, g)})
-                 .first;
+        TSampledCurve curve;
+        const auto [n, step] = SamplingOf(sector);
+        const std::shared_ptr<const TSwept> kept = Shelf->Find(rangeKey);
+        if (kept && static_cast<int>(kept->Values.size()) == n) {
+            // The same samples at another geometry: only their columns differ.
+            Trace(curve, n, step, g, nullptr, nullptr,
+                  [&](int i, long double) { return kept->Values[i]; });
+            curve.End = kept->End;
+            curve.Range = kept->Range;
+        } else {
+            auto swept = std::make_shared<TSwept>();
+            curve = Sample(law, sector, rangeKey.Order, g, nullptr, nullptr, &swept->Values);
+            swept->Key = rangeKey;
+            swept->End = curve.End;
+            swept->Range = curve.Range;
+            Shelf->Put(std::move(swept));
+        }
+        it = Curves.emplace(key, TEntry<TSampledCurve>{std::move(curve)}).first;
         Ranges.insert_or_assign(rangeKey, TEntry<TSectorRange>{it->second.Value.Range});
     }
     it->second.Used = true;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +47,12 @@ TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TC
 // forgotten at its end, so the cache holds one picture's sweeps at most.
 class TCurveCache {
 public:
+    TCurveCache();
+    // From now on this cache and `other` hand each other the values of their
+    // newest sweeps, so two views drawing one sector at different geometries (the
+    // sector view and its slice of the complete profile) evaluate it once.
+    void ShareSweepsWith(TCurveCache& other);
+
     // The sector's range; a sector not yet swept is swept with this geometry, so
     // the curve drawn next comes from the same samples.
     TSectorRange Range(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g);
@@ -71,6 +78,22 @@ private:
         T Value;
         bool Used = true;
     };
+    // A sweep's samples, for any geometry.
+    struct TSwept {
+        TKey Key;
+        TVector Values;
+        long double End = 0;
+        TSectorRange Range;
+    };
+    // The newest sweeps' samples only: at a hundred thousand points each, keeping
+    // every sector's would cost more memory than the second sweep costs time.
+    struct TShelf {
+        static constexpr std::size_t MaxSweeps = 4;
+        static constexpr std::size_t MaxSamples = std::size_t{1} << 21;
+        std::vector<std::shared_ptr<const TSwept>> Newest;  // oldest first
+        std::shared_ptr<const TSwept> Find(const TKey& key) const;
+        void Put(std::shared_ptr<const TSwept> swept);
+    };
     static TKey KeyOf(const TCurveClass& law, const TSector& sector, int order);
     const TSampledCurve& Sweep(TCurveClass& law, const TSector& sector, const TKey& rangeKey,
                                TCurveGeometry g);
@@ -78,6 +101,7 @@ private:
     std::unordered_map<TKey, TEntry<TSectorRange>, THash> Ranges;
     std::unordered_map<TKey, TEntry<TSampledCurve>, THash> Curves;
     std::unordered_map<TKey, TEntry<TVector>, THash> Jerks;
+    std::shared_ptr<TShelf> Shelf;
 };
 
 }  // namespace pravix

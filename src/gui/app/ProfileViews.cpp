@@ -38,6 +38,8 @@ TProfileViews::TProfileViews(TCAM& window)
     Points = new TPointDragger(window);
     CursorPos = [] { return QCursor::pos(); };
     SetCursorPos = [](const QPoint& p) { QCursor::setPos(p); };
+    // The current sector is drawn in both boxes: an edit of it is evaluated once.
+    SectorCurves.ShareSweepsWith(ProfileCurves);
 
     Sector.Box.OnPaint = [this](QPainter& p) {
         PaintSector(p, Sector.Box.size(), &SectorCurves);
