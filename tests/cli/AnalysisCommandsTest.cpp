@@ -94,6 +94,7 @@ TEST_F(AnalysisCommandsTest, CsvOpensInPythonsReader) {
     EXPECT_EQ(Run("csv " + Example("several-classes.BAS") + " --sector 6").Status, 1);
 }
 
+#ifdef PRAVIX_WITH_PLOT  // a build without the window has no plot command
 TEST_F(AnalysisCommandsTest, PlotWritesSvg) {
     const std::string out = Dir.File("view.SVG");
     const TRun r = Run("plot " + Example("several-classes.BAS") + " --profile --order 1 --size 400x100 --out '" + out + "'");
@@ -103,5 +104,6 @@ TEST_F(AnalysisCommandsTest, PlotWritesSvg) {
     EXPECT_NE(svg.find("viewBox=\"0 0 400 100\""), std::string::npos);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
 }
+#endif
 
 }  // namespace
