@@ -1,7 +1,5 @@
 // check and csv: the profile's characteristic values, its joints and its samples
 // with the exact derivatives, for build scripts and spreadsheets.
-#include <cmath>
-#include <cstdio>
 #include <iostream>
 
 #include "Commands.h"
@@ -14,14 +12,6 @@ namespace pravix::cli {
 namespace {
 
 const char* const OrderNames[DerivativeOrders] = {"position", "speed", "acceleration", "jerk"};
-
-// Six significant digits for reading; the JSON carries the full values.
-std::string Short(long double v) {
-    if (v == 0 || !std::isfinite(v)) return "0";
-    char text[48];
-    std::snprintf(text, sizeof text, "%.6Lg", v);
-    return text;
-}
 
 // Columns padded to their widest cell, two blanks apart; the last one unpadded.
 class TTextTable {
@@ -59,25 +49,6 @@ std::string ClassName(const TSectorCharacteristics& c) {
     return c.Number == 0 ? "" : ClassWordOf(c.ProfileClass);
 }
 
-// Where an extreme was first reached: x, and in the whole profile its sector.
-std::string At(const TSectorCharacteristics& c, long double x, int sector) {
-    return c.Number == 0 ? Short(x) + " (sector " + std::to_string(sector) + ")" : Short(x);
-}
-
-std::string JointName(const TJointJump& j) {
-    if (j.Point < 0) return std::to_string(j.LeftSector) + "|" + std::to_string(j.RightSector);
-    return std::to_string(j.LeftSector) + " point " + std::to_string(j.Point + 1);
-}
-
-// The unit a jump is read in: a joint inside a sector and one between two
-// sectors of the same unit have one; otherwise each side is in its own.
-std::string JointUnit(const TProfileReport& r, const TJointJump& j) {
-    const auto& left = r.Sectors[j.LeftSector - 1].Unit;
-    const auto& right = r.Sectors[j.RightSector - 1].Unit;
-    if (left.Kind == right.Kind) return left.Name;
-    return std::string(left.Name) + " | " + right.Name;
-}
-
 std::string ReportText(const TProfileReport& r) {
     TTextTable values;
     values.Add({"sector", "class", "span", "start", "end", "order", "minimum", "at", "maximum", "at", "unit"});
@@ -87,26 +58,26 @@ std::string ReportText(const TProfileReport& r) {
         for (int k = 1; k < DerivativeOrders; ++k) {
             const TExtremes& e = c.Extremes[k];
             const bool head = k == 1;
-            values.Add({head ? SectorName(c) : "", head ? ClassName(c) : "", head ? Short(c.Span) : "",
-                        head ? Short(c.StartPosition) : "", head ? Short(c.EndPosition) : "",
-                        OrderNames[k], Short(e.Minimum), At(c, e.MinimumAt, e.MinimumSector),
-                        Short(e.Maximum), At(c, e.MaximumAt, e.MaximumSector), c.Unit.Name});
+            values.Add({head ? SectorName(c) : "", head ? ClassName(c) : "", head ? FigureText(c.Span) : "",
+                        head ? FigureText(c.StartPosition) : "", head ? FigureText(c.EndPosition) : "",
+                        OrderNames[k], FigureText(e.Minimum), ExtremeAtText(c, e.MinimumAt, e.MinimumSector),
+                        FigureText(e.Maximum), ExtremeAtText(c, e.MaximumAt, e.MaximumSector), c.Unit.Name});
         }
     }
     std::string out = "Characteristic values\n" + values.Text();
 
-    out += "\nJoints (a jump marked * exceeds " + Short(r.RelativeTolerance) +
+    out += "\nJoints (a jump marked * exceeds " + FigureText(r.RelativeTolerance) +
            " of the profile's largest value of its order:";
     for (int k = 0; k < DerivativeOrders; ++k)
-        out += std::string(k ? "," : "") + " " + OrderNames[k] + " " + Short(r.Tolerance[k]);
+        out += std::string(k ? "," : "") + " " + OrderNames[k] + " " + FigureText(r.Tolerance[k]);
     out += ")\n";
     if (r.Joints.empty()) return out + "none\n";
     TTextTable joints;
     joints.Add({"joint", "x", "position", "speed", "acceleration", "jerk", "unit"});
     for (const auto& j : r.Joints) {
-        std::vector<std::string> row = {JointName(j), j.Point < 0 ? "" : Short(j.X)};
-        for (int k = 0; k < DerivativeOrders; ++k) row.push_back(Short(j.Jump[k]) + (j.Marked[k] ? " *" : ""));
-        row.push_back(JointUnit(r, j));
+        std::vector<std::string> row = {JointName(j), j.Point < 0 ? "" : FigureText(j.X)};
+        for (int k = 0; k < DerivativeOrders; ++k) row.push_back(FigureText(j.Jump[k]) + (j.Marked[k] ? " *" : ""));
+        row.push_back(JointUnitText(r, j));
         joints.Add(row);
     }
     out += joints.Text();
@@ -160,7 +131,7 @@ std::string ReportJson(const TProfileReport& r, bool passed) {
         out += std::string(i ? "," : "") + "\n    {\"from\": " + std::to_string(j.LeftSector) +
                ", \"to\": " + std::to_string(j.RightSector);
         if (j.Point >= 0) out += ", \"point\": " + std::to_string(j.Point + 1) + ", \"x\": " + RoundTripText(j.X);
-        out += ", \"unit\": " + JsonString(JointUnit(r, j)) + ", \"jumps\": {";
+        out += ", \"unit\": " + JsonString(JointUnitText(r, j)) + ", \"jumps\": {";
         for (int k = 0; k < DerivativeOrders; ++k)
             out += std::string(k ? ", " : "") + JsonString(OrderNames[k]) + ": " + RoundTripText(j.Jump[k]);
         out += "}, \"marked\": {";
@@ -198,7 +169,7 @@ int RunCheck(const TArgs& args) {
             j.Point < 0 ? "sectors " + std::to_string(j.LeftSector) + " and " + std::to_string(j.RightSector)
                         : "sector " + std::to_string(j.LeftSector) + " at point " + std::to_string(j.Point + 1);
         std::cerr << "pravix-cli check: " << where << ": " << OrderNames[f.Order] << " jumps by "
-                  << Short(j.Jump[f.Order]) << " " << JointUnit(report, j) << '\n';
+                  << FigureText(j.Jump[f.Order]) << " " << JointUnitText(report, j) << '\n';
     }
     return failures.empty() ? 0 : 1;
 }

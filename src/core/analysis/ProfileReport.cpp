@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "fileformat/HeaderFormat.h"
 
@@ -45,6 +46,29 @@ std::string SamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlyS
         start = end;
     }
     return out;
+}
+
+std::string FigureText(long double v) {
+    if (v == 0 || !std::isfinite(v)) return "0";
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6Lg", v);
+    return text;
+}
+
+std::string ExtremeAtText(const TSectorCharacteristics& c, long double x, int sector) {
+    return c.Number == 0 ? FigureText(x) + " (sector " + std::to_string(sector) + ")" : FigureText(x);
+}
+
+std::string JointName(const TJointJump& j) {
+    if (j.Point < 0) return std::to_string(j.LeftSector) + "|" + std::to_string(j.RightSector);
+    return std::to_string(j.LeftSector) + " point " + std::to_string(j.Point + 1);
+}
+
+std::string JointUnitText(const TProfileReport& r, const TJointJump& j) {
+    const THorizontalUnit& left = r.Sectors[j.LeftSector - 1].Unit;
+    const THorizontalUnit& right = r.Sectors[j.RightSector - 1].Unit;
+    if (left.Kind == right.Kind) return left.Name;
+    return std::string(left.Name) + " | " + right.Name;
 }
 
 }  // namespace pravix

@@ -80,4 +80,14 @@ std::string SamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlyS
 // The shortest text that reads back to exactly v, with "." as separator; -0 as 0.
 std::string RoundTripText(long double v);
 
+// The report as people read it, in `check`'s table and on the Characteristics page:
+// six significant digits (0 for zero and for what is no number); where an extreme
+// was first reached, with its sector in the row of the whole profile; a joint's
+// name ("1|2" between sectors, "3 point 2" inside one); and the unit its jumps are
+// read in, each side's own where two sectors differ.
+std::string FigureText(long double v);
+std::string ExtremeAtText(const TSectorCharacteristics& c, long double x, int sector);
+std::string JointName(const TJointJump& j);
+std::string JointUnitText(const TProfileReport& r, const TJointJump& j);
+
 }  // namespace pravix

@@ -5,7 +5,6 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "app/CAM.h"
 #include "fileformat/HeaderFormat.h"
@@ -16,10 +15,7 @@ namespace {
 
 const char* const OrderTitles[DerivativeOrders] = {"Position", "Speed", "Acceleration", "Jerk"};
 
-QString Number(long double v) {
-    if (v == 0 || !std::isfinite(v)) return "0";
-    return QString::number(static_cast<double>(v), 'g', 6);
-}
+QString Number(long double v) { return QString::fromStdString(FigureText(v)); }
 
 QString WithUnit(long double v, const char* unit) {
     return *unit ? Number(v) + " " + unit : Number(v);
@@ -42,24 +38,6 @@ void Put(QTableWidget& table, int row, int column, const QString& text) {
 
 QString SectorName(const TSectorCharacteristics& c) {
     return c.Number == 0 ? QString("Profile") : QString::number(c.Number);
-}
-
-// Where an extreme was first reached; in the whole profile with its sector.
-QString At(const TSectorCharacteristics& c, long double x, int sector) {
-    return c.Number == 0 ? Number(x) + QString(" (sector %1)").arg(sector) : Number(x);
-}
-
-QString JointName(const TJointJump& j) {
-    if (j.Point < 0) return QString("%1|%2").arg(j.LeftSector).arg(j.RightSector);
-    return QString("%1 point %2").arg(j.LeftSector).arg(j.Point + 1);
-}
-
-// A joint between sectors of different units is read in each side's own.
-QString JointUnit(const TProfileReport& r, const TJointJump& j) {
-    const THorizontalUnit& left = r.Sectors[j.LeftSector - 1].Unit;
-    const THorizontalUnit& right = r.Sectors[j.RightSector - 1].Unit;
-    if (left.Kind == right.Kind) return left.Name;
-    return QString(left.Name) + " | " + right.Name;
 }
 
 }  // namespace
@@ -122,9 +100,9 @@ void TCharacteristicsPage::Fill() {
         for (int k = 1; k < DerivativeOrders; ++k) {
             const TExtremes& e = c.Extremes[k];
             Put(*Values, row, column++, WithUnit(e.Minimum, c.Unit.Name));
-            Put(*Values, row, column++, At(c, e.MinimumAt, e.MinimumSector));
+            Put(*Values, row, column++, QString::fromStdString(ExtremeAtText(c, e.MinimumAt, e.MinimumSector)));
             Put(*Values, row, column++, WithUnit(e.Maximum, c.Unit.Name));
-            Put(*Values, row, column++, At(c, e.MaximumAt, e.MaximumSector));
+            Put(*Values, row, column++, QString::fromStdString(ExtremeAtText(c, e.MaximumAt, e.MaximumSector)));
         }
         const bool isCurrent = c.Number != 0 && c.Number == Window.Profile.Sectors.CurrentNumber;
         for (int col = 0; col < Values->columnCount(); ++col) {
@@ -146,7 +124,7 @@ void TCharacteristicsPage::Fill() {
     Joints->setRowCount(static_cast<int>(r.Joints.size()));
     for (int row = 0; row < Joints->rowCount(); ++row) {
         const TJointJump& j = r.Joints[row];
-        Put(*Joints, row, 0, JointName(j));
+        Put(*Joints, row, 0, QString::fromStdString(JointName(j)));
         Put(*Joints, row, 1, j.Point < 0 ? QString() : Number(j.X));
         bool marked = false;
         for (int k = 0; k < DerivativeOrders; ++k) {
@@ -156,7 +134,7 @@ void TCharacteristicsPage::Fill() {
                 Joints->item(row, 2 + k)->setForeground(Qt::red);
             }
         }
-        Put(*Joints, row, 6, JointUnit(r, j));
+        Put(*Joints, row, 6, QString::fromStdString(JointUnitText(r, j)));
         if (marked) Joints->item(row, 0)->setForeground(Qt::red);
     }
 }
