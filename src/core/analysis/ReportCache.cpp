@@ -172,14 +172,7 @@ TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& secto
         for (int k = 0; k < DerivativeOrders; ++k) IncludeExtremes(whole.Extremes[k], c.Extremes[k], number == 1);
         report.Sectors.push_back(c);
     }
-    for (auto it = Kept.begin(); it != Kept.end();) {
-        if (it->second.Used) {
-            it->second.Used = false;
-            ++it;
-        } else {
-            it = Kept.erase(it);
-        }
-    }
+    ForgetUnused(Kept);
     // The whole profile has one unit only when all its sectors share it.
     report.Whole.Unit = report.Sectors.empty() ? THorizontalUnit{} : report.Sectors.front().Unit;
     for (const auto& c : report.Sectors)

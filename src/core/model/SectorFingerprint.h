@@ -49,4 +49,18 @@ private:
 
 std::uint64_t SectorFingerprint(const TSector& sector);
 
+// For the caches keyed by fingerprints: drops the entries not marked Used since the
+// last call and clears the mark of the others, so a cache holds what one pass used.
+template <class TMap>
+void ForgetUnused(TMap& map) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->second.Used) {
+            it->second.Used = false;
+            ++it;
+        } else {
+            it = map.erase(it);
+        }
+    }
+}
+
 }  // namespace pravix

@@ -187,26 +187,10 @@ const TVector& TCurveCache::Jerk(const TCurveSet& laws, const TSector& sector) {
     return it->second.Value;
 }
 
-namespace {
-
-template <class TMap>
-void KeepUsed(TMap& map) {
-    for (auto it = map.begin(); it != map.end();) {
-        if (it->second.Used) {
-            it->second.Used = false;
-            ++it;
-        } else {
-            it = map.erase(it);
-        }
-    }
-}
-
-}  // namespace
-
 void TCurveCache::EndPaint() {
-    KeepUsed(Ranges);
-    KeepUsed(Curves);
-    KeepUsed(Jerks);
+    ForgetUnused(Ranges);
+    ForgetUnused(Curves);
+    ForgetUnused(Jerks);
 }
 
 }  // namespace pravix
