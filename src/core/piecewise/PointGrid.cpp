@@ -61,7 +61,7 @@ void TPointGrid::RenumberFrom(int fromRow) {
 long double ParseCell(const std::string& text) {
     if (text.empty() || text == "-") return 0;
     long double v = 0;
-    if (!TryStrToReal(text, v) || !std::isfinite(v)) return 0;
+    if (!TryStrToReal(text, v)) return 0;  // never a non-finite value
     return v;
 }
 

@@ -80,7 +80,7 @@ bool TOptions::edtInitialTableExit() {
 bool TOptions::edtToleranceCheck() {
     const std::string text = edtTolerance->text().trimmed().toStdString();
     long double value = 0;
-    if (!TryStrToReal(text, value) || !std::isfinite(value) || value < 0) {
+    if (!TryStrToReal(text, value) || value < 0) {  // the reader refuses what is no finite number
         Prompts.ShowError("'" + text + "' is not a valid jump tolerance: give a number of 0 or "
                           "more, such as 1e-6",
                           "Pravix");

@@ -12,7 +12,10 @@
 #include "model/Sector.h"
 
 // The library is static: its resources are linked in only when something names them.
-static void LoadProgramIcon() { Q_INIT_RESOURCE(ProgramIcon); }
+static bool LoadProgramIcon() {
+    Q_INIT_RESOURCE(ProgramIcon);
+    return true;
+}
 
 namespace pravix {
 
@@ -104,8 +107,7 @@ QImage DrawProgramIcon(int size) {
     // about box and the menu entry look alike.
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    static const bool loaded = (LoadProgramIcon(), true);
-    (void)loaded;
+    [[maybe_unused]] static const bool loaded = LoadProgramIcon();
     QSvgRenderer icon(QStringLiteral(":/pravix/pravix.svg"));
     QPainter painter(&image);
     icon.render(&painter, QRectF(0, 0, size, size));
