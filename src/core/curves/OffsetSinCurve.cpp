@@ -51,10 +51,19 @@ TOffsetSinePoint LocateOffsetSine(const TSector& s, long double x) {
 }
 
 template <class T>
+T OffsetSineAngle(T x, T x1, T len) {
+    return (x - x1) * T(TwoPi) / len;
+}
+
+template <class T>
+T OffsetSinePositionOf(T a, T c, T len, T x, T sine) {
+    return a * (x - len * sine / T(2) / T(Pi)) + c;
+}
+
+template <class T>
 T OffsetSinePosition(T a, T c, T x1, T len, T x) {
     using std::sin;
-    const T theta = (x - x1) * T(TwoPi) / len;
-    return a * (x - len * sin(theta) / T(2) / T(Pi)) + c;
+    return OffsetSinePositionOf(a, c, len, x, sin(OffsetSineAngle(x, x1, len)));
 }
 
 }  // namespace
@@ -69,7 +78,7 @@ long double OffsetSineMove(const TSector& s, long double distance, int order, lo
     const long double len = p.Length;
     const long double a = distance / len;
     const long double c = -distance * x1 / len;
-    const long double theta = (x - x1) * TwoPi / len;
+    const long double theta = OffsetSineAngle(x, x1, len);
     long double v = 0;
     if (order == 0) v = OffsetSinePosition(a, c, x1, len, x);
     else if (order == 1) v = a * (1 - std::cos(theta));
@@ -139,22 +148,22 @@ void TOffsetSinCurvePages::WriteFormula(const TSector& s, TListing& listing, lon
     listing.Add("");
 }
 
-// Orders 0 to 2 are OffsetSineMove's; the jerk is non-zero only where the move
-// runs, so it repeats the move's phase choice.
+// Orders 0 to 2 are OffsetSineMove's expressions over the same sine and cosine;
+// the jerk is non-zero only where the move runs.
 TExactDerivatives OffsetSineDerivatives(const TSector& s, long double distance, long double x) {
     TExactDerivatives r;
-    for (int order = 0; order < 3; ++order) r.D[order] = OffsetSineMove(s, distance, order, x);
-    const long double x1 = s.LeadInPercent / 100;
-    const long double x2 = (100 - s.LeadOutPercent) / 100;
-    const long double len = x2 - x1;
-    const bool inStartDwell = s.LeadInPercent > 0 && x <= x1 && (x < 1 || x1 > 1);
-    const bool inEndDwell = x > 1 - s.LeadOutPercent / 100;
-    const bool isStep = len <= 0 || IsNegligible(len, std::fmax(std::fabs(x1), std::fabs(x2)));
-    if (!inStartDwell && !inEndDwell && !isStep) {
-        const long double a = distance / len;
-        const long double theta = (x - x1) * TwoPi / len;
-        r.D[3] = FiniteOrZero(std::cos(theta) * (a * TwoPi) / len * (TwoPi / len));
-    }
+    const TOffsetSinePoint p = LocateOffsetSine(s, x);
+    if (p.Phase == TOffsetSinePhase::End) r.D[0] = distance;
+    if (p.Phase != TOffsetSinePhase::Move) return r;
+    const long double x1 = p.X1;
+    const long double len = p.Length;
+    const long double a = distance / len;
+    const long double c = -distance * x1 / len;
+    const TSineCosine t = SinCos(OffsetSineAngle(x, x1, len));
+    r.D[0] = FiniteOrZero(OffsetSinePositionOf(a, c, len, x, t.Sin));
+    r.D[1] = FiniteOrZero(a * (1 - t.Cos));
+    r.D[2] = FiniteOrZero(t.Sin * (a * TwoPi) / len);
+    r.D[3] = FiniteOrZero(t.Cos * (a * TwoPi) / len * (TwoPi / len));
     return r;
 }
 

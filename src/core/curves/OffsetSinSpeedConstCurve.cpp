@@ -69,13 +69,28 @@ TPhase ChoosePhase(const TExcitationShape& b, long double x) {
 }
 
 // The excitation's position in each moving phase, for the long double law and
-// its bounded double twin.
+// its bounded double twin: each lead turns through half a period at rate f, and
+// the ...Of forms take the sine of its angle.
+template <class T>
+T HalfTurnRate(T x1, T x2) {
+    return T(Pi) / (x2 - x1);
+}
+
+template <class T>
+T LeadInAngle(T x, T x1, T f) {
+    return (x - x1) * f;
+}
+
+template <class T>
+T LeadInPositionOf(T x, T x1, T x2, T c1, T sine) {
+    const T f = HalfTurnRate(x1, x2);
+    return (LeadInAngle(x, x1, f) - sine) * (c1 / f);
+}
+
 template <class T>
 T LeadInPosition(T x, T x1, T x2, T c1) {
     using std::sin;
-    const T f = T(Pi) / (x2 - x1);
-    const T theta = (x - x1) * f;
-    return (theta - sin(theta)) * (c1 / f);
+    return LeadInPositionOf(x, x1, x2, c1, sin(LeadInAngle(x, x1, HalfTurnRate(x1, x2))));
 }
 
 template <class T>
@@ -84,19 +99,28 @@ T ConstantPosition(T x, T c2, T k2) {
 }
 
 template <class T>
+T LeadOutAngle(T x, T x3, T f) {
+    return T(Pi) + (x - x3) * f;
+}
+
+template <class T>
+T LeadOutPositionOf(T x, T x3, T x4, T c3, T k3, T sine) {
+    const T f = HalfTurnRate(x3, x4);
+    return (LeadOutAngle(x, x3, f) - sine) * (c3 / f) + k3;
+}
+
+template <class T>
 T LeadOutPosition(T x, T x3, T x4, T c3, T k3) {
     using std::sin;
-    const T f = T(Pi) / (x4 - x3);
-    const T theta = T(Pi) + (x - x3) * f;
-    return (theta - sin(theta)) * (c3 / f) + k3;
+    return LeadOutPositionOf(x, x3, x4, c3, k3, sin(LeadOutAngle(x, x3, HalfTurnRate(x3, x4))));
 }
 
 long double Excitation(const TExcitationShape& k, long double distance, int order, long double x) {
     switch (ChoosePhase(k, x)) {
         case TPhase::IdleIn: return 0;
         case TPhase::LeadIn: {
-            const long double f = Pi / (k.X2 - k.X1);
-            const long double theta = (x - k.X1) * f;
+            const long double f = HalfTurnRate(k.X1, k.X2);
+            const long double theta = LeadInAngle(x, k.X1, f);
             if (order == 0) return LeadInPosition(x, k.X1, k.X2, k.C1);
             if (order == 1) return (1 - std::cos(theta)) * k.C1;
             return std::sin(theta) * (k.C1 * f);
@@ -106,8 +130,8 @@ long double Excitation(const TExcitationShape& k, long double distance, int orde
             if (order == 1) return k.C2;
             return 0;
         case TPhase::LeadOut: {
-            const long double f = Pi / (k.X4 - k.X3);
-            const long double theta = Pi + (x - k.X3) * f;
+            const long double f = HalfTurnRate(k.X3, k.X4);
+            const long double theta = LeadOutAngle(x, k.X3, f);
             if (order == 0) return LeadOutPosition(x, k.X3, k.X4, k.C3, k.K3);
             if (order == 1) return (1 - std::cos(theta)) * k.C3;
             return std::sin(theta) * (k.C3 * f);
@@ -216,12 +240,12 @@ TExactDerivatives TOffsetSinSpeedConst::ExactDerivatives(const TSector& s, long 
     switch (ChoosePhase(k, x)) {
         case TPhase::IdleIn: break;
         case TPhase::LeadIn: {
-            const long double f = Pi / (k.X2 - k.X1);
-            const long double theta = (x - k.X1) * f;
-            e[0] = LeadInPosition(x, k.X1, k.X2, k.C1);
-            e[1] = (1 - std::cos(theta)) * k.C1;
-            e[2] = std::sin(theta) * (k.C1 * f);
-            e[3] = std::cos(theta) * (k.C1 * f) * f;
+            const long double f = HalfTurnRate(k.X1, k.X2);
+            const TSineCosine t = SinCos(LeadInAngle(x, k.X1, f));
+            e[0] = LeadInPositionOf(x, k.X1, k.X2, k.C1, t.Sin);
+            e[1] = (1 - t.Cos) * k.C1;
+            e[2] = t.Sin * (k.C1 * f);
+            e[3] = t.Cos * (k.C1 * f) * f;
             break;
         }
         case TPhase::Constant:
@@ -229,12 +253,12 @@ TExactDerivatives TOffsetSinSpeedConst::ExactDerivatives(const TSector& s, long 
             e[1] = k.C2;
             break;
         case TPhase::LeadOut: {
-            const long double f = Pi / (k.X4 - k.X3);
-            const long double theta = Pi + (x - k.X3) * f;
-            e[0] = LeadOutPosition(x, k.X3, k.X4, k.C3, k.K3);
-            e[1] = (1 - std::cos(theta)) * k.C3;
-            e[2] = std::sin(theta) * (k.C3 * f);
-            e[3] = std::cos(theta) * (k.C3 * f) * f;
+            const long double f = HalfTurnRate(k.X3, k.X4);
+            const TSineCosine t = SinCos(LeadOutAngle(x, k.X3, f));
+            e[0] = LeadOutPositionOf(x, k.X3, k.X4, k.C3, k.K3, t.Sin);
+            e[1] = (1 - t.Cos) * k.C3;
+            e[2] = t.Sin * (k.C3 * f);
+            e[3] = t.Cos * (k.C3 * f) * f;
             break;
         }
         case TPhase::IdleOut: e[0] = s.ExcitationDistance; break;

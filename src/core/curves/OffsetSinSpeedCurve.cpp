@@ -59,9 +59,11 @@ void TOffsetSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, lon
     listing.Add("");
 }
 
+// Orders 0 and 1 add the base as Evaluate does.
 TExactDerivatives TOffsetSinSpeedCurve::ExactDerivatives(const TSector& s, long double x) {
     TExactDerivatives r = OffsetSineDerivatives(s, s.ExcitationDistance, x);
-    for (int order = 0; order < 2; ++order) r.D[order] = Evaluate(s, order, x);
+    r.D[0] = FiniteOrZero(r.D[0] + x * s.MoveDistance);
+    r.D[1] = FiniteOrZero(r.D[1] + s.MoveDistance);
     return r;
 }
 

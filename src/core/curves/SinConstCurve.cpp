@@ -61,12 +61,22 @@ TPhase ChoosePhase(const TSinConstShape& k, long double x) {
     return TPhase::Constant;
 }
 
-// The position of each phase, for the long double law and its bounded double twin.
+// The position of each phase, for the long double law and its bounded double twin;
+// the ...Of forms take the sine of the phase's angle.
+template <class T>
+T LeadInAngle(T x, T x1) {
+    return T(Pi) * x / x1;
+}
+
+template <class T>
+T LeadInPositionOf(T x, T x1, T c0, T k0, T sine) {
+    return (x - sine * (x1 / T(Pi))) * c0 + k0;
+}
+
 template <class T>
 T LeadInPosition(T x, T x1, T c0, T k0) {
     using std::sin;
-    const T theta = T(Pi) * x / x1;
-    return (x - sin(theta) * (x1 / T(Pi))) * c0 + k0;
+    return LeadInPositionOf(x, x1, c0, k0, sin(LeadInAngle(x, x1)));
 }
 
 template <class T>
@@ -75,11 +85,19 @@ T ConstantPosition(T x, T c1, T k1) {
 }
 
 template <class T>
+T LeadOutAngle(T x, T x2) {
+    return (x - x2) * T(Pi) / (T(1) - x2) + T(Pi);
+}
+
+template <class T>
+T LeadOutPositionOf(T x, T x2, T c2, T k2, T sine) {
+    return (x - sine * ((T(1) - x2) / T(Pi))) * c2 + k2;
+}
+
+template <class T>
 T LeadOutPosition(T x, T x2, T c2, T k2) {
     using std::sin;
-    const T w = T(1) - x2;
-    const T theta = (x - x2) * T(Pi) / w + T(Pi);
-    return (x - sin(theta) * (w / T(Pi))) * c2 + k2;
+    return LeadOutPositionOf(x, x2, c2, k2, sin(LeadOutAngle(x, x2)));
 }
 
 }  // namespace
@@ -96,7 +114,7 @@ long double TSinConstCurve::Evaluate(const TSector& s, int order, long double x)
     long double v = 0;
     switch (ChoosePhase(k, x)) {
         case TPhase::LeadIn: {
-            const long double theta = Pi * x / x1;
+            const long double theta = LeadInAngle(x, x1);
             if (order == 0) v = LeadInPosition(x, x1, k.C0, k.K0);
             else if (order == 1) v = (1 - std::cos(theta)) * k.C0;
             else v = std::sin(theta) * (k.C0 * Pi / x1);
@@ -109,7 +127,7 @@ long double TSinConstCurve::Evaluate(const TSector& s, int order, long double x)
             break;
         case TPhase::LeadOut: {
             const long double w = 1 - x2;
-            const long double theta = (x - x2) * Pi / w + Pi;
+            const long double theta = LeadOutAngle(x, x2);
             if (order == 0) v = LeadOutPosition(x, x2, k.C2, k.K2);
             else if (order == 1) v = (1 - std::cos(theta)) * k.C2;
             else v = std::sin(theta) * (k.C2 * Pi / w);
@@ -183,11 +201,11 @@ TExactDerivatives TSinConstCurve::ExactDerivatives(const TSector& s, long double
     TExactDerivatives r;
     switch (ChoosePhase(k, x)) {
         case TPhase::LeadIn: {
-            const long double theta = Pi * x / x1;
-            r.D[0] = LeadInPosition(x, x1, k.C0, k.K0);
-            r.D[1] = (1 - std::cos(theta)) * k.C0;
-            r.D[2] = std::sin(theta) * (k.C0 * Pi / x1);
-            r.D[3] = std::cos(theta) * (k.C0 * Pi / x1) * (Pi / x1);
+            const TSineCosine t = SinCos(LeadInAngle(x, x1));
+            r.D[0] = LeadInPositionOf(x, x1, k.C0, k.K0, t.Sin);
+            r.D[1] = (1 - t.Cos) * k.C0;
+            r.D[2] = t.Sin * (k.C0 * Pi / x1);
+            r.D[3] = t.Cos * (k.C0 * Pi / x1) * (Pi / x1);
             break;
         }
         case TPhase::Constant:
@@ -196,11 +214,11 @@ TExactDerivatives TSinConstCurve::ExactDerivatives(const TSector& s, long double
             break;
         case TPhase::LeadOut: {
             const long double w = 1 - x2;
-            const long double theta = (x - x2) * Pi / w + Pi;
-            r.D[0] = LeadOutPosition(x, x2, k.C2, k.K2);
-            r.D[1] = (1 - std::cos(theta)) * k.C2;
-            r.D[2] = std::sin(theta) * (k.C2 * Pi / w);
-            r.D[3] = std::cos(theta) * (k.C2 * Pi / w) * (Pi / w);
+            const TSineCosine t = SinCos(LeadOutAngle(x, x2));
+            r.D[0] = LeadOutPositionOf(x, x2, k.C2, k.K2, t.Sin);
+            r.D[1] = (1 - t.Cos) * k.C2;
+            r.D[2] = t.Sin * (k.C2 * Pi / w);
+            r.D[3] = t.Cos * (k.C2 * Pi / w) * (Pi / w);
             break;
         }
     }

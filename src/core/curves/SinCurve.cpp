@@ -59,17 +59,19 @@ void TSinCurve::WriteFormula(const TSector& s, TListing& listing, long double st
     listing.Add("");
 }
 
-void SetSineExcitationDerivatives(long double distance, long double x, TExactDerivatives& r) {
-    const long double a = x * TwoPi;
-    r.D[2] = FiniteOrZero(distance * TwoPi * std::sin(a));
-    r.D[3] = FiniteOrZero(distance * TwoPi * TwoPi * std::cos(a));
+void SetSineExcitationDerivatives(long double distance, TSineCosine turn, TExactDerivatives& r) {
+    r.D[2] = FiniteOrZero(distance * TwoPi * turn.Sin);
+    r.D[3] = FiniteOrZero(distance * TwoPi * TwoPi * turn.Cos);
 }
 
+// Orders 0 and 1 are Evaluate's expressions over the same sine and cosine.
 TExactDerivatives TSinCurve::ExactDerivatives(const TSector& s, long double x) {
+    const long double d = s.MoveDistance;
+    const TSineCosine turn = SinCos(x * TwoPi);
     TExactDerivatives r;
-    r.D[0] = Evaluate(s, 0, x);
-    r.D[1] = Evaluate(s, 1, x);
-    SetSineExcitationDerivatives(s.MoveDistance, x, r);
+    r.D[0] = FiniteOrZero(CycloidPositionOf(d, x, turn.Sin));
+    r.D[1] = FiniteOrZero(d * (1 - turn.Cos));
+    SetSineExcitationDerivatives(d, turn, r);
     return r;
 }
 

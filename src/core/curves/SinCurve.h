@@ -14,10 +14,28 @@ constexpr long double TwoPi = 6.283185307179586477L;
 // The cycloid's position, written once for the long double law and its bounded
 // double twin so that both evaluate the very same expression.
 template <class T>
+T CycloidPositionOf(T d, T x, T sineOfTurn) {
+    return d * (x - sineOfTurn / T(2) / T(Pi));
+}
+
+template <class T>
 T CycloidPosition(T d, T x) {
     using std::sin;
-    const T a = x * T(TwoPi);
-    return d * (x - sin(a) / T(2) / T(Pi));
+    return CycloidPositionOf(d, x, sin(x * T(TwoPi)));
+}
+
+// The sine and cosine of one angle from a single argument reduction, which is most
+// of what either costs in long double; the C library's sincosl returns exactly what
+// its sinl and cosl return (the compiler already merges such pairs this way).
+struct TSineCosine {
+    long double Sin = 0;
+    long double Cos = 1;
+};
+
+inline TSineCosine SinCos(long double angle) {
+    TSineCosine r;
+    ::sincosl(angle, &r.Sin, &r.Cos);
+    return r;
 }
 
 // The span every closed-form law shares: table points, CAM time or CAMBOX travel.
@@ -26,7 +44,8 @@ long double ClosedFormSpan(const TSector& sector, bool divideBySpeed);
 
 // The exact acceleration and jerk of a sine move of `distance` into r: the plotted
 // acceleration shape with its factor 2π, and one more turn of the cosine.
-void SetSineExcitationDerivatives(long double distance, long double x, TExactDerivatives& r);
+// `turn` is the sine and cosine of 2πx.
+void SetSineExcitationDerivatives(long double distance, TSineCosine turn, TExactDerivatives& r);
 
 class TSinCurve : public TCurveClass {
 public:

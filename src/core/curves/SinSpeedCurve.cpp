@@ -12,8 +12,14 @@ namespace pravix {
 namespace {
 
 template <class T>
+T SinSpeedPositionOf(T e, T b, T x, T sineOfTurn) {
+    return CycloidPositionOf(e, x, sineOfTurn) + x * b;
+}
+
+template <class T>
 T SinSpeedPosition(T e, T b, T x) {
-    return CycloidPosition(e, x) + x * b;
+    using std::sin;
+    return SinSpeedPositionOf(e, b, x, sin(x * T(TwoPi)));
 }
 
 }  // namespace
@@ -59,11 +65,15 @@ void TSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long doub
 }
 
 // The base speed adds nothing beyond the speed.
+// Orders 0 and 1 are Evaluate's expressions over the same sine and cosine.
 TExactDerivatives TSinSpeedCurve::ExactDerivatives(const TSector& s, long double x) {
+    const long double b = s.MoveDistance;
+    const long double e = s.ExcitationDistance;
+    const TSineCosine turn = SinCos(x * TwoPi);
     TExactDerivatives r;
-    r.D[0] = Evaluate(s, 0, x);
-    r.D[1] = Evaluate(s, 1, x);
-    SetSineExcitationDerivatives(s.ExcitationDistance, x, r);
+    r.D[0] = FiniteOrZero(SinSpeedPositionOf(e, b, x, turn.Sin));
+    r.D[1] = FiniteOrZero(e * (1 - turn.Cos) + b);
+    SetSineExcitationDerivatives(e, turn, r);
     return r;
 }
 
