@@ -6,6 +6,7 @@
 
 #include "analysis/ReportCache.h"
 #include "document/Profile.h"
+#include "support/Chunking.h"
 
 namespace pravix {
 namespace {
@@ -101,7 +102,7 @@ const TEdit Edits[] = {
     {"otherTolerance", [](TSectors&) {}, 1e-3L},
 };
 
-TEST(ReportCacheTest, KeptReportEqualsAFreshOneBitForBitAfterEveryEdit) {
+void ExpectKeptEqualsFreshAfterEveryEdit() {
     for (const char* file : {"all-classes.BAS", "mixed.BAS", "corner-cases.BAS", "smooth.BAS",
                              "around.BAS", "speed-step.BAS"}) {
         TSilentPrompts prompts;
@@ -115,6 +116,17 @@ TEST(ReportCacheTest, KeptReportEqualsAFreshOneBitForBitAfterEveryEdit) {
                              std::string(file) + " " + edit.Name);
         }
     }
+}
+
+TEST(ReportCacheTest, KeptReportEqualsAFreshOneBitForBitAfterEveryEdit) {
+    ExpectKeptEqualsFreshAfterEveryEdit();
+}
+
+// Sweeps split over threads keep records joined from their runs, which a shifted
+// start must read as it reads those of one run.
+TEST(ReportCacheTest, KeptReportOfSweepsSplitOverThreadsEqualsAFreshOne) {
+    const testing::TScopedChunking split({3, 5});
+    ExpectKeptEqualsFreshAfterEveryEdit();
 }
 
 // After an edit of one sector only that sector is swept, though the starts of the

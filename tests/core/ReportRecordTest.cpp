@@ -13,6 +13,7 @@
 #include "analysis/ProfileReport.h"
 #include "document/Profile.h"
 #include "model/SectorFingerprint.h"
+#include "support/Chunking.h"
 
 namespace pravix {
 namespace {
@@ -118,12 +119,8 @@ std::string RecordReports() {
     return out.str();
 }
 
-TEST(ReportRecordTest, EveryReportIsAsRecorded) {
+void ExpectAsRecorded() {
     const std::string recorded = RecordReports();
-    if (std::getenv("PRAVIX_WRITE_REPORTS")) {
-        std::ofstream(Recording, std::ios::binary) << recorded;
-        GTEST_SKIP() << "recording written";
-    }
     std::ifstream in(Recording, std::ios::binary);
     ASSERT_TRUE(in) << Recording;
     std::stringstream expected;
@@ -138,6 +135,20 @@ TEST(ReportRecordTest, EveryReportIsAsRecorded) {
         ASSERT_EQ(got, want) << "line " << line;
     }
     EXPECT_FALSE(std::getline(a, got)) << "more than the " << line << " lines recorded";
+}
+
+TEST(ReportRecordTest, EveryReportIsAsRecorded) {
+    if (std::getenv("PRAVIX_WRITE_REPORTS")) {
+        std::ofstream(Recording, std::ios::binary) << RecordReports();
+        GTEST_SKIP() << "recording written";
+    }
+    ExpectAsRecorded();
+}
+
+// Each sweep split over threads, however small, gives every value bit for bit.
+TEST(ReportRecordTest, SweepsSplitOverThreadsReportTheSame) {
+    const testing::TScopedChunking split;
+    ExpectAsRecorded();
 }
 
 }  // namespace

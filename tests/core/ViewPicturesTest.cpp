@@ -14,6 +14,7 @@
 #include "views/CompleteProfile.h"
 #include "document/Profile.h"
 #include "piecewise/PiecewiseCurve.h"
+#include "support/Chunking.h"
 #include "support/RecordingCanvas.h"
 
 using namespace pravix;
@@ -121,9 +122,7 @@ std::string WithoutRepeatedPens(const std::string& record) {
     return out;
 }
 
-}  // namespace
-
-TEST(ViewPicturesTest, ClosedFormViewsAndCompleteProfileAreAsRecorded) {
+void ExpectAsRecorded() {
     TSilentPrompts prompts;
     TProfile profile(prompts);
     profile.CompleteList = true;
@@ -153,4 +152,14 @@ TEST(ViewPicturesTest, ClosedFormViewsAndCompleteProfileAreAsRecorded) {
             FAIL() << title << ", line " << line << ": got '" << la << "', recorded '" << lb << "'";
     }
     FAIL() << "the recordings differ";
+}
+
+}  // namespace
+
+TEST(ViewPicturesTest, ClosedFormViewsAndCompleteProfileAreAsRecorded) { ExpectAsRecorded(); }
+
+// Each sweep split over threads draws the same pictures call for call.
+TEST(ViewPicturesTest, SweepsSplitOverThreadsDrawTheSamePictures) {
+    const pravix::testing::TScopedChunking split;
+    ExpectAsRecorded();
 }

@@ -1,6 +1,8 @@
 #include "analysis/ReportCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "model/SectorFingerprint.h"
 
@@ -66,30 +68,74 @@ bool TReportCache::TRecords::Shifted(long double start, long double& value, long
     return true;
 }
 
+void TReportCache::TRecords::Join(const TRecords& later, bool highs) {
+    for (int r = later.Count > Size ? later.Count - Size : 0; r < later.Count; ++r) {
+        const long double v = later.Value[r % Size];
+        if (Count == 0 || (highs ? v > Last() : v < Last())) Add(v, later.X[r % Size]);
+    }
+}
+
+void TReportCache::SweepPoints(const TSectorDerivatives& d, long double start, int begin, int end,
+                               TSweep& s) {
+    TSectorCharacteristics& c = s.Values;
+    for (int i = begin; i < end; ++i) {
+        TExactDerivatives v = d.AtTablePoint(i);
+        const long double x = d.UnitX(i);
+        const long double p = v.D[0];
+        if (i == begin) s.First = v;
+        if (i == end - 1) s.Last = v;
+        if (!std::isfinite(p)) s.Shiftable = false;
+        if (i == begin || p > s.Highs.Last()) s.Highs.Add(p, x);
+        if (i == begin || p < s.Lows.Last()) s.Lows.Add(p, x);
+        v.D[0] += start;
+        for (int k = 0; k < DerivativeOrders; ++k) {
+            if (std::isnan(v.D[k])) s.Ordered = false;
+            Include(c.Extremes[k], i == begin, v.D[k], x);
+            s.Largest[k] = std::fmax(s.Largest[k], std::fabs(v.D[k]));
+        }
+    }
+}
+
+void TReportCache::Join(TSweep& s, const TSweep& later) {
+    for (int k = 0; k < DerivativeOrders; ++k) {
+        IncludeExtremes(s.Values.Extremes[k], later.Values.Extremes[k], false);
+        s.Largest[k] = std::fmax(s.Largest[k], later.Largest[k]);
+    }
+    s.Highs.Join(later.Highs, true);
+    s.Lows.Join(later.Lows, false);
+    s.Last = later.Last;
+    s.Shiftable = s.Shiftable && later.Shiftable;
+    s.Ordered = s.Ordered && later.Ordered;
+}
+
 TReportCache::TSweep TReportCache::Sweep(const TCurveSet& laws, const TSector& sector,
                                          long double start) {
-    TSweep s;
-    s.Start = start;
     const TSectorDerivatives d(laws, sector);
+    // Runs of table points swept on several threads, then joined in their order:
+    // the first of equal extremes stays the first and a run's records count only
+    // beyond the ones before it, so the join is the sweep of all points at once.
+    // A value that is no number has no order to join by; such a sector is swept
+    // again in one run.
+    std::mutex lock;
+    std::vector<std::pair<int, TSweep>> runs;
+    d.ForTablePoints(0, d.TablePoints(), [&](int begin, int end) {
+        TSweep run;
+        SweepPoints(d, start, begin, end, run);
+        const std::lock_guard<std::mutex> hold(lock);
+        runs.emplace_back(begin, std::move(run));
+    });
+    std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    TSweep s = std::move(runs.front().second);
+    for (std::size_t r = 1; r < runs.size(); ++r) Join(s, runs[r].second);
+    if (!s.Ordered && runs.size() > 1) {
+        s = TSweep{};
+        SweepPoints(d, start, 0, d.TablePoints(), s);
+    }
+    s.Start = start;
     TSectorCharacteristics& c = s.Values;
     c.ProfileClass = laws.Of(sector).ClassIndex();
     c.Unit = d.Unit();
     c.Span = laws.Of(sector).XSpan(sector);
-    for (int i = 0; i < d.TablePoints(); ++i) {
-        TExactDerivatives v = d.AtTablePoint(i);
-        const long double x = d.UnitX(i);
-        const long double p = v.D[0];
-        if (i == 0) s.First = v;
-        s.Last = v;
-        if (!std::isfinite(p)) s.Shiftable = false;
-        if (i == 0 || p > s.Highs.Last()) s.Highs.Add(p, x);
-        if (i == 0 || p < s.Lows.Last()) s.Lows.Add(p, x);
-        v.D[0] += start;
-        for (int k = 0; k < DerivativeOrders; ++k) {
-            Include(c.Extremes[k], i == 0, v.D[k], x);
-            s.Largest[k] = std::fmax(s.Largest[k], std::fabs(v.D[k]));
-        }
-    }
     c.StartPosition = s.First.D[0] + start;
     c.EndPosition = s.Last.D[0] + start;
     for (const auto& inner : d.SegmentJoints()) {

@@ -47,6 +47,8 @@ private:
         // False when every kept record rounds to the extreme and earlier ones
         // were dropped.
         bool Shifted(long double start, long double& value, long double& at) const;
+        // Adds the records of the points after this run's that go beyond its own.
+        void Join(const TRecords& later, bool highs);
     };
 
     // One sector's sweep; the sector numbers are set when the report is assembled.
@@ -58,10 +60,15 @@ private:
         std::vector<TJointJump> Inner;  // between its segments, unmarked
         TRecords Highs, Lows;
         bool Shiftable = true;  // every position a number
+        bool Ordered = true;    // no value is NaN
         bool Used = true;
     };
 
     static TSweep Sweep(const TCurveSet& laws, const TSector& sector, long double start);
+    // The table points [begin, end) into `run`, as if they were the whole sector.
+    static void SweepPoints(const TSectorDerivatives& d, long double start, int begin, int end, TSweep& run);
+    // `s` followed by the points of `later`.
+    static void Join(TSweep& s, const TSweep& later);
     // The kept sweep's values for another start; false when it must be swept again.
     static bool Shift(TSweep& sweep, long double start);
     TSweep SweepAt(const TCurveSet& laws, const TSector& sector, long double start);

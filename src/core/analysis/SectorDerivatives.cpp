@@ -5,6 +5,7 @@
 
 #include "model/SectorFault.h"
 #include "piecewise/PiecewiseCurve.h"
+#include "platform/Chunks.h"
 
 namespace pravix {
 
@@ -133,6 +134,21 @@ TExactDerivatives TSectorDerivatives::AtTablePoint(int i) const {
     return Scaled(PerX(SampleX(i)), FromX_);
 }
 
+void TSectorDerivatives::ForTablePoints(int first, int count,
+                                        const std::function<void(int, int)>& work) const {
+    if (count <= 0) return;
+    // The piecewise law's segments are this object's own; a closed form is asked
+    // once here, so that what it solves from the sector is kept before threads
+    // share it.
+    if (!Piecewise_) {
+        if (!Law_.EvaluatesConcurrently()) return work(first, first + count);
+        Law_.ExactDerivatives(Sector_, TableX(first));
+    }
+    ForEachChunk(static_cast<std::size_t>(count), [&](std::size_t begin, std::size_t end) {
+        work(first + static_cast<int>(begin), first + static_cast<int>(end));
+    });
+}
+
 long double TSectorDerivatives::GraphJerk(long double x) const {
     if (!Piecewise_) return Normalised(x).D[3];
     return PerX(X_.empty() ? 0 : PointSpan_ * x + X_.front()).D[3];
@@ -165,7 +181,9 @@ long double SectorDerivative(const TCurveSet& laws, const TSector& sector, int o
 TVector JerkShape(const TCurveSet& laws, const TSector& sector) {
     const TSectorDerivatives d(laws, sector);
     TVector jerk(d.TablePoints());
-    for (int i = 0; i < d.TablePoints(); ++i) jerk[i] = d.GraphJerkAtTablePoint(i);
+    d.ForTablePoints(0, d.TablePoints(), [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) jerk[i] = d.GraphJerkAtTablePoint(i);
+    });
     return jerk;
 }
 

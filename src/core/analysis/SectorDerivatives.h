@@ -2,6 +2,7 @@
 // horizontal axis, so that sectors of different classes and moves compare.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "document/CurveClasses.h"
@@ -52,6 +53,10 @@ public:
     // piecewise law.
     long double GraphJerk(long double x) const;
     long double GraphJerkAtTablePoint(int i) const;
+
+    // Calls work(begin, end) over ranges covering [first, first + count), on
+    // several threads where the sector allows it.
+    void ForTablePoints(int first, int count, const std::function<void(int begin, int end)>& work) const;
 
     // Where two segments of a piecewise sector meet: the point's index, its x in
     // the sector's unit, and the values per unit of the segment ending there and

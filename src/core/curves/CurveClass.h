@@ -123,6 +123,10 @@ public:
     // full factor. A law without a closed form (the piecewise law, whose segments
     // are solved) answers zeros here; its derivatives come from its segments.
     virtual TExactDerivatives ExactDerivatives(const TSector& sector, long double x);
+    // True when, once Evaluate or ExactDerivatives has been called for a sector,
+    // both may be called for it from several threads at once and in any order (a
+    // closed form, which keeps only what it solved from the sector's parameters).
+    virtual bool EvaluatesConcurrently() const { return false; }
 
     bool ParseHeader(TSector& sector, const std::vector<std::string>& lines);
     // As above; `lineReached` receives the index of the line being read when the

@@ -17,6 +17,7 @@ public:
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
 
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
+    bool EvaluatesConcurrently() const override { return true; }
 };
 
 // The dwell-move-dwell shape of both offset sine laws for a move of `distance`

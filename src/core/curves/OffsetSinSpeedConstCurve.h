@@ -26,6 +26,7 @@ public:
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
 
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
+    bool EvaluatesConcurrently() const override { return true; }
     // Solved once per parameter set, not at every evaluation.
     const TExcitationShape& ShapeOf(const TSector& sector);
 

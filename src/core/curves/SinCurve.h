@@ -59,6 +59,7 @@ public:
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
 
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
+    bool EvaluatesConcurrently() const override { return true; }
 };
 
 }  // namespace pravix

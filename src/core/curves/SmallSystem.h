@@ -39,6 +39,9 @@ struct TSmallSystem {
 // in turn), and a law evaluates at every table point, so solving again at each
 // call would dominate; a key that differs in any bit (a sign of zero included)
 // is another entry, and a NaN never matches, so nothing stale is ever returned.
+// A key with a NaN is solved into a slot of the calling thread's own, which keeps
+// the entries for keys that can match and leaves them untouched: once a key is
+// kept, several threads may get it at once.
 template <std::size_t K, class TValue, std::size_t Slots = 8>
 class TSolutionCache {
 public:
@@ -48,6 +51,11 @@ public:
     const TValue& Get(const TKey& key, TSolve solve) {
         for (const TEntry& e : Entries_)
             if (e.Used && Same(e.Key, key)) return e.Value;
+        if (!Same(key, key)) {
+            thread_local TValue unmatched;
+            unmatched = solve();
+            return unmatched;
+        }
         TEntry& e = Entries_[Next_];
         Next_ = (Next_ + 1) % Slots;
         e.Key = key;

@@ -1,10 +1,12 @@
 #include "views/SampledCurve.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/SectorDerivatives.h"
 #include "views/SectorGraph.h"
 #include "model/SectorFingerprint.h"
+#include "platform/Chunks.h"
 
 namespace pravix {
 
@@ -69,16 +71,53 @@ void Trace(TSampledCurve& curve, int n, long double step, TCurveGeometry g,
     FlushColumn(column, curve, colours);
 }
 
+// The law's samples in sweep order. A law that allows it is evaluated a block
+// ahead on several threads, each sample at the very x the sweep asks for.
+class TLawSamples {
+public:
+    TLawSamples(TCurveClass& law, const TSector& sector, int order, TSampling sampling)
+        : Law(law), Sector(sector), Order(order), Sampling(sampling),
+          Ahead(law.EvaluatesConcurrently()) {}
+
+    long double At(int i, long double x) {
+        if (!Ahead) return Law.Evaluate(Sector, Order, x);
+        if (i < First || i >= First + static_cast<int>(Block.size())) Fill(i);
+        return Block[static_cast<std::size_t>(i - First)];
+    }
+
+private:
+    static constexpr int BlockSize = 1 << 16;
+    void Fill(int first) {
+        First = first;
+        Block.resize(static_cast<std::size_t>(std::min(BlockSize, Sampling.Count - first)));
+        // What the law solves from the sector is kept before the threads share it.
+        Law.Evaluate(Sector, Order, first * Sampling.Step);
+        ForEachChunk(Block.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t j = begin; j < end; ++j)
+                Block[j] = Law.Evaluate(Sector, Order, (first + static_cast<int>(j)) * Sampling.Step);
+        });
+    }
+    TCurveClass& Law;
+    const TSector& Sector;
+    const int Order;
+    const TSampling Sampling;
+    const bool Ahead;
+    int First = 0;
+    TVector Block;
+};
+
 // SampleCurve's sweep of the law, also keeping each sample in `kept` when given.
 TSampledCurve Sample(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
                      const std::vector<TColor>* colours, const TVector* values, TVector* kept) {
     TSampledCurve curve;
     TRangeSweep range;
-    const auto [n, step] = SamplingOf(sector);
+    const TSampling sampling = SamplingOf(sector);
+    const auto [n, step] = sampling;
     if (kept) kept->reserve(n);
+    TLawSamples samples(law, sector, order, sampling);
     Trace(curve, n, step, g, colours, &range, [&](int i, long double x) {
         const long double y = values ? (i < static_cast<int>(values->size()) ? (*values)[i] : 0.0L)
-                                     : law.Evaluate(sector, order, x);
+                                     : samples.At(i, x);
         if (kept) kept->push_back(y);
         return y;
     });
