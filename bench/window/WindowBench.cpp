@@ -15,6 +15,7 @@
 #include "app/PaintBox.h"
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
+#include "platform/Chunks.h"
 #include "views/CompleteProfile.h"
 #include "qtplatform/QtCanvas.h"
 
@@ -147,6 +148,14 @@ void BM_Window_ApplyEditedSector(benchmark::State& state) {
     Report(state, s, TableSeconds, paints, w.Paints);
 }
 BENCHMARK(BM_Window_ApplyEditedSector)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with every sweep on the window's own thread.
+void BM_Window_ApplyEditedSectorOneThread(benchmark::State& state) {
+    const TChunking old = SetChunking({TChunking{}.MinimumChunk, 1});
+    BM_Window_ApplyEditedSector(state);
+    SetChunking(old);
+}
+BENCHMARK(BM_Window_ApplyEditedSectorOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The listing part of Apply alone: the sector's text into the listing control.
 void BM_Window_ApplyListingOnly(benchmark::State& state) {

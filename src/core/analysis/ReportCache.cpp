@@ -89,7 +89,6 @@ void TReportCache::SweepPoints(const TSectorDerivatives& d, long double start, i
         if (i == begin || p < s.Lows.Last()) s.Lows.Add(p, x);
         v.D[0] += start;
         for (int k = 0; k < DerivativeOrders; ++k) {
-            if (std::isnan(v.D[k])) s.Ordered = false;
             Include(c.Extremes[k], i == begin, v.D[k], x);
             s.Largest[k] = std::fmax(s.Largest[k], std::fabs(v.D[k]));
         }
@@ -105,7 +104,6 @@ void TReportCache::Join(TSweep& s, const TSweep& later) {
     s.Lows.Join(later.Lows, false);
     s.Last = later.Last;
     s.Shiftable = s.Shiftable && later.Shiftable;
-    s.Ordered = s.Ordered && later.Ordered;
 }
 
 TReportCache::TSweep TReportCache::Sweep(const TCurveSet& laws, const TSector& sector,
@@ -114,8 +112,8 @@ TReportCache::TSweep TReportCache::Sweep(const TCurveSet& laws, const TSector& s
     // Runs of table points swept on several threads, then joined in their order:
     // the first of equal extremes stays the first and a run's records count only
     // beyond the ones before it, so the join is the sweep of all points at once.
-    // A value that is no number has no order to join by; such a sector is swept
-    // again in one run.
+    // (The values are numbers, so any two compare: the derivatives are finite and
+    // a start is a sum of them, at worst an infinity.)
     std::mutex lock;
     std::vector<std::pair<int, TSweep>> runs;
     d.ForTablePoints(0, d.TablePoints(), [&](int begin, int end) {
@@ -127,10 +125,6 @@ TReportCache::TSweep TReportCache::Sweep(const TCurveSet& laws, const TSector& s
     std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     TSweep s = std::move(runs.front().second);
     for (std::size_t r = 1; r < runs.size(); ++r) Join(s, runs[r].second);
-    if (!s.Ordered && runs.size() > 1) {
-        s = TSweep{};
-        SweepPoints(d, start, 0, d.TablePoints(), s);
-    }
     s.Start = start;
     TSectorCharacteristics& c = s.Values;
     c.ProfileClass = laws.Of(sector).ClassIndex();

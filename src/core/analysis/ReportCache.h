@@ -60,7 +60,6 @@ private:
         std::vector<TJointJump> Inner;  // between its segments, unmarked
         TRecords Highs, Lows;
         bool Shiftable = true;  // every position a number
-        bool Ordered = true;    // no value is NaN
         bool Used = true;
     };
 

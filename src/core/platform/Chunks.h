@@ -21,7 +21,8 @@ TChunking CurrentChunking();
 
 // Calls work(begin, end) for contiguous ranges that cover [0, n) once, on the
 // calling thread and on as many others as pay for themselves, and returns when all
-// have returned. A range's work must touch only what no other range touches. The
+// have returned. A range's work must touch only what no other range touches, and
+// what a thread keeps of its own (a fault watch) does not see the others' work. The
 // first exception a range throws is thrown here once every range has ended; where
 // no thread can be started the ranges run on the calling thread.
 void ForEachChunk(std::size_t n, const std::function<void(std::size_t begin, std::size_t end)>& work);
