@@ -64,8 +64,8 @@ void TSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long doub
     listing.Add("");
 }
 
-// The base speed adds nothing beyond the speed.
-// Orders 0 and 1 are Evaluate's expressions over the same sine and cosine.
+// Orders 0 and 1 are Evaluate's expressions over the same sine and cosine; the
+// base speed adds nothing beyond the speed.
 TExactDerivatives TSinSpeedCurve::ExactDerivatives(const TSector& s, long double x) {
     const long double b = s.MoveDistance;
     const long double e = s.ExcitationDistance;
