@@ -11,7 +11,7 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # A CI build treats every compiler warning as an error.
 CMAKE_OPTIONS = $(if $(CI),-DPRAVIX_WERROR=ON)
 
-.PHONY: deps configure build test run install package bench sanitize fuzz clean
+.PHONY: deps configure build test run install package bench sanitize threads fuzz clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -56,6 +56,15 @@ sanitize: deps
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS) -E smoke
 
+# The core's and the command line's tests with the thread checker, which sees every
+# unsynchronised access of the sweeps split over threads (the window's tests stay
+# out: the Qt libraries are not built for it).
+threads: deps
+	cmake -S . -B $(BUILD)-threads -DCMAKE_BUILD_TYPE=Debug -DPRAVIX_BUILD_GUI=OFF \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1"
+	cmake --build $(BUILD)-threads -j $(JOBS) --target pravix_core_tests pravix_cli_tests pravix-cli
+	cd $(BUILD)-threads && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R '^[A-Z]'
+
 # The fuzz targets, each run for FUZZ_SECONDS on a corpus kept in $(BUILD)-fuzz and
 # seeded from the examples, the test files and fuzz/seeds. Not part of `make test`.
 # An input that fails a check is kept as $(BUILD)-fuzz/crash-*, and make fails.
@@ -77,4 +86,4 @@ fuzz:
 	done; exit $$status
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-threads $(BUILD)-fuzz

@@ -332,7 +332,7 @@ TEST_F(CliTest, SaveStoppedByAFileSizeLimitReportsItAndLeavesNoTemporary) {
 }
 
 TEST_F(CliTest, RunningOutOfMemoryIsSaidInWords) {
-    if (pravix::testing::AddressSanitizer) GTEST_SKIP() << "the address checker needs more memory than the limit";
+    if (pravix::testing::MemoryChecker) GTEST_SKIP() << "the memory checker needs more memory than the limit";
     const std::string huge = Dir.File("huge.BAS");
     WriteBytes(huge, "'Start Pravix Section\r\ntablestart=0\r\n'Start Pravix Sector1\r\n"
                      "'->TableLength=9000000\r\n'Stop Pravix Sector1\r\n'Stop Pravix Section\r\n");

@@ -23,7 +23,7 @@
 #include "support/TempDir.h"
 
 using namespace pravix;
-using pravix::testing::AddressSanitizer;
+using pravix::testing::MemoryChecker;
 using pravix::testing::ReadBytes;
 using pravix::testing::TRecordingPrompts;
 using pravix::testing::TTempDir;
@@ -296,7 +296,7 @@ TEST_F(FileSaveTest, WhatIsNoProgramFileIsRefusedAtOnce) {
 // The section of a profile far larger than one sector streams into the file, so
 // memory beyond what the program holds already is bounded by one sector's text.
 TEST_F(FileSaveTest, SavingAndStreamingTheSectionHoldOneSectorAtATime) {
-    if (AddressSanitizer) GTEST_SKIP() << "the address checker needs more memory than the limit";
+    if (MemoryChecker) GTEST_SKIP() << "the memory checker needs more memory than the limit";
     TRecordingPrompts prompts;
     TProfile large(prompts);
     for (int i = 0; i < 24; ++i) {

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "analysis/ProfileReport.h"
 #include "document/Profile.h"
 #include "model/SectorFingerprint.h"
+#include "views/SampledCurve.h"
 #include "support/Chunking.h"
 
 namespace pravix {
@@ -149,6 +151,39 @@ TEST(ReportRecordTest, EveryReportIsAsRecorded) {
 TEST(ReportRecordTest, SweepsSplitOverThreadsReportTheSame) {
     const testing::TScopedChunking split;
     ExpectAsRecorded();
+}
+
+// The laws that keep what they solve from a sector's parameters cannot keep it
+// for parameters that are no numbers; split over threads, such sectors still
+// sweep as in one run.
+TEST(ReportRecordTest, SectorsWithParametersThatAreNoNumbersSweepTheSameSplit) {
+    const auto record = [] {
+        TSilentPrompts prompts;
+        TProfile profile(prompts);
+        profile.New();
+        TSectors& sectors = profile.Sectors;
+        const long double nan = std::numeric_limits<long double>::quiet_NaN();
+        for (int cls : {pcSinConst, pcOffsetSinSpeedConst}) {
+            if (cls != pcSinConst) sectors.InsertSectorAfter();
+            TSector& s = *sectors.Current;
+            s.ProfileClass = cls;
+            s.TableLength = 5001;
+            s.LeadInPercent = nan;
+        }
+        std::ostringstream out;
+        WriteReport(out, profile.Laws, profile.Sectors);
+        for (const TSectorList* s = sectors.First; s; s = s->Next)
+            for (int order = 0; order <= 2; ++order) {
+                const TSampledCurve curve = SampleCurve(profile.Laws.Of(*s), *s, order, {3, 500});
+                TFingerprint f;
+                for (const TCurveVertex& v : curve.Vertices) f.Add(v.Value);
+                out << "curve " << order << " " << curve.Vertices.size() << " " << f.Value() << "\n";
+            }
+        return out.str();
+    };
+    const std::string oneRun = record();
+    const testing::TScopedChunking split;
+    EXPECT_EQ(record(), oneRun);
 }
 
 }  // namespace

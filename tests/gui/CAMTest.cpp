@@ -688,7 +688,7 @@ TEST_F(CAMTest, ChangedMeansTheSavedSectionWouldDiffer) {
 
 // Without the words the user would read the library's "std::bad_alloc".
 TEST_F(CAMTest, RunningOutOfMemoryInApplyIsSaidInWords) {
-    if (pravix::testing::AddressSanitizer) GTEST_SKIP() << "the address checker needs more memory than the limit";
+    if (pravix::testing::MemoryChecker) GTEST_SKIP() << "the memory checker needs more memory than the limit";
     TCAM& cam = Start();
     Sectors().Current->TableLength = 9000000;
     std::ifstream statm("/proc/self/statm");

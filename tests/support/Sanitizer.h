@@ -1,19 +1,19 @@
-// Whether the address checker is built in: it reserves vast memory of its own, so
-// tests that limit a process's memory cannot run with it.
+// Whether the address or the thread checker is built in: each reserves vast memory
+// of its own, so tests that limit a process's memory cannot run with it.
 #pragma once
 
 namespace pravix::testing {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool MemoryChecker = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool AddressSanitizer = true;
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool MemoryChecker = true;
 #else
-constexpr bool AddressSanitizer = false;
+constexpr bool MemoryChecker = false;
 #endif
 #else
-constexpr bool AddressSanitizer = false;
+constexpr bool MemoryChecker = false;
 #endif
 
 }  // namespace pravix::testing
