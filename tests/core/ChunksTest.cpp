@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -48,6 +51,29 @@ TEST(ChunksFailureTest, TheFirstFailureIsThrownOnceEveryRangeHasEnded) {
     if (std::thread::hardware_concurrency() > 1) {
         EXPECT_GT(done.load(), 0u);
     }
+}
+
+// A range that splits again, and a child process that has none of its parent's
+// threads, run their work where they are instead of waiting for ever.
+TEST(ChunksFailureTest, SplitsInsideARangeAndInAForkedChildRunWhereTheyAre) {
+    const testing::TScopedChunking split({1, 4});
+    std::atomic<std::size_t> inner{0};
+    ForEachChunk(400, [&](std::size_t begin, std::size_t end) {
+        ForEachChunk(end - begin, [&](std::size_t b, std::size_t e) { inner += e - b; });
+    });
+    EXPECT_EQ(inner.load(), 400u);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(10);
+        std::atomic<std::size_t> seen{0};
+        ForEachChunk(400, [&](std::size_t b, std::size_t e) { seen += e - b; });
+        _exit(seen == 400 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "views/SampledCurve.h"
 
 #include "views/SectorGraph.h"
+#include "support/Chunking.h"
 #include "support/RecordingCanvas.h"
 #include "support/ScriptedLaw.h"
 
@@ -441,4 +442,34 @@ TEST(CurveCacheTest, SharingCachesSweepASectorOnceForEveryGeometry) {
     sector.TableLength = 4001;
     b.Curve(law, sector, 1, narrow);
     EXPECT_EQ(law.Evaluations, 3 * 5002 + 4002);
+}
+
+// Sweeps split over threads, both the evaluation and the tracing of crowded
+// columns, give each geometry the curve of one run, whatever the law.
+TEST(CurveCacheTest, SweepsSplitOverThreadsGiveTheCurvesOfOneRun) {
+    TCurveSet laws;
+    TScriptedLaw scripted;
+    scripted.Values = [](int order, long double x) { return (order + 1) * 50 * std::sin(40 * x) + 100 * x; };
+    std::vector<std::pair<TCurveClass*, TSector>> cases;
+    for (int cls : {pcSin, pcSinConst, pcOffsetSin, pcOffsetSinSpeedConst}) {
+        TSector s;
+        s.ProfileClass = cls;
+        s.MoveDistance = 123.25L;
+        s.ExcitationDistance = 40;
+        s.LeadInPercent = s.LeadOutPercent = 20;
+        s.IdleInPercent = 10;
+        cases.emplace_back(&laws.Of(s), s);
+    }
+    cases.emplace_back(&scripted, TSector{});
+    const TCurveGeometry geometries[] = {{40, 7000}, {-3, 265}, {500, 12}, {900, -300}};
+    for (auto& [law, sector] : cases) {
+        sector.TableLength = 5001;
+        for (int order = 0; order <= 2; ++order)
+            for (const TCurveGeometry& g : geometries) {
+                const TSampledCurve one = SampleCurve(*law, sector, order, g);
+                const pravix::testing::TScopedChunking split({7, 5});
+                TCurveCache cache;
+                ExpectSameCurve(cache.Curve(*law, sector, order, g), one, law->ChooserCaption());
+            }
+    }
 }

@@ -1,8 +1,6 @@
 #include "analysis/ReportCache.h"
 
-#include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "model/SectorFingerprint.h"
 
@@ -114,17 +112,13 @@ TReportCache::TSweep TReportCache::Sweep(const TCurveSet& laws, const TSector& s
     // beyond the ones before it, so the join is the sweep of all points at once.
     // (The values are numbers, so any two compare: the derivatives are finite and
     // a start is a sum of them, at worst an infinity.)
-    std::mutex lock;
-    std::vector<std::pair<int, TSweep>> runs;
-    d.ForTablePoints(0, d.TablePoints(), [&](int begin, int end) {
+    std::vector<TSweep> runs = d.MapTablePoints<TSweep>([&](int begin, int end) {
         TSweep run;
         SweepPoints(d, start, begin, end, run);
-        const std::lock_guard<std::mutex> hold(lock);
-        runs.emplace_back(begin, std::move(run));
+        return run;
     });
-    std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    TSweep s = std::move(runs.front().second);
-    for (std::size_t r = 1; r < runs.size(); ++r) Join(s, runs[r].second);
+    TSweep s = std::move(runs.front());
+    for (std::size_t r = 1; r < runs.size(); ++r) Join(s, runs[r]);
     s.Start = start;
     TSectorCharacteristics& c = s.Values;
     c.ProfileClass = laws.Of(sector).ClassIndex();

@@ -5,7 +5,6 @@
 
 #include "model/SectorFault.h"
 #include "piecewise/PiecewiseCurve.h"
-#include "platform/Chunks.h"
 
 namespace pravix {
 
@@ -134,18 +133,17 @@ TExactDerivatives TSectorDerivatives::AtTablePoint(int i) const {
     return Scaled(PerX(SampleX(i)), FromX_);
 }
 
-void TSectorDerivatives::ForTablePoints(int first, int count,
-                                        const std::function<void(int, int)>& work) const {
-    if (count <= 0) return;
-    // The piecewise law's segments are this object's own; a closed form is asked
-    // once here, so that what it solves from the sector is kept before threads
-    // share it.
-    if (!Piecewise_) {
-        if (!Law_.EvaluatesConcurrently()) return work(first, first + count);
-        Law_.ExactDerivatives(Sector_, TableX(first));
-    }
-    ForEachChunk(static_cast<std::size_t>(count), [&](std::size_t begin, std::size_t end) {
-        work(first + static_cast<int>(begin), first + static_cast<int>(end));
+bool TSectorDerivatives::ReadyForThreads() const {
+    if (Piecewise_) return true;
+    if (!Law_.EvaluatesConcurrently()) return false;
+    Law_.ExactDerivatives(Sector_, 0);
+    return true;
+}
+
+void TSectorDerivatives::ForTablePoints(const std::function<void(int, int)>& work) const {
+    if (!ReadyForThreads()) return work(0, Points_);
+    ForEachChunk(static_cast<std::size_t>(Points_), [&](std::size_t begin, std::size_t end) {
+        work(static_cast<int>(begin), static_cast<int>(end));
     });
 }
 
@@ -181,7 +179,7 @@ long double SectorDerivative(const TCurveSet& laws, const TSector& sector, int o
 TVector JerkShape(const TCurveSet& laws, const TSector& sector) {
     const TSectorDerivatives d(laws, sector);
     TVector jerk(d.TablePoints());
-    d.ForTablePoints(0, d.TablePoints(), [&](int begin, int end) {
+    d.ForTablePoints([&](int begin, int end) {
         for (int i = begin; i < end; ++i) jerk[i] = d.GraphJerkAtTablePoint(i);
     });
     return jerk;

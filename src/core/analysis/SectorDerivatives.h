@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/CurveClasses.h"
+#include "platform/Chunks.h"
 
 namespace pravix {
 
@@ -54,9 +55,17 @@ public:
     long double GraphJerk(long double x) const;
     long double GraphJerkAtTablePoint(int i) const;
 
-    // Calls work(begin, end) over ranges covering [first, first + count), on
-    // several threads where the sector allows it.
-    void ForTablePoints(int first, int count, const std::function<void(int begin, int end)>& work) const;
+    // Calls work(begin, end) over ranges that cover the table points, on several
+    // threads where the sector allows it; MapTablePoints returns what each range
+    // gave, in their order.
+    void ForTablePoints(const std::function<void(int begin, int end)>& work) const;
+    template <class TResult, class TWork>
+    std::vector<TResult> MapTablePoints(TWork work) const {
+        if (!ReadyForThreads()) return {work(0, Points_)};
+        return MapChunks<TResult>(static_cast<std::size_t>(Points_), [&](std::size_t begin, std::size_t end) {
+            return work(static_cast<int>(begin), static_cast<int>(end));
+        });
+    }
 
     // Where two segments of a piecewise sector meet: the point's index, its x in
     // the sector's unit, and the values per unit of the segment ending there and
@@ -69,6 +78,11 @@ public:
     std::vector<TSegmentJoint> SegmentJoints() const;
 
 private:
+    // Whether the table points may be swept on several threads. The piecewise
+    // law's segments are this object's own; a closed form that allows it is asked
+    // once here, so that what it solves from the sector is kept before threads
+    // share it.
+    bool ReadyForThreads() const;
     TExactDerivatives PerX(long double X) const;  // piecewise, per X unit
     long double SampleX(int i) const;             // piecewise: X of table point i
     TExactDerivatives Segment(int s, long double t) const;

@@ -1,7 +1,10 @@
 #include "platform/Chunks.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -14,6 +17,112 @@ namespace {
 
 std::atomic<std::size_t> MinimumChunk{TChunking{}.MinimumChunk};
 std::atomic<unsigned> MaximumThreads{TChunking{}.MaximumThreads};
+
+// Set while a thread runs a chunk: work in a chunk that splits again runs where
+// it is.
+thread_local bool InChunk = false;
+
+// Threads started once and kept waiting, so that a sweep pays for waking them
+// rather than for starting them. One sweep at a time has them; its chunks are
+// taken in turn by whoever is free, the calling thread among them.
+class TPool {
+public:
+    static TPool& Shared() {
+        static TPool pool;
+        return pool;
+    }
+
+    // False where the pool cannot serve this thread: it is one of the pool's own,
+    // or a child process forked after the pool started, which has none of its
+    // threads.
+    bool Serves() const { return !InChunk && !Workers_.empty() && getpid() == Owner_; }
+
+    void Run(std::size_t chunks, const std::function<void(std::size_t)>& chunk) {
+        const std::lock_guard<std::mutex> one(Sweep_);
+        {
+            const std::lock_guard<std::mutex> lock(M_);
+            Chunk_ = &chunk;
+            Chunks_ = chunks;
+            Next_ = 0;
+            Finished_ = 0;
+            ++Generation_;
+        }
+        Wake_.notify_all();
+        InChunk = true;
+        TakeChunks();
+        InChunk = false;
+        std::unique_lock<std::mutex> lock(M_);
+        Done_.wait(lock, [&] { return Finished_ == Chunks_; });
+        Chunk_ = nullptr;
+    }
+
+    ~TPool() {
+        {
+            const std::lock_guard<std::mutex> lock(M_);
+            Stop_ = true;
+        }
+        Wake_.notify_all();
+        for (std::thread& t : Workers_) t.join();
+    }
+
+private:
+    TPool() : Owner_(getpid()) {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned threads = std::min(cores, TChunking{}.MaximumThreads);
+        for (unsigned i = 1; i < threads; ++i) {
+            try {
+                Workers_.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;  // fewer threads, or none: sweeps then run on their caller
+            }
+        }
+    }
+
+    // Chunks of the current sweep until none is left.
+    void TakeChunks() {
+        for (;;) {
+            const std::function<void(std::size_t)>* chunk;
+            std::size_t k;
+            {
+                const std::lock_guard<std::mutex> lock(M_);
+                if (!Chunk_ || Next_ >= Chunks_) return;
+                chunk = Chunk_;
+                k = Next_++;
+            }
+            (*chunk)(k);
+            bool last;
+            {
+                const std::lock_guard<std::mutex> lock(M_);
+                last = ++Finished_ == Chunks_;
+            }
+            if (last) Done_.notify_all();
+        }
+    }
+
+    void Work() {
+        InChunk = true;
+        std::uint64_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(M_);
+                Wake_.wait(lock, [&] { return Stop_ || Generation_ != seen; });
+                if (Stop_) return;
+                seen = Generation_;
+            }
+            TakeChunks();
+        }
+    }
+
+    const pid_t Owner_;
+    std::vector<std::thread> Workers_;
+    std::mutex Sweep_;  // one sweep at a time
+    std::mutex M_;
+    std::condition_variable Wake_, Done_;
+    const std::function<void(std::size_t)>* Chunk_ = nullptr;
+    std::size_t Chunks_ = 0, Next_ = 0, Finished_ = 0;
+    std::uint64_t Generation_ = 0;
+    bool Stop_ = false;
+};
 
 }  // namespace
 
@@ -30,33 +139,20 @@ void ForEachChunk(std::size_t n, const std::function<void(std::size_t, std::size
     const TChunking c = CurrentChunking();
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t chunks = std::min({n / c.MinimumChunk, cores, std::size_t{c.MaximumThreads}});
-    if (chunks < 2) {
+    if (chunks < 2 || !TPool::Shared().Serves()) {
         if (n > 0) work(0, n);
         return;
     }
     std::mutex failureLock;
     std::exception_ptr failure;
-    const auto run = [&](std::size_t k) {
+    TPool::Shared().Run(chunks, [&](std::size_t k) {
         try {
             work(n * k / chunks, n * (k + 1) / chunks);
         } catch (...) {
             const std::lock_guard<std::mutex> lock(failureLock);
             if (!failure) failure = std::current_exception();
         }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(chunks - 1);
-    std::size_t k = 1;
-    for (; k < chunks; ++k) {
-        try {
-            threads.emplace_back(run, k);
-        } catch (const std::system_error&) {
-            break;  // no more threads: what is left runs here
-        }
-    }
-    for (std::size_t rest = k; rest < chunks; ++rest) run(rest);
-    run(0);
-    for (std::thread& t : threads) t.join();
+    });
     if (failure) std::rethrow_exception(failure);
 }
 

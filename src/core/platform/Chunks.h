@@ -4,8 +4,12 @@
 // items in their order afterwards.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace pravix {
 
@@ -20,11 +24,30 @@ TChunking SetChunking(TChunking c);
 TChunking CurrentChunking();
 
 // Calls work(begin, end) for contiguous ranges that cover [0, n) once, on the
-// calling thread and on as many others as pay for themselves, and returns when all
-// have returned. A range's work must touch only what no other range touches, and
+// calling thread and on threads kept waiting for such work, and returns when all
+// have returned. Work that splits again inside a range, and work in a process
+// forked from this one, runs on its own thread. A range's work must touch only what no other range touches, and
 // what a thread keeps of its own (a fault watch) does not see the others' work. The
 // first exception a range throws is thrown here once every range has ended; where
 // no thread can be started the ranges run on the calling thread.
 void ForEachChunk(std::size_t n, const std::function<void(std::size_t begin, std::size_t end)>& work);
+
+// ForEachChunk with work(begin, end) returning what its range gave; the results
+// come in the order of their ranges.
+template <class TResult, class TWork>
+std::vector<TResult> MapChunks(std::size_t n, TWork work) {
+    std::mutex lock;
+    std::vector<std::pair<std::size_t, TResult>> found;
+    ForEachChunk(n, [&](std::size_t begin, std::size_t end) {
+        TResult r = work(begin, end);
+        const std::lock_guard<std::mutex> hold(lock);
+        found.emplace_back(begin, std::move(r));
+    });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TResult> results;
+    results.reserve(found.size());
+    for (auto& f : found) results.push_back(std::move(f.second));
+    return results;
+}
 
 }  // namespace pravix

@@ -46,21 +46,27 @@ void FlushColumn(std::vector<TCurveVertex>& column, TSampledCurve& curve,
 
 namespace {
 
-// The vertices of n samples at geometry g; y(i, x) gives sample i at x. `range`,
-// when given, takes in every sample.
+// The pixel column of position x: the expression of TGraphScale::Px, so every
+// vertex sits where it did.
+std::int32_t ColumnOf(TCurveGeometry g, long double x) { return Rnd(g.X0 + g.PlotWidth * x); }
+
+// As many samples as columns (or fewer) are drawn one by one, as they always were.
+long long Columns(TCurveGeometry g) { return std::llabs(static_cast<long long>(g.PlotWidth)) + 1; }
+bool Crowded(int n, TCurveGeometry g) { return n > Columns(g); }
+
+// The vertices of samples [first, last) of n at geometry g; y(i, x) gives sample i
+// at x. `range`, when given, takes in every sample.
 template <class TY>
-void Trace(TSampledCurve& curve, int n, long double step, TCurveGeometry g,
+void Trace(TSampledCurve& curve, int first, int last, int n, long double step, TCurveGeometry g,
            const std::vector<TColor>* colours, TRangeSweep* range, TY&& y) {
-    // As many samples as columns (or fewer) are drawn one by one, as they always were.
-    const bool reduce = n > std::llabs(static_cast<long long>(g.PlotWidth)) + 1;
+    const bool reduce = Crowded(n, g);
     std::vector<TCurveVertex> column;
-    curve.Vertices.reserve(reduce ? 4 * (std::llabs(static_cast<long long>(g.PlotWidth)) + 1) : n);
-    for (int i = 0; i < n; ++i) {
+    curve.Vertices.reserve(reduce ? 4 * Columns(g) * (last - first) / n + 4 : last - first);
+    for (int i = first; i < last; ++i) {
         const long double x = i * step;
         const long double v = y(i, x);
         if (range) range->Add(i, x, v);
-        // The expression of TGraphScale::Px, so every vertex sits where it did.
-        const TCurveVertex vertex{Rnd(g.X0 + g.PlotWidth * x), i, v};
+        const TCurveVertex vertex{ColumnOf(g, x), i, v};
         if (!reduce) {
             curve.Vertices.push_back(vertex);
             continue;
@@ -106,20 +112,41 @@ private:
     TVector Block;
 };
 
-// SampleCurve's sweep of the law, also keeping each sample in `kept` when given.
+// The vertices of `values`, sampled `step` apart, at geometry g. Crowded columns
+// are traced on several threads, each range starting at a column's first sample,
+// so that every column is reduced whole, as in one run.
+void TraceValues(TSampledCurve& curve, const TVector& values, long double step, TCurveGeometry g) {
+    const int n = static_cast<int>(values.size());
+    const auto y = [&](int i, long double) { return values[static_cast<std::size_t>(i)]; };
+    if (!Crowded(n, g)) return Trace(curve, 0, n, n, step, g, nullptr, nullptr, y);
+    const auto columnStart = [&](int i) {
+        while (i > 0 && i < n && ColumnOf(g, i * step) == ColumnOf(g, (i - 1) * step)) ++i;
+        return i;
+    };
+    std::vector<TSampledCurve> parts =
+        MapChunks<TSampledCurve>(static_cast<std::size_t>(n), [&](std::size_t begin, std::size_t end) {
+            TSampledCurve part;
+            Trace(part, columnStart(static_cast<int>(begin)), columnStart(static_cast<int>(end)), n, step, g,
+                  nullptr, nullptr, y);
+            return part;
+        });
+    curve.Vertices.reserve(static_cast<std::size_t>(4 * Columns(g)));
+    for (const TSampledCurve& part : parts) {
+        curve.Vertices.insert(curve.Vertices.end(), part.Vertices.begin(), part.Vertices.end());
+        curve.ReducedRuns.insert(curve.ReducedRuns.end(), part.ReducedRuns.begin(), part.ReducedRuns.end());
+    }
+}
+
+// SampleCurve's sweep of the law.
 TSampledCurve Sample(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
-                     const std::vector<TColor>* colours, const TVector* values, TVector* kept) {
+                     const std::vector<TColor>* colours, const TVector* values) {
     TSampledCurve curve;
     TRangeSweep range;
     const TSampling sampling = SamplingOf(sector);
     const auto [n, step] = sampling;
-    if (kept) kept->reserve(n);
     TLawSamples samples(law, sector, order, sampling);
-    Trace(curve, n, step, g, colours, &range, [&](int i, long double x) {
-        const long double y = values ? (i < static_cast<int>(values->size()) ? (*values)[i] : 0.0L)
-                                     : samples.At(i, x);
-        if (kept) kept->push_back(y);
-        return y;
+    Trace(curve, 0, n, n, step, g, colours, &range, [&](int i, long double x) {
+        return values ? (i < static_cast<int>(values->size()) ? (*values)[i] : 0.0L) : samples.At(i, x);
     });
     // After the sweep, as the graph always asked for it: a law that hands out its
     // samples in sweep order answers here as it did.
@@ -132,7 +159,7 @@ TSampledCurve Sample(TCurveClass& law, const TSector& sector, int order, TCurveG
 
 TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
                           const std::vector<TColor>* colours, const TVector* values) {
-    return Sample(law, sector, order, g, colours, values, nullptr);
+    return Sample(law, sector, order, g, colours, values);
 }
 
 std::size_t TCurveCache::THash::operator()(const TKey& k) const {
@@ -177,23 +204,30 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
     key.Geometry = g;
     auto it = Curves.find(key);
     if (it == Curves.end()) {
-        TSampledCurve curve;
-        const auto [n, step] = SamplingOf(sector);
-        const std::shared_ptr<const TSwept> kept = Shelf->Find(rangeKey);
-        if (kept && static_cast<int>(kept->Values.size()) == n) {
-            // The same samples at another geometry: only their columns differ.
-            Trace(curve, n, step, g, nullptr, nullptr,
-                  [&](int i, long double) { return kept->Values[i]; });
-            curve.End = kept->End;
-            curve.Range = kept->Range;
-        } else {
-            auto swept = std::make_shared<TSwept>();
-            curve = Sample(law, sector, rangeKey.Order, g, nullptr, nullptr, &swept->Values);
-            swept->Key = rangeKey;
-            swept->End = curve.End;
-            swept->Range = curve.Range;
-            Shelf->Put(std::move(swept));
+        const TSampling sampling = SamplingOf(sector);
+        std::shared_ptr<const TSwept> swept = Shelf->Find(rangeKey);
+        // Kept samples serve another geometry, where only their columns differ.
+        if (!swept || static_cast<int>(swept->Values.size()) != sampling.Count) {
+            auto fresh = std::make_shared<TSwept>();
+            fresh->Key = rangeKey;
+            // The law in sweep order, as SampleCurve asks it: every sample, then the end.
+            TLawSamples samples(law, sector, rangeKey.Order, sampling);
+            TRangeSweep range;
+            fresh->Values.reserve(static_cast<std::size_t>(sampling.Count));
+            for (int i = 0; i < sampling.Count; ++i) {
+                const long double x = i * sampling.Step;
+                fresh->Values.push_back(samples.At(i, x));
+                range.Add(i, x, fresh->Values.back());
+            }
+            fresh->End = law.Evaluate(sector, rangeKey.Order, 1.0L);
+            fresh->Range = range.Finish(law.XSpan(sector));
+            Shelf->Put(fresh);
+            swept = std::move(fresh);
         }
+        TSampledCurve curve;
+        TraceValues(curve, swept->Values, sampling.Step, g);
+        curve.End = swept->End;
+        curve.Range = swept->Range;
         it = Curves.emplace(key, TEntry<TSampledCurve>{std::move(curve)}).first;
         Ranges.insert_or_assign(rangeKey, TEntry<TSectorRange>{it->second.Value.Range});
     }
