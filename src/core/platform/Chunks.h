@@ -25,11 +25,11 @@ TChunking CurrentChunking();
 
 // Calls work(begin, end) for contiguous ranges that cover [0, n) once, on the
 // calling thread and on threads kept waiting for such work, and returns when all
-// have returned. Work that splits again inside a range, and work in a process
-// forked from this one, runs on its own thread. A range's work must touch only what no other range touches, and
-// what a thread keeps of its own (a fault watch) does not see the others' work. The
-// first exception a range throws is thrown here once every range has ended; where
-// no thread can be started the ranges run on the calling thread.
+// have returned. A range's work must touch only what no other range touches, and
+// what a thread keeps of its own (a fault watch) does not see the others' work.
+// The first exception a range throws is thrown here once every range has ended.
+// Work that splits again inside a range, work in a process forked from this one,
+// and work where no thread could be started run on the calling thread.
 void ForEachChunk(std::size_t n, const std::function<void(std::size_t begin, std::size_t end)>& work);
 
 // ForEachChunk with work(begin, end) returning what its range gave; the results

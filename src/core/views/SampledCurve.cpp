@@ -137,9 +137,10 @@ void TraceValues(TSampledCurve& curve, const TVector& values, long double step, 
     }
 }
 
-// SampleCurve's sweep of the law.
-TSampledCurve Sample(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
-                     const std::vector<TColor>* colours, const TVector* values) {
+}  // namespace
+
+TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
+                          const std::vector<TColor>* colours, const TVector* values) {
     TSampledCurve curve;
     TRangeSweep range;
     const TSampling sampling = SamplingOf(sector);
@@ -153,13 +154,6 @@ TSampledCurve Sample(TCurveClass& law, const TSector& sector, int order, TCurveG
     curve.End = values ? (values->empty() ? 0.0L : values->back()) : law.Evaluate(sector, order, 1.0L);
     curve.Range = range.Finish(law.XSpan(sector));
     return curve;
-}
-
-}  // namespace
-
-TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
-                          const std::vector<TColor>* colours, const TVector* values) {
-    return Sample(law, sector, order, g, colours, values);
 }
 
 std::size_t TCurveCache::THash::operator()(const TKey& k) const {
