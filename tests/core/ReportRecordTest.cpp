@@ -16,6 +16,7 @@
 #include "model/SectorFingerprint.h"
 #include "views/SampledCurve.h"
 #include "support/Chunking.h"
+#include "support/TempDir.h"
 
 namespace pravix {
 namespace {
@@ -123,12 +124,9 @@ std::string RecordReports() {
 
 void ExpectAsRecorded() {
     const std::string recorded = RecordReports();
-    std::ifstream in(Recording, std::ios::binary);
-    ASSERT_TRUE(in) << Recording;
-    std::stringstream expected;
-    expected << in.rdbuf();
+    ASSERT_TRUE(fs::exists(Recording)) << Recording;
     // Line by line, so that a difference names its place.
-    std::istringstream a(recorded), b(expected.str());
+    std::istringstream a(recorded), b(testing::ReadBytes(Recording.string()));
     std::string got, want;
     int line = 0;
     while (std::getline(b, want)) {

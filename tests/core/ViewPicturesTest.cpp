@@ -16,6 +16,7 @@
 #include "piecewise/PiecewiseCurve.h"
 #include "support/Chunking.h"
 #include "support/RecordingCanvas.h"
+#include "support/TempDir.h"
 
 using namespace pravix;
 
@@ -99,13 +100,6 @@ std::string Record(TProfile& profile) {
     return all.str();
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A pen set to the colour it already has draws nothing differently: such calls are
 // left out of both sides, so drawing code may set its pen once per run of a colour.
 std::string WithoutRepeatedPens(const std::string& record) {
@@ -135,7 +129,7 @@ void ExpectAsRecorded() {
         std::ofstream(expected, std::ios::binary) << recorded;
         GTEST_SKIP() << "written " << expected;
     }
-    const std::string wanted = WithoutRepeatedPens(ReadFile(expected));
+    const std::string wanted = WithoutRepeatedPens(pravix::testing::ReadBytes(expected.string()));
     ASSERT_FALSE(wanted.empty()) << expected;
     if (recorded == wanted) return;
     // Name the first picture and call that differ.

@@ -33,22 +33,18 @@
 #include "editors/CurvePage.h"
 #include "support/RecordingPrompts.h"
 #include "support/Sanitizer.h"
+#include "support/TempDir.h"
 
 using namespace pravix;
+using pravix::testing::ReadBytes;
 using pravix::testing::TRecordingPrompts;
+using pravix::testing::WriteBytes;
 
 namespace {
 
-std::string ReadFile(const QString& name) {
-    std::ifstream in(name.toStdString(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ReadFile(const QString& name) { return ReadBytes(name.toStdString()); }
 
-void WriteFile(const QString& name, const std::string& text) {
-    std::ofstream(name.toStdString(), std::ios::binary) << text;
-}
+void WriteFile(const QString& name, const std::string& text) { WriteBytes(name.toStdString(), text); }
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

@@ -23,17 +23,11 @@
 #include "dialogs/ModalResult.h"
 #include "platform/SettingsStore.h"
 #include "support/RecordingPrompts.h"
+#include "support/TempDir.h"
 
 using namespace pravix;
 
 namespace {
-
-std::string ReadFile(const QString& name) {
-    std::ifstream in(name.toStdString(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ViewExportTest : public ::testing::Test {
 protected:
@@ -71,7 +65,7 @@ TEST_F(ViewExportTest, SamplesAreWrittenWholeAsCsv) {
     };
     ASSERT_TRUE(window->ExportSamples1Click());
     EXPECT_EQ(offered, QStringLiteral(PRAVIX_FIXTURES "/speed-step.csv"));
-    const std::string text = ReadFile(Path("samples.csv"));
+    const std::string text = pravix::testing::ReadBytes(Path("samples.csv").toStdString());
     EXPECT_EQ(text, SamplesCsv(window->Profile.Laws, window->Profile.Sectors));
     std::istringstream lines(text);
     std::string line;
