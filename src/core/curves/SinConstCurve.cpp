@@ -84,6 +84,14 @@ T ConstantPosition(T x, T c1, T k1) {
     return c1 * x + k1;
 }
 
+// Speed, acceleration and jerk of a lead of `width` whose speed is c (1 - cos),
+// from the sine and cosine of its angle.
+void SetLeadRates(TExactDerivatives& r, TSineCosine t, long double c, long double width) {
+    r.D[1] = (1 - t.Cos) * c;
+    r.D[2] = t.Sin * (c * Pi / width);
+    r.D[3] = t.Cos * (c * Pi / width) * (Pi / width);
+}
+
 template <class T>
 T LeadOutAngle(T x, T x2) {
     return (x - x2) * T(Pi) / (T(1) - x2) + T(Pi);
@@ -203,9 +211,7 @@ TExactDerivatives TSinConstCurve::ExactDerivatives(const TSector& s, long double
         case TPhase::LeadIn: {
             const TSineCosine t = SinCos(LeadInAngle(x, x1));
             r.D[0] = LeadInPositionOf(x, x1, k.C0, k.K0, t.Sin);
-            r.D[1] = (1 - t.Cos) * k.C0;
-            r.D[2] = t.Sin * (k.C0 * Pi / x1);
-            r.D[3] = t.Cos * (k.C0 * Pi / x1) * (Pi / x1);
+            SetLeadRates(r, t, k.C0, x1);
             break;
         }
         case TPhase::Constant:
@@ -213,12 +219,9 @@ TExactDerivatives TSinConstCurve::ExactDerivatives(const TSector& s, long double
             r.D[1] = k.C1;
             break;
         case TPhase::LeadOut: {
-            const long double w = 1 - x2;
             const TSineCosine t = SinCos(LeadOutAngle(x, x2));
             r.D[0] = LeadOutPositionOf(x, x2, k.C2, k.K2, t.Sin);
-            r.D[1] = (1 - t.Cos) * k.C2;
-            r.D[2] = t.Sin * (k.C2 * Pi / w);
-            r.D[3] = t.Cos * (k.C2 * Pi / w) * (Pi / w);
+            SetLeadRates(r, t, k.C2, 1 - x2);
             break;
         }
     }
