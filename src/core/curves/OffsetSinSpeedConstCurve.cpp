@@ -115,6 +115,14 @@ T LeadOutPosition(T x, T x3, T x4, T c3, T k3) {
     return LeadOutPositionOf(x, x3, x4, c3, k3, sin(LeadOutAngle(x, x3, HalfTurnRate(x3, x4))));
 }
 
+// Speed, acceleration and jerk of a lead turning at rate f whose speed is
+// c (1 - cos), from the sine and cosine of its angle.
+void SetLeadRates(long double (&e)[4], TSineCosine t, long double c, long double f) {
+    e[1] = (1 - t.Cos) * c;
+    e[2] = t.Sin * (c * f);
+    e[3] = t.Cos * (c * f) * f;
+}
+
 long double Excitation(const TExcitationShape& k, long double distance, int order, long double x) {
     switch (ChoosePhase(k, x)) {
         case TPhase::IdleIn: return 0;
@@ -243,9 +251,7 @@ TExactDerivatives TOffsetSinSpeedConst::ExactDerivatives(const TSector& s, long 
             const long double f = HalfTurnRate(k.X1, k.X2);
             const TSineCosine t = SinCos(LeadInAngle(x, k.X1, f));
             e[0] = LeadInPositionOf(x, k.X1, k.X2, k.C1, t.Sin);
-            e[1] = (1 - t.Cos) * k.C1;
-            e[2] = t.Sin * (k.C1 * f);
-            e[3] = t.Cos * (k.C1 * f) * f;
+            SetLeadRates(e, t, k.C1, f);
             break;
         }
         case TPhase::Constant:
@@ -256,9 +262,7 @@ TExactDerivatives TOffsetSinSpeedConst::ExactDerivatives(const TSector& s, long 
             const long double f = HalfTurnRate(k.X3, k.X4);
             const TSineCosine t = SinCos(LeadOutAngle(x, k.X3, f));
             e[0] = LeadOutPositionOf(x, k.X3, k.X4, k.C3, k.K3, t.Sin);
-            e[1] = (1 - t.Cos) * k.C3;
-            e[2] = t.Sin * (k.C3 * f);
-            e[3] = t.Cos * (k.C3 * f) * f;
+            SetLeadRates(e, t, k.C3, f);
             break;
         }
         case TPhase::IdleOut: e[0] = s.ExcitationDistance; break;
