@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -261,6 +263,55 @@ TEST_F(ProfileReportTest, CsvRowsChainThePositionAndReadBackExactly) {
         EXPECT_EQ(std::strtold(text.c_str(), nullptr), v) << text;
     }
     EXPECT_EQ(RoundTripText(-0.0L), "0");
+}
+
+}  // namespace
+}  // namespace pravix
+
+namespace pravix {
+namespace {
+
+// The views take a closed form's plotted position and speed from its exact
+// derivatives when they sweep for both: every bit must agree, the sign of zero
+// included, over random parameters (negative, zero, huge and phases of every
+// width) and at the table points of several lengths.
+TEST(ExactDerivativeBitsTest, PositionAndSpeedAreEvaluatesToTheLastBit) {
+    TCurveSet laws;
+    std::mt19937_64 random(20261220);
+    const long double distances[] = {0, -0.0L, 100, -37.5L, 1e-300L, 1e300L, 1e4000L};
+    const auto pick = [&](auto& values) {
+        return values[random() % (sizeof values / sizeof values[0])];
+    };
+    const auto percent = [&] {
+        const long double edges[] = {0, 100, 50, 1e-30L};
+        return random() % 4 == 0 ? pick(edges) : static_cast<long double>(random() % 100001) / 1000;
+    };
+    for (int round = 0; round < 600; ++round) {
+        TSector s;
+        const int classes[] = {pcSin, pcSinSpeed, pcSinConst, pcOffsetSin, pcOffsetSinSpeed,
+                               pcOffsetSinSpeedConst};
+        s.ProfileClass = pick(classes);
+        s.MoveDistance = random() % 2 ? pick(distances) : static_cast<long double>(random() % 20001) / 7 - 1000;
+        s.ExcitationDistance = random() % 2 ? pick(distances) : static_cast<long double>(random() % 20001) / 9;
+        s.LeadInPercent = percent();
+        s.LeadOutPercent = percent();
+        s.IdleInPercent = percent();
+        s.IdleOutPercent = percent();
+        TCurveClass& law = laws.Of(s);
+        ASSERT_TRUE(law.EvaluatesConcurrently());
+        for (int n : {2, 3, 101, 1000}) {
+            for (int i = 0; i < n; ++i) {
+                const long double x = i * (1.0L / (n - 1));
+                const TExactDerivatives d = law.ExactDerivatives(s, x);
+                for (int k = 0; k < 2; ++k) {
+                    const long double v = law.Evaluate(s, k, x);
+                    ASSERT_EQ(std::memcmp(&v, &d.D[k], 10), 0)
+                        << law.ChooserCaption() << " order " << k << " at " << static_cast<double>(x)
+                        << ": " << v << " vs " << d.D[k] << " round " << round;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

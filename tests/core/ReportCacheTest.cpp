@@ -6,6 +6,8 @@
 
 #include "analysis/ReportCache.h"
 #include "document/Profile.h"
+#include "model/SectorFingerprint.h"
+#include "views/SampledCurve.h"
 #include "support/Chunking.h"
 
 namespace pravix {
@@ -127,6 +129,42 @@ TEST(ReportCacheTest, KeptReportEqualsAFreshOneBitForBitAfterEveryEdit) {
 TEST(ReportCacheTest, KeptReportOfSweepsSplitOverThreadsEqualsAFreshOne) {
     const testing::TScopedChunking split({3, 5});
     ExpectKeptEqualsFreshAfterEveryEdit();
+}
+
+// A report that takes a sector's derivatives from the views' sweep of it (of its
+// position or its speed) equals a fresh one, for every closed form and move.
+TEST(ReportCacheTest, DerivativesTheViewsSweptGiveTheFreshReport) {
+    TSilentPrompts prompts;
+    TProfile profile(prompts);
+    ASSERT_EQ(profile.Open(std::string(PRAVIX_FIXTURES) + "/all-classes.BAS"), TOpenResult::Loaded);
+    TSectors& sectors = profile.Sectors;
+    for (int move : {mtNone, mtCam, mtCambox}) {
+        sectors.InsertSectorAfter();
+        TSector& s = *sectors.Current;
+        s.ProfileClass = pcSinSpeed;
+        s.MoveType = move;
+        s.TableLength = 2001;
+        s.MoveDistance = 37.5L;
+        s.ExcitationDistance = 12.25L;
+        s.LinkDistance = 90;
+        s.LinkSpeed = 7;
+    }
+    const TProfileReport fresh = ReportProfile(profile.Laws, sectors);
+    int taken = 0;
+    for (const TSectorList* node = sectors.First; node; node = node->Next)
+        for (int order : {0, 1}) {
+            const auto shelf = std::make_shared<TDerivativeShelf>();
+            TCurveCache view;
+            view.KeepDerivativesIn(shelf);
+            TCurveClass& law = profile.Laws.Of(*node);
+            view.Curve(law, *node, order, {0, 300});
+            if (shelf->Find(SectorFingerprint(*node), &law)) ++taken;
+            TReportCache cache;
+            cache.TakeDerivativesFrom(shelf);
+            ExpectSameReport(cache.Report(profile.Laws, sectors), fresh,
+                             "class " + std::to_string(node->ProfileClass) + " order " + std::to_string(order));
+        }
+    EXPECT_GE(taken, 2 * 9) << "every closed-form sector, for both orders";
 }
 
 // After an edit of one sector only that sector is swept, though the starts of the

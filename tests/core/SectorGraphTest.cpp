@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "model/SectorFingerprint.h"
 #include "views/SampledCurve.h"
 
 #include "views/SectorGraph.h"
@@ -445,7 +446,9 @@ TEST(CurveCacheTest, SharingCachesSweepASectorOnceForEveryGeometry) {
 }
 
 // Sweeps split over threads, both the evaluation and the tracing of crowded
-// columns, give each geometry the curve of one run, whatever the law.
+// columns, give each geometry the curve of one run, whatever the law; so do a
+// closed form's position and speed swept through its exact derivatives, which
+// are then kept for the report.
 TEST(CurveCacheTest, SweepsSplitOverThreadsGiveTheCurvesOfOneRun) {
     TCurveSet laws;
     TScriptedLaw scripted;
@@ -468,8 +471,14 @@ TEST(CurveCacheTest, SweepsSplitOverThreadsGiveTheCurvesOfOneRun) {
             for (const TCurveGeometry& g : geometries) {
                 const TSampledCurve one = SampleCurve(*law, sector, order, g);
                 const pravix::testing::TScopedChunking split({7, 5});
-                TCurveCache cache;
-                ExpectSameCurve(cache.Curve(*law, sector, order, g), one, law->ChooserCaption());
+                for (bool derivatives : {false, true}) {
+                    TCurveCache cache;
+                    const auto shelf = std::make_shared<TDerivativeShelf>();
+                    if (derivatives) cache.KeepDerivativesIn(shelf);
+                    ExpectSameCurve(cache.Curve(*law, sector, order, g), one, law->ChooserCaption());
+                    const bool kept = shelf->Find(SectorFingerprint(sector), law) != nullptr;
+                    EXPECT_EQ(kept, derivatives && order < 2 && law != &scripted) << law->ChooserCaption();
+                }
             }
     }
 }

@@ -105,8 +105,8 @@ void TReportCache::Join(TSweep& s, const TSweep& later) {
 }
 
 TReportCache::TSweep TReportCache::Sweep(const TCurveSet& laws, const TSector& sector,
-                                         long double start) {
-    const TSectorDerivatives d(laws, sector);
+                                         long double start, const TDerivativeShelf::TValues* swept) {
+    const TSectorDerivatives d(laws, sector, swept);
     // Runs of table points swept on several threads, then joined in their order:
     // the first of equal extremes stays the first and a run's records count only
     // beyond the ones before it, so the join is the sweep of all points at once.
@@ -161,7 +161,8 @@ TReportCache::TSweep TReportCache::SweepAt(const TCurveSet& laws, const TSector&
         if (Shift(shifted, start)) return kept = shifted;
     }
     ++Swept;
-    TSweep fresh = Sweep(laws, sector, start);
+    const auto swept = Derivatives ? Derivatives->Find(key.Print, key.Law) : nullptr;
+    TSweep fresh = Sweep(laws, sector, start, swept.get());
     Kept.insert_or_assign(key, fresh);
     return fresh;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "analysis/ProfileReport.h"
@@ -22,6 +23,10 @@ public:
 
     // Sectors swept so far (a test tells by it what was kept).
     long long Sweeps() const { return Swept; }
+
+    // From now on a sector's derivatives are taken from `shelf` when it holds
+    // them (the views put them there as they sweep).
+    void TakeDerivativesFrom(std::shared_ptr<const TDerivativeShelf> shelf) { Derivatives = std::move(shelf); }
 
 private:
     struct TKey {
@@ -63,7 +68,8 @@ private:
         bool Used = true;
     };
 
-    static TSweep Sweep(const TCurveSet& laws, const TSector& sector, long double start);
+    static TSweep Sweep(const TCurveSet& laws, const TSector& sector, long double start,
+                        const TDerivativeShelf::TValues* swept = nullptr);
     // The table points [begin, end) into `run`, as if they were the whole sector.
     static void SweepPoints(const TSectorDerivatives& d, long double start, int begin, int end, TSweep& run);
     // `s` followed by the points of `later`.
@@ -73,6 +79,7 @@ private:
     TSweep SweepAt(const TCurveSet& laws, const TSector& sector, long double start);
 
     std::unordered_map<TKey, TSweep, THash> Kept;
+    std::shared_ptr<const TDerivativeShelf> Derivatives;
     long long Swept = 0;
 };
 

@@ -51,12 +51,27 @@ THorizontalUnit HorizontalUnit(const TSector& s) {
     return u;
 }
 
-TSectorDerivatives::TSectorDerivatives(const TCurveSet& laws, const TSector& sector)
+std::shared_ptr<const TDerivativeShelf::TValues> TDerivativeShelf::Find(std::uint64_t print,
+                                                                        const TCurveClass* law) const {
+    return Values_ && print == Print_ && law == Law_ ? Values_ : nullptr;
+}
+
+void TDerivativeShelf::Put(std::uint64_t print, const TCurveClass* law, std::shared_ptr<const TValues> values) {
+    Print_ = print;
+    Law_ = law;
+    Values_ = std::move(values);
+}
+
+TSectorDerivatives::TSectorDerivatives(const TCurveSet& laws, const TSector& sector,
+                                       const TDerivativeShelf::TValues* swept)
     : Law_(laws.Of(sector)), Sector_(sector), Unit_(HorizontalUnit(sector)) {
     Points_ = sector.TableLength > 1 ? sector.TableLength : 1;
     Step_ = Points_ > 1 ? 1.0L / (Points_ - 1) : 0.0L;
     Powers(1 / Unit_.Length, PerUnit_);
-    if (sector.ProfileClass != pcPiecewise) return;
+    if (sector.ProfileClass != pcPiecewise) {
+        if (swept && static_cast<int>(swept->size()) == Points_) Swept_ = swept;
+        return;
+    }
 
     Piecewise_ = true;
     TPiecewiseCurve solver;
@@ -129,12 +144,13 @@ TExactDerivatives TSectorDerivatives::InUnits(long double x) const {
 }
 
 TExactDerivatives TSectorDerivatives::AtTablePoint(int i) const {
+    if (Swept_) return Scaled((*Swept_)[static_cast<std::size_t>(i)], PerUnit_);
     if (!Piecewise_) return InUnits(TableX(i));
     return Scaled(PerX(SampleX(i)), FromX_);
 }
 
 bool TSectorDerivatives::ReadyForThreads() const {
-    if (Piecewise_) return true;
+    if (Piecewise_ || Swept_) return true;
     if (!Law_.EvaluatesConcurrently()) return false;
     Law_.ExactDerivatives(Sector_, 0);
     return true;

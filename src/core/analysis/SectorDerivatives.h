@@ -2,7 +2,9 @@
 // horizontal axis, so that sectors of different classes and moves compare.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "document/CurveClasses.h"
@@ -28,12 +30,32 @@ struct THorizontalUnit {
 // of the points for a piecewise MOVEPOLY sector (last X - first X).
 THorizontalUnit HorizontalUnit(const TSector& sector);
 
+// A closed form's exact derivatives per normalised x at every table point of the
+// sector swept for them last, kept by the sector's fingerprint and law: the views
+// sweep a sector for its position or speed through them, and the report that
+// follows takes them instead of evaluating the law a second time.
+class TDerivativeShelf {
+public:
+    using TValues = std::vector<TExactDerivatives>;
+    // Sectors longer than this are not kept (a table point takes 64 bytes here).
+    static constexpr int MaxPoints = 1 << 20;
+    std::shared_ptr<const TValues> Find(std::uint64_t print, const TCurveClass* law) const;
+    void Put(std::uint64_t print, const TCurveClass* law, std::shared_ptr<const TValues> values);
+
+private:
+    std::uint64_t Print_ = 0;
+    const TCurveClass* Law_ = nullptr;
+    std::shared_ptr<const TValues> Values_;
+};
+
 // The derivatives of one sector, prepared once: the piecewise law is solved from
 // the sector's own points, which hold what was last applied, so that a sector is
 // never judged by grid edits not yet applied nor by another sector's solve.
 class TSectorDerivatives {
 public:
-    TSectorDerivatives(const TCurveSet& laws, const TSector& sector);
+    // `swept`, when given, holds the law's ExactDerivatives at every table point
+    // (a shelf's), which AtTablePoint then takes in place of the law's.
+    TSectorDerivatives(const TCurveSet& laws, const TSector& sector, const TDerivativeShelf::TValues* swept = nullptr);
 
     const THorizontalUnit& Unit() const { return Unit_; }
     // The number of table points sampled (at least 1) and the normalised x of one.
@@ -96,6 +118,7 @@ private:
     long double PerUnit_[4] = {1, 1, 1, 1};  // 1 / L^k
 
     bool Piecewise_ = false;
+    const TDerivativeShelf::TValues* Swept_ = nullptr;
     std::vector<long double> X_;     // the points' X
     std::vector<int> Kind_;          // each segment's kind
     TMatrix Rows_;                   // each segment's coefficient row

@@ -205,13 +205,27 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
             auto fresh = std::make_shared<TSwept>();
             fresh->Key = rangeKey;
             // The law in sweep order, as SampleCurve asks it: every sample, then the end.
-            TLawSamples samples(law, sector, rangeKey.Order, sampling);
+            const int order = rangeKey.Order;
             TRangeSweep range;
             fresh->Values.reserve(static_cast<std::size_t>(sampling.Count));
-            for (int i = 0; i < sampling.Count; ++i) {
-                const long double x = i * sampling.Step;
-                fresh->Values.push_back(samples.At(i, x));
-                range.Add(i, x, fresh->Values.back());
+            const auto add = [&](int i, long double v) {
+                fresh->Values.push_back(v);
+                range.Add(i, i * sampling.Step, v);
+            };
+            if (Derivatives && (order == 0 || order == 1) && law.EvaluatesConcurrently() &&
+                sampling.Count <= TDerivativeShelf::MaxPoints) {
+                const auto exact = std::make_shared<TDerivativeShelf::TValues>(static_cast<std::size_t>(sampling.Count));
+                // What the law solves from the sector is kept before the threads share it.
+                law.ExactDerivatives(sector, 0);
+                ForEachChunk(exact->size(), [&](std::size_t begin, std::size_t end) {
+                    for (std::size_t i = begin; i < end; ++i)
+                        (*exact)[i] = law.ExactDerivatives(sector, static_cast<int>(i) * sampling.Step);
+                });
+                for (int i = 0; i < sampling.Count; ++i) add(i, (*exact)[static_cast<std::size_t>(i)].D[order]);
+                Derivatives->Put(rangeKey.Print, &law, exact);
+            } else {
+                TLawSamples samples(law, sector, order, sampling);
+                for (int i = 0; i < sampling.Count; ++i) add(i, samples.At(i, i * sampling.Step));
             }
             fresh->End = law.Evaluate(sector, rangeKey.Order, 1.0L);
             fresh->Range = range.Finish(law.XSpan(sector));

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/SectorDerivatives.h"
 #include "document/CurveClasses.h"
 
 namespace pravix {
@@ -52,6 +53,10 @@ public:
     // newest sweeps, so two views drawing one sector at different geometries (the
     // sector view and its slice of the complete profile) evaluate it once.
     void ShareSweepsWith(TCurveCache& other);
+    // From now on a closed form's position and speed are swept through its exact
+    // derivatives (which give them to the last bit), and these are put on `shelf`
+    // for the report of the same sector.
+    void KeepDerivativesIn(std::shared_ptr<TDerivativeShelf> shelf) { Derivatives = std::move(shelf); }
 
     // The sector's range; a sector not yet swept is swept with this geometry, so
     // the curve drawn next comes from the same samples.
@@ -102,6 +107,7 @@ private:
     std::unordered_map<TKey, TEntry<TSampledCurve>, THash> Curves;
     std::unordered_map<TKey, TEntry<TVector>, THash> Jerks;
     std::shared_ptr<TShelf> Shelf;
+    std::shared_ptr<TDerivativeShelf> Derivatives;
 };
 
 }  // namespace pravix

@@ -102,6 +102,11 @@ void TCAM::FormCreate() {
     CreateLayout();
     CreateStatusBar();
     Views = new TProfileViews(*this);
+    // The views sweep an edited sector's position or speed through its exact
+    // derivatives, and the report that marks the joints takes them from there.
+    const auto derivatives = std::make_shared<TDerivativeShelf>();
+    Views->KeepDerivativesIn(derivatives);
+    ReportSweeps.TakeDerivativesFrom(derivatives);
 
     // The settings and the check marks they give, without writing them back.
     ShowSplashFlag = Settings.ReadFlag(settings::SplashScreen, settings::SplashScreenDefault);

@@ -35,6 +35,11 @@ class TProfileViews : public QObject {
 public:
     // Plugs itself into the window's paint boxes and zoom menu entries.
     explicit TProfileViews(TCAM& window);
+    // Both boxes put the exact derivatives they sweep on `shelf`.
+    void KeepDerivativesIn(const std::shared_ptr<TDerivativeShelf>& shelf) {
+        SectorCurves.KeepDerivativesIn(shelf);
+        ProfileCurves.KeepDerivativesIn(shelf);
+    }
 
     TCAM& Window;
     TPointDragger* Points = nullptr;  // the piecewise points on the sector view
