@@ -102,8 +102,8 @@ void TCAM::FormCreate() {
     CreateLayout();
     CreateStatusBar();
     Views = new TProfileViews(*this);
-    // The views sweep an edited sector's position or speed through its exact
-    // derivatives, and the report that marks the joints takes them from there.
+    // The sector view sweeps the current sector's position or speed through its
+    // exact derivatives, and the report that marks the joints takes them there.
     const auto derivatives = std::make_shared<TDerivativeShelf>();
     Views->KeepDerivativesIn(derivatives);
     ReportSweeps.TakeDerivativesFrom(derivatives);

@@ -35,11 +35,10 @@ class TProfileViews : public QObject {
 public:
     // Plugs itself into the window's paint boxes and zoom menu entries.
     explicit TProfileViews(TCAM& window);
-    // Both boxes put the exact derivatives they sweep on `shelf`.
-    void KeepDerivativesIn(const std::shared_ptr<TDerivativeShelf>& shelf) {
-        SectorCurves.KeepDerivativesIn(shelf);
-        ProfileCurves.KeepDerivativesIn(shelf);
-    }
+    // The sector view, which sweeps the current sector only (the one an Apply
+    // changes), puts the exact derivatives it sweeps on `shelf`; the complete
+    // profile takes that sector's samples from the sector view.
+    void KeepDerivativesIn(std::shared_ptr<TDerivativeShelf> shelf) { SectorCurves.KeepDerivativesIn(std::move(shelf)); }
 
     TCAM& Window;
     TPointDragger* Points = nullptr;  // the piecewise points on the sector view
