@@ -56,7 +56,7 @@ T OffsetSineAngle(T x, T x1, T len) {
 }
 
 template <class T>
-T OffsetSinePositionOf(T a, T c, T len, T x, T sine) {
+[[gnu::always_inline]] inline T OffsetSinePositionOf(T a, T c, T len, T x, T sine) {
     return a * (x - len * sine / T(2) / T(Pi)) + c;
 }
 

@@ -82,7 +82,7 @@ T LeadInAngle(T x, T x1, T f) {
 }
 
 template <class T>
-T LeadInPositionOf(T x, T x1, T x2, T c1, T sine) {
+[[gnu::always_inline]] inline T LeadInPositionOf(T x, T x1, T x2, T c1, T sine) {
     const T f = HalfTurnRate(x1, x2);
     return (LeadInAngle(x, x1, f) - sine) * (c1 / f);
 }
@@ -104,7 +104,7 @@ T LeadOutAngle(T x, T x3, T f) {
 }
 
 template <class T>
-T LeadOutPositionOf(T x, T x3, T x4, T c3, T k3, T sine) {
+[[gnu::always_inline]] inline T LeadOutPositionOf(T x, T x3, T x4, T c3, T k3, T sine) {
     const T f = HalfTurnRate(x3, x4);
     return (LeadOutAngle(x, x3, f) - sine) * (c3 / f) + k3;
 }

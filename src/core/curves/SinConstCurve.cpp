@@ -69,7 +69,7 @@ T LeadInAngle(T x, T x1) {
 }
 
 template <class T>
-T LeadInPositionOf(T x, T x1, T c0, T k0, T sine) {
+[[gnu::always_inline]] inline T LeadInPositionOf(T x, T x1, T c0, T k0, T sine) {
     return (x - sine * (x1 / T(Pi))) * c0 + k0;
 }
 
@@ -98,7 +98,7 @@ T LeadOutAngle(T x, T x2) {
 }
 
 template <class T>
-T LeadOutPositionOf(T x, T x2, T c2, T k2, T sine) {
+[[gnu::always_inline]] inline T LeadOutPositionOf(T x, T x2, T c2, T k2, T sine) {
     return (x - sine * ((T(1) - x2) / T(Pi))) * c2 + k2;
 }
 

@@ -13,8 +13,11 @@ constexpr long double TwoPi = 6.283185307179586477L;
 
 // The cycloid's position, written once for the long double law and its bounded
 // double twin so that both evaluate the very same expression.
+// The ...Of forms of every law take the sine of the angle. They are forced inline:
+// the table's double path calls them at every point, and an optimising build left
+// this one out of line, which cost a sine table 5 %.
 template <class T>
-T CycloidPositionOf(T d, T x, T sineOfTurn) {
+[[gnu::always_inline]] inline T CycloidPositionOf(T d, T x, T sineOfTurn) {
     return d * (x - sineOfTurn / T(2) / T(Pi));
 }
 

@@ -12,7 +12,7 @@ namespace pravix {
 namespace {
 
 template <class T>
-T SinSpeedPositionOf(T e, T b, T x, T sineOfTurn) {
+[[gnu::always_inline]] inline T SinSpeedPositionOf(T e, T b, T x, T sineOfTurn) {
     return CycloidPositionOf(e, x, sineOfTurn) + x * b;
 }
 
