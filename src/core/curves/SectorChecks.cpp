@@ -1,5 +1,7 @@
 #include "curves/SectorChecks.h"
 
+#include <vector>
+
 namespace pravix {
 
 namespace {
@@ -48,6 +50,29 @@ std::string FailedCheck(TSectorCheck check, const TSector& s) {
 std::string RefusedTableLength(std::int32_t tableLength) {
     if (tableLength <= MaxEditTableLength) return {};
     return "TablePoints must be less than or equal to " + std::to_string(MaxEditTableLength);
+}
+
+std::string FirstFailedSectorCheck(const TSector& s) {
+    using C = TSectorCheck;
+    std::vector<TSectorCheck> checks;
+    switch (s.ProfileClass) {
+        case pcSin: checks = {C::NotZero}; break;
+        case pcSinSpeed: checks = {C::TotalPositive}; break;
+        case pcSinConst:
+        case pcOffsetSin: checks = {C::NotZero, C::LeadIn, C::LeadOut}; break;
+        case pcOffsetSinSpeed: checks = {C::TotalPositive, C::LeadIn, C::LeadOut}; break;
+        case pcOffsetSinSpeedConst:
+            checks = {C::TotalPositive, C::IdleIn, C::IdleOut, C::LeadIn, C::LeadOut};
+            break;
+        default: break;  // the piecewise law's points have checks of their own
+    }
+    // A MOVEPOLY move writes no table.
+    if (s.MoveType != mtMovePoly) checks.push_back(C::TablePoints);
+    if (s.MoveType == mtCam) checks.insert(checks.end(), {C::LinkDistance, C::AxisSpeed});
+    if (s.MoveType == mtCambox) checks.push_back(C::LinkDistance);
+    for (TSectorCheck check : checks)
+        if (std::string failed = FailedCheck(check, s); !failed.empty()) return failed;
+    return LinkAxisClash(s);
 }
 
 std::string LinkAxisClash(const TSector& s) {
