@@ -339,6 +339,7 @@ bool TCAM::ConfirmDiscard() {
 }
 
 void TCAM::NewProfile() {
+    LossyFile.clear();
     const int oldClass = CurrentClass();
     const int view = ProfileView;
     Profile.New();
@@ -374,7 +375,9 @@ bool TCAM::OpenFile(const QString& fileName) {
     bool loaded = false;
     bool replaced = true;  // the profile is another one, whose history starts here
     try {
+        LossyFile.clear();
         const TOpenResult result = Profile.Open(ToStd(fileName));
+        if (Profile.LastOpen.LostSectors()) LossyFile = fileName;
         if (result == TOpenResult::NoValidSectors) {
             Prompts.ShowMessage(NoValidSectorsText, LoadFileCaption);
         } else {
@@ -391,8 +394,17 @@ bool TCAM::OpenFile(const QString& fileName) {
     } catch (const std::exception& e) {
         // A malformed value: the sectors read before it stay. They are neither the
         // file they came from nor the one shown before, so they keep no name a
-        // plain Save could overwrite, and they count as unsaved.
-        ShowError(ToStd(fileName) + ": " + ErrorText(e));
+        // plain Save could overwrite, and they count as unsaved. The message says
+        // so, lest the part be taken for the whole file.
+        std::string text = ToStd(fileName) + ": " + ErrorText(e);
+        if (dynamic_cast<const TConversionError*>(&e)) {
+            const int read = Profile.LastOpen.SectorsRead;
+            text += "\nReading stopped there: " + std::to_string(read) +
+                    (read == 1 ? " sector was" : " sectors were") +
+                    " read before it. The profile is untitled now, so that saving it cannot "
+                    "overwrite the file with a part of it.";
+        }
+        ShowError(text);
         FileName = UntitledName;
         HasFileName = false;
         UpdateTitle();
@@ -408,7 +420,27 @@ bool TCAM::OpenFile(const QString& fileName) {
     return loaded;
 }
 
+bool TCAM::IsLossyFile(const QString& fileName) const {
+    if (LossyFile.isEmpty()) return false;
+    const QFileInfo target(fileName), lossy(LossyFile);
+    return target.exists() && lossy.exists() ? target.canonicalFilePath() == lossy.canonicalFilePath()
+                                             : target.absoluteFilePath() == lossy.absoluteFilePath();
+}
+
+bool TCAM::ConfirmLosingSectors(const QString& fileName) {
+    if (!IsLossyFile(fileName)) return true;
+    const TOpenReport& report = Profile.LastOpen;
+    const std::string text = ToStd(fileName) + " held " + std::to_string(report.SectorsInFile) +
+                             " sectors, but only " + std::to_string(report.SectorsRead) + " could be read:\n" +
+                             SectorLossesText(report.Losses) + "\nSaving into it writes the " +
+                             std::to_string(Profile.Sectors.SectorCount) +
+                             " sectors of this profile; the sectors that could not be read are lost for good. "
+                             "Save anyway?";
+    return Prompts.AskError(text, ErrorCaption, TPromptButtons::YesNo, TPromptResult::No) == TPromptResult::Yes;
+}
+
 bool TCAM::SaveTo(const QString& fileName) {
+    if (!ConfirmLosingSectors(fileName)) return false;
     try {
         // What was written is what counts as saved: no second section for the mark.
         Profile.KeepSavedSection(Profile.SaveToFile(ToStd(fileName)));
@@ -419,6 +451,8 @@ bool TCAM::SaveTo(const QString& fileName) {
         ShowError("Cannot save \"" + ToStd(fileName) + "\": " + ErrorText(e));
         return false;
     }
+    // The file now holds what was saved: nothing more of it can be lost.
+    if (IsLossyFile(fileName)) LossyFile.clear();
     // Saved as the file format wants it, but the controller would run a cut line
     // mutilated: the user must hear of it.
     const std::string cut = Profile.CutLinesWarning();

@@ -252,7 +252,13 @@ private:
     void ClearHistory();
     void RestoreState(const TProfileState& state);
     bool SaveTo(const QString& fileName);
+    // Asks before a save into the file last opened would write fewer sectors than
+    // it held; false when the user keeps the file as it is.
+    bool ConfirmLosingSectors(const QString& fileName);
+    bool IsLossyFile(const QString& fileName) const;
     void ShowError(const std::string& text);
+    // The file the profile was read from with losses (empty when there were none).
+    QString LossyFile;
     int CurrentClass() const;
     enum class TStep { Next, Previous };
     // To the neighbouring sector, or with the user's consent to a new one there.
