@@ -174,6 +174,7 @@ TEST_F(CAMTest, MenusAndToolBar) {
     const std::vector<std::string> menus = {
         "&File: New... Open... Save Save as... - Export samples... Export picture... - Exit",
         "&Edit: Undo Redo - Copy Paste",
+        "&View: Fit",
         "&Sector: Sector c&lass... Next Previous Delete Sector zoom: Zoom in Zoom out "
         "Profile zoom: Zoom in Zoom out",
         "&Options: Program Font... Hint SplashScreen Complete program list - Options",

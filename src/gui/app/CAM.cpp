@@ -400,6 +400,11 @@ bool TCAM::OpenFile(const QString& fileName) {
     }
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
     Profile.PrepareAllSectors();
+    // Another profile's shift would show some other part of this one, or none.
+    if (replaced) {
+        Fit(SectorZoom);
+        Fit(ProfileZoom);
+    }
     ShowCurrentSector();
     if (replaced)
         ClearHistory();
