@@ -252,7 +252,8 @@ private:
     // The history starts from the profile as it stands.
     void ClearHistory();
     void RestoreState(const TProfileState& state);
-    bool SaveTo(const QString& fileName);
+    // `aroundFrom`: the file whose text a new target gets around its section.
+    bool SaveTo(const QString& fileName, const QString& aroundFrom = {});
     void ShowError(const std::string& text);
     int CurrentClass() const;
     enum class TStep { Next, Previous };

@@ -46,7 +46,7 @@ void TCAM::CreateActions() {
     New1 = make("New...", QKeySequence("Ctrl+N"));
     Open1 = make("Open...", QKeySequence("Ctrl+O"));
     Save1 = make("Save", QKeySequence("Ctrl+S"));
-    SaveAs1 = make("Save as...");
+    SaveAs1 = make("Save as...", QKeySequence("Ctrl+Shift+S"));
     ExportSamples1 = make("Export samples...");
     ExportPicture1 = make("Export picture...");
     Exit1 = make("Exit");
