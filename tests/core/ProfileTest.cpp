@@ -232,8 +232,10 @@ TEST_F(ProfileTest, SaveIntoANewFileCarriesTheCurrentFilesText) {
         Profile.SaveToFile(target, open);
         ADD_FAILURE() << "saved";
     } catch (const TFileError& e) {
-        EXPECT_EQ(e.FileName, open);
-        EXPECT_NE(e.Reason.find("'Stop Pravix Section\" line"), std::string::npos) << e.Reason;
+        EXPECT_EQ(e.FileName, target);
+        EXPECT_EQ(e.Reason, "the section of \"" + open + "\" has no \"'Stop Pravix Section\" "
+                            "line, so the program around it cannot be taken along; nothing "
+                            "was written");
     }
     EXPECT_FALSE(std::filesystem::exists(target));
 }

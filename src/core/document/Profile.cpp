@@ -191,9 +191,9 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
     std::string around;
     const bool carry = !save.Exists() && !aroundFrom.empty() && ReadWholeFile(aroundFrom, around, false);
     if (carry && MergeOutcomeOf(around) == TMergeOutcome::NoStopLine)
-        throw TFileError(aroundFrom, std::string("its section has no \"") + SectionStopMarker +
-                                         "\" line, so its text around the section cannot go "
-                                         "into \"" + fileName + "\"; nothing was written");
+        throw TFileError(fileName, "the section of \"" + aroundFrom + "\" has no \"" +
+                                       SectionStopMarker + "\" line, so the program around it "
+                                       "cannot be taken along; nothing was written");
     TDigestSink digest;
     save.Write([&](TByteSink& out) {
         TSectionMerge merge(out, [&](TByteSink& file) {

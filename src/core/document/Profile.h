@@ -120,8 +120,8 @@ public:
     // `aroundFrom` names the file the profile belongs to (empty for none): a target
     // that does not exist yet gets that file's text around the new section, so the
     // user's own program goes along. A file of that name that is gone gives the
-    // section alone; one that cannot be read, or whose section has no stop line,
-    // refuses the save (TFileError naming it) and creates nothing.
+    // section alone; one that cannot be read (TFileError naming it), or whose
+    // section has no stop line, refuses the save and creates nothing.
     std::uint64_t SaveToFile(const std::string& fileName, TListing& work,
                              const std::string& aroundFrom = {});
     std::uint64_t SaveToFile(const std::string& fileName, const std::string& aroundFrom = {});
