@@ -156,9 +156,10 @@ void InsertPointRow(TPointGrid& grid, int row) {
         grid.Segments.insert(grid.Segments.begin() + static_cast<std::ptrdiff_t>(s), letter);
     }
     TPointGridRow added = grid.Rows[static_cast<std::size_t>(row)];
-    // A copy on the same X is a point the solver cannot pass through twice, so the
-    // new point goes halfway to its neighbour. The first point has none before it:
-    // the new one goes after it, so the profile's ends stay where they were.
+    // A copy on the same X would be refused (X must grow from point to point) until
+    // the user typed another, so the new point goes halfway to its neighbour. The
+    // first point has none before it: the new one goes after it, so the profile's
+    // ends stay where they were.
     const int before = row > 1 ? row - 1 : row;
     const int at = row > 1 ? row : row + 1;
     if (at < grid.RowCount()) {

@@ -30,8 +30,9 @@ bool CheckPaste(const std::string& text, int column);
 // Writes tab-, comma- and line-separated fields from (column, row) on, appending point
 // rows (and segment rows repeating the letter above) as lines run past the last
 // row. A last field that no separator ends is written like any other. Empty fields
-// leave their cells as they are. Returns false, with the grid unchanged, when a field is longer
-// than PasteFieldLimit or (row, column) is not a value cell of a point row.
+// leave their cells as they are. Returns false, with the grid unchanged, when a
+// field is longer than PasteFieldLimit or (row, column) is not a value cell of a
+// point row.
 bool PasteText(TPointGrid& grid, const std::string& text, int row, int column);
 
 // The selected cells (rows top..bottom, columns left..right, inclusive) as clipboard

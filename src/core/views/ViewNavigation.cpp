@@ -85,6 +85,7 @@ bool ZoomOut(TViewZoom& v, TPoint pointer, int width, int height, TPrompts& prom
     if (v.Zoom < 1.2L) {
         v.Zoom = 1.0L;
         v.Scroll = {0, 0};
+        v.FineX = v.FineY = 0;
     } else {
         ZoomView(v, pointer, width, height, -ZoomStep);
     }

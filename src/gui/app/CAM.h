@@ -137,7 +137,7 @@ public:
     QAction* Zoomout1 = nullptr;
     QAction* Zoomin2 = nullptr;   // profile zoom; handled with the views
     QAction* Zoomout2 = nullptr;
-    QAction* Fit1 = nullptr;  // both views at zoom 1 without shift; with the views too
+    QAction* Fit1 = nullptr;      // both views at zoom 1 without shift; with the views
     QAction* ProgramFont1 = nullptr;
     QAction* Hint1 = nullptr;
     QAction* SplashScreen1 = nullptr;
