@@ -131,13 +131,7 @@ TReading Read(std::string_view bytes, const std::vector<std::size_t>& cuts) {
     TSectionReader reader(profile.Sectors, profile.Laws);
     TReading reading;
     try {
-        std::size_t from = 0;
-        for (std::size_t cut : cuts) {
-            reader.Feed(bytes.substr(from, cut - from));
-            from = cut;
-        }
-        reader.Feed(bytes.substr(from));
-        reader.Finish();
+        FeedInBlocks(reader, bytes, cuts);
     } catch (const TConversionError& e) {
         reading.ErrorLine = e.LineNumber;
     }

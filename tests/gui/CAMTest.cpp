@@ -99,6 +99,20 @@ protected:
         Sectors().MoveTo(1);
         Prompts.Questions.clear();
     }
+    // MakeSectors(n) saved as `name`, with the first `part` of the file replaced by
+    // `by`; the messages so far forgotten. Returns the damaged file's text.
+    std::string SavedAndDamaged(int n, const char* name, const std::string& part, const std::string& by) {
+        MakeSectors(n);
+        SaveAnswer = Path(name);
+        EXPECT_TRUE(Cam->SaveAsClick());
+        std::string text = ReadFile(SaveAnswer);
+        const auto at = text.find(part);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) text.replace(at, part.size(), by);
+        WriteFile(SaveAnswer, text);
+        Prompts.Messages.clear();
+        return text;
+    }
 };
 
 TEST_F(CAMTest, FirstStartWithoutSettings) {
@@ -850,14 +864,7 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
 // delete the sectors that could not be read, and once saved it asks no more.
 TEST_F(CAMTest, SavingIntoAFileReadWithLossesAsksFirst) {
     TCAM& cam = Start();
-    MakeSectors(5);
-    SaveAnswer = Path("five.BAS");
-    ASSERT_TRUE(cam.SaveAsClick());
-    std::string damaged = ReadFile(SaveAnswer);
-    const std::string stop = "'Stop Pravix Sector3\r\n";
-    damaged.erase(damaged.find(stop), stop.size());
-    WriteFile(Path("five.BAS"), damaged);
-    Prompts.Messages.clear();
+    const std::string damaged = SavedAndDamaged(5, "five.BAS", "'Stop Pravix Sector3\r\n", "");
 
     ASSERT_TRUE(cam.OpenFile(Path("five.BAS")));
     ASSERT_EQ(Prompts.Messages.size(), 1u);
@@ -890,15 +897,8 @@ TEST_F(CAMTest, SavingIntoAFileReadWithLossesAsksFirst) {
 // those values to be mended, and is not saved until it is.
 TEST_F(CAMTest, AFaultySectorFromAFileIsNamedKeptAndNotSaved) {
     TCAM& cam = Start();
-    MakeSectors(2);
-    SaveAnswer = Path("two.BAS");
-    ASSERT_TRUE(cam.SaveAsClick());
-    std::string text = ReadFile(SaveAnswer);
-    const auto at = text.rfind("'->TableLength=101");
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, 18, "'->TableLength=-5");
-    WriteFile(SaveAnswer, text);
-    Prompts.Messages.clear();
+    const std::string text = SavedAndDamaged(2, "two.BAS", "'->TableLength=101\r\n'->MoveDistance=20",
+                                             "'->TableLength=-5\r\n'->MoveDistance=20");
 
     ASSERT_TRUE(cam.OpenFile(SaveAnswer));
     ASSERT_EQ(Prompts.Messages.size(), 1u);
