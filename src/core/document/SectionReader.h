@@ -15,8 +15,8 @@ namespace pravix {
 
 // Finds a marker in a byte stream one byte at a time. A mismatching byte starts
 // the match again at the marker's first character without being compared with it,
-// so "''Start" does not hold "'Start". Reading and saving both find markers this
-// way, so they always agree on where a section begins and ends.
+// so "''Start" does not hold "'Start". Reading and saving both find the section's
+// start this way, so they always agree on where a section begins.
 class TMarkerScan {
 public:
     explicit TMarkerScan(std::string marker) : Marker(std::move(marker)) {}
