@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -89,8 +90,12 @@ TEST(PlotCommandFileTest, APictureThatCannotBeWrittenFailsWithTheReason) {
     struct TCase {
         std::string Prefix, Out, Reason;
     };
+    // A pipe stands for what is no file: a device such as /dev/full was replaced
+    // by a picture file when the command ran as the administrator.
+    const std::string pipe = dir.File("pipe.png");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const TCase& c : {TCase{"ulimit -f 1; ", picture, "File too large"},
-                           TCase{"", "/dev/full", "it is a device, not a file"}}) {
+                           TCase{"", pipe, "it is a FIFO (named pipe), not a file"}}) {
         const std::string err = dir.File("err");
         const std::string line = "sh -c '" + c.Prefix + PRAVIX_CLI + " plot " + profile +
                                  " --order 0 --profile --out " + c.Out + " 2>" + err + "'";
@@ -103,7 +108,7 @@ TEST(PlotCommandFileTest, APictureThatCannotBeWrittenFailsWithTheReason) {
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path)) files.push_back(e.path().filename());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"plot.png", "profile.BAS"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"pipe.png", "plot.png", "profile.BAS"}));
 }
 
 }  // namespace

@@ -168,13 +168,21 @@ TEST_F(FileSaveTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
             const std::string saved = SaveError([&] { Profile.SaveToFile(name); });
             // Written in place, a file whose section has no end is refused before
             // its first byte changes.
-            return saved + "|" + SaveError([&] { Profile.SaveToFile(openEnded); });
+            const std::string refused = SaveError([&] { Profile.SaveToFile(openEnded); });
+            // Without a folder for the copy of the old content, nothing is written.
+            ::unsetenv("XDG_STATE_HOME");
+            ::setenv("HOME", "/nonexistent", 1);
+            return saved + "|" + refused + "|" + SaveError([&] { Profile.SaveToFile(name); });
         },
         AsUser(user));
     ::chmod(Dir.Path.c_str(), 0755);
     ASSERT_TRUE(run.Finished) << run.Text;
     EXPECT_EQ(run.Text.substr(0, run.Text.find('|')), "");
     EXPECT_NE(run.Text.find("'Stop Pravix Section"), std::string::npos) << run.Text;
+    EXPECT_NE(run.Text.find("no copy of its old content could be kept beside it (Permission denied) nor in "
+                            "/nonexistent/.local/state/pravix/recovery"),
+              std::string::npos)
+        << run.Text;
     EXPECT_EQ(ReadBytes(name), New()) << "the shorter content leaves nothing of the old behind";
     EXPECT_EQ(ReadBytes(openEnded), unfinished);
     EXPECT_EQ(Files(), (std::vector<std::string>{"kept.BAS", "open-ended.BAS"}));
