@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -92,18 +94,18 @@ inline bool WriteWhole(const std::filesystem::path& file, const std::string& byt
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
-    const bool ok = ::close(fd) == 0 && done == bytes.size();
+    // mkstemp makes the file for its owner alone; a stored output is read by all.
+    const bool written = ::fchmod(fd, 0644) == 0 && done == bytes.size();
+    const bool ok = ::close(fd) == 0 && written;
     if (ok) std::filesystem::rename(pattern, file, ec);
     if (!ok || ec) {
         std::filesystem::remove(pattern, ec);
         return false;
     }
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                           std::filesystem::perms::group_read | std::filesystem::perms::others_read,
-                                 ec);
     return true;
 }
 
@@ -118,12 +120,12 @@ inline ::testing::AssertionResult MatchesGolden(const std::filesystem::path& fil
     const std::string stored = exists ? ReadBytes(file.string()) : std::string();
     if (exists && stored == actual) return ::testing::AssertionSuccess();
     if (how.Writes && UpdatingGoldens()) {
-        if (golden_detail::WriteWhole(file, actual)) return ::testing::AssertionSuccess() << "written " << file;
-        return ::testing::AssertionFailure() << "could not write " << file;
+        if (golden_detail::WriteWhole(file, actual)) return ::testing::AssertionSuccess() << "written " << file.string();
+        return ::testing::AssertionFailure() << "could not write " << file.string();
     }
     if (!exists)
-        return ::testing::AssertionFailure() << "no stored output " << file << " (" << UpdateGoldensVariable
-                                             << "=1 writes it)";
+        return ::testing::AssertionFailure() << "no stored output " << file.string() << " ("
+                                             << UpdateGoldensVariable << "=1 writes it)";
     return ::testing::AssertionFailure() << file.string() << " "
                                          << golden_detail::FirstDifference(actual, stored, how.Heading);
 }
