@@ -19,23 +19,12 @@ constexpr std::size_t MaxDigitTextShown = 40;
 
 constexpr const char* ClassKey = "'->ProfileClass=";
 
-// A word from the file as a message shows it: bytes that are no printable ASCII
-// as \xNN, and no more than a message line holds.
+// A word from the file as a message shows it: no longer than a message line
+// holds, its control characters written out.
 std::string ShownText(const std::string& word) {
     constexpr std::size_t MaxShown = 40;
-    static const char* const Hex = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = 0; i < word.size() && i < MaxShown; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x";
-            out += Hex[c >> 4];
-            out += Hex[c & 15];
-        }
-    }
-    return word.size() > MaxShown ? out + "..." : out;
+    if (word.size() <= MaxShown) return ControlCharactersShown(word);
+    return ControlCharactersShown(std::string_view(word).substr(0, MaxShown)) + "...";
 }
 
 // The magnitude of the most negative 64-bit value: no larger count of digits is read.
