@@ -89,15 +89,6 @@ std::string ReportText(const TProfileReport& r) {
     return out;
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (char ch : text) {
-        if (ch == '"' || ch == '\\') out += '\\';
-        out += ch;
-    }
-    return out + "\"";
-}
-
 std::string JsonExtremes(const TExtremes& e, bool whole) {
     std::string out = "{\"minimum\": " + RoundTripText(e.Minimum) + ", \"minimumAt\": " + RoundTripText(e.MinimumAt);
     if (whole) out += ", \"minimumSector\": " + std::to_string(e.MinimumSector);
