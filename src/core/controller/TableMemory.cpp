@@ -16,7 +16,8 @@ void TTableMemory::Write(std::int64_t index, double value, int sector) {
         Writer_.resize(size, Unwritten);
     }
     const int before = Writer_[i];
-    if (before != Unwritten && before != sector && Values_[i] != value) {
+    if (before != Unwritten && before != sector &&
+        std::fabs(Values_[i] - value) > OverlapTolerance * std::max({1.0, std::fabs(Values_[i]), std::fabs(value)})) {
         const double difference = std::fabs(Values_[i] - value);
         TTableOverlap* last = Overlaps_.empty() ? nullptr : &Overlaps_.back();
         if (last && last->FirstSector == before && last->SecondSector == sector && last->LastIndex + 1 == index) {

@@ -11,6 +11,11 @@ namespace pravix {
 // (one index costs 12 bytes here), well above the tables of real controllers.
 constexpr std::int64_t TableIndexLimit = 1 << 23;
 
+// Two sectors' values at one index differ when they differ by more than this share
+// of their size: a formula's end and the next sector's start, each computed in
+// doubles, may part in their last bits.
+constexpr double OverlapTolerance = 1e-9;
+
 // A run of indices that one sector wrote after another sector had written other
 // values there.
 struct TTableOverlap {
