@@ -165,11 +165,6 @@ std::string ControllerJson(const std::vector<TControllerStray>& strays) {
     return out + "\n  ]";
 }
 
-// A sector strays when its table is off the law by more than the tolerance, and
-// when its program could not be run or compared at all.
-bool Strays(const TControllerStray& s, long double tolerance) {
-    return s.Compared ? s.Largest > tolerance : s.Note != "writes no table";
-}
 
 }  // namespace
 
@@ -194,7 +189,7 @@ int RunCheck(const TArgs& args) {
     const auto strays = ControllerStraysOfText(profile.Laws, profile.Sectors, bytes);
     bool controllerPassed = true;
     if (controllerChecked)
-        for (const auto& s : strays) controllerPassed = controllerPassed && !Strays(s, controllerTolerance);
+        for (const auto& s : strays) controllerPassed = controllerPassed && !StraysMore(s, controllerTolerance);
     if (parsed.Flags.count("--json")) {
         std::string json = ReportJson(report, failures.empty() && controllerPassed);
         json.insert(json.size() - 3, ControllerJson(strays));  // before the closing "\n}\n"
@@ -204,7 +199,7 @@ int RunCheck(const TArgs& args) {
     }
     if (controllerChecked)
         for (const auto& s : strays)
-            if (Strays(s, controllerTolerance))
+            if (StraysMore(s, controllerTolerance))
                 std::cerr << "pravix-cli check: sector " << s.Number << ": "
                           << (s.Compared ? "the controller's table strays " + FigureText(s.Largest) +
                                                " from the exact law at x = " + FigureText(s.LargestX) +

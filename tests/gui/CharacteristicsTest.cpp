@@ -171,3 +171,29 @@ TEST_F(CharacteristicsTest, JerkTabDrawsTheJerkShape) {
     EXPECT_EQ(profile.pixelColor(162, 124), QColor(Qt::white));
     EXPECT_EQ(profile.pixelColor(486, 124), QColor(0, 128, 0));
 }
+
+// The controller's view: the written program run as the controller runs it. A
+// saved line cut to the file's line length is a program the controller refuses.
+TEST_F(CharacteristicsTest, PageShowsTheControllersView) {
+    Open("speed-step.BAS");
+    window->pcProfilePages->setCurrentWidget(&Page());
+    QApplication::processEvents();
+    QTableWidget& view = *Page().Controller;
+    ASSERT_EQ(view.rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(view.item(row, 0)->text(), QString::number(row + 1));
+        EXPECT_LE(view.item(row, 1)->text().toDouble(), 5e-5) << row;  // the fixed table's rounding
+        EXPECT_EQ(view.item(row, 3)->text(), "");
+        EXPECT_NE(view.item(row, 1)->foreground().color(), QColor(Qt::red));
+    }
+
+    Open("all-classes.BAS");
+    window->Profile.CutLines.clear();
+    window->pcProfilePages->setCurrentWidget(&Page());
+    QApplication::processEvents();
+    QTableWidget& cut = *Page().Controller;
+    ASSERT_EQ(cut.rowCount(), 8);
+    EXPECT_TRUE(cut.item(7, 3)->text().startsWith("the program does not run: line ")) << cut.item(7, 3)->text().toStdString();
+    EXPECT_EQ(cut.item(7, 3)->foreground().color(), QColor(Qt::red));
+    EXPECT_TRUE(window->Profile.CutLines.empty());  // the page's writing is no save
+}

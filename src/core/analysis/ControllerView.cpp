@@ -22,6 +22,7 @@ std::vector<TControllerStray> ControllerStrays(const TCurveSet& laws, const TSec
         s.Number = number;
         const TSectorWrites* w = run.Writes(number);
         if (!w) {
+            s.WritesTable = false;
             s.Note = "writes no table";
             out.push_back(std::move(s));
             continue;
@@ -69,6 +70,10 @@ std::vector<TControllerStray> ControllerStrays(const TCurveSet& laws, const TSec
         out.push_back(std::move(s));
     }
     return out;
+}
+
+bool StraysMore(const TControllerStray& stray, long double tolerance) {
+    return stray.Compared ? stray.Largest > tolerance : stray.WritesTable;
 }
 
 std::vector<TControllerStray> ControllerStraysOfText(const TCurveSet& laws, const TSectors& sectors,

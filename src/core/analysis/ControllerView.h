@@ -30,6 +30,8 @@ struct TControllerStray {
     int Number = 0;  // 1-based sector
     // Whether the run wrote this sector's table, so that it could be compared.
     bool Compared = false;
+    // False for a sector whose program writes no table (a MOVEPOLY move).
+    bool WritesTable = true;
     std::string Note;  // why it was not compared, or what else does not fit
     long double Largest = 0;  // largest |emulated - exact|
     int LargestPoint = 0;
@@ -42,6 +44,10 @@ struct TControllerStray {
 // sector wrote on) with the sector's exact chained positions.
 std::vector<TControllerStray> ControllerStrays(const TCurveSet& laws, const TSectors& sectors,
                                                const TControllerRun& run);
+
+// Whether the sector's table strays from the law by more than the tolerance, or its
+// program could not be run or compared at all.
+bool StraysMore(const TControllerStray& stray, long double tolerance);
 
 // Runs the section of the program text in doubles and compares it; a program the
 // emulator cannot run gives one entry per sector noting the error.
