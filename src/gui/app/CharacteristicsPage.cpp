@@ -72,9 +72,9 @@ TCharacteristicsPage::TCharacteristicsPage(TCAM& window) : Window(window) {
     Controller = NewTable({"Sector", "Largest difference", "at x", "Note"}, joints);
     Controller->setObjectName("Controller");
     jointsLayout->addWidget(JointsCaption);
-    jointsLayout->addWidget(Joints, 1);
+    jointsLayout->addWidget(Joints, 3);
     jointsLayout->addWidget(ControllerCaption);
-    jointsLayout->addWidget(Controller, 1);
+    jointsLayout->addWidget(Controller, 2);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
 
