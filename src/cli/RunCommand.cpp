@@ -150,8 +150,9 @@ std::string ReportJson(const TControllerRun& run, const std::vector<TControllerS
 
 std::string DumpText(const TControllerRun& run, TNumberWidth width) {
     std::string out;
-    for (std::int64_t i = 0; i < run.Table.Size(); ++i)
-        if (run.Table.IsWritten(i)) out += std::to_string(i) + " " + ControllerValueText(run.Table.Value(i), width) + "\n";
+    run.Table.ForEachWritten([&](std::int64_t i, double v) {
+        out += std::to_string(i) + " " + ControllerValueText(v, width) + "\n";
+    });
     return out;
 }
 

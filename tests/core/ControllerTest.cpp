@@ -55,7 +55,8 @@ TEST(Controller, BranchesAndLoopsInBothForms) {
         " n = n + k\n"
         "NEXT\n"
         "TABLE(10, n, k)\n"
-        "IF n > 100 THEN TABLE(11, 1)\n");
+        "IF n > 100 THEN TABLE(11, 1)\n"
+        "TABLE(2000000000, -1)\n");
     EXPECT_EQ(Held(run, 0), 10);
     EXPECT_EQ(Held(run, 1), 10);
     EXPECT_EQ(Held(run, 2), 22);
@@ -65,6 +66,7 @@ TEST(Controller, BranchesAndLoopsInBothForms) {
     EXPECT_EQ(Held(run, 11), 0);  // the loop variable after the loop: one step past the bound
     EXPECT_FALSE(run.Table.IsWritten(12));
     EXPECT_FALSE(run.Table.IsWritten(13));
+    EXPECT_EQ(Held(run, 2000000000), -1);  // far up, in a page of its own
 }
 
 TEST(Controller, SinglePrecisionRoundsWhatItComputesAndStores) {
@@ -95,6 +97,7 @@ TEST(Controller, FaultsNameTheirLine) {
         {"FOR i = 0 TO 3\nNEXT j\n", 2, "closes the loop over I"},
         {"TABLE(-1, 0)\n", 1, "out of range"},
         {"TABLE(1E12, 0)\n", 1, "out of range"},
+        {"FOR i = 0 TO 2E9 STEP 4096\n TABLE(i, 1)\nNEXT i\n", 2, "would hold more than"},
         {"FOR i = 0 TO 1E9\nNEXT i\n", 1, "more than 100000000"},
         {"FOR i = 0 TO 1 STEP 0\nNEXT i\n", 1, "STEP is 0"},
         {"FOR i = 1 TO 20000\n FOR j = 1 TO 20000\n NEXT j\nNEXT i\n", 2, "more than 100000000"},

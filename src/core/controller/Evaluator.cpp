@@ -96,7 +96,9 @@ private:
             const std::int64_t index = first + static_cast<std::int64_t>(k) - 1;
             const double v = R(Eval(*s.Args[k]));
             Line_ = s.Line;
-            Result_.Table.Write(index, v, Sector_);
+            if (!Result_.Table.Write(index, v, Sector_))
+                throw TControllerError(s.Line, "the table memory would hold more than " +
+                                                   std::to_string(MaxTableValues) + " values");
             NoteWrite(index);
         }
     }
