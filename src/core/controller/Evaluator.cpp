@@ -1,8 +1,7 @@
 #include "controller/Evaluator.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "fileformat/HeaderFormat.h"
@@ -388,20 +387,9 @@ TControllerRun RunControllerText(std::string_view text, bool wholeFile, const TR
 std::string ControllerValueText(double v, TNumberWidth width) {
     if (v == 0) return "0";
     char text[40];
-    const int most = width == TNumberWidth::Single32 ? 9 : 17;
-    for (int digits = 1; digits <= most; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, v);
-        const bool back = width == TNumberWidth::Single32
-                              ? std::strtof(text, nullptr) == static_cast<float>(v)
-                              : std::strtod(text, nullptr) == v;
-        if (back) {
-            // A whole number such as 1000 reads back from one digit, but as 1e+03.
-            const int whole = std::fabs(v) >= 1 && std::fabs(v) < 1e15 ? static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1 : 0;
-            if (whole > digits) std::snprintf(text, sizeof text, "%.*g", whole, v);
-            break;
-        }
-    }
-    return text;
+    const auto end = width == TNumberWidth::Single32 ? std::to_chars(text, text + sizeof text, static_cast<float>(v))
+                                                     : std::to_chars(text, text + sizeof text, v);
+    return std::string(text, end.ptr);
 }
 
 }  // namespace pravix
