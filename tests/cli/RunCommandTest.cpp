@@ -1,41 +1,24 @@
 // pravix-cli run, and check's view of the controller: the written program as the
 // controller runs it, held against the exact profile.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
-#include "support/TempDir.h"
+#include "support/CliCommandTest.h"
 
+using pravix::testing::Fixture;
 using pravix::testing::ReadBytes;
-using pravix::testing::TTempDir;
 using pravix::testing::WriteBytes;
+using TRun = pravix::testing::TCliRun;
 
 namespace {
 
-struct TRun {
-    int Status = -1;
-    std::string Out, Err;
-};
-
-std::string Fixture(const std::string& name) { return std::string(PRAVIX_FIXTURES) + "/" + name; }
-
-// The sine-plus-constant sector, written with four significant digits.
+// The sine-plus-constant sector of distance 100 with 30 % leads, written with the
+// four significant digits older versions wrote.
 const std::string FourDigits = Fixture("controller/four-digit-formula.BAS");
 
-class RunCommandTest : public ::testing::Test {
-protected:
-    TRun Run(const std::string& arguments) {
-        const std::string line = std::string(PRAVIX_CLI) + " " + arguments + " >'" + Dir.File("out") +
-                                 "' 2>'" + Dir.File("err") + "'";
-        const int raw = std::system(line.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(Dir.File("out")), ReadBytes(Dir.File("err"))};
-    }
-    TTempDir Dir;
-};
+class RunCommandTest : public pravix::testing::TCliCommandTest {};
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -54,7 +37,7 @@ TEST_F(RunCommandTest, FourDigitFormulaValuesStrayAndStepWherePhasesMeet) {
         "import json,sys; r = json.load(open(sys.argv[1])); s = r[\"sectors\"][0]; "
         "sys.exit(0 if abs(s[\"largestDifference\"] - 0.0281429) < 1e-6 and s[\"at\"][\"point\"] == 69 "
         "and [t[\"point\"] for t in s[\"steps\"]] == [30, 70] and r[\"float\"] == 64 else 1)";
-    EXPECT_EQ(std::system(("python3 -c '" + script + "' '" + Dir.File("run.json") + "'").c_str()), 0) << json.Out;
+    EXPECT_EQ(Python(script, Dir.File("run.json")), 0) << json.Out;
 }
 
 TEST_F(RunCommandTest, CheckFailsOnTheStrayUntilTheFileIsSavedAgain) {
@@ -72,8 +55,7 @@ TEST_F(RunCommandTest, CheckFailsOnTheStrayUntilTheFileIsSavedAgain) {
     const std::string script =
         "import json,sys; r = json.load(open(sys.argv[1])); c = r[\"controller\"][0]; "
         "sys.exit(0 if r[\"passed\"] and c[\"compared\"] and c[\"largestDifference\"] < 1e-9 else 1)";
-    EXPECT_EQ(std::system(("python3 -c '" + script + "' '" + Dir.File("check.json") + "'").c_str()), 0)
-        << fifteen.Out;
+    EXPECT_EQ(Python(script, Dir.File("check.json")), 0) << fifteen.Out;
     EXPECT_EQ(Run("check " + saved + " --controller-tolerance x").Status, 2);
 }
 

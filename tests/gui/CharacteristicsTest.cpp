@@ -36,6 +36,12 @@ protected:
         ASSERT_TRUE(window->OpenFile(QStringLiteral(PRAVIX_FIXTURES "/") + fixture));
         QApplication::processEvents();
     }
+    // Opens the fixture with the page on screen.
+    void OpenOnPage(const char* fixture) {
+        Open(fixture);
+        window->pcProfilePages->setCurrentWidget(&Page());
+        QApplication::processEvents();
+    }
     TCharacteristicsPage& Page() { return *window->tsCharacteristics; }
     QString Value(int row, int column) { return Page().Values->item(row, column)->text(); }
     QImage Profile(int order) {
@@ -60,9 +66,7 @@ protected:
 // A sine sector followed by one on a base speed of 0.5 per table point: one row
 // each, one for the profile, the current one highlighted, and the speed step red.
 TEST_F(CharacteristicsTest, PageShowsTheSectorsAndTheMarkedJoint) {
-    Open("speed-step.BAS");
-    window->pcProfilePages->setCurrentWidget(&Page());
-    QApplication::processEvents();
+    OpenOnPage("speed-step.BAS");
     QTableWidget& values = *Page().Values;
     ASSERT_EQ(values.rowCount(), 3);
     EXPECT_EQ(Value(0, 0), "1");
@@ -175,9 +179,7 @@ TEST_F(CharacteristicsTest, JerkTabDrawsTheJerkShape) {
 // The controller's view: the written program run as the controller runs it. A
 // saved line cut to the file's line length is a program the controller refuses.
 TEST_F(CharacteristicsTest, PageShowsTheControllersView) {
-    Open("speed-step.BAS");
-    window->pcProfilePages->setCurrentWidget(&Page());
-    QApplication::processEvents();
+    OpenOnPage("speed-step.BAS");
     QTableWidget& view = *Page().Controller;
     ASSERT_EQ(view.rowCount(), 2);
     for (int row = 0; row < 2; ++row) {

@@ -232,54 +232,36 @@ private:
     }
 
     TExprPtr ParseOr() {
-        TExprPtr left = ParseAnd();
-        while (IsWord("OR") || IsWord("XOR")) {
-            const std::string op = Next().Text;
-            left = Binary(op, std::move(left), ParseAnd());
-        }
-        return left;
+        return ParseLeftToRight(&TParser::ParseAnd, [this] { return IsWord("OR") || IsWord("XOR"); });
     }
     TExprPtr ParseAnd() {
-        TExprPtr left = ParseNot();
-        while (IsWord("AND")) {
-            Next();
-            left = Binary("AND", std::move(left), ParseNot());
-        }
-        return left;
+        return ParseLeftToRight(&TParser::ParseNot, [this] { return IsWord("AND"); });
     }
     TExprPtr ParseNot() {
         if (!IsWord("NOT")) return ParseComparison();
-        Next();
-        Enter();
-        auto e = std::make_unique<TExpr>();
-        e->Kind = TExprKind::Not;
-        e->Args.push_back(ParseNot());
-        Leave();
-        return e;
+        return Prefix(TExprKind::Not, &TParser::ParseNot);
     }
     TExprPtr ParseComparison() {
-        TExprPtr left = ParseSum();
         static const char* const ops[] = {"=", "<>", "<", ">", "<=", ">="};
-        while (Peek().Kind == TTokenKind::Symbol &&
-               std::find(std::begin(ops), std::end(ops), Peek().Text) != std::end(ops)) {
-            const std::string op = Next().Text;
-            left = Binary(op, std::move(left), ParseSum());
-        }
-        return left;
+        return ParseLeftToRight(&TParser::ParseSum, [this] {
+            return Peek().Kind == TTokenKind::Symbol &&
+                   std::find(std::begin(ops), std::end(ops), Peek().Text) != std::end(ops);
+        });
     }
     TExprPtr ParseSum() {
-        TExprPtr left = ParseProduct();
-        while (IsSymbol("+") || IsSymbol("-")) {
-            const std::string op = Next().Text;
-            left = Binary(op, std::move(left), ParseProduct());
-        }
-        return left;
+        return ParseLeftToRight(&TParser::ParseProduct, [this] { return IsSymbol("+") || IsSymbol("-"); });
     }
     TExprPtr ParseProduct() {
-        TExprPtr left = ParseUnary();
-        while (IsSymbol("*") || IsSymbol("/") || IsWord("MOD")) {
+        return ParseLeftToRight(&TParser::ParseUnary,
+                                [this] { return IsSymbol("*") || IsSymbol("/") || IsWord("MOD"); });
+    }
+    // operand { operator operand }, grouped from the left.
+    template <class TIsOperator>
+    TExprPtr ParseLeftToRight(TExprPtr (TParser::*operand)(), TIsOperator isOperator) {
+        TExprPtr left = (this->*operand)();
+        while (isOperator()) {
             const std::string op = Next().Text;
-            left = Binary(op, std::move(left), ParseUnary());
+            left = Binary(op, std::move(left), (this->*operand)());
         }
         return left;
     }
@@ -292,11 +274,15 @@ private:
             return e;
         }
         if (!IsSymbol("-")) return ParsePower();
+        return Prefix(TExprKind::Negate, &TParser::ParseUnary);
+    }
+    // The operator at the cursor applied to what `operand` reads after it.
+    TExprPtr Prefix(TExprKind kind, TExprPtr (TParser::*operand)()) {
         Next();
         Enter();
         auto e = std::make_unique<TExpr>();
-        e->Kind = TExprKind::Negate;
-        e->Args.push_back(ParseUnary());
+        e->Kind = kind;
+        e->Args.push_back((this->*operand)());
         Leave();
         return e;
     }
@@ -305,16 +291,10 @@ private:
         while (IsSymbol("^")) {
             Next();
             TExprPtr exponent;
-            if (IsSymbol("-") || IsSymbol("+")) {
-                const bool negative = Next().Text == "-";
-                exponent = ParsePrimary();
-                if (negative) {
-                    auto n = std::make_unique<TExpr>();
-                    n->Kind = TExprKind::Negate;
-                    n->Args.push_back(std::move(exponent));
-                    exponent = std::move(n);
-                }
-            } else {
+            if (IsSymbol("-"))
+                exponent = Prefix(TExprKind::Negate, &TParser::ParsePrimary);
+            else {
+                if (IsSymbol("+")) Next();
                 exponent = ParsePrimary();
             }
             left = Binary("^", std::move(left), std::move(exponent));
