@@ -129,14 +129,14 @@ private:
         Line_ = s.Line;
         if (step == 0) throw TControllerError(s.Line, "the loop's STEP is 0, so it never ends");
         const double passes = std::floor((to - from) / step) + 1;
-        if (passes > static_cast<double>(MaxLoopPasses))
+        if (passes > static_cast<double>(Options_.MaxPasses))
             throw TControllerError(s.Line, "the loop would run " + ControllerValueText(passes, TNumberWidth::Double64) +
-                                               " times, more than " + std::to_string(MaxLoopPasses));
+                                               " times, more than " + std::to_string(Options_.MaxPasses));
         Assign(s.Slot, from);
         const auto slot = static_cast<std::size_t>(s.Slot);
         while (step > 0 ? Values_[slot] <= to : Values_[slot] >= to) {
-            if (++Passes_ > MaxLoopPasses)
-                throw TControllerError(s.Line, "the loops have run more than " + std::to_string(MaxLoopPasses) +
+            if (++Passes_ > Options_.MaxPasses)
+                throw TControllerError(s.Line, "the loops have run more than " + std::to_string(Options_.MaxPasses) +
                                                    " times; the run stops here");
             RunBlock(s.Body);
             Line_ = s.Line;
@@ -171,8 +171,8 @@ private:
         const std::int64_t last = static_cast<std::int64_t>(std::nearbyint(b));
         std::int64_t unwritten = 0, firstUnwritten = 0;
         ReadChecked_ += last - first + 1;
-        if (ReadChecked_ > MaxLoopPasses)
-            throw TControllerError(m.Line, "the moves read more than " + std::to_string(MaxLoopPasses) +
+        if (ReadChecked_ > Options_.MaxPasses)
+            throw TControllerError(m.Line, "the moves read more than " + std::to_string(Options_.MaxPasses) +
                                                " table indices; the run stops here");
         for (std::int64_t i = first; i <= last; ++i)
             if (!Result_.Table.IsWritten(i)) {

@@ -28,6 +28,8 @@ struct TRunOptions {
     bool Tolerant = false;
     // The controller's table size; indices from it on are reported. 0: not checked.
     std::int64_t TableSize = 0;
+    // The loop passes a run may make, and the table indices its moves may read.
+    std::int64_t MaxPasses = MaxLoopPasses;
 };
 
 // CAM, CAMBOX, MOVEPOLY or SPEED as the run reached it, with its evaluated

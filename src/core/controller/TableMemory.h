@@ -16,7 +16,7 @@ constexpr std::int64_t TableIndexLimit = std::int64_t{1} << 31;
 // The memory holds indices in pages, as many as this many indices need: a run
 // writing more is stopped, so that a program cannot take the machine's memory (one
 // index costs 12 bytes), while a profile of 100 sectors of 100,000 points fits.
-constexpr std::int64_t MaxTableValues = std::int64_t{1} << 25;
+constexpr std::int64_t MaxTableValues = std::int64_t{1} << 24;
 
 // Two sectors' values at one index differ when they differ by more than this share
 // of their size: a formula's end and the next sector's start, each computed in
@@ -51,7 +51,7 @@ public:
     const std::vector<TTableOverlap>& Overlaps() const { return Overlaps_; }
 
 private:
-    static constexpr int PageBits = 12;
+    static constexpr int PageBits = 10;
     static constexpr std::int64_t PageSize = std::int64_t{1} << PageBits;
     struct TPage {
         std::array<double, PageSize> Values{};
