@@ -100,7 +100,6 @@ TEST(Controller, FaultsNameTheirLine) {
         {"FOR i = 0 TO 2E9 STEP 4096\n TABLE(i, 1)\nNEXT i\n", 2, "would hold more than"},
         {"FOR i = 0 TO 1E9\nNEXT i\n", 1, "more than 100000000"},
         {"FOR i = 0 TO 1 STEP 0\nNEXT i\n", 1, "STEP is 0"},
-        {"FOR i = 1 TO 20000\n FOR j = 1 TO 20000\n NEXT j\nNEXT i\n", 2, "more than 100000000"},
         {"x = (1 + 2\n", 1, "')' expected"},
         {"x = 1 +\n", 1, "value should follow"},
         {"x = SQR(-1)\n", 1, "has no value"},
@@ -117,6 +116,21 @@ TEST(Controller, FaultsNameTheirLine) {
             EXPECT_EQ(std::string(e.what()).rfind("line " + std::to_string(c.Line) + ": ", 0), 0u) << e.what();
         }
     }
+}
+
+// Loops that each stay below the bound but together run too long stop where the
+// passes run out (here with a smaller budget than the run's default).
+TEST(Controller, LoopsTogetherStopWhereThePassesRunOut) {
+    TRunOptions options;
+    options.MaxPasses = 1000000;
+    try {
+        RunAll("FOR i = 1 TO 20000\n FOR j = 1 TO 20000\n NEXT j\nNEXT i\n", options);
+        ADD_FAILURE() << "ran";
+    } catch (const TControllerError& e) {
+        EXPECT_EQ(e.Line, 2);
+        EXPECT_NE(std::string(e.what()).find("more than 1000000 times"), std::string::npos) << e.what();
+    }
+    EXPECT_NO_THROW(RunAll("FOR i = 1 TO 1000\n FOR j = 1 TO 999\n NEXT j\nNEXT i\n", options));
 }
 
 // What no one would write by hand is refused with a message within a second, and
