@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/ContinuousExtremes.h"
 #include "model/SectorFingerprint.h"
 
 namespace pravix {
@@ -126,6 +127,9 @@ TReportCache::TSweep TReportCache::Sweep(const TCurveSet& laws, const TSector& s
     c.Span = laws.Of(sector).XSpan(sector);
     c.StartPosition = s.First.D[0] + start;
     c.EndPosition = s.Last.D[0] + start;
+    // Only the extremes widen: the largest magnitudes that scale the jump
+    // tolerances stay those of the table points, which the joints are read at.
+    IncludeContinuousExtremes(d, c);
     for (const auto& inner : d.SegmentJoints()) {
         TJointJump j;
         j.Point = inner.Point;
