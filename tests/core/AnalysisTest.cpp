@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Every closed-form class with few table points, so that its peaks fall between
-// them: speed, acceleration and jerk reach in the report what a dense sweep of the
-// continuous curve reaches, and not less.
+// them: position, speed, acceleration and jerk reach in the report what a dense
+// sweep of the continuous curve reaches, and not less.
 TEST(ContinuousExtremesTest, ClosedFormExtremesAreThoseOfTheContinuousCurve) {
     const TSector laws[] = {Law(pcSin, 100),
                             Law(pcSinSpeed, -40, 90, 0),
@@ -160,7 +160,7 @@ TEST(ContinuousExtremesTest, ClosedFormExtremesAreThoseOfTheContinuousCurve) {
                 const TProfileReport r = ReportProfile(set, sectors);
                 const TSectorDerivatives d(set, s);
                 constexpr int Dense = 20000;
-                for (int k = 1; k < DerivativeOrders; ++k) {
+                for (int k = 0; k < DerivativeOrders; ++k) {
                     long double high = -INFINITY, low = INFINITY;
                     for (int i = 0; i <= Dense; ++i) {
                         const long double v = d.InUnits(static_cast<long double>(i) / Dense).D[k];

@@ -19,8 +19,8 @@ constexpr int GoldenSteps = 96;
 // A value `v` reached on the curve at x (in the sector's unit): kept where it
 // goes beyond the extreme, and with `earlierCounts` also where it equals it
 // before the x where it was found, so that the first of equal extremes is kept
-// (a constant speed where it starts, not at the first table point after). A
-// searched peak is flat to the last bit over a short stretch around it, and the
+// (a constant speed where it starts, not at the first table point after). Any
+// other peak is flat to the last bit over a short stretch around it, and a
 // search may end anywhere on that stretch: it counts only where it goes beyond.
 void Include(TExtremes& e, long double v, long double x, bool earlierCounts) {
     if (!std::isfinite(v)) return;
@@ -76,27 +76,32 @@ long double GoldenSearch(const TSectorDerivatives& d, long double sign, long dou
 
 }  // namespace
 
-void IncludeContinuousExtremes(const TSectorDerivatives& d, TSectorCharacteristics& c) {
-    if (d.TablePoints() < 2 || c.ProfileClass == pcPiecewise) return;
+TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector) {
+    TCurvePeaks peaks;
+    if (d.TablePoints() < 2 || sector.ProfileClass == pcPiecewise) return peaks;
     const long double length = d.Unit().Length;
-    // Speed and acceleration are taken at the roots of the order above, exactly
-    // where they peak; the jerk where a search ended.
-    auto include = [&](int order, long double x) {
-        Include(c.Extremes[order], d.InUnits(x).D[order], length * x, order < 3);
+    auto add = [&](int order, long double x, bool startsPlateau = false) {
+        peaks.Order[order].push_back({d.InUnits(x).D[order], length * x, startsPlateau});
     };
     std::vector<TExactDerivatives> grid(SearchIntervals + 1);
     for (int i = 0; i <= SearchIntervals; ++i) grid[i] = d.InUnits(static_cast<long double>(i) / SearchIntervals);
     auto gridX = [](int i) { return static_cast<long double>(i) / SearchIntervals; };
 
-    // Speed and acceleration: an extreme inside lies where the next order changes
-    // sign, or where it jumps across 0 at the seam of two phases.
-    for (int order = 1; order <= 2; ++order) {
+    // Position, speed and acceleration: an extreme inside lies where the next
+    // order changes sign, or where it jumps across 0 at the seam of two phases.
+    for (int order = 0; order <= 2; ++order) {
         for (int i = 0; i < SearchIntervals; ++i) {
             const long double lo = grid[i].D[order + 1], hi = grid[i + 1].D[order + 1];
-            if (lo == 0)
-                include(order, gridX(i));
-            else if (hi == 0 || (lo < 0) != (hi < 0))
-                include(order, Bisect(d, order + 1, gridX(i), gridX(i + 1)));
+            if (lo == 0) {
+                // Inside a run of zeros the value is the run's first one, which
+                // is kept already; only a root that falls on the grid is new.
+                if (i == 0 || grid[i - 1].D[order + 1] != 0) add(order, gridX(i));
+            } else if (hi == 0 || (lo < 0) != (hi < 0)) {
+                // Two grid points in a row where the order above is 0 are a
+                // phase of its own; one alone is where it only touches 0.
+                const bool plateau = hi == 0 && i + 2 <= SearchIntervals && grid[i + 2].D[order + 1] == 0;
+                add(order, Bisect(d, order + 1, gridX(i), gridX(i + 1)), plateau);
+            }
         }
     }
     // The jerk has no further derivative here: its peaks are searched for around
@@ -106,9 +111,14 @@ void IncludeContinuousExtremes(const TSectorDerivatives& d, TSectorCharacteristi
         for (int i = 1; i < SearchIntervals; ++i) {
             const long double left = sign * grid[i - 1].D[3], here = sign * grid[i].D[3],
                               right = sign * grid[i + 1].D[3];
-            if (here > left && here >= right) include(3, GoldenSearch(d, sign, gridX(i - 1), gridX(i + 1)));
+            if (here > left && here >= right) add(3, GoldenSearch(d, sign, gridX(i - 1), gridX(i + 1)));
         }
     }
+    return peaks;
+}
+
+void IncludeCurvePeaks(TExtremes& e, const TCurvePeaks& peaks, int order, long double offset) {
+    for (const TCurvePeak& p : peaks.Order[order]) Include(e, p.Value + offset, p.X, p.StartsPlateau);
 }
 
 }  // namespace pravix
