@@ -15,6 +15,7 @@
 #include "curves/SectorChecks.h"
 #include "document/Profile.h"
 #include "text/Conversion.h"
+#include "support/Golden.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 
@@ -198,6 +199,47 @@ TEST_F(ProfileTest, SaveCreatesReplacesOrAppends) {
     WriteBytes(tail, "y = 2\r\n'Start Pravix Section");
     Profile.SaveToFile(tail);
     EXPECT_EQ(ReadBytes(tail), "y = 2\r\n" + section);
+}
+
+// Save as into a new file: the user's program around the section goes along; an
+// existing target keeps its own text, and a file to carry that is gone carries none.
+TEST_F(ProfileTest, SaveIntoANewFileCarriesTheCurrentFilesText) {
+    Add(pcSin, 100, 5);
+    const std::string section = Profile.SectionText();
+    const std::string current = Dir.File("current.BAS");
+    WriteBytes(current, "x = 1\r\n'Start Pravix Section\r\nold\r\n'Stop Pravix Section\r\nend\n");
+    const std::string existing = Dir.File("existing.BAS");
+    WriteBytes(existing, "y = 2\r\n");
+    const struct {
+        std::string Target, From, Written;
+    } cases[] = {
+        {Dir.File("new.BAS"), current, "x = 1\r\n" + section + "end\n"},
+        {existing, current, "y = 2\r\n" + section},
+        {Dir.File("alone.BAS"), Dir.File("gone.BAS"), section},
+        {Dir.File("none.BAS"), "", section},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Target);
+        Profile.SaveToFile(c.Target, c.From);
+        EXPECT_EQ(ReadBytes(c.Target), c.Written);
+    }
+    EXPECT_EQ(ReadBytes(current).substr(0, 7), "x = 1\r\n");
+
+    // A section whose stop line is missing cannot be carried: the new file is not
+    // made, rather than made without the user's text after the section.
+    const std::string open = Dir.File("open-ended.BAS");
+    WriteBytes(open, "x = 1\r\n'Start Pravix Section\r\nold\r\n");
+    const std::string target = Dir.File("refused.BAS");
+    try {
+        Profile.SaveToFile(target, open);
+        ADD_FAILURE() << "saved";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.FileName, target);
+        EXPECT_EQ(e.Reason, "the section of \"" + open + "\" has no \"'Stop Pravix Section\" "
+                            "line, so the program around it cannot be taken along; nothing "
+                            "was written");
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 // The start marker of an appended section begins a line: after a partial marker or
@@ -705,7 +747,6 @@ TEST_F(ProfileTest, ProgramTextOfTheExamplesAndFixturesIsUnchanged) {
     for (const fs::path& folder : {fixtures, fixtures / ".." / ".." / "examples"}) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.path().extension() != ".BAS") continue;
-            const std::string name = entry.path().stem().string();
             const fs::path expected = fixtures / "golden" / (entry.path().filename().string() + ".section");
             TRecordingPrompts prompts;
             TProfile profile(prompts);
@@ -714,8 +755,7 @@ TEST_F(ProfileTest, ProgramTextOfTheExamplesAndFixturesIsUnchanged) {
             } catch (const TConversionError&) {
                 continue;  // a fixture of a malformed file
             }
-            ASSERT_TRUE(fs::exists(expected)) << name;
-            EXPECT_EQ(profile.SectionText(), ReadBytes(expected.string())) << name;
+            EXPECT_TRUE(pravix::testing::MatchesGolden(expected, profile.SectionText()));
             ++compared;
         }
     }

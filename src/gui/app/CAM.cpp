@@ -32,6 +32,7 @@
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
 #include "app/ViewExport.h"
+#include "document/FileAccess.h"
 #include "views/CompleteProfile.h"
 #include "text/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
@@ -388,7 +389,7 @@ bool TCAM::OpenFile(const QString& fileName) {
         }
         Profile.MarkSaved();
     } catch (const TFileError& e) {
-        ShowError("Cannot open \"" + e.FileName + "\": " + e.Reason);
+        ShowError("Cannot open \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason);
         replaced = false;
     } catch (const std::exception& e) {
         // A malformed value: the sectors read before it stay. They are neither the
@@ -400,8 +401,18 @@ bool TCAM::OpenFile(const QString& fileName) {
         UpdateTitle();
         Profile.KeepSavedSection(std::nullopt);
     }
+    // The file may be the wreck of a save that was cut off: the user decides.
+    if (replaced) {
+        const std::string notice = RecoveryNotice(ToStd(fileName), Profile.RecoveryFiles);
+        if (!notice.empty()) Prompts.ShowMessage(ControlCharactersShown(notice), LoadFileCaption);
+    }
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
     Profile.PrepareAllSectors();
+    // Another profile's shift would show some other part of this one, or none.
+    if (replaced) {
+        Fit(SectorZoom);
+        Fit(ProfileZoom);
+    }
     ShowCurrentSector();
     if (replaced)
         ClearHistory();
@@ -410,12 +421,12 @@ bool TCAM::OpenFile(const QString& fileName) {
     return loaded;
 }
 
-bool TCAM::SaveTo(const QString& fileName) {
+bool TCAM::SaveTo(const QString& fileName, const QString& aroundFrom) {
     try {
         // What was written is what counts as saved: no second section for the mark.
-        Profile.KeepSavedSection(Profile.SaveToFile(ToStd(fileName)));
+        Profile.KeepSavedSection(Profile.SaveToFile(ToStd(fileName), ToStd(aroundFrom)));
     } catch (const TFileError& e) {
-        ShowError("Cannot save \"" + e.FileName + "\": " + e.Reason);
+        ShowError("Cannot save \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason);
         return false;
     } catch (const std::exception& e) {
         ShowError("Cannot save \"" + ToStd(fileName) + "\": " + ErrorText(e));
@@ -439,7 +450,8 @@ bool TCAM::SaveAsClick() {
     if (!ChooseSaveFile) return false;
     const QString name = ChooseSaveFile(FileName);
     if (name.isEmpty()) return false;
-    if (!SaveTo(name)) return false;
+    // A new file takes the user's own program around the section along.
+    if (!SaveTo(name, HasFileName ? FileName : QString())) return false;
     FileName = name;
     HasFileName = true;
     UpdateTitle();
