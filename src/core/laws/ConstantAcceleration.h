@@ -7,13 +7,10 @@
 
 namespace pravix {
 
-class TConstantAccelerationLaw : public TMotionLaw {
+class TConstantAccelerationLaw : public TFixedLaw {
 public:
-    std::string Name() const override { return "constant acceleration"; }
+    TConstantAccelerationLaw();
     TLawValues At(long double z) const override;
-    TLawCharacteristics Characteristics() const override;
-    std::vector<long double> PieceBoundaries() const override { return {0.5L}; }
-    bool IsSymmetric() const override { return true; }
 };
 
 }  // namespace pravix

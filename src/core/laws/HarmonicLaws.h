@@ -7,20 +7,16 @@
 
 namespace pravix {
 
-class TSimpleHarmonicLaw : public TMotionLaw {
+class TSimpleHarmonicLaw : public TFixedLaw {
 public:
-    std::string Name() const override { return "simple harmonic"; }
+    TSimpleHarmonicLaw();
     TLawValues At(long double z) const override;
-    TLawCharacteristics Characteristics() const override;
-    bool IsSymmetric() const override { return true; }
 };
 
-class TCycloidLaw : public TMotionLaw {
+class TCycloidLaw : public TFixedLaw {
 public:
-    std::string Name() const override { return "cycloid"; }
+    TCycloidLaw();
     TLawValues At(long double z) const override;
-    TLawCharacteristics Characteristics() const override;
-    bool IsSymmetric() const override { return true; }
 };
 
 }  // namespace pravix

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pravix {
@@ -39,6 +40,24 @@ public:
     virtual std::vector<long double> PieceBoundaries() const { return {}; }
     // f(1 − z) = 1 − f(z).
     virtual bool IsSymmetric() const = 0;
+};
+
+// A law whose name, characteristic values and pieces are fixed data, known in
+// closed form; only its values are computed.
+class TFixedLaw : public TMotionLaw {
+public:
+    TFixedLaw(std::string name, const TLawCharacteristics& characteristics,
+              std::vector<long double> pieceBoundaries = {})
+        : Name_(std::move(name)), Characteristics_(characteristics), Boundaries_(std::move(pieceBoundaries)) {}
+    std::string Name() const override { return Name_; }
+    TLawCharacteristics Characteristics() const override { return Characteristics_; }
+    std::vector<long double> PieceBoundaries() const override { return Boundaries_; }
+    bool IsSymmetric() const override { return true; }
+
+private:
+    std::string Name_;
+    TLawCharacteristics Characteristics_;
+    std::vector<long double> Boundaries_;
 };
 
 // Clamps z into [0, 1]; a NaN stays a NaN, so a broken caller shows as one.
