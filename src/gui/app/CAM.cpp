@@ -28,7 +28,6 @@
 
 #include "app/CharacteristicsPage.h"
 #include "app/PaintBox.h"
-#include "app/ProfileStep.h"
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
 #include "app/ViewExport.h"

@@ -17,6 +17,7 @@
 
 class QAction;
 class QLabel;
+class QLayout;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -143,6 +144,12 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateLayout();
+    // The layout's parts, from the top left; each returns what the layout places.
+    QWidget* CreateEditorColumn(QWidget& central);
+    QWidget* CreateSectorView(QWidget& central);
+    QLayout* CreateBottomPages(QWidget& central);
+    // The listing's context menu and its share of Copy and Paste.
+    void ConnectListing();
     void CreateStatusBar();
     // Shows the page of the current sector's class if another one is shown.
     void SyncEditor();

@@ -22,10 +22,8 @@
 
 #include "app/CharacteristicsPage.h"
 #include "app/PaintBox.h"
-#include "app/ProfileStep.h"
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
-#include "app/ViewExport.h"
 #include "views/CompleteProfile.h"
 #include "text/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
@@ -215,16 +213,24 @@ void TCAM::CreateLayout() {
     // on both sides, as the resize rule has it.
     outer->setContentsMargins(8, 8, 0, 0);
 
-    // Left: the page of the current class, its picture beside the summary, Apply.
     auto* top = new QHBoxLayout;
+    top->addWidget(CreateEditorColumn(*central));
+    top->addWidget(CreateSectorView(*central), 1);
+    outer->addLayout(top, 0);
+    outer->addLayout(CreateBottomPages(*central), 1);
+    ConnectListing();
+}
+
+QWidget* TCAM::CreateEditorColumn(QWidget& central) {
+    // The page of the current class, its picture beside the summary, Apply.
     auto* left = new QVBoxLayout;
-    EditorArea = new QWidget(central);
+    EditorArea = new QWidget(&central);
     EditorArea->setObjectName("EditorArea");
     auto* editorLayout = new QVBoxLayout(EditorArea);
     editorLayout->setContentsMargins(0, 0, 0, 0);
     // At the window's smallest size the tallest tabs need more room than is left
     // here; squeezed, their edits would be too flat to read or type into.
-    auto* editorScroll = new QScrollArea(central);
+    auto* editorScroll = new QScrollArea(&central);
     editorScroll->setObjectName("EditorScroll");
     editorScroll->setFrameShape(QFrame::NoFrame);
     editorScroll->setWidgetResizable(true);
@@ -232,10 +238,10 @@ void TCAM::CreateLayout() {
     left->addWidget(editorScroll, 1);
 
     auto* summaryRow = new QHBoxLayout;
-    iconProfile = new QLabel(central);
+    iconProfile = new QLabel(&central);
     iconProfile->setObjectName("iconProfile");
     iconProfile->setFixedSize(ClassPictureWidth, ClassPictureHeight);
-    pnlSummary = new QLabel(central);
+    pnlSummary = new QLabel(&central);
     pnlSummary->setObjectName("pnlSummary");
     pnlSummary->setFrameShape(QFrame::Box);
     pnlSummary->setFrameShadow(QFrame::Plain);
@@ -253,7 +259,7 @@ void TCAM::CreateLayout() {
     summaryRow->addWidget(pnlSummary, 1);
     left->addLayout(summaryRow);
 
-    btnApply = new QPushButton("&Apply", central);
+    btnApply = new QPushButton("&Apply", &central);
     btnApply->setObjectName("btnApply");
     // Its key Alt+A leaves the focus where it is: the value being typed is taken
     // as the other shortcuts take it.
@@ -264,14 +270,16 @@ void TCAM::CreateLayout() {
     });
     left->addWidget(btnApply);
 
-    auto* leftHolder = new QWidget(central);
+    auto* leftHolder = new QWidget(&central);
     leftHolder->setLayout(left);
     left->setContentsMargins(0, 0, 0, 0);
     leftHolder->setFixedWidth(304 - 8 - 8 - 8);
-    top->addWidget(leftHolder);
+    return leftHolder;
+}
 
-    // Right: the tab bar choosing what the sector view plots, the view under it.
-    tbProfileFrame = new QWidget(central);
+QWidget* TCAM::CreateSectorView(QWidget& central) {
+    // The tab bar choosing what the sector view plots, the view under it.
+    tbProfileFrame = new QWidget(&central);
     tbProfileFrame->setObjectName("tbProfileFrame");
     auto* tabLayout = new QVBoxLayout(tbProfileFrame);
     tabLayout->setContentsMargins(0, 0, 0, 0);
@@ -292,11 +300,12 @@ void TCAM::CreateLayout() {
         View.Tab = ViewTabAt(index);
         ProfileBox->update();
     });
-    top->addWidget(tbProfileFrame, 1);
-    outer->addLayout(top, 0);
+    return tbProfileFrame;
+}
 
-    // Bottom: the listing and the whole profile.
-    pcProfilePages = new QTabWidget(central);
+QLayout* TCAM::CreateBottomPages(QWidget& central) {
+    // The listing, the whole profile and its characteristics.
+    pcProfilePages = new QTabWidget(&central);
     pcProfilePages->setObjectName("pcProfilePages");
     pcProfilePages->setMinimumHeight(153);
     tsProgramList = new QWidget;
@@ -319,8 +328,10 @@ void TCAM::CreateLayout() {
     auto* pagesRow = new QHBoxLayout;
     pagesRow->setContentsMargins(0, 0, 8, 0);
     pagesRow->addWidget(pcProfilePages);
-    outer->addLayout(pagesRow, 1);
+    return pagesRow;
+}
 
+void TCAM::ConnectListing() {
     ProgramFile->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ProgramFile, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         SectorMenu->popup(ProgramFile->viewport()->mapToGlobal(pos));
