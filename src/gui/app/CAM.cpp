@@ -101,17 +101,7 @@ void TCAM::FormCreate() {
     CreateToolBar();
     CreateLayout();
     CreateStatusBar();
-    Views = new TProfileViews(Doc, *this, View, *ProfileBox, *CompleteProfileBox, *SectorMenu);
-    using TZoomKind = TProfileViews::TZoomKind;
-    connect(Zoomin1, &QAction::triggered, Views, [this] { Views->Zoom(Views->Sector, TZoomKind::In); });
-    connect(Zoomout1, &QAction::triggered, Views, [this] { Views->Zoom(Views->Sector, TZoomKind::Out); });
-    connect(Zoomin2, &QAction::triggered, Views, [this] { Views->Zoom(Views->Complete, TZoomKind::In); });
-    connect(Zoomout2, &QAction::triggered, Views, [this] { Views->Zoom(Views->Complete, TZoomKind::Out); });
-    // The sector view sweeps the current sector's position or speed through its
-    // exact derivatives, and the report that marks the joints takes them there.
-    const auto derivatives = std::make_shared<TDerivativeShelf>();
-    Views->KeepDerivativesIn(derivatives);
-    Doc.ReportSweeps().TakeDerivativesFrom(derivatives);
+    CreateViews();
     ReadSettings();
 
     // No file yet.
@@ -127,6 +117,20 @@ void TCAM::FormCreate() {
     };
     CreatePages();
     ShowFirstSector();
+}
+
+void TCAM::CreateViews() {
+    Views = new TProfileViews(Doc, *this, View, *ProfileBox, *CompleteProfileBox, *SectorMenu, this);
+    using TZoomKind = TProfileViews::TZoomKind;
+    connect(Zoomin1, &QAction::triggered, Views, [this] { Views->Zoom(Views->Sector, TZoomKind::In); });
+    connect(Zoomout1, &QAction::triggered, Views, [this] { Views->Zoom(Views->Sector, TZoomKind::Out); });
+    connect(Zoomin2, &QAction::triggered, Views, [this] { Views->Zoom(Views->Complete, TZoomKind::In); });
+    connect(Zoomout2, &QAction::triggered, Views, [this] { Views->Zoom(Views->Complete, TZoomKind::Out); });
+    // The sector view sweeps the current sector's position or speed through its
+    // exact derivatives, and the report that marks the joints takes them there.
+    const auto derivatives = std::make_shared<TDerivativeShelf>();
+    Views->KeepDerivativesIn(derivatives);
+    Doc.ReportSweeps().TakeDerivativesFrom(derivatives);
 }
 
 void TCAM::ReadSettings() {

@@ -126,6 +126,8 @@ protected:
 
 private:
     void FormCreate();
+    // The two views, their zoom commands, and the report's share of their sweeps.
+    void CreateViews();
     void ReadSettings();
     void CreatePages();
     void ShowFirstSector();
@@ -146,6 +148,7 @@ private:
     void CreateLayout();
     // The layout's parts, from the top left; each returns what the layout places.
     QWidget* CreateEditorColumn(QWidget& central);
+    QLayout* CreateSummaryRow(QWidget& central);
     QWidget* CreateSectorView(QWidget& central);
     QLayout* CreateBottomPages(QWidget& central);
     // The listing's context menu and its share of Copy and Paste.

@@ -222,7 +222,7 @@ void TCAM::CreateLayout() {
 }
 
 QWidget* TCAM::CreateEditorColumn(QWidget& central) {
-    // The page of the current class, its picture beside the summary, Apply.
+    // The page of the current class, the summary row, Apply.
     auto* left = new QVBoxLayout;
     EditorArea = new QWidget(&central);
     EditorArea->setObjectName("EditorArea");
@@ -237,6 +237,28 @@ QWidget* TCAM::CreateEditorColumn(QWidget& central) {
     editorScroll->setWidget(EditorArea);
     left->addWidget(editorScroll, 1);
 
+    left->addLayout(CreateSummaryRow(central));
+
+    btnApply = new QPushButton("&Apply", &central);
+    btnApply->setObjectName("btnApply");
+    // Its key Alt+A leaves the focus where it is: the value being typed is taken
+    // as the other shortcuts take it.
+    connect(btnApply, &QPushButton::clicked, this, [this] {
+        FinishEditing();
+        btnApplyClick();
+        Doc.RecordStep("Apply");  // the piecewise points typed became the sector's
+    });
+    left->addWidget(btnApply);
+
+    auto* leftHolder = new QWidget(&central);
+    leftHolder->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    leftHolder->setFixedWidth(304 - 8 - 8 - 8);
+    return leftHolder;
+}
+
+QLayout* TCAM::CreateSummaryRow(QWidget& central) {
+    // The class's picture beside the sector's summary.
     auto* summaryRow = new QHBoxLayout;
     iconProfile = new QLabel(&central);
     iconProfile->setObjectName("iconProfile");
@@ -257,24 +279,7 @@ QWidget* TCAM::CreateEditorColumn(QWidget& central) {
     pnlSummary->setFixedHeight(ClassPictureHeight);
     summaryRow->addWidget(iconProfile);
     summaryRow->addWidget(pnlSummary, 1);
-    left->addLayout(summaryRow);
-
-    btnApply = new QPushButton("&Apply", &central);
-    btnApply->setObjectName("btnApply");
-    // Its key Alt+A leaves the focus where it is: the value being typed is taken
-    // as the other shortcuts take it.
-    connect(btnApply, &QPushButton::clicked, this, [this] {
-        FinishEditing();
-        btnApplyClick();
-        Doc.RecordStep("Apply");  // the piecewise points typed became the sector's
-    });
-    left->addWidget(btnApply);
-
-    auto* leftHolder = new QWidget(&central);
-    leftHolder->setLayout(left);
-    left->setContentsMargins(0, 0, 0, 0);
-    leftHolder->setFixedWidth(304 - 8 - 8 - 8);
-    return leftHolder;
+    return summaryRow;
 }
 
 QWidget* TCAM::CreateSectorView(QWidget& central) {
