@@ -146,7 +146,7 @@ TEST_F(CAMTest, MenuShortcuts) {
         {Controls(cam).New1, "Ctrl+N"},           {Controls(cam).Open1, "Ctrl+O"},         {Controls(cam).Save1, "Ctrl+S"},
         {Controls(cam).Copy1, "Ctrl+C"},          {Controls(cam).Paste1, "Ctrl+V"},        {Controls(cam).Setcurveclass1, "Ctrl+L"},
         {Controls(cam).Next1, "Ctrl+Alt+N"},      {Controls(cam).Previous1, "Ctrl+Alt+P"}, {Controls(cam).Delete1, "Ctrl+Alt+D"},
-        {Controls(cam).ProgramFont1, "Ctrl+F"},   {Controls(cam).SaveAs1, ""},             {Controls(cam).Exit1, ""},
+        {Controls(cam).ProgramFont1, "Ctrl+F"},   {Controls(cam).SaveAs1, "Ctrl+Shift+S"}, {Controls(cam).Exit1, ""},
     };
     for (const auto& [action, key] : table)
         EXPECT_EQ(action->shortcut(), QKeySequence(key)) << action->text().toStdString();
@@ -174,6 +174,7 @@ TEST_F(CAMTest, MenusAndToolBar) {
     const std::vector<std::string> menus = {
         "&File: New... Open... Save Save as... - Export samples... Export picture... - Exit",
         "&Edit: Undo Redo - Copy Paste",
+        "&View: Fit",
         "&Sector: Sector c&lass... Next Previous Delete Sector zoom: Zoom in Zoom out "
         "Profile zoom: Zoom in Zoom out",
         "&Options: Program Font... Hint SplashScreen Complete program list - Options",
@@ -651,6 +652,19 @@ TEST_F(CAMTest, SaveAsMarksWhatItWroteAsSaved) {
     EXPECT_TRUE(cam.Document().Profile.IsModified());
 }
 
+TEST_F(CAMTest, SaveAsIntoANewFileTakesTheUsersProgramAlong) {
+    TCAM& cam = Start();
+    ASSERT_TRUE(cam.OpenFile(PRAVIX_FIXTURES "/around.BAS"));
+    SaveAnswer = Path("copy.BAS");
+    ASSERT_TRUE(cam.SaveAsClick());
+    EXPECT_TRUE(Prompts.Messages.empty());
+    EXPECT_EQ(cam.Document().FileName(), SaveAnswer);
+    const std::string copy = ReadFile(SaveAnswer);
+    const std::string section = cam.Document().Profile.SectionText();
+    EXPECT_EQ(copy, "' My machine program.\r\n'S is not a marker, nor is 'Start Pravix Sec\r\n"
+                    "speed = 10\r\n" + section + "\r\n' after the section\r\nspeed = 20\r\n");
+}
+
 // The check compares what would be saved, not how the values were reached.
 TEST_F(CAMTest, ChangedMeansTheSavedSectionWouldDiffer) {
     TCAM& cam = Start();
@@ -771,6 +785,23 @@ TEST_F(CAMTest, OpenWithoutSectorsGivesTheDefaultProfile) {
     EXPECT_EQ(Sectors().SectorCount, 1);
     EXPECT_EQ(cam.Document().FileName(), "untitled.bas");
     EXPECT_FALSE(cam.Document().HasFileName());
+}
+
+// A copy of the old content that a save cut off left beside the file: the file
+// opens as it is, and the user is told where the copy is.
+TEST_F(CAMTest, OpenTellsOfARecoveryCopyBesideTheFile) {
+    TCAM& cam = Start();
+    MakeSectors(2);
+    SaveAnswer = Path("kept.BAS");
+    ASSERT_TRUE(cam.SaveAsClick());
+    WriteFile(Path(".kept.BAS.recover-Ab12Cd"), "the old content");
+    ASSERT_TRUE(cam.OpenFile(Path("kept.BAS")));
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_TRUE(Contains(Prompts.Messages[0].Text, Path(".kept.BAS.recover-Ab12Cd").toStdString()))
+        << Prompts.Messages[0].Text;
+    EXPECT_EQ(Prompts.Messages[0].Caption, "Load File");
+    EXPECT_EQ(Sectors().SectorCount, 2);
+    EXPECT_EQ(cam.Document().FileName(), SaveAnswer);
 }
 
 TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {

@@ -35,6 +35,7 @@ struct TCAMTestAccess {
           Zoomout1(window.Zoomout1),
           Zoomin2(window.Zoomin2),
           Zoomout2(window.Zoomout2),
+          Fit1(window.Fit1),
           ProgramFont1(window.ProgramFont1),
           Hint1(window.Hint1),
           SplashScreen1(window.SplashScreen1),
@@ -90,6 +91,7 @@ struct TCAMTestAccess {
     QAction* const& Zoomout1;
     QAction* const& Zoomin2;
     QAction* const& Zoomout2;
+    QAction* const& Fit1;
     QAction* const& ProgramFont1;
     QAction* const& Hint1;
     QAction* const& SplashScreen1;

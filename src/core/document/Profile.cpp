@@ -29,6 +29,22 @@ namespace {
 
 constexpr long long DefaultTableStart = 1000;
 
+// Why text that holds the old content cannot take a section: the section is
+// plain single-byte text, so merged into UTF-16 text or a binary file it would
+// make a file neither the controller nor an editor reads. "" when it can.
+// `start` tells whether the bytes begin the file.
+std::string NotPlainTextReason(std::string_view bytes, bool start) {
+    const auto begins = [&](std::string_view mark) { return start && bytes.substr(0, mark.size()) == mark; };
+    if (begins("\xFF\xFE") || begins("\xFE\xFF"))
+        return "it is UTF-16 text (it starts with a UTF-16 byte order mark), and the section would not fit "
+               "into it; the file was left unchanged: save it as UTF-8 or ASCII text first, or save the "
+               "profile under another name";
+    if (bytes.find('\0') != std::string_view::npos)
+        return "it holds NUL bytes, so it is no program text (a binary file or UTF-16 text); the file was "
+               "left unchanged: save the profile under another name";
+    return "";
+}
+
 // "tablestart=tablestart+" and the sector's last table index; in 64 bits, since a
 // sector read from a file may hold any 32-bit length.
 std::string NextTableStart(const TSector& sector) {
@@ -178,7 +194,8 @@ std::uint64_t TProfile::Fingerprint() const {
     return f.Value();
 }
 
-std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work) {
+std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
+                                   const std::string& aroundFrom) {
     const auto noStopLine = [&] {
         return TFileError(fileName, std::string("its section has no \"") + SectionStopMarker +
                                         "\" line; saving would delete everything after the "
@@ -186,27 +203,53 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work) 
     };
     TFileSave save(fileName);
     // Written in place, the file's first bytes change before its end is read.
-    if (save.InPlace() && MergeOutcomeOf(save.OldBytes()) == TMergeOutcome::NoStopLine) throw noStopLine();
+    if (save.InPlace()) {
+        const std::string reason = NotPlainTextReason(save.OldBytes(), true);
+        if (!reason.empty()) throw TFileError(fileName, reason);
+        if (MergeOutcomeOf(save.OldBytes()) == TMergeOutcome::NoStopLine) throw noStopLine();
+    }
+    std::string around;
+    const bool carry = !save.Exists() && !aroundFrom.empty() && ReadWholeFile(aroundFrom, around, false);
+    if (carry) {
+        const std::string reason = NotPlainTextReason(around, true);
+        if (!reason.empty()) throw TFileError(aroundFrom, reason);
+        if (MergeOutcomeOf(around) == TMergeOutcome::NoStopLine)
+            throw TFileError(fileName, "the section of \"" + aroundFrom + "\" has no \"" +
+                                           SectionStopMarker + "\" line, so the program around it "
+                                           "cannot be taken along; nothing was written");
+    }
     TDigestSink digest;
     save.Write([&](TByteSink& out) {
         TSectionMerge merge(out, [&](TByteSink& file) {
             TTeeSink both(file, digest);
             WriteSection(both, work);
         });
-        save.ReadOld([&](std::string_view block) { merge.Feed(block); });
+        if (carry) {
+            merge.Feed(around);
+        } else {
+            bool start = true;
+            save.ReadOld([&](std::string_view block) {
+                const std::string reason = NotPlainTextReason(block, start);
+                if (!reason.empty()) throw TFileError(fileName, reason);
+                start = false;
+                merge.Feed(block);
+            });
+        }
         if (merge.Finish() == TMergeOutcome::NoStopLine) throw noStopLine();
     });
     return digest.Value;
 }
 
-std::uint64_t TProfile::SaveToFile(const std::string& fileName) {
+std::uint64_t TProfile::SaveToFile(const std::string& fileName, const std::string& aroundFrom) {
     TListing work;
-    return SaveToFile(fileName, work);
+    return SaveToFile(fileName, work, aroundFrom);
 }
 
 TOpenResult TProfile::Open(const std::string& fileName) {
     std::string bytes;
+    RecoveryFiles.clear();
     ReadWholeFile(fileName, bytes);
+    RecoveryFiles = RecoveryFilesOf(fileName);
     // Read aside first, so that a file refused as a whole leaves the profile as it was.
     TSectors read(Prompts);
     TSectionReader reader(read, Laws);

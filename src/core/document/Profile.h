@@ -16,16 +16,18 @@
 #include "fileformat/ByteSink.h"
 #include "model/SectorList.h"
 #include "platform/Prompts.h"
+#include "text/Conversion.h"
 
 namespace pravix {
 
 class TPiecewiseCurve;
 
-// An input/output failure, naming the file and the system's reason.
+// An input/output failure, naming the file and the system's reason. The message
+// shows the name with its control characters written out; FileName keeps it.
 class TFileError : public std::runtime_error {
 public:
     TFileError(std::string fileName, std::string reason)
-        : std::runtime_error(fileName + ": " + reason),
+        : std::runtime_error(ControlCharactersShown(fileName + ": " + reason)),
           FileName(std::move(fileName)),
           Reason(std::move(reason)) {}
     std::string FileName;
@@ -117,8 +119,14 @@ public:
     // file and the missing line) rather than losing everything after its start.
     // Returns the SectionDigest of what was written, so that marking the profile
     // saved needs no second section.
-    std::uint64_t SaveToFile(const std::string& fileName, TListing& work);
-    std::uint64_t SaveToFile(const std::string& fileName);
+    // `aroundFrom` names the file the profile belongs to (empty for none): a target
+    // that does not exist yet gets that file's text around the new section, so the
+    // user's own program goes along. A file of that name that is gone gives the
+    // section alone; one that cannot be read (TFileError naming it), or whose
+    // section has no stop line, refuses the save and creates nothing.
+    std::uint64_t SaveToFile(const std::string& fileName, TListing& work,
+                             const std::string& aroundFrom = {});
+    std::uint64_t SaveToFile(const std::string& fileName, const std::string& aroundFrom = {});
     // Reads the file (TFileError before anything changes if it cannot be read, or
     // if its sectors hold more than MaxFileTablePoints table points together),
     // then replaces the sectors by the ones it holds. A conversion error throws
@@ -126,6 +134,9 @@ public:
     // the list's limit are reported in one message. Never leaves the list empty:
     // without a valid sector it holds one default sector.
     TOpenResult Open(const std::string& fileName);
+    // The recovery copies (RecoveryFilesOf) the last Open found for its file, which
+    // the caller tells the user of (RecoveryNotice), whatever Open returned.
+    std::vector<std::string> RecoveryFiles;
     // One default sector of the current class; the initial table value back to 1000.
     void New();
 

@@ -31,6 +31,7 @@
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
 #include "app/ViewExport.h"
+#include "document/FileAccess.h"
 #include "views/CompleteProfile.h"
 #include "text/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
@@ -126,6 +127,7 @@ void TCAM::CreateViews() {
     connect(Zoomout1, &QAction::triggered, Views, [this] { Views->Zoom(Views->Sector, TZoomKind::Out); });
     connect(Zoomin2, &QAction::triggered, Views, [this] { Views->Zoom(Views->Complete, TZoomKind::In); });
     connect(Zoomout2, &QAction::triggered, Views, [this] { Views->Zoom(Views->Complete, TZoomKind::Out); });
+    connect(Fit1, &QAction::triggered, Views, [this] { Views->Fit(); });
     // The sector view sweeps the current sector's position or speed through its
     // exact derivatives, and the report that marks the joints takes them there.
     const auto derivatives = std::make_shared<TDerivativeShelf>();
@@ -378,7 +380,7 @@ bool TCAM::OpenFile(const QString& fileName) {
         }
         Doc.Profile.MarkSaved();
     } catch (const TFileError& e) {
-        ShowError("Cannot open \"" + e.FileName + "\": " + e.Reason);
+        ShowError("Cannot open \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason);
         replaced = false;
     } catch (const std::exception& e) {
         // A malformed value: the sectors read before it stay. They are neither the
@@ -388,8 +390,18 @@ bool TCAM::OpenFile(const QString& fileName) {
         Doc.ForgetFileName();
         Doc.Profile.KeepSavedSection(std::nullopt);
     }
+    // The file may be the wreck of a save that was cut off: the user decides.
+    if (replaced) {
+        const std::string notice = RecoveryNotice(ToStd(fileName), Doc.Profile.RecoveryFiles);
+        if (!notice.empty()) Prompts.ShowMessage(ControlCharactersShown(notice), LoadFileCaption);
+    }
     if (Doc.Profile.Sectors.SectorCount == 0) Doc.Profile.Sectors.InsertSectorAfter();
     Doc.Profile.PrepareAllSectors();
+    // Another profile's shift would show some other part of this one, or none.
+    if (replaced) {
+        Fit(View.SectorZoom);
+        Fit(View.ProfileZoom);
+    }
     ShowCurrentSector();
     if (replaced)
         Doc.ClearHistory();
@@ -409,7 +421,8 @@ bool TCAM::SaveAsClick() {
     if (!ChooseSaveFile) return false;
     const QString name = ChooseSaveFile(Doc.FileName());
     if (name.isEmpty()) return false;
-    if (!Doc.SaveTo(name)) return false;
+    // A new file takes the user's own program around the section along.
+    if (!Doc.SaveTo(name, Doc.HasFileName() ? Doc.FileName() : QString())) return false;
     Doc.SetFileName(name);
     return true;
 }

@@ -201,6 +201,7 @@ private:
     QAction* Zoomout1 = nullptr;
     QAction* Zoomin2 = nullptr;   // profile zoom; handled with the views
     QAction* Zoomout2 = nullptr;
+    QAction* Fit1 = nullptr;      // both views at zoom 1 without shift; with the views
     QAction* ProgramFont1 = nullptr;
     QAction* Hint1 = nullptr;
     QAction* SplashScreen1 = nullptr;

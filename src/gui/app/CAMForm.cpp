@@ -55,7 +55,7 @@ void TCAM::CreateFileActions() {
     New1 = NewAction("New...", QKeySequence("Ctrl+N"));
     Open1 = NewAction("Open...", QKeySequence("Ctrl+O"));
     Save1 = NewAction("Save", QKeySequence("Ctrl+S"));
-    SaveAs1 = NewAction("Save as...");
+    SaveAs1 = NewAction("Save as...", QKeySequence("Ctrl+Shift+S"));
     ExportSamples1 = NewAction("Export samples...");
     ExportPicture1 = NewAction("Export picture...");
     Exit1 = NewAction("Exit");
@@ -82,6 +82,7 @@ void TCAM::CreateSectorActions() {
     Zoomout1 = NewAction("Zoom out");
     Zoomin2 = NewAction("Zoom in");
     Zoomout2 = NewAction("Zoom out");
+    Fit1 = NewAction("Fit");
 }
 
 void TCAM::CreateOptionActions() {
@@ -175,6 +176,8 @@ void TCAM::CreateMenus() {
     edit->addActions({Undo1, Redo1});
     edit->addSeparator();
     edit->addActions({Copy1, Paste1});
+    QMenu* view = bar->addMenu("&View");
+    view->addAction(Fit1);
     QMenu* sector = bar->addMenu("&Sector");
     sector->addActions({Setcurveclass1, Next1, Previous1, Delete1});
     QMenu* sectorZoom = sector->addMenu("Sector zoom");

@@ -6,6 +6,7 @@
 
 #include "app/ProfileStep.h"
 #include "document/FileAccess.h"
+#include "text/Conversion.h"
 
 namespace pravix {
 
@@ -38,12 +39,12 @@ void TProfileDocument::ForgetFileName() {
     emit FileNameChanged(Name);
 }
 
-bool TProfileDocument::SaveTo(const QString& fileName) {
+bool TProfileDocument::SaveTo(const QString& fileName, const QString& aroundFrom) {
     try {
         // What was written is what counts as saved: no second section for the mark.
-        Profile.KeepSavedSection(Profile.SaveToFile(fileName.toStdString()));
+        Profile.KeepSavedSection(Profile.SaveToFile(fileName.toStdString(), aroundFrom.toStdString()));
     } catch (const TFileError& e) {
-        Prompts.ShowError("Cannot save \"" + e.FileName + "\": " + e.Reason, Caption);
+        Prompts.ShowError("Cannot save \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason, Caption);
         return false;
     } catch (const std::exception& e) {
         Prompts.ShowError("Cannot save \"" + fileName.toStdString() + "\": " + ErrorText(e), Caption);

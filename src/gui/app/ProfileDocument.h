@@ -39,8 +39,9 @@ public:
     void ForgetFileName();
 
     // Writes the profile whole or not at all; false after a message when it could
-    // not. What was written is what counts as saved.
-    bool SaveTo(const QString& fileName);
+    // not. What was written is what counts as saved. `aroundFrom`: the file whose
+    // text a new target gets around its section.
+    bool SaveTo(const QString& fileName, const QString& aroundFrom = {});
 
     // One step per user action that changed the profile; New and Open start it anew.
     QUndoStack& UndoStack() { return *History; }

@@ -40,6 +40,7 @@ TProfileViews::TProfileViews(TProfileDocument& document, TViewHost& host, TViewS
       Complete{profileBox, view.ProfileZoom,
                [this](QMouseEvent& e, QPoint p) { ClickProfile(e, p); }},
       SectorMenu(sectorMenu) {
+    Sector.Zoom.Margin = SectorViewMargin;
     Points = new TPointDragger(document, host, view, sectorBox, parent);
     CursorPos = [] { return QCursor::pos(); };
     SetCursorPos = [](const QPoint& p) { QCursor::setPos(p); };
@@ -96,8 +97,7 @@ void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cac
 void TProfileViews::MouseDown(TViewBinding& view, QMouseEvent& e) {
     const QPoint p = e.position().toPoint();
     if (IsCtrl(e) && (e.button() == Qt::LeftButton || e.button() == Qt::RightButton)) {
-        CentreOn(view, p);
-        Zoom(view, e.button() == Qt::LeftButton ? TZoomKind::In : TZoomKind::Out);
+        ZoomAtClick(view, p, e.button() == Qt::LeftButton ? TZoomKind::In : TZoomKind::Out);
     } else if (IsAlt(e) && e.button() == Qt::LeftButton) {
         FinishEditing();
         view.Zoom.Panning = true;
@@ -155,10 +155,26 @@ void TProfileViews::SelectSectorAt(int x) {
 
 QPoint TProfileViews::PointerIn(QWidget& box) const { return box.mapFromGlobal(CursorPos()); }
 
-void TProfileViews::CentreOn(TViewBinding& view, QPoint p) {
-    const TPoint centre =
-        pravix::CentreOn(view.Zoom.Scroll, p.x(), p.y(), view.Box.width(), view.Box.height());
-    SetCursorPos(view.Box.mapToGlobal(ToQ(centre)));
+void TProfileViews::ZoomAtClick(TViewBinding& view, QPoint p, TZoomKind kind) {
+    FinishEditing();
+    QWidget& box = view.Box;
+    // The zoom is about the centre the spot is brought to, not about the pointer
+    // read back: a window system may refuse to move the pointer, or move it late.
+    if (!pravix::ZoomAtClick(view.Zoom, ToT(p), box.width(), box.height(),
+                             kind == TZoomKind::In, Document.Prompts))
+        return;
+    SetCursorPos(box.mapToGlobal(ToQ(BoxCentre(box.width(), box.height()))));
+    Host.RefreshSectorView();
+    box.repaint();
+}
+
+void TProfileViews::Fit() {
+    FinishEditing();
+    pravix::Fit(Sector.Zoom);
+    pravix::Fit(Complete.Zoom);
+    Host.RefreshSectorView();
+    Sector.Box.repaint();
+    Complete.Box.repaint();
 }
 
 void TProfileViews::Zoom(TViewBinding& view, TZoomKind kind) {

@@ -35,7 +35,7 @@ bool ExportSamples(TProfileDocument& document, const decltype(TWindowHooks::Choo
         TFileSave file(name.toStdString());
         file.Write([&](TByteSink& sink) { sink.Write(csv); });
     } catch (const TFileError& e) {
-        document.Prompts.ShowError("Cannot write \"" + e.FileName + "\": " + e.Reason, ExportCaption);
+        document.Prompts.ShowError("Cannot write \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason, ExportCaption);
         return false;
     } catch (const std::exception& e) {
         document.Prompts.ShowError("Cannot write \"" + name.toStdString() + "\": " + e.what(), ExportCaption);
@@ -61,16 +61,24 @@ bool ExportPicture(TProfileDocument& document, TProfileViews& views, bool profil
         return false;
     }
     const bool sector = request->View == TPictureRequest::SectorView;
-    const bool written = WritePictureFile(request->FileName, size, [&](QPainter& painter) {
-        if (sector)
-            views.PaintSector(painter, size);
-        else
-            views.PaintProfile(painter, size);
-    });
-    if (!written)
-        document.Prompts.ShowError("Cannot write the picture \"" + request->FileName.toStdString() + "\"",
-                                 ExportCaption);
-    return written;
+    try {
+        WritePictureFile(request->FileName, size, [&](QPainter& painter) {
+            if (sector)
+                views.PaintSector(painter, size);
+            else
+                views.PaintProfile(painter, size);
+        });
+    } catch (const TFileError& e) {
+        document.Prompts.ShowError(
+            "Cannot write the picture \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason, ExportCaption);
+        return false;
+    } catch (const std::exception& e) {
+        document.Prompts.ShowError("Cannot write the picture \"" +
+                                       ControlCharactersShown(request->FileName.toStdString()) + "\": " + ErrorText(e),
+                                   ExportCaption);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace pravix
