@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "VersionTable.h"
+#include "support/Golden.h"
 #include "support/Sanitizer.h"
 #include "support/TempDir.h"
 
+using pravix::testing::MatchesGolden;
 using pravix::testing::ReadBytes;
 using pravix::testing::TTempDir;
 using pravix::testing::WriteBytes;
@@ -302,7 +304,8 @@ TEST_F(CliTest, StreamedSectionAndSaveWriteTheTextsOfTheWholeStringWriter) {
         if (fs::exists(golden + ".section")) {
             const TRun section = Run({"section", file.string()});
             EXPECT_EQ(section.Status, 0) << section.Err;
-            EXPECT_TRUE(section.Out == ReadBytes(golden + ".section"));
+            // The profile's own test keeps these texts; the streamed one must match them.
+            EXPECT_TRUE(MatchesGolden(golden + ".section", section.Out, {.Writes = false}));
             ++compared;
         }
         if (fs::exists(golden + ".saved")) {
@@ -310,7 +313,7 @@ TEST_F(CliTest, StreamedSectionAndSaveWriteTheTextsOfTheWholeStringWriter) {
             fs::copy_file(file, target);
             const std::string source = fs::exists(golden + ".section") ? file.string() : Fixture("mixed.BAS");
             EXPECT_EQ(Run({"save", source, target}).Status, 0);
-            EXPECT_TRUE(ReadBytes(target) == ReadBytes(golden + ".saved"));
+            EXPECT_TRUE(MatchesGolden(golden + ".saved", ReadBytes(target)));
             fs::remove(target);
             ++compared;
         }
