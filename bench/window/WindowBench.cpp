@@ -113,17 +113,18 @@ void BM_Window_ReferenceColdPaint(benchmark::State& state) {
     TCAM& win = *w.Window;
     QImage sector(Controls(win).ProfileBox->size(), QImage::Format_RGB32);
     QImage profile(Controls(win).CompleteProfileBox->size(), QImage::Format_RGB32);
+    const TProfile& document = win.Document().Profile;
     PaintSeconds = Measure(state, [&] {
         {
             QPainter p(&sector);
             TQtCanvas canvas(p);
-            DrawSectorView(win.Document().Profile.Laws, canvas, {0, 0, sector.width(), sector.height()},
+            DrawSectorView(document.Laws, canvas, {0, 0, sector.width(), sector.height()},
                            w.Current(), OrderOf(win.View.Tab), {}, 1);
         }
         QPainter p(&profile);
         TQtCanvas canvas(p);
-        DrawCompleteProfile(win.Document().Profile.Laws, canvas, {0, 0, profile.width(), profile.height()},
-                            win.Document().Profile.Sectors, OrderOf(win.View.Tab), {}, 1);
+        DrawCompleteProfile(document.Laws, canvas, {0, 0, profile.width(), profile.height()},
+                            document.Sectors, OrderOf(win.View.Tab), {}, 1);
     });
 }
 BENCHMARK(BM_Window_ReferenceColdPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -220,8 +221,10 @@ void BM_Window_ClickHitTest(benchmark::State& state) {
     TCAM& win = *w.Window;
     int x = 0;
     const double s = Measure(state, [&] {
-        benchmark::DoNotOptimize(SectorAtX(win.Document().Profile.Laws, win.Document().Profile.Sectors, OrderOf(win.View.Tab),
-                                           {0, 0, Controls(win).CompleteProfileBox->width(), 100}, x, {}, 1));
+        const TProfile& profile = win.Document().Profile;
+        benchmark::DoNotOptimize(SectorAtX(profile.Laws, profile.Sectors, OrderOf(win.View.Tab),
+                                           {0, 0, Controls(win).CompleteProfileBox->width(), 100},
+                                           x, {}, 1));
         x = (x + 37) % Controls(win).CompleteProfileBox->width();
     });
     state.counters["x_reference"] = s / TableSeconds;

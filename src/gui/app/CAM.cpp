@@ -121,12 +121,15 @@ void TCAM::FormCreate() {
 }
 
 void TCAM::CreateViews() {
-    Views = new TProfileViews(Doc, *this, View, *ProfileBox, *CompleteProfileBox, *SectorMenu, this);
-    using TZoomKind = TProfileViews::TZoomKind;
-    connect(Zoomin1, &QAction::triggered, Views, [this] { Views->Zoom(Views->Sector, TZoomKind::In); });
-    connect(Zoomout1, &QAction::triggered, Views, [this] { Views->Zoom(Views->Sector, TZoomKind::Out); });
-    connect(Zoomin2, &QAction::triggered, Views, [this] { Views->Zoom(Views->Complete, TZoomKind::In); });
-    connect(Zoomout2, &QAction::triggered, Views, [this] { Views->Zoom(Views->Complete, TZoomKind::Out); });
+    Views = new TProfileViews(Doc, *this, View, *ProfileBox, *CompleteProfileBox, *SectorMenu,
+                              this);
+    const auto zoomBy = [this](QAction* action, TViewBinding& view, TProfileViews::TZoomKind kind) {
+        connect(action, &QAction::triggered, Views, [this, &view, kind] { Views->Zoom(view, kind); });
+    };
+    zoomBy(Zoomin1, Views->Sector, TProfileViews::TZoomKind::In);
+    zoomBy(Zoomout1, Views->Sector, TProfileViews::TZoomKind::Out);
+    zoomBy(Zoomin2, Views->Complete, TProfileViews::TZoomKind::In);
+    zoomBy(Zoomout2, Views->Complete, TProfileViews::TZoomKind::Out);
     connect(Fit1, &QAction::triggered, Views, [this] { Views->Fit(); });
     // The sector view sweeps the current sector's position or speed through its
     // exact derivatives, and the report that marks the joints takes them there.
@@ -221,7 +224,8 @@ void TCAM::RefreshSectorView() {
         tbProfile->setCurrentIndex(TabIndexOf(View.Tab));
     }
     const TSectors& s = Doc.Profile.Sectors;
-    const auto texts = StatusTexts(s.CurrentNumber, s.SectorCount, View.SectorZoom, View.ProfileZoom);
+    const auto texts =
+        StatusTexts(s.CurrentNumber, s.SectorCount, View.SectorZoom, View.ProfileZoom);
     for (std::size_t i = 0; i < texts.size(); ++i)
         StatusPanels[i]->setText(QString::fromStdString(texts[i]));
     Doc.Profile.Laws.PointAt(Doc.Profile.Sectors.Current);

@@ -42,12 +42,15 @@ void TProfileDocument::ForgetFileName() {
 bool TProfileDocument::SaveTo(const QString& fileName, const QString& aroundFrom) {
     try {
         // What was written is what counts as saved: no second section for the mark.
-        Profile.KeepSavedSection(Profile.SaveToFile(fileName.toStdString(), aroundFrom.toStdString()));
+        Profile.KeepSavedSection(
+            Profile.SaveToFile(fileName.toStdString(), aroundFrom.toStdString()));
     } catch (const TFileError& e) {
-        Prompts.ShowError("Cannot save \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason, Caption);
+        Prompts.ShowError(
+            "Cannot save \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason, Caption);
         return false;
     } catch (const std::exception& e) {
-        Prompts.ShowError("Cannot save \"" + fileName.toStdString() + "\": " + ErrorText(e), Caption);
+        Prompts.ShowError("Cannot save \"" + fileName.toStdString() + "\": " + ErrorText(e),
+                          Caption);
         return false;
     }
     // Saved as the file format wants it, but the controller would run a cut line

@@ -182,8 +182,10 @@ void TProfileViews::Zoom(TViewBinding& view, TZoomKind kind) {
     QWidget& box = view.Box;
     const TPoint pointer = ToT(PointerIn(box));
     const bool changed = kind == TZoomKind::In
-                             ? ZoomIn(view.Zoom, pointer, box.width(), box.height(), Document.Prompts)
-                             : ZoomOut(view.Zoom, pointer, box.width(), box.height(), Document.Prompts);
+                             ? ZoomIn(view.Zoom, pointer, box.width(), box.height(),
+                                      Document.Prompts)
+                             : ZoomOut(view.Zoom, pointer, box.width(), box.height(),
+                                       Document.Prompts);
     if (!changed) return;
     Host.RefreshSectorView();
     box.repaint();

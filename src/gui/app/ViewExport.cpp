@@ -26,7 +26,8 @@ QString Beside(const TProfileDocument& document, const char* suffix) {
 
 }  // namespace
 
-bool ExportSamples(TProfileDocument& document, const decltype(TWindowHooks::ChooseSamplesFile)& choose) {
+bool ExportSamples(TProfileDocument& document,
+                   const decltype(TWindowHooks::ChooseSamplesFile)& choose) {
     if (!choose) return false;
     const QString name = choose(Beside(document, ".csv"));
     if (name.isEmpty()) return false;
@@ -35,10 +36,12 @@ bool ExportSamples(TProfileDocument& document, const decltype(TWindowHooks::Choo
         TFileSave file(name.toStdString());
         file.Write([&](TByteSink& sink) { sink.Write(csv); });
     } catch (const TFileError& e) {
-        document.Prompts.ShowError("Cannot write \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason, ExportCaption);
+        document.Prompts.ShowError(
+            "Cannot write \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason, ExportCaption);
         return false;
     } catch (const std::exception& e) {
-        document.Prompts.ShowError("Cannot write \"" + name.toStdString() + "\": " + e.what(), ExportCaption);
+        document.Prompts.ShowError("Cannot write \"" + name.toStdString() + "\": " + e.what(),
+                                   ExportCaption);
         return false;
     }
     return true;
@@ -74,7 +77,8 @@ bool ExportPicture(TProfileDocument& document, TProfileViews& views, bool profil
         return false;
     } catch (const std::exception& e) {
         document.Prompts.ShowError("Cannot write the picture \"" +
-                                       ControlCharactersShown(request->FileName.toStdString()) + "\": " + ErrorText(e),
+                                       ControlCharactersShown(request->FileName.toStdString()) +
+                                       "\": " + ErrorText(e),
                                    ExportCaption);
         return false;
     }

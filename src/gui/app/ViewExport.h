@@ -12,7 +12,8 @@ class TProfileViews;
 // Both ask through the window's hook and report a failure through the document's
 // prompts; false when cancelled or failed. The picture offers the complete profile
 // first when `profileShown`, else the sector view.
-bool ExportSamples(TProfileDocument& document, const decltype(TWindowHooks::ChooseSamplesFile)& choose);
+bool ExportSamples(TProfileDocument& document,
+                   const decltype(TWindowHooks::ChooseSamplesFile)& choose);
 bool ExportPicture(TProfileDocument& document, TProfileViews& views, bool profileShown,
                    const decltype(TWindowHooks::ChoosePicture)& choose);
 
