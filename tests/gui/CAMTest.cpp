@@ -492,17 +492,17 @@ TEST_F(CAMTest, ClosedFormOfDistanceZeroIsRefusedByTheChooserAndByApply) {
     Sectors().Current->MoveDistance = 0;  // the base; the excitation of 50 still rises
     cam.ShowCurrentSector();
     ASSERT_TRUE(Contains(Listing(), "TABLE("));
-    const int view = cam.ProfileView;
+    const TViewTab view = cam.View.Tab;
     Prompts.Messages.clear();
 
     ClassAnswer = pcSin;
-    TabAnswer = view == 0 ? 2 : 0;
+    TabAnswer = view == TViewTab::Position ? 2 : 0;
     cam.Setcurveclass1Click();
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_EQ(Prompts.Messages[0].Text, DwellRefusal(1));
     EXPECT_EQ(Prompts.Messages[0].Caption, "Curve class");
     EXPECT_EQ(Sectors().Current->ProfileClass, pcSinSpeed);
-    EXPECT_EQ(cam.ProfileView, view);
+    EXPECT_EQ(cam.View.Tab, view);
     EXPECT_EQ(ShownPages(), std::vector<int>{pcSinSpeed});
     EXPECT_TRUE(Contains(Listing(), "TABLE("));
 

@@ -484,8 +484,8 @@ void TCAM::Setcurveclass1Click() {
         if (chosenClass < 0 || chosenClass >= ProfileClassCount) chosenClass = CurrentClass();
         // Listing would refuse the sector the chooser made; refused here, the
         // sector keeps the class it had and nothing else changes either.
-        if (IsClosedFormDwell(*Profile.Sectors.Current, chosenClass)) {
-            Prompts.ShowMessage(DwellRefusal(Profile.Sectors.CurrentNumber), ClassChooserCaption);
+        if (IsClosedFormDwell(*Doc.Profile.Sectors.Current, chosenClass)) {
+            Prompts.ShowMessage(DwellRefusal(Doc.Profile.Sectors.CurrentNumber), ClassChooserCaption);
             return;
         }
         if (chosenClass != CurrentClass()) SwitchEditor(CurrentClass(), chosenClass);
