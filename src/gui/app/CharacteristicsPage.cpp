@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/ControllerView.h"
-#include "app/CAM.h"
+#include "app/ProfileDocument.h"
 #include "fileformat/HeaderFormat.h"
 
 namespace pravix {
@@ -43,7 +43,7 @@ QString SectorName(const TSectorCharacteristics& c) {
 
 }  // namespace
 
-TCharacteristicsPage::TCharacteristicsPage(TCAM& window) : Window(window) {
+TCharacteristicsPage::TCharacteristicsPage(TProfileDocument& document) : Document(document) {
     setObjectName("tsCharacteristics");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -78,7 +78,7 @@ TCharacteristicsPage::TCharacteristicsPage(TCAM& window) : Window(window) {
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
 
-    connect(&Window, &TCAM::Applied, this, [this] { Refresh(); });
+    connect(&Document, &TProfileDocument::Applied, this, [this] { Refresh(); });
 }
 
 void TCharacteristicsPage::Refresh() {
@@ -93,7 +93,7 @@ void TCharacteristicsPage::showEvent(QShowEvent* event) {
 
 void TCharacteristicsPage::Fill() {
     Stale = false;
-    const TProfileReport& r = Window.Report();
+    const TProfileReport& r = Document.Report();
     std::vector<TSectorCharacteristics> rows = r.Sectors;
     rows.push_back(r.Whole);
     Values->setRowCount(static_cast<int>(rows.size()));
@@ -113,7 +113,7 @@ void TCharacteristicsPage::Fill() {
             Put(*Values, row, column++, WithUnit(e.Maximum, c.Unit.Name));
             Put(*Values, row, column++, QString::fromStdString(ExtremeAtText(c, e.MaximumAt, e.MaximumSector)));
         }
-        const bool isCurrent = c.Number != 0 && c.Number == Window.Profile.Sectors.CurrentNumber;
+        const bool isCurrent = c.Number != 0 && c.Number == Document.Profile.Sectors.CurrentNumber;
         for (int col = 0; col < Values->columnCount(); ++col) {
             QTableWidgetItem* item = Values->item(row, col);
             if (isCurrent) item->setBackground(current);
@@ -150,7 +150,7 @@ void TCharacteristicsPage::Fill() {
 }
 
 void TCharacteristicsPage::FillController() {
-    TProfile& profile = Window.Profile;
+    TProfile& profile = Document.Profile;
     // Writing the section for the emulator is no save: the cut lines the last save
     // noted stay as they were.
     const auto cutLines = profile.CutLines;

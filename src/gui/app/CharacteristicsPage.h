@@ -11,12 +11,12 @@ class QTableWidget;
 
 namespace pravix {
 
-class TCAM;
+class TProfileDocument;
 
 class TCharacteristicsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TCharacteristicsPage(TCAM& window);
+    explicit TCharacteristicsPage(TProfileDocument& document);
 
     QTableWidget* Values = nullptr;  // one row per sector, then the whole profile
     QLabel* JointsCaption = nullptr;
@@ -24,7 +24,7 @@ public:
     QLabel* ControllerCaption = nullptr;
     QTableWidget* Controller = nullptr;  // one row per sector
 
-    // Fills both tables from the window's report; while the page is hidden it only
+    // Fills both tables from the document's report; while the page is hidden it only
     // remembers to do so when it is next shown.
     void Refresh();
 
@@ -34,7 +34,7 @@ protected:
 private:
     void Fill();
     void FillController();
-    TCAM& Window;
+    TProfileDocument& Document;
     bool Stale = true;
 };
 
