@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "model/SectorFault.h"
+
 namespace pravix {
 
 namespace {
@@ -55,14 +57,22 @@ std::string RefusedTableLength(std::int32_t tableLength) {
 std::string FirstFailedSectorCheck(const TSector& s) {
     using C = TSectorCheck;
     std::vector<TSectorCheck> checks;
+    // A distance of 0 is refused as a dwell (IsClosedFormDwell), with a fault and a
+    // message of its own; a negative total is refused here.
+    const bool dwell = IsClosedFormDwell(s);
     switch (s.ProfileClass) {
-        case pcSin: checks = {C::NotZero}; break;
-        case pcSinSpeed: checks = {C::TotalPositive}; break;
+        case pcSinSpeed:
+            if (!dwell) checks = {C::TotalPositive};
+            break;
         case pcSinConst:
-        case pcOffsetSin: checks = {C::NotZero, C::LeadIn, C::LeadOut}; break;
-        case pcOffsetSinSpeed: checks = {C::TotalPositive, C::LeadIn, C::LeadOut}; break;
+        case pcOffsetSin: checks = {C::LeadIn, C::LeadOut}; break;
+        case pcOffsetSinSpeed:
+            checks = {C::LeadIn, C::LeadOut};
+            if (!dwell) checks.insert(checks.begin(), C::TotalPositive);
+            break;
         case pcOffsetSinSpeedConst:
-            checks = {C::TotalPositive, C::IdleIn, C::IdleOut, C::LeadIn, C::LeadOut};
+            checks = {C::IdleIn, C::IdleOut, C::LeadIn, C::LeadOut};
+            if (!dwell) checks.insert(checks.begin(), C::TotalPositive);
             break;
         default: break;  // the piecewise law's points have checks of their own
     }
@@ -73,6 +83,22 @@ std::string FirstFailedSectorCheck(const TSector& s) {
     for (TSectorCheck check : checks)
         if (std::string failed = FailedCheck(check, s); !failed.empty()) return failed;
     return LinkAxisClash(s);
+}
+
+bool IsClosedFormDwell(const TSector& s) { return IsClosedFormDwell(s, s.ProfileClass); }
+
+bool IsClosedFormDwell(const TSector& s, std::int32_t profileClass) {
+    switch (ClassIndexOf(profileClass)) {
+        case pcPiecewise: return false;
+        case pcSinSpeed:
+        case pcOffsetSinSpeed:
+        case pcOffsetSinSpeedConst: return s.MoveDistance == 0 && s.ExcitationDistance == 0;
+        default: return s.MoveDistance == 0;
+    }
+}
+
+std::string DwellRefusal(int sectorNumber) {
+    return "Sector " + std::to_string(sectorNumber) + ": " + SectorFaultText(TSectorFault::ZeroDistance) + ".";
 }
 
 std::string LinkAxisClash(const TSector& s) {
