@@ -41,6 +41,15 @@ int RunListing(const TArgs& args);
 int RunNew(const TArgs& args);
 int RunSamples(const TArgs& args);
 int RunPlot(const TArgs& args);
+// plot in the drawing program beside pravix-cli, which alone loads Qt: the
+// commands that draw nothing start without it. Returns only when it cannot start.
+int StartPlotter(const TArgs& args);
+constexpr const char* PlotSynopsis =
+    "FILE --order K (--sector N | --profile) [--size WxH] --out PICTURE.png|.svg";
+
+// Runs the command and turns what it throws into its message and exit status:
+// 2 with the usage text for wrong arguments, 1 for every other failure.
+int RunCommand(const TCommand& command, const TArgs& args);
 int RunCheck(const TArgs& args);
 int RunCsv(const TArgs& args);
 

@@ -64,6 +64,20 @@ TSectorList& SelectSector(TProfile& profile, int number, const std::string& file
     return *profile.Sectors.Current;
 }
 
+int RunCommand(const TCommand& command, const TArgs& args) {
+    try {
+        return command.Run(args);
+    } catch (const TUsageError& e) {
+        std::cerr << "pravix-cli " << command.Name << ": " << e.what() << "\nusage: pravix-cli "
+                  << command.Name << ' ' << command.Synopsis << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        // File, conversion and command errors alike: the message says what and where.
+        std::cerr << "pravix-cli " << command.Name << ": " << pravix::ErrorText(e) << '\n';
+        return 1;
+    }
+}
+
 void WriteOutput(const std::string& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
         throw TCommandError("cannot write to standard output");

@@ -1,5 +1,4 @@
 // pravix-cli: the profile without a window, for scripts and tests.
-#include <exception>
 #include <iostream>
 #include <string>
 
@@ -19,7 +18,7 @@ const TCommand Commands[] = {
     {"new", "", "the section of a new profile", RunNew},
     {"samples", "FILE --sector N --order K", "sector N's values of order K at its table points", RunSamples},
 #ifdef PRAVIX_WITH_PLOT
-    {"plot", "FILE --order K (--sector N | --profile) [--size WxH] --out PICTURE.png|.svg", "the sector view or the complete profile as a PNG or SVG picture", RunPlot},
+    {"plot", PlotSynopsis, "the sector view or the complete profile as a PNG or SVG picture", StartPlotter},
 #endif
     {"check", "FILE [--tolerance T] [--jerk] [--json]", "characteristic values and joints; exit 1 on a step", RunCheck},
     {"csv", "FILE [--sector N]", "every table point with its exact derivatives, as CSV", RunCsv},
@@ -61,15 +60,5 @@ int main(int argc, char** argv) {
         PrintUsage(std::cerr);
         return 2;
     }
-    try {
-        return command->Run(TArgs(argv + 2, argv + argc));
-    } catch (const TUsageError& e) {
-        std::cerr << "pravix-cli " << command->Name << ": " << e.what() << "\nusage: pravix-cli "
-                  << command->Name << ' ' << command->Synopsis << '\n';
-        return 2;
-    } catch (const std::exception& e) {
-        // File, conversion and command errors alike: the message says what and where.
-        std::cerr << "pravix-cli " << command->Name << ": " << pravix::ErrorText(e) << '\n';
-        return 1;
-    }
+    return RunCommand(*command, TArgs(argv + 2, argv + argc));
 }

@@ -236,6 +236,34 @@ TEST_F(CliTest, VersionFromTheBuildsVersionTable) {
     }
 }
 
+// Loading Qt took longer than most commands take to run: only the drawing program
+// may need it, and pravix-cli starts that alone for plot.
+TEST_F(CliTest, CommandsThatDrawNothingLoadNoQt) {
+    if (std::system("command -v readelf >/dev/null 2>&1") != 0) GTEST_SKIP() << "no readelf";
+    const TRun r = Run({"-d", PRAVIX_CLI}, "readelf ");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Out.find("(NEEDED)"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("Qt"), std::string::npos) << r.Out;
+}
+
+#ifdef PRAVIX_WITH_PLOT
+// A pravix-cli copied away from its drawing program says where it looked, and the
+// other commands go on working.
+TEST_F(CliTest, PlotWithoutItsDrawingProgramSaysWhereItLooked) {
+    const std::string alone = Dir.File("pravix-cli");
+    fs::copy_file(PRAVIX_CLI, alone);
+    const std::string command = Quoted(alone) + " plot " + Quoted(Fixture("mixed.BAS")) +
+                                " --order 0 --profile --out " + Quoted(Dir.File("p.png")) + " 2>" +
+                                Quoted(Dir.File("err"));
+    const int raw = std::system(("sh -c " + Quoted(command)).c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    const std::string err = ReadBytes(Dir.File("err"));
+    EXPECT_NE(err.find("pravix-cli plot: the drawing program is not installed (looked for " + Dir.File("pravix-cli-plot")),
+              std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(Dir.File("p.png")));
+}
+#endif
+
 // A sector whose curve cannot be written as its values say stops section and save
 // with its number and the reason; the listing shows its header alone.
 TEST_F(CliTest, SectorWithAFaultIsNeitherWrittenNorSaved) {
