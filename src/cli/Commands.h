@@ -75,6 +75,11 @@ TParsedArgs ParseArgs(const TArgs& args, std::size_t positional,
                       const std::set<std::string>& valueOptions,
                       const std::set<std::string>& flagOptions);
 
+// Takes "--jobs N" out of the arguments, or else reads PRAVIX_JOBS, and limits
+// the threads of the core to it; TUsageError for a count that is no whole number
+// from 1 up.
+void TakeJobsOption(TArgs& args);
+
 // A whole decimal integer within 32 bits, else TUsageError naming `what`.
 int ParseNumber(const std::string& text, const std::string& what);
 

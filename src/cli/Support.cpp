@@ -1,8 +1,10 @@
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 
 #include "Commands.h"
+#include "platform/Chunks.h"
 #include "text/Conversion.h"
 
 namespace pravix::cli {
@@ -46,6 +48,32 @@ int ParseNumber(const std::string& text, const std::string& what) {
     } catch (const TConversionError&) {
         throw TUsageError(what + " must be a whole number, not '" + text + "'");
     }
+}
+
+void TakeJobsOption(TArgs& args) {
+    std::string text, what = "--jobs";
+    bool given = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--jobs") continue;
+        if (i + 1 >= args.size()) throw TUsageError("--jobs needs a value");
+        text = args[i + 1];
+        given = true;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
+    }
+    if (!given) {
+        const char* fromEnvironment = std::getenv("PRAVIX_JOBS");
+        if (!fromEnvironment || !*fromEnvironment) return;
+        text = fromEnvironment;
+        what = "PRAVIX_JOBS";
+    }
+    int jobs = 0;
+    try {
+        jobs = StrToInteger(text);
+    } catch (const TConversionError&) {
+    }
+    if (jobs < 1) throw TUsageError(what + " must be a whole number from 1 up, not '" + text + "'");
+    SetJobs(static_cast<unsigned>(jobs));
 }
 
 void OpenProfile(TProfile& profile, const std::string& fileName) {

@@ -25,13 +25,15 @@ const TCommand Commands[] = {
 };
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: pravix-cli COMMAND [ARGUMENTS]\n"
+    out << "usage: pravix-cli COMMAND [ARGUMENTS] [--jobs N]\n"
            "       pravix-cli --help | --version\n\ncommands:\n";
     for (const auto& c : Commands) {
         std::string head = std::string(c.Name) + (*c.Synopsis ? " " : "") + c.Synopsis;
         out << "  " << head << std::string(head.size() < 38 ? 38 - head.size() : 1, ' ')
             << c.Description << '\n';
     }
+    out << "\n--jobs N (or PRAVIX_JOBS=N) runs a command on at most N cores; 1 on one, as\n"
+           "the commands did before they used several. The output is the same for any N.\n";
 }
 
 }  // namespace
@@ -60,5 +62,13 @@ int main(int argc, char** argv) {
         PrintUsage(std::cerr);
         return 2;
     }
-    return RunCommand(*command, TArgs(argv + 2, argv + argc));
+    TArgs args(argv + 2, argv + argc);
+    try {
+        TakeJobsOption(args);
+    } catch (const TUsageError& e) {
+        std::cerr << "pravix-cli " << command->Name << ": " << e.what() << '\n';
+        PrintUsage(std::cerr);
+        return 2;
+    }
+    return RunCommand(*command, args);
 }

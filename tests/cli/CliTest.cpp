@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -313,36 +316,89 @@ TEST_F(CliTest, SectorWithAFaultIsNeitherWrittenNorSaved) {
     }
 }
 
+std::uint64_t Digest(const std::string& bytes) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ULL;
+    return h;
+}
+
 // The section streamed to standard output and into a saved file is the text the
 // whole-string writer made, byte for byte (the files under golden/ are its output
-// for every example and fixture; a file that cannot be opened is saved into).
-TEST_F(CliTest, StreamedSectionAndSaveWriteTheTextsOfTheWholeStringWriter) {
+// for every example and fixture; a file that cannot be opened is saved into), and
+// csv and listing --complete give what outputs.digests holds; all of it on one
+// core and on eight alike.
+TEST_F(CliTest, EveryOutputIsTheStoredOneForAnyJobCount) {
     std::vector<fs::path> files;
     for (const char* folder : {PRAVIX_EXAMPLES, PRAVIX_FIXTURES})
         for (const auto& e : fs::directory_iterator(folder))
             if (e.path().extension() == ".BAS") files.push_back(e.path());
     ASSERT_GE(files.size(), 8u);
-    int compared = 0;
-    for (const fs::path& file : files) {
-        SCOPED_TRACE(file.string());
-        const std::string golden = Fixture("golden/" + file.filename().string());
-        if (fs::exists(golden + ".section")) {
-            const TRun section = Run({"section", file.string()});
-            EXPECT_EQ(section.Status, 0) << section.Err;
-            EXPECT_TRUE(section.Out == ReadBytes(golden + ".section"));
-            ++compared;
-        }
-        if (fs::exists(golden + ".saved")) {
-            const std::string target = Dir.File(file.filename().string());
-            fs::copy_file(file, target);
-            const std::string source = fs::exists(golden + ".section") ? file.string() : Fixture("mixed.BAS");
-            EXPECT_EQ(Run({"save", source, target}).Status, 0);
-            EXPECT_TRUE(ReadBytes(target) == ReadBytes(golden + ".saved"));
-            fs::remove(target);
-            ++compared;
-        }
+    std::map<std::string, std::pair<std::size_t, std::uint64_t>> digests;
+    {
+        std::istringstream in(ReadBytes(Fixture("golden/outputs.digests")));
+        std::string name, command, digest;
+        std::size_t length;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '#' && std::istringstream(line) >> name >> command >> length >> digest)
+                digests[name + " " + command] = {length, std::stoull(digest, nullptr, 16)};
     }
-    EXPECT_GE(compared, 13);
+    ASSERT_GE(digests.size(), 16u);
+    for (const std::string jobs : {"1", "8"}) {
+        int compared = 0;
+        for (const fs::path& file : files) {
+            SCOPED_TRACE(file.string() + " --jobs " + jobs);
+            const std::string name = file.filename().string();
+            const std::string golden = Fixture("golden/" + name);
+            if (fs::exists(golden + ".section")) {
+                const TRun section = Run({"section", file.string(), "--jobs", jobs});
+                EXPECT_EQ(section.Status, 0) << section.Err;
+                EXPECT_TRUE(section.Out == ReadBytes(golden + ".section"));
+                ++compared;
+            }
+            if (fs::exists(golden + ".saved")) {
+                const std::string target = Dir.File(name);
+                fs::copy_file(file, target);
+                const std::string source = fs::exists(golden + ".section") ? file.string() : Fixture("mixed.BAS");
+                EXPECT_EQ(Run({"save", source, target, "--jobs", jobs}).Status, 0);
+                EXPECT_TRUE(ReadBytes(target) == ReadBytes(golden + ".saved"));
+                fs::remove(target);
+                ++compared;
+            }
+            const std::pair<const char*, std::vector<std::string>> streamed[] = {
+                {"csv", {"csv", file.string(), "--jobs", jobs}},
+                {"listing", {"listing", file.string(), "--complete", "--jobs", jobs}}};
+            for (const auto& [command, args] : streamed) {
+                const auto stored = digests.find(name + " " + command);
+                if (stored == digests.end()) continue;
+                const TRun r = Run(args);
+                EXPECT_EQ(r.Status, 0) << command << ": " << r.Err;
+                EXPECT_EQ(r.Out.size(), stored->second.first) << command;
+                EXPECT_EQ(Digest(r.Out), stored->second.second) << command;
+                ++compared;
+            }
+        }
+        EXPECT_GE(compared, 13 + 16);
+    }
+}
+
+// A job count must be a whole number from 1 up, from the option or the environment.
+TEST_F(CliTest, JobCountsThatAreNoCountAreRefused) {
+    const struct {
+        std::vector<std::string> Args;
+        std::string Prefix, Message;
+    } cases[] = {
+        {{"section", Fixture("mixed.BAS"), "--jobs", "0"}, "", "--jobs must be a whole number from 1 up, not '0'"},
+        {{"section", Fixture("mixed.BAS"), "--jobs"}, "", "--jobs needs a value"},
+        {{"csv", Fixture("mixed.BAS")}, "PRAVIX_JOBS=many ", "PRAVIX_JOBS must be a whole number from 1 up, not 'many'"},
+    };
+    for (const auto& c : cases) {
+        const TRun r = Run(c.Args, c.Prefix);
+        EXPECT_EQ(r.Status, 2) << c.Message;
+        EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Out, "");
+    }
+    // The option wins over the environment.
+    EXPECT_EQ(Run({"section", Fixture("mixed.BAS"), "--jobs", "2"}, "PRAVIX_JOBS=x ").Status, 0);
 }
 
 // A file size limit ends the save with a message, not with the signal that would

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/Profile.h"
+#include "platform/Chunks.h"
 #include "text/Conversion.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
@@ -753,4 +754,56 @@ TEST_F(ProfileTest, ProgramTextOfTheExamplesAndFixturesIsUnchanged) {
         }
     }
     EXPECT_GE(compared, 5);
+}
+
+// Sectors are made on several threads, each law keeping what it solved for the
+// sectors it met: many sectors of one class with different values must still give
+// the text of one thread, byte for byte, and a sector that overflows is refused
+// with its number before any of its bytes is written, whatever the job count.
+TEST_F(ProfileTest, SectorsMadeOnSeveralThreadsGiveTheTextOfOne) {
+    const int closedForms[] = {pcSin, pcSinSpeed, pcSinConst, pcOffsetSin, pcOffsetSinSpeed,
+                               pcOffsetSinSpeedConst};
+    for (int i = 0; i < 48; ++i) {
+        TSector& s = Add(closedForms[i % 6], 10 + 3.7L * i, 1500 + 37 * i);
+        s.ExcitationDistance = 20 + i;
+        s.LeadInPercent = 10 + i % 7;
+        s.IdleInPercent = 5 + i % 11;
+    }
+    const auto texts = [&](unsigned jobs) {
+        const unsigned old = pravix::SetJobs(jobs);
+        std::pair<std::string, Lines> r{Profile.SectionText(), {}};
+        Profile.CompleteList = true;
+        r.second = Listing();
+        Profile.CompleteList = false;
+        pravix::SetJobs(old);
+        return r;
+    };
+    const auto one = texts(1);
+    EXPECT_GT(one.first.size(), 48u * 1500 * 5);
+    EXPECT_TRUE(texts(8) == one);
+
+    // Sector 29 still fits the number range; sector 30 starts where it ended.
+    for (int n : {29, 30}) {
+        Profile.Sectors.MoveTo(n);
+        Profile.Sectors.Current->ProfileClass = pcSin;
+        Profile.Sectors.Current->MoveDistance = 1e4932L;
+    }
+    for (unsigned jobs : {1u, 8u}) {
+        SCOPED_TRACE(jobs);
+        const unsigned old = pravix::SetJobs(jobs);
+        TStringSink file;
+        TListing work;
+        try {
+            Profile.WriteSection(file, work);
+            ADD_FAILURE() << "sector 30 was written";
+        } catch (const TSectorRefused& e) {
+            EXPECT_EQ(e.SectorNumber, 30);
+        }
+        pravix::SetJobs(old);
+        const std::size_t twentyNinth = one.first.find("'Start Pravix Sector29\r\n");
+        ASSERT_NE(twentyNinth, std::string::npos);
+        EXPECT_TRUE(file.Text.substr(0, twentyNinth) == one.first.substr(0, twentyNinth));
+        EXPECT_EQ(file.Text.find("'Start Pravix Sector30"), std::string::npos);
+        EXPECT_NE(file.Text.find("'Stop Pravix Sector29\r\ntablestart=tablestart+"), std::string::npos);
+    }
 }

@@ -68,27 +68,35 @@ bool DecidedTenThousandths(const TBoundedDouble& y, long long& q) {
 
 namespace {
 
-// The TABLE lines of a run of value texts, built as the values come.
+// The TABLE lines of a run of value texts, built as the values come in one line
+// buffer that every line reuses: a table of millions of points makes no string of
+// its own per line.
 class TTableLines {
 public:
-    explicit TTableLines(TListing& listing) : Listing_(listing) {}
+    explicit TTableLines(TListing& listing) : Listing_(listing) { Line_.reserve(96); }
 
     void Append(std::string_view t) {
         if (Line_.size() + t.size() <= 75) {
             Line_ += ',';
             Line_ += t;
         } else {
-            Listing_.Add(Line_ + ")");
-            Line_ = "TABLE(tablestart + ";
-            Line_ += std::to_string(Index_);
+            Flush();
+            Line_.assign("TABLE(tablestart + ");
+            char index[24];
+            Line_.append(index, std::to_chars(index, index + sizeof index, Index_).ptr);
             Line_ += ',';
             Line_ += t;
         }
         ++Index_;
     }
-    void Finish() { Listing_.Add(Line_ + ")"); }
+    void Finish() { Flush(); }
 
 private:
+    void Flush() {
+        Line_ += ')';
+        Listing_.AddText(Line_);
+    }
+
     TListing& Listing_;
     std::string Line_ = "TABLE(tablestart";
     std::size_t Index_ = 0;

@@ -9,6 +9,7 @@
 #include "fileformat/HeaderFormat.h"
 #include "document/SectionMerge.h"
 #include "document/SectionReader.h"
+#include "document/SectorTexts.h"
 #include "model/SectorFingerprint.h"
 #include "piecewise/PiecewiseCurve.h"
 
@@ -34,6 +35,24 @@ constexpr long long DefaultTableStart = 1000;
 std::string NextTableStart(const TSector& sector) {
     return "tablestart=tablestart+" + FormatInteger(static_cast<long long>(sector.TableLength) - 1);
 }
+
+// A sector's lines as they go into the file, packed into one byte buffer: each
+// cut to FileLineLength and ended by CR LF, the length of every cut line kept.
+class TFileLines : public TListing {
+public:
+    void Add(std::string line) override { AddText(line); }
+    void AddText(std::string_view line) override {
+        if (line.size() > FileLineLength) Cut.push_back(line.size());
+        Bytes.append(line.substr(0, FileLineLength));
+        Bytes.append("\r\n");
+    }
+    void Clear() override {
+        Bytes.clear();
+        Cut.clear();
+    }
+    std::string Bytes;
+    std::vector<std::size_t> Cut;
+};
 
 }  // namespace
 
@@ -69,14 +88,20 @@ TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double s
     TSectorFaultWatch watch;
     if (update) law.Update(sector);
     law.GenerateSector(sector, text, number, start);
-    if (watch.Fault() != TSectorFault::None) {
+    TakeSectorText(sector, number, watch.Fault(), text, listing);
+    return watch.Fault();
+}
+
+void TProfile::TakeSectorText(TSectorList& sector, int number, TSectorFault fault, TListing& text,
+                              TListing& listing) {
+    if (fault != TSectorFault::None) {
+        TCurveClass& law = Laws.Of(sector);
         text.Clear();
         law.WriteHeader(sector, text, number);
         law.WriteTrailer(sector, text, number);
     }
     for (auto& line : text.TakeLines()) listing.Add(std::move(line));
     listing.CaretToStart();
-    return watch.Fault();
 }
 
 void TProfile::Apply(TListing& listing, bool update) {
@@ -94,13 +119,16 @@ void TProfile::Apply(TListing& listing, bool update) {
         listing.Add("tablestart=" + FormatInteger(InitialTableValue));
         // The running sum equals StartValueOf of each sector (same terms, same
         // order) without walking the list again for every sector.
-        long double start = 0;
-        int number = 1;
-        for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
-            list(*node, number, start);
-            listing.Add(NextTableStart(*node));
-            start += Laws.Of(*node).EndValue(*node);
-        }
+        TSectorTextSteps steps;
+        if (update) steps.Prepare = [&](TSectorList& sector) { Laws.Of(sector).Update(sector); };
+        steps.MakeText = [] { return std::make_unique<TListing>(); };
+        steps.Take = [&](TSectorList& sector, int number, TSectorText& text) {
+            if (text.Error) std::rethrow_exception(text.Error);
+            TakeSectorText(sector, number, text.Fault, *text.Text, listing);
+            if (text.Fault == TSectorFault::Overflow && overflowing++ == 0) firstOverflowing = number;
+            listing.Add(NextTableStart(sector));
+        };
+        MakeSectorTexts(Laws, Sectors.First, steps);
         listing.Add(SectionStopMarker);
     }
     if (overflowing > 0) {
@@ -127,27 +155,21 @@ std::string TProfile::CutLinesWarning() const {
     return text;
 }
 
-void TProfile::WriteSection(TByteSink& file, TListing& work) {
+void TProfile::WriteSection(TByteSink& file, TListing&) {
     CutLines.clear();
     WriteFileLine(file, SectionStartMarker);
     WriteFileLine(file, "tablestart=" + FormatInteger(InitialTableValue));
-    long double start = 0;
-    int number = 1;
-    for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
-        TCurveClass& law = Laws.Of(*node);
-        work.Clear();
-        {
-            TSectorFaultWatch watch;
-            law.GenerateSector(*node, work, number, start);
-            if (watch.Fault() != TSectorFault::None) throw TSectorRefused(number, watch.Fault());
-        }
-        for (const auto& line : work.Lines()) {
-            if (line.size() > FileLineLength) CutLines.push_back({number, line.size()});
-            WriteFileLine(file, line);
-        }
-        WriteFileLine(file, NextTableStart(*node));
-        start += law.EndValue(*node);
-    }
+    TSectorTextSteps steps;
+    steps.MakeText = [] { return std::make_unique<TFileLines>(); };
+    steps.Take = [&](TSectorList& sector, int number, TSectorText& text) {
+        if (text.Error) std::rethrow_exception(text.Error);
+        if (text.Fault != TSectorFault::None) throw TSectorRefused(number, text.Fault);
+        const auto& lines = static_cast<const TFileLines&>(*text.Text);
+        for (std::size_t length : lines.Cut) CutLines.push_back({number, length});
+        file.Write(lines.Bytes);
+        WriteFileLine(file, NextTableStart(sector));
+    };
+    MakeSectorTexts(Laws, Sectors.First, steps);
     WriteFileLine(file, SectionStopMarker);
 }
 

@@ -1,0 +1,72 @@
+#include "document/SectorTexts.h"
+
+#include <vector>
+
+#include "platform/Chunks.h"
+
+namespace pravix {
+
+namespace {
+
+// The law of this thread for the shared law's class, set as the shared one is.
+TCurveClass& OwnLaw(const TCurveClass& shared) {
+    thread_local TCurveSet own;
+    TCurveClass& law = own[shared.ClassIndex()];
+    law.DoubleTables = shared.DoubleTables;
+    return law;
+}
+
+struct TJob {
+    TSectorList* Sector;
+    int Number;
+    long double Start;
+    TSectorText Text;
+};
+
+void Make(TCurveClass& law, TJob& job) {
+    try {
+        TSectorFaultWatch watch;
+        law.GenerateSector(*job.Sector, *job.Text.Text, job.Number, job.Start);
+        job.Text.Fault = watch.Fault();
+    } catch (...) {
+        job.Text.Error = std::current_exception();
+    }
+}
+
+}  // namespace
+
+void MakeSectorTexts(const TCurveSet& laws, TSectorList* first, const TSectorTextSteps& steps) {
+    const unsigned jobs = Jobs();
+    // Two texts per thread keep every thread busy while sectors of very different
+    // lengths finish; one job keeps one text, as writing them one by one did.
+    const std::size_t batch = jobs == 1 ? 1 : 2 * std::size_t{jobs};
+    std::vector<TJob> held;
+    std::vector<std::size_t> pooled;
+    long double start = 0;
+    int number = 1;
+    TSectorList* node = first;
+    while (node) {
+        held.clear();
+        pooled.clear();
+        for (; node && held.size() < batch; node = node->Next, ++number) {
+            if (steps.Prepare) steps.Prepare(*node);
+            TCurveClass& law = laws.Of(*node);
+            held.push_back({node, number, start, {steps.MakeText(), TSectorFault::None, nullptr}});
+            if (law.EvaluatesConcurrently())
+                pooled.push_back(held.size() - 1);
+            else
+                Make(law, held.back());
+            start += law.EndValue(*node);
+        }
+        ForEachItem(pooled.size(), [&](std::size_t k) {
+            TJob& job = held[pooled[k]];
+            Make(OwnLaw(laws.Of(*job.Sector)), job);
+        });
+        for (TJob& job : held) {
+            steps.Take(*job.Sector, job.Number, job.Text);
+            job.Text.Text.reset();  // its memory goes back before the next batch is made
+        }
+    }
+}
+
+}  // namespace pravix
