@@ -807,3 +807,27 @@ TEST_F(ProfileTest, SectorsMadeOnSeveralThreadsGiveTheTextOfOne) {
         EXPECT_NE(file.Text.find("'Stop Pravix Sector29\r\ntablestart=tablestart+"), std::string::npos);
     }
 }
+
+// Opening reads the file in blocks: a line split by a block's end reads as a whole,
+// wherever the split falls.
+TEST_F(ProfileTest, OpenReadsLinesThatABlockEndSplits) {
+    const std::string section = "'Start Pravix Section\r\ntablestart=7\r\n'Start Pravix Sector1\r\n"
+                                "'->ProfileClass=SinConstCurve\r\n'->TableLength=1234\r\n'->MoveDistance=-98.765\r\n"
+                                "'->LeadIn%=12.5\r\n'Stop Pravix Sector1\r\n'Stop Pravix Section\r\n";
+    const std::string plain = Dir.File("plain.BAS");
+    WriteBytes(plain, section);
+    ASSERT_EQ(Profile.Open(plain), TOpenResult::Loaded);
+    const std::string expected = Profile.SectionText();
+    for (std::size_t before : {65536 - 30, 65536 - 60, 65536 - 75, 65536 - 100, 2 * 65536 - 41}) {
+        SCOPED_TRACE(before);
+        const std::string padded = Dir.File("padded.BAS");
+        std::string program;
+
+        program += std::string(before - program.size() - 2, ' ') + "\r\n";
+        WriteBytes(padded, program + section);
+        TRecordingPrompts prompts;
+        TProfile opened(prompts);
+        ASSERT_EQ(opened.Open(padded), TOpenResult::Loaded);
+        EXPECT_TRUE(opened.SectionText() == expected);
+    }
+}

@@ -238,14 +238,13 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, const std::strin
 }
 
 TOpenResult TProfile::Open(const std::string& fileName) {
-    std::string bytes;
-    ReadWholeFile(fileName, bytes);
-    // Read aside first, so that a file refused as a whole leaves the profile as it was.
+    // Read aside first, so that a file refused as a whole leaves the profile as it
+    // was; in blocks, so that memory holds the sectors and not the file as well.
     TSectors read(Prompts);
     TSectionReader reader(read, Laws);
     std::exception_ptr conversionError;
     try {
-        reader.Feed(bytes);
+        ReadFileBlocks(fileName, [&](std::string_view block) { reader.Feed(block); });
         reader.Finish();
     } catch (const TConversionError&) {
         conversionError = std::current_exception();
