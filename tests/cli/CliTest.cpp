@@ -420,10 +420,12 @@ TEST_F(CliTest, RunningOutOfMemoryIsSaidInWords) {
     const std::string huge = Dir.File("huge.BAS");
     WriteBytes(huge, "'Start Pravix Section\r\ntablestart=0\r\n'Start Pravix Sector1\r\n"
                      "'->TableLength=9000000\r\n'Stop Pravix Sector1\r\n'Stop Pravix Section\r\n");
-    // Room for the program, far too little for the listing of nine million points.
-    const TRun r = Run({"listing", huge, "--complete"}, "ulimit -v 120000; ");
+    // Room for the program, far too little for the samples of nine million points,
+    // which are held whole (the listing streams them and fits in the limit).
+    const TRun r = Run({"samples", huge, "--sector", "1", "--order", "0"}, "ulimit -v 120000; ");
     EXPECT_EQ(r.Status, 1);
-    EXPECT_NE(r.Err.find("pravix-cli listing: Not enough memory"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("pravix-cli samples: Not enough memory"), std::string::npos) << r.Err;
+    EXPECT_EQ(Run({"listing", huge, "--complete"}, "ulimit -v 120000; ").Status, 0);
     EXPECT_EQ(r.Err.find("bad_alloc"), std::string::npos) << r.Err;
     EXPECT_EQ(Run({"new"}, "ulimit -v 120000; ").Status, 0) << "the limit leaves room for a small profile";
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/Profile.h"
+#include "document/SpooledText.h"
 #include "platform/Chunks.h"
 #include "text/Conversion.h"
 #include "support/RecordingPrompts.h"
@@ -778,9 +779,19 @@ TEST_F(ProfileTest, SectorsMadeOnSeveralThreadsGiveTheTextOfOne) {
         pravix::SetJobs(old);
         return r;
     };
+    // One sector far longer than a sector's text keeps in memory: it waits in a
+    // temporary file and must come back as the listing of it alone shows it.
+    Profile.Sectors.MoveTo(20);
+    Profile.Sectors.Current->TableLength = 200001;
+    const Lines alone = Listing();
     const auto one = texts(1);
     EXPECT_GT(one.first.size(), 48u * 1500 * 5);
     EXPECT_TRUE(texts(8) == one);
+    std::string aloneText;
+    for (const auto& line : alone) aloneText += line + "\r\n";
+    EXPECT_GT(aloneText.size(), 4 * TSpooledText::DefaultMemoryBound);
+    EXPECT_NE(one.first.find(aloneText), std::string::npos);
+    EXPECT_NE(std::search(one.second.begin(), one.second.end(), alone.begin(), alone.end()), one.second.end());
 
     // Sector 29 still fits the number range; sector 30 starts where it ended.
     for (int n : {29, 30}) {

@@ -10,6 +10,7 @@
 #include "document/SectionMerge.h"
 #include "document/SectionReader.h"
 #include "document/SectorTexts.h"
+#include "document/SpooledText.h"
 #include "model/SectorFingerprint.h"
 #include "piecewise/PiecewiseCurve.h"
 
@@ -35,24 +36,6 @@ constexpr long long DefaultTableStart = 1000;
 std::string NextTableStart(const TSector& sector) {
     return "tablestart=tablestart+" + FormatInteger(static_cast<long long>(sector.TableLength) - 1);
 }
-
-// A sector's lines as they go into the file, packed into one byte buffer: each
-// cut to FileLineLength and ended by CR LF, the length of every cut line kept.
-class TFileLines : public TListing {
-public:
-    void Add(std::string line) override { AddText(line); }
-    void AddText(std::string_view line) override {
-        if (line.size() > FileLineLength) Cut.push_back(line.size());
-        Bytes.append(line.substr(0, FileLineLength));
-        Bytes.append("\r\n");
-    }
-    void Clear() override {
-        Bytes.clear();
-        Cut.clear();
-    }
-    std::string Bytes;
-    std::vector<std::size_t> Cut;
-};
 
 }  // namespace
 
@@ -88,18 +71,20 @@ TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double s
     TSectorFaultWatch watch;
     if (update) law.Update(sector);
     law.GenerateSector(sector, text, number, start);
-    TakeSectorText(sector, number, watch.Fault(), text, listing);
+    if (watch.Fault() != TSectorFault::None) {
+        ListHeaderAlone(sector, number, listing);
+    } else {
+        for (auto& line : text.TakeLines()) listing.Add(std::move(line));
+        listing.CaretToStart();
+    }
     return watch.Fault();
 }
 
-void TProfile::TakeSectorText(TSectorList& sector, int number, TSectorFault fault, TListing& text,
-                              TListing& listing) {
-    if (fault != TSectorFault::None) {
-        TCurveClass& law = Laws.Of(sector);
-        text.Clear();
-        law.WriteHeader(sector, text, number);
-        law.WriteTrailer(sector, text, number);
-    }
+void TProfile::ListHeaderAlone(TSectorList& sector, int number, TListing& listing) {
+    TCurveClass& law = Laws.Of(sector);
+    TListing text;
+    law.WriteHeader(sector, text, number);
+    law.WriteTrailer(sector, text, number);
     for (auto& line : text.TakeLines()) listing.Add(std::move(line));
     listing.CaretToStart();
 }
@@ -121,10 +106,16 @@ void TProfile::Apply(TListing& listing, bool update) {
         // order) without walking the list again for every sector.
         TSectorTextSteps steps;
         if (update) steps.Prepare = [&](TSectorList& sector) { Laws.Of(sector).Update(sector); };
-        steps.MakeText = [] { return std::make_unique<TListing>(); };
+        steps.MakeText = [] { return std::make_unique<TSpooledText>("\n", 0); };
         steps.Take = [&](TSectorList& sector, int number, TSectorText& text) {
             if (text.Error) std::rethrow_exception(text.Error);
-            TakeSectorText(sector, number, text.Fault, *text.Text, listing);
+            if (text.Fault != TSectorFault::None) {
+                ListHeaderAlone(sector, number, listing);
+            } else {
+                static_cast<const TSpooledText&>(*text.Text).ForEachLine(
+                    [&](std::string_view line) { listing.AddText(line); });
+                listing.CaretToStart();
+            }
             if (text.Fault == TSectorFault::Overflow && overflowing++ == 0) firstOverflowing = number;
             listing.Add(NextTableStart(sector));
         };
@@ -160,13 +151,14 @@ void TProfile::WriteSection(TByteSink& file, TListing&) {
     WriteFileLine(file, SectionStartMarker);
     WriteFileLine(file, "tablestart=" + FormatInteger(InitialTableValue));
     TSectorTextSteps steps;
-    steps.MakeText = [] { return std::make_unique<TFileLines>(); };
+    // Each line as WriteFileLine writes it.
+    steps.MakeText = [] { return std::make_unique<TSpooledText>("\r\n", FileLineLength); };
     steps.Take = [&](TSectorList& sector, int number, TSectorText& text) {
         if (text.Error) std::rethrow_exception(text.Error);
         if (text.Fault != TSectorFault::None) throw TSectorRefused(number, text.Fault);
-        const auto& lines = static_cast<const TFileLines&>(*text.Text);
-        for (std::size_t length : lines.Cut) CutLines.push_back({number, length});
-        file.Write(lines.Bytes);
+        const auto& lines = static_cast<const TSpooledText&>(*text.Text);
+        for (std::size_t length : lines.CutLengths()) CutLines.push_back({number, length});
+        lines.ForEachBlock([&](std::string_view block) { file.Write(block); });
         WriteFileLine(file, NextTableStart(sector));
     };
     MakeSectorTexts(Laws, Sectors.First, steps);

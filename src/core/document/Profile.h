@@ -169,9 +169,8 @@ private:
 
     TSectorFault ListSector(TSectorList& sector, int number, long double start, TListing& listing,
                             bool update = true);
-    // The sector's text into the listing; with a fault its header and stop line alone.
-    void TakeSectorText(TSectorList& sector, int number, TSectorFault fault, TListing& text,
-                        TListing& listing);
+    // A sector with a fault: its header and its stop line alone.
+    void ListHeaderAlone(TSectorList& sector, int number, TListing& listing);
 };
 
 }  // namespace pravix
