@@ -1,5 +1,6 @@
 #include "platform/Chunks.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +20,15 @@ std::atomic<std::size_t> MinimumChunk{TChunking{}.MinimumChunk};
 std::atomic<unsigned> MaximumThreads{TChunking{}.MaximumThreads};
 std::atomic<unsigned> JobLimit{0};  // 0: the machine's cores
 
-unsigned Cores() { return std::max(1u, std::thread::hardware_concurrency()); }
+// The cores this process may run on: a process pinned to a few (taskset, a
+// container's quota of cores) gains nothing from more threads than those.
+unsigned Cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // Set while a thread runs a chunk: work in a chunk that splits again runs where
 // it is.
