@@ -62,6 +62,16 @@ std::string WriteProfile(const std::string& name, const std::vector<int>& length
     return name;
 }
 
+// `sectors` sine sectors of `length` table points, each moving a little further.
+void FillProfile(TProfile& profile, int sectors, int length) {
+    profile.New();
+    for (int i = 0; i < sectors; ++i) {
+        if (i > 0) profile.Sectors.InsertSectorAfter();
+        profile.Sectors.Current->TableLength = length;
+        profile.Sectors.Current->MoveDistance = 100 + i;
+    }
+}
+
 struct TProcessRun {
     double Seconds = 0;
     long PeakKilobytes = 0;
@@ -110,12 +120,7 @@ BENCHMARK(BM_ProcessStartOfVersionVsTrue)->Unit(benchmark::kMillisecond)->Iterat
 void EightSectorsOnEightJobs(benchmark::State& state, bool save) {
     TSilentPrompts prompts;
     TProfile profile(prompts);
-    profile.New();
-    for (int i = 0; i < 8; ++i) {
-        if (i > 0) profile.Sectors.InsertSectorAfter();
-        profile.Sectors.Current->TableLength = 1000000;
-        profile.Sectors.Current->MoveDistance = 100 + i;
-    }
+    FillProfile(profile, 8, 1000000);
     TScratch scratch;
     const std::string target = scratch.Path + "/eight.BAS";
     const auto run = [&](unsigned jobs) {
@@ -145,12 +150,7 @@ BENCHMARK(BM_SaveOfEightMillionPointsOneJobVsEight)->Unit(benchmark::kMillisecon
 void BM_CsvOfMillionRowsVsFloor(benchmark::State& state) {
     TSilentPrompts prompts;
     TProfile profile(prompts);
-    profile.New();
-    for (int i = 0; i < 10; ++i) {
-        if (i > 0) profile.Sectors.InsertSectorAfter();
-        profile.Sectors.Current->TableLength = 100000;
-        profile.Sectors.Current->MoveDistance = 100 + i;
-    }
+    FillProfile(profile, 10, 100000);
     std::string floor;
     RunAgainst(
         state,
