@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Commands.h"
+#include "document/FileAccess.h"
 #include "platform/Chunks.h"
 #include "text/Conversion.h"
 
@@ -23,9 +24,15 @@ TParsedArgs ParseArgs(const TArgs& args, std::size_t positional,
                       const std::set<std::string>& valueOptions,
                       const std::set<std::string>& flagOptions) {
     TParsedArgs parsed;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (valueOptions.count(a)) {
+        // After "--" a file whose name starts with "-" is a file like any other.
+        if (optionsEnded) {
+            parsed.Positional.push_back(a);
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (valueOptions.count(a)) {
             if (i + 1 >= args.size()) throw TUsageError(a + " needs a value");
             parsed.Values[a] = args[++i];
         } else if (flagOptions.count(a)) {
@@ -77,10 +84,18 @@ void TakeJobsOption(TArgs& args) {
 }
 
 void OpenProfile(TProfile& profile, const std::string& fileName) {
+    // Told whatever else the open reports: the file may be the wreck of a save.
+    const auto warnOfRecoveryCopies = [&] {
+        const std::string notice = RecoveryNotice(fileName, profile.RecoveryFiles);
+        if (!notice.empty())
+            std::fprintf(stderr, "pravix-cli: warning: %s\n", ControlCharactersShown(notice).c_str());
+    };
     try {
-        if (profile.Open(fileName) == TOpenResult::NoValidSectors)
-            throw TCommandError(NoValidSectorsText + fileName);
+        const TOpenResult result = profile.Open(fileName);
+        warnOfRecoveryCopies();
+        if (result == TOpenResult::NoValidSectors) throw TCommandError(NoValidSectorsText + fileName);
     } catch (const TConversionError& e) {
+        warnOfRecoveryCopies();
         throw TCommandError(fileName + ": " + e.what());
     }
 }
@@ -96,14 +111,33 @@ int RunCommand(const TCommand& command, const TArgs& args) {
     try {
         return command.Run(args);
     } catch (const TUsageError& e) {
-        std::cerr << "pravix-cli " << command.Name << ": " << e.what() << "\nusage: pravix-cli "
-                  << command.Name << ' ' << command.Synopsis << '\n';
+        // Names and values from the command line show with their control characters
+        // written out, as everything the messages quote from outside.
+        std::cerr << "pravix-cli " << command.Name << ": " << ControlCharactersShown(e.what())
+                  << "\nusage: pravix-cli " << command.Name << ' ' << command.Synopsis << '\n';
         return 2;
     } catch (const std::exception& e) {
         // File, conversion and command errors alike: the message says what and where.
-        std::cerr << "pravix-cli " << command.Name << ": " << pravix::ErrorText(e) << '\n';
+        std::cerr << "pravix-cli " << command.Name << ": " << ControlCharactersShown(ErrorText(e)) << '\n';
         return 1;
     }
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char ch : text) {
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (static_cast<unsigned char>(ch) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(ch));
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
 }
 
 void WriteOutput(const std::string& bytes) {

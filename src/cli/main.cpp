@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "VersionTable.h"
 #include "document/FileAccess.h"
+#include "text/Conversion.h"
 
 namespace {
 
@@ -20,8 +21,9 @@ const TCommand Commands[] = {
 #ifdef PRAVIX_WITH_PLOT
     {"plot", PlotSynopsis, "the sector view or the complete profile as a PNG or SVG picture", StartPlotter},
 #endif
-    {"check", "FILE [--tolerance T] [--jerk] [--json]", "characteristic values and joints; exit 1 on a step", RunCheck},
+    {"check", "FILE [--tolerance T] [--controller-tolerance T] [--jerk] [--json]", "characteristic values, joints and the controller's view; exit 1 on a step", RunCheck},
     {"csv", "FILE [--sector N]", "every table point with its exact derivatives, as CSV", RunCsv},
+    {"run", "FILE [--all] [--float 32] [--table-size N] [--dump | --json]", "run the program as the controller does; its table against the exact profile", RunRun},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
     for (const auto& c : Commands)
         if (name == c.Name) command = &c;
     if (!command) {
-        std::cerr << "pravix-cli: unknown command '" << name << "'\n";
+        std::cerr << "pravix-cli: unknown command '" << pravix::ControlCharactersShown(name) << "'\n";
         PrintUsage(std::cerr);
         return 2;
     }
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
     try {
         TakeJobsOption(args);
     } catch (const TUsageError& e) {
-        std::cerr << "pravix-cli " << command->Name << ": " << e.what() << '\n';
+        std::cerr << "pravix-cli " << command->Name << ": " << pravix::ControlCharactersShown(e.what()) << '\n';
         PrintUsage(std::cerr);
         return 2;
     }

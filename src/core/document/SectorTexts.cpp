@@ -49,13 +49,16 @@ void MakeSectorTexts(const TCurveSet& laws, TSectorList* first, const TSectorTex
         held.clear();
         pooled.clear();
         for (; node && held.size() < batch; node = node->Next, ++number) {
-            if (steps.Prepare) steps.Prepare(*node);
             TCurveClass& law = laws.Of(*node);
-            held.push_back({node, number, start, {steps.MakeText(), TSectorFault::None, nullptr}});
-            if (law.EvaluatesConcurrently())
-                pooled.push_back(held.size() - 1);
-            else
-                Make(law, held.back());
+            const TSectorFault before = steps.FaultBefore ? steps.FaultBefore(*node) : TSectorFault::None;
+            held.push_back({node, number, start, {steps.MakeText(), before, nullptr}});
+            if (before == TSectorFault::None) {
+                if (steps.Prepare) steps.Prepare(*node);
+                if (law.EvaluatesConcurrently())
+                    pooled.push_back(held.size() - 1);
+                else
+                    Make(law, held.back());
+            }
             start += law.EndValue(*node);
         }
         ForEachItem(pooled.size(), [&](std::size_t k) {

@@ -25,6 +25,9 @@ struct TSectorText {
 };
 
 struct TSectorTextSteps {
+    // A fault the sector has before anything is made of it; such a sector is
+    // neither prepared nor made, and is handed on with that fault. May be empty.
+    std::function<TSectorFault(const TSectorList& sector)> FaultBefore;
     // Runs on the calling thread just before the sector's start value is taken
     // (a law's Update); may be empty.
     std::function<void(TSectorList& sector)> Prepare;
