@@ -223,6 +223,29 @@ void BM_PeakMemoryOfCsvOfHundredTimesHundredThousand(benchmark::State& state) {
 void BM_PeakMemoryOfCompleteListingOfTwoTimesFiveMillion(benchmark::State& state) {
     PeakMemory(state, {5000000, 5000000}, {PRAVIX_CLI, "listing", "--complete"});
 }
+// "extraMB": opening a file of 256 MB, program text of the user's around a small
+// section, over opening that section alone: reading in blocks keeps the file's
+// size out of memory.
+void BM_PeakMemoryOfOpeningQuarterGigabyte(benchmark::State& state) {
+    TScratch scratch;
+    const std::string small = WriteProfile(scratch.Path + "/small.BAS", {3, 101});
+    const std::string large = scratch.Path + "/large.BAS";
+    {
+        std::ofstream out(large, std::ios::binary);
+        const std::string line = "x = x + 1 ' a line of the program around the section, as users write them\r\n";
+        for (std::size_t written = 0; written < (std::size_t{256} << 20); written += line.size()) out << line;
+        std::ifstream section(small, std::ios::binary);
+        out << section.rdbuf();
+    }
+    long extra = 0;
+    for (auto _ : state) {
+        const TProcessRun w = Spawn({PRAVIX_CLI, "listing", large, "--sector", "1"}, true);
+        const TProcessRun r = Spawn({PRAVIX_CLI, "listing", small, "--sector", "1"}, true);
+        extra = std::max(extra, w.PeakKilobytes - r.PeakKilobytes);
+    }
+    state.counters["extraMB"] = static_cast<double>(extra) / 1024;
+}
+BENCHMARK(BM_PeakMemoryOfOpeningQuarterGigabyte)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryOfSectionOfTwoTimesFiveMillion)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryOfCsvOfHundredTimesHundredThousand)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryOfCompleteListingOfTwoTimesFiveMillion)->Unit(benchmark::kMillisecond)->Iterations(1);
