@@ -1,5 +1,7 @@
 // check and csv: the profile's characteristic values, its joints and its samples
 // with the exact derivatives, for build scripts and spreadsheets.
+#include <unistd.h>
+
 #include <iostream>
 
 #include "Commands.h"
@@ -231,7 +233,10 @@ int RunCsv(const TArgs& args) {
         number = ParseNumber(parsed.Values["--sector"], "--sector");
         SelectSector(profile, number, file);
     }
-    WriteOutput(SamplesCsv(profile.Laws, profile.Sectors, number));
+    // Streamed: the rows of a large profile never have to fit in memory whole.
+    TFileSink out(STDOUT_FILENO, "standard output");
+    WriteSamplesCsv(profile.Laws, profile.Sectors, number, out);
+    out.Flush();
     return StatusAfterLosses(profile, parsed);
 }
 

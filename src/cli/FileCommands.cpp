@@ -19,6 +19,20 @@ void WarnAboutCutLines(const TProfile& profile) {
     if (!warning.empty()) std::fprintf(stderr, "pravix-cli: warning: %s\n", warning.c_str());
 }
 
+// The listing's lines, each ended by LF, straight into the output.
+class TStreamedListing : public TListing {
+public:
+    explicit TStreamedListing(TByteSink& out) : Out_(out) {}
+    void Add(std::string line) override { AddText(line); }
+    void AddText(std::string_view line) override {
+        Out_.Write(line);
+        Out_.Write("\n");
+    }
+
+private:
+    TByteSink& Out_;
+};
+
 }  // namespace
 
 int RunSection(const TArgs& args) {
@@ -64,9 +78,11 @@ int RunListing(const TArgs& args) {
     OpenProfile(profile, file);
     SelectSector(profile, number, file);
     profile.CompleteList = parsed.Flags.count("--complete") > 0;
-    TListing listing;
+    // Streamed: each sector's lines go out once its text is made.
+    TFileSink out(STDOUT_FILENO, "standard output");
+    TStreamedListing listing(out);
     profile.Apply(listing);
-    WriteOutput(listing.Text("\n"));
+    out.Flush();
     return 0;
 }
 
