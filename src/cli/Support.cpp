@@ -48,6 +48,12 @@ int ParseNumber(const std::string& text, const std::string& what) {
     }
 }
 
+int ParseOrder(const std::string& text) {
+    const int order = ParseNumber(text, "--order");
+    if (order < 0 || order > 3) throw TUsageError("--order must be 0, 1, 2 or 3, not '" + text + "'");
+    return order;
+}
+
 void OpenProfile(TProfile& profile, const std::string& fileName) {
     try {
         if (profile.Open(fileName) == TOpenResult::NoValidSectors)

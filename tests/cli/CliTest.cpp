@@ -125,7 +125,20 @@ TEST_F(CliTest, SamplesAtTheTablePoints) {
     EXPECT_EQ(position.Out, "0\n9.08450569081046642\n50\n90.9154943091895336\n100\n");
     const TRun speed = Run({"samples", Fixture("mixed.BAS"), "--order", "1", "--sector", "1"});
     EXPECT_EQ(speed.Out, "0\n100\n200\n100\n0\n");
-    EXPECT_EQ(Run({"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "7"}).Out, "0\n0\n0\n0\n0\n");
+    // The jerk as the window's jerk tab draws it: D (2 pi)^2 cos(2 pi x) per normalised x.
+    const TRun jerk = Run({"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "3"});
+    ASSERT_EQ(jerk.Status, 0) << jerk.Err;
+    std::vector<long double> values;
+    for (std::size_t at = 0; at < jerk.Out.size();) {
+        const std::size_t end = jerk.Out.find('\n', at);
+        values.push_back(std::stold(jerk.Out.substr(at, end - at)));
+        at = end + 1;
+    }
+    const long double peak = 100 * 4 * 3.14159265358979323846L * 3.14159265358979323846L;
+    ASSERT_EQ(values.size(), 5u);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR(static_cast<double>(values[i]), static_cast<double>(peak * (i % 2 ? 0 : i % 4 ? -1 : 1)), 1e-9)
+            << i;
 }
 
 struct ErrorCase {
@@ -159,6 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SectorNotANumber", {"listing", Fixture("mixed.BAS"), "--sector", "two"}, 2, "'two'"},
         ErrorCase{"OptionWithoutValue", {"listing", Fixture("mixed.BAS"), "--sector"}, 2, "--sector needs a value"},
         ErrorCase{"SamplesWithoutOrder", {"samples", Fixture("mixed.BAS"), "--sector", "1"}, 2, "--order"},
+        ErrorCase{"SamplesOrderAboveJerk", {"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "99"}, 2,
+                  "--order must be 0, 1, 2 or 3, not '99'"},
+        ErrorCase{"SamplesNegativeOrder", {"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "-1"}, 2,
+                  "--order must be 0, 1, 2 or 3"},
         ErrorCase{"NewTakesNothing", {"new", "x"}, 2, "too many arguments"},
         ErrorCase{"Unreadable", {"section", Fixture("nothing-here.BAS")}, 1,
                   Fixture("nothing-here.BAS") + ": No such file or directory"},
