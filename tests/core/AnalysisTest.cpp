@@ -191,6 +191,33 @@ TEST_F(ProfileReportTest, EqualSinesJoinInEveryOrder) {
     EXPECT_TRUE(ReportProfile(laws, sectors).Failures(true).empty());
 }
 
+// Two offset sine-plus-speed-plus-constant moves without idle parts join in every
+// order: the end of the first is its lead-out's last value, the start of the second
+// its lead-in's first. A table point on a phase boundary is owned alike whatever
+// the table length (i / (n - 1) may meet 1 or a boundary where i * (1 / (n - 1))
+// falls an ulp short), so the joint never jumps in the jerk, and the lead-in's
+// largest jerk is found at its first point.
+TEST_F(ProfileReportTest, PhaseBoundariesAreOwnedAlikeWhateverTheTableLength) {
+    for (int points : {42, 100, 101, 111, 1001}) {
+        sectors.DeleteAllSectors();
+        TSector s = Law(pcOffsetSinSpeedConst, 20, 80, 20, points);
+        s.IdleInPercent = s.IdleOutPercent = 0;
+        Add(s);
+        Add(s);
+        const TProfileReport r = ReportProfile(laws, sectors);
+        EXPECT_TRUE(r.Failures(true).empty()) << points << " points";
+        ASSERT_EQ(r.Joints.size(), 1u);
+        EXPECT_LT(std::fabs(r.Joints[0].Jump[3]), 1e-12L * r.Sectors[0].Extremes[3].Maximum) << points;
+    }
+    sectors.DeleteAllSectors();
+    TSector idle = Law(pcOffsetSinSpeedConst, 20, 80, 20, 101);
+    idle.IdleInPercent = 10;  // the lead-in starts at table point 10
+    Add(idle);
+    const TProfileReport r = ReportProfile(laws, sectors);
+    EXPECT_EQ(r.Sectors[0].Extremes[3].MaximumAt, 10);
+    EXPECT_EQ(r.Sectors[0].Extremes[3].Maximum, TSectorDerivatives(laws, idle).InUnits(0.1L).D[3]);
+}
+
 // Two Linear segments chain their speed but not their acceleration.
 TEST_F(ProfileReportTest, JointsBetweenPiecewiseSegments) {
     TSector s = Law(pcPiecewise, 0, 0, 0, 21);

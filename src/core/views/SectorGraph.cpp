@@ -12,9 +12,8 @@ namespace pravix {
 
 TSectorRange RangeOfSamples(const TVector& samples, long double span) {
     TRangeSweep sweep;
-    const std::size_t n = samples.size();
-    const long double step = n > 1 ? 1.0L / static_cast<long double>(n - 1) : 0;
-    for (std::size_t i = 0; i < n; ++i) sweep.Add(static_cast<int>(i), static_cast<long double>(i) * step, samples[i]);
+    const int n = static_cast<int>(samples.size());
+    for (int i = 0; i < n; ++i) sweep.Add(i, TablePointX(i, n), samples[static_cast<std::size_t>(i)]);
     return sweep.Finish(span);
 }
 
@@ -159,9 +158,9 @@ void DrawCurve(TCurveClass& law, TCanvas& c, const TRect& r, const TGraphArgs& a
     // colour. Colours come from the page, not the sector, so they are asked anew.
     std::vector<TColor> colours;
     if (&target == law.Sector) {
-        const auto [n, step] = SamplingOf(target);
-        colours.resize(n);
-        for (int i = 0; i < n; ++i) colours[i] = law.PlotColor(a.Colour, i * step);
+        const TSampling sampling = SamplingOf(target);
+        colours.resize(static_cast<std::size_t>(sampling.Count));
+        for (int i = 0; i < sampling.Count; ++i) colours[static_cast<std::size_t>(i)] = law.PlotColor(a.Colour, sampling.X(i));
     }
     const auto oneColour = [&](std::int32_t first, std::int32_t last) {
         return std::all_of(colours.begin() + first, colours.begin() + last + 1,
