@@ -218,6 +218,29 @@ TEST_F(ProfileReportTest, PhaseBoundariesAreOwnedAlikeWhateverTheTableLength) {
     EXPECT_EQ(r.Sectors[0].Extremes[3].Maximum, TSectorDerivatives(laws, idle).InUnits(0.1L).D[3]);
 }
 
+// The span counts the unit the values are per: four sectors of 91 table points
+// make a cycle of 360 points; a CAM move spans its seconds, a CAMBOX move its link
+// distance, whatever the class's own horizontal length.
+TEST_F(ProfileReportTest, SpansCountTheirUnit) {
+    for (int i = 0; i < 4; ++i) Add(Law(i % 2 ? pcSinConst : pcSin, 100, 50, 30, 91));
+    TProfileReport r = ReportProfile(laws, sectors);
+    EXPECT_EQ(r.Sectors[0].Span, 90);
+    EXPECT_EQ(r.Whole.Span, 360);
+    sectors.DeleteAllSectors();
+    TSector cam = Law(pcOffsetSinSpeed, 100);
+    cam.MoveType = 1;
+    cam.LinkDistance = 500;
+    cam.LinkSpeed = 1000;
+    Add(cam);
+    TSector cambox = Law(pcSin, 100);
+    cambox.MoveType = 2;
+    cambox.LinkDistance = 250;
+    Add(cambox);
+    r = ReportProfile(laws, sectors);
+    EXPECT_EQ(r.Sectors[0].Span, 0.5L);
+    EXPECT_EQ(r.Sectors[1].Span, 250);
+}
+
 // Two Linear segments chain their speed but not their acceleration.
 TEST_F(ProfileReportTest, JointsBetweenPiecewiseSegments) {
     TSector s = Law(pcPiecewise, 0, 0, 0, 21);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "analysis/SectorDerivatives.h"
 #include "text/FormatGeneral.h"
 #include "views/SampledCurve.h"
 
@@ -60,7 +61,21 @@ TFont LabelFont() {
     return f;
 }
 
-std::string Short(long double v) { return FormatGeneral(v, 4, 3); }
+// Four significant digits, and as many more as the whole part needs: an axis that
+// ends at 10000 says so rather than "1E004".
+std::string Short(long double v) {
+    int precision = 4;
+    for (long double a = std::fabs(v); a >= 9999.5L && precision < 15; a /= 10) ++precision;
+    return FormatGeneral(v, precision, 3);
+}
+
+// The horizontal axis ends at the sector's length in the unit its caption names:
+// the last table point, the seconds of a CAM move, the link distance of a CAMBOX
+// move. A length that is no number (a CAM move without link speed) keeps the span.
+long double HorizontalEnd(TCurveClass& law, const TSector& t) {
+    const THorizontalUnit unit = HorizontalUnit(t);
+    return unit.Degenerate ? law.XSpan(t) - 1 : unit.Length;
+}
 
 std::string HorizontalCaption(const TSector& t) {
     switch (t.MoveType) {
@@ -101,7 +116,7 @@ void DrawTexts(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TGraphSc
         c.TextOut(Rnd(x0 + xw / 2 - w / 2), Rnd(yz + h), caption);
     }
     c.TextOut(s.X0 + 2, s.ZeroY + 1, "0");
-    const std::string end = Short(law.XSpan(target) - 1);
+    const std::string end = Short(HorizontalEnd(law, target));
     c.TextOut(Rnd(x0 + xw - c.TextWidth(end) / 2.0L), s.ZeroY + 1, end);
 
     font.Orientation = 900;
