@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,37 @@ TEST_F(CliTest, SamplesAtTheTablePoints) {
     for (std::size_t i = 0; i < values.size(); ++i)
         EXPECT_NEAR(static_cast<double>(values[i]), static_cast<double>(peak * (i % 2 ? 0 : i % 4 ? -1 : 1)), 1e-9)
             << i;
+}
+
+// Every command the usage text lists, and every option of its arguments, has its
+// entry in the manual page (where roff writes "-" as "\-").
+TEST_F(CliTest, ManualPageDescribesEveryCommandAndOption) {
+    const std::string page = ReadBytes(std::string(PRAVIX_FIXTURES) + "/../../packaging/pravix-cli.1");
+    ASSERT_FALSE(page.empty());
+    const TRun help = Run({"--help"});
+    ASSERT_EQ(help.Status, 0);
+    std::istringstream lines(help.Out.substr(help.Out.find("commands:\n") + 10));
+    std::vector<std::string> commands;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name, word;
+        words >> name;
+        commands.push_back(name);
+        const bool entry = page.find("\n.BI " + name + " ") != std::string::npos ||
+                           page.find("\n.B " + name + "\n") != std::string::npos ||
+                           page.find("\n\\fB" + name + "\\fR") != std::string::npos;
+        EXPECT_TRUE(entry) << name;
+        while (words >> word) {
+            const std::size_t dashes = word.find("--");
+            if (dashes == std::string::npos) continue;
+            std::size_t end = dashes + 2;
+            while (end < word.size() && (std::isalnum(static_cast<unsigned char>(word[end])) || word[end] == '-')) ++end;
+            const std::string option = word.substr(dashes + 2, end - dashes - 2);
+            EXPECT_NE(page.find("\\-\\-" + option), std::string::npos) << name << " --" << option;
+        }
+    }
+    EXPECT_GE(commands.size(), 7u);
+    for (const char* option : {"\\-\\-help", "\\-\\-version"}) EXPECT_NE(page.find(option), std::string::npos);
 }
 
 struct ErrorCase {
