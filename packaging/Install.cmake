@@ -52,11 +52,28 @@ endforeach()
 add_custom_target(pravix_man_pages ALL DEPENDS ${PRAVIX_MAN_GZ})
 install(FILES ${PRAVIX_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The copyright file and the changelog a Debian package carries, in the formats
+# its tools read; both land in the package's documentation folder, and a plain
+# install gets them too. The changelog is dated once per release, so two builds
+# of one version give the same bytes.
+set(PRAVIX_PACKAGE_MAINTAINER "Pravix developers <pravix@example.org>"
+    CACHE STRING "Maintainer field of the Debian package")
+set(PRAVIX_PACKAGE_LICENSE "proprietary"
+    CACHE STRING "Licence name of the copyright file")
+set(PRAVIX_CHANGELOG_DATE "Thu, 31 Dec 2026 12:00:00 +0000")
+set(PRAVIX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/pravix)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${PRAVIX_PACKAGING_OUT}/copyright @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PRAVIX_PACKAGING_OUT}/changelog @ONLY)
+add_custom_command(OUTPUT ${PRAVIX_PACKAGING_OUT}/changelog.gz
+  COMMAND gzip -9 -n -k -f ${PRAVIX_PACKAGING_OUT}/changelog
+  DEPENDS ${PRAVIX_PACKAGING_OUT}/changelog VERBATIM)
+add_custom_target(pravix_changelog ALL DEPENDS ${PRAVIX_PACKAGING_OUT}/changelog.gz)
+install(FILES ${PRAVIX_PACKAGING_OUT}/copyright ${PRAVIX_PACKAGING_OUT}/changelog.gz
+        DESTINATION ${PRAVIX_DOC_DIR})
+
 # `make package`: a Debian package whose dependencies dpkg-shlibdeps reads from the
 # programs themselves (Qt 6, the C++ runtime). Debian's libqt6gui6 carries the xcb
 # and offscreen platform plugins, so nothing beyond the linked libraries is needed.
-set(PRAVIX_PACKAGE_MAINTAINER "Pravix developers <pravix@example.org>"
-    CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pravix)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
