@@ -30,6 +30,24 @@ if(TARGET pravix)
   endforeach()
   add_custom_target(pravix_icons ALL DEPENDS ${PRAVIX_ICON_PNGS})
 
+  # Help opens the README's manual in the desktop's browser: a page made from the
+  # README at build time, with the README's pictures beside it. The build tree keeps
+  # it beside the program, an install in the documentation folder.
+  add_executable(pravix_manual_page ${CMAKE_CURRENT_LIST_DIR}/ManualPage.cpp)
+  target_link_libraries(pravix_manual_page PRIVATE Qt6::Gui pravix_warnings)
+  get_target_property(PRAVIX_GUI_BINARY_DIR pravix BINARY_DIR)
+  set(PRAVIX_MANUAL_DIR ${PRAVIX_GUI_BINARY_DIR}/doc)
+  file(GLOB PRAVIX_MANUAL_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
+  add_custom_command(OUTPUT ${PRAVIX_MANUAL_DIR}/manual.html
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PRAVIX_MANUAL_DIR}/docs
+    COMMAND ${CMAKE_COMMAND} -E copy ${PRAVIX_MANUAL_PICTURES} ${PRAVIX_MANUAL_DIR}/docs
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:pravix_manual_page>
+            ${PROJECT_SOURCE_DIR}/README.md ${PRAVIX_MANUAL_DIR}/manual.html
+    DEPENDS pravix_manual_page ${PROJECT_SOURCE_DIR}/README.md ${PRAVIX_MANUAL_PICTURES} VERBATIM)
+  add_custom_target(pravix_manual ALL DEPENDS ${PRAVIX_MANUAL_DIR}/manual.html)
+  install(FILES ${PRAVIX_MANUAL_DIR}/manual.html DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pravix)
+  install(FILES ${PRAVIX_MANUAL_PICTURES} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pravix/docs)
+
   # A system-wide install is seen by the desktop only after its caches are rebuilt;
   # a staged install (DESTDIR, the package) leaves that to the target system.
   install(CODE "

@@ -58,7 +58,7 @@ class TCAM : public QMainWindow {
 public:
     static constexpr const char* TitlePrefix = "VEV Evavazu Durudizid - ";
     static constexpr const char* UntitledName = "untitled.bas";
-    static constexpr const char* HelpFileName = "Pravix.chm";
+    static constexpr const char* HelpFileName = "manual.html";
 
     // Without prompts the window asks and reports through its own message boxes.
     explicit TCAM(TSettingsStore& settings, TPrompts* prompts = nullptr,
@@ -91,7 +91,9 @@ public:
     std::function<THintAnswer()> ShowHint;
     // Starts a program without a shell and without waiting; false if it did not start.
     std::function<bool(const QString& program, const QStringList& arguments)> StartProcess;
-    // The running program's file; the help file lies in its folder.
+    // Opens a file with the desktop's program for it (the browser for the manual).
+    std::function<bool(const QUrl& url)> OpenUrl;
+    // The running program's file; the manual is found from its folder.
     QString ProgramPath;
 
     // Window state.
@@ -219,8 +221,10 @@ public:
     void FinishEditing();
     // Asks "Save changes to ...?" when needed; false when the caller must stop.
     bool ConfirmDiscard();
-    // The help file's full name: the program's folder, then HelpFileName.
-    static QString HelpFilePath(const QString& programPath, const QString& helpName);
+    // Where the manual may lie, in the order looked at: where an install puts it
+    // (PREFIX/share/doc/pravix beside PREFIX/bin), then beside the program, as the
+    // build tree has it.
+    static QStringList ManualPaths(const QString& programPath);
     // The characteristic values and joints of the profile as last applied, judged
     // by JumpTolerance; worked out when first asked for after an Apply, since a
     // profile of many long sectors takes a while.
