@@ -12,16 +12,18 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <cerrno>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "analysis/ProfileReport.h"
-#include "app/CAM.h"
+#include "support/CAMTestAccess.h"
 #include "app/PaintBox.h"
 #include "dialogs/ExportPictureDlg.h"
 #include "dialogs/ModalResult.h"
 #include "platform/SettingsStore.h"
+#include "document/FileAccess.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 
@@ -38,8 +40,8 @@ protected:
 
     void SetUp() override {
         window = std::make_unique<TCAM>(settings, &prompts);
-        window->ProfileBox->setFixedSize(345, 293);
-        window->CompleteProfileBox->setFixedSize(649, 125);
+        Controls(*window).ProfileBox->setFixedSize(345, 293);
+        Controls(*window).CompleteProfileBox->setFixedSize(649, 125);
         window->resize(1100, 900);
         window->show();
         ASSERT_TRUE(window->OpenFile(QStringLiteral(PRAVIX_FIXTURES "/speed-step.BAS")));
@@ -66,7 +68,7 @@ TEST_F(ViewExportTest, SamplesAreWrittenWholeAsCsv) {
     ASSERT_TRUE(window->ExportSamples1Click());
     EXPECT_EQ(offered, QStringLiteral(PRAVIX_FIXTURES "/speed-step.csv"));
     const std::string text = pravix::testing::ReadBytes(Path("samples.csv").toStdString());
-    EXPECT_EQ(text, SamplesCsv(window->Profile.Laws, window->Profile.Sectors));
+    EXPECT_EQ(text, SamplesCsv(window->Document().Profile.Laws, window->Document().Profile.Sectors));
     std::istringstream lines(text);
     std::string line;
     std::getline(lines, line);
@@ -100,9 +102,9 @@ TEST_F(ViewExportTest, SamplesFailureSaysSoAndWritesNothing) {
 // The chooser is offered the view on screen and both views' sizes; the picture
 // comes at the size asked for and shows the view as it is, zoom and shift included.
 TEST_F(ViewExportTest, PicturesReadBackAtTheAskedSize) {
-    window->SectorZoom.Zoom = 2;
-    window->SectorZoom.Scroll = {-60, 20};
-    window->pcProfilePages->setCurrentWidget(window->tsProfile);
+    window->View.SectorZoom.Zoom = 2;
+    window->View.SectorZoom.Scroll = {-60, 20};
+    Controls(*window).pcProfilePages->setCurrentWidget(Controls(*window).tsProfile);
     QApplication::processEvents();
     window->ChoosePicture = [](const TPictureRequest& preset, QSize sector,
                                QSize profile) -> std::optional<TPictureRequest> {
@@ -116,7 +118,7 @@ TEST_F(ViewExportTest, PicturesReadBackAtTheAskedSize) {
     ASSERT_TRUE(ExportPicture(TPictureRequest::SectorView, {345, 293}, Path("sector.png")));
     const QImage sector(Path("sector.png"));
     EXPECT_EQ(sector.convertToFormat(QImage::Format_RGB32),
-              window->ProfileBox->grab().toImage().convertToFormat(QImage::Format_RGB32));
+              Controls(*window).ProfileBox->grab().toImage().convertToFormat(QImage::Format_RGB32));
 
     ASSERT_TRUE(ExportPicture(TPictureRequest::CompleteProfile, {800, 90}, Path("profile.png")));
     EXPECT_EQ(QImage(Path("profile.png")).size(), QSize(800, 90));
@@ -147,6 +149,30 @@ TEST_F(ViewExportTest, PictureFailureSaysSo) {
     ASSERT_EQ(prompts.Errors.size(), 1u);
     EXPECT_NE(prompts.Errors[0].find("folder.png"), std::string::npos) << prompts.Errors[0];
     EXPECT_TRUE(QFileInfo(Path("folder.png")).isDir());
+}
+
+// A full disk at any step of the write: the old picture stays, nothing else is
+// left, and the user is told why.
+TEST_F(ViewExportTest, APictureOnAFullDiskKeepsTheOldOneAndSaysWhy) {
+    static TWriteStep failing;
+    for (const TWriteStep step : {TWriteStep::Write, TWriteStep::Sync}) {
+        failing = step;
+        prompts.Errors.clear();
+        const std::string old = "the picture before";
+        for (const char* name : {"full.png", "full.svg"}) {
+            pravix::testing::WriteBytes(Path(name).toStdString(), old);
+            WriteFaultForTesting = [](TWriteStep s) { return s == failing ? ENOSPC : 0; };
+            const bool written = ExportPicture(TPictureRequest::SectorView, {345, 293}, Path(name));
+            WriteFaultForTesting = nullptr;
+            EXPECT_FALSE(written) << name;
+            EXPECT_EQ(pravix::testing::ReadBytes(Path(name).toStdString()), old) << name;
+        }
+        ASSERT_EQ(prompts.Errors.size(), 2u);
+        for (const std::string& error : prompts.Errors)
+            EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"full.png", "full.svg"}));
+    }
 }
 
 // The dialog offers each view's own size until another is typed, and refuses a

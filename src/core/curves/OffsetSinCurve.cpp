@@ -4,16 +4,14 @@
 #include <string>
 
 #include "text/FormatGeneral.h"
-#include "curves/SinCurve.h"
 #include "curves/SmallSystem.h"
-#include "curves/TableWriter.h"
 
 namespace pravix {
 
 namespace {
 
-std::string MoveStartText(const TSector& s) { return FormatGeneral(s.LeadInPercent / 100, 4, 3); }
-std::string MoveEndText(const TSector& s) { return FormatGeneral(1 - s.LeadOutPercent / 100, 4, 3); }
+std::string MoveStartText(const TSector& s) { return FormatGeneral(s.LeadInPercent / 100, ProgramValueDigits, 3); }
+std::string MoveEndText(const TSector& s) { return FormatGeneral(1 - s.LeadOutPercent / 100, ProgramValueDigits, 3); }
 
 }  // namespace
 
@@ -116,19 +114,13 @@ bool TOffsetSinCurvePages::FastPosition(const TSector& s, long double x, TBounde
     return true;
 }
 
-long double TOffsetSinCurvePages::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }
-
-void TOffsetSinCurvePages::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    WriteFixedTable(*this, s, listing, start);
-}
-
 void TOffsetSinCurvePages::WriteFormula(const TSector& s, TListing& listing, long double start) {
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
-    listing.Add("start_y = " + FormatGeneral(start, 4, 3));
+    listing.Add("start_y = " + FormatGeneral(start, ProgramValueDigits, 3));
     listing.Add("x1 = " + MoveStartText(s));
     listing.Add("x2 = " + MoveEndText(s));
-    listing.Add("distance = " + FormatGeneral(s.MoveDistance, 4, 3));
+    listing.Add("distance = " + FormatGeneral(s.MoveDistance, ProgramValueDigits, 3));
     WriteOffsetSineFactors(s, listing, "distance");
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO points - 1");

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "text/FormatGeneral.h"
-#include "curves/SinCurve.h"
 #include "curves/SmallSystem.h"
-#include "curves/TableWriter.h"
 
 namespace pravix {
 
@@ -158,14 +156,11 @@ long double Excitation(const TExcitationShape& k, long double distance, int orde
 
 }  // namespace
 
-const TExcitationShape& TOffsetSinSpeedConst::ShapeOf(const TSector& s) {
-    return Shapes_.Get({s.ExcitationDistance, s.IdleInPercent, s.IdleOutPercent, s.LeadInPercent, s.LeadOutPercent},
-                       [&s] {
-                           TExcitationShape k;
-                           SetBoundaries(s, k);
-                           SolveCoefficients(s, k);
-                           return k;
-                       });
+TExcitationShape TOffsetSinSpeedConst::SolveShape(const TSector& s) {
+    TExcitationShape k;
+    SetBoundaries(s, k);
+    SolveCoefficients(s, k);
+    return k;
 }
 
 long double TOffsetSinSpeedConst::Evaluate(const TSector& s, int order, long double x) {
@@ -194,16 +189,10 @@ bool TOffsetSinSpeedConst::FastPosition(const TSector& s, long double x, TBounde
     return true;
 }
 
-long double TOffsetSinSpeedConst::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }
-
-void TOffsetSinSpeedConst::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    WriteFixedTable(*this, s, listing, start);
-}
-
 void TOffsetSinSpeedConst::WriteFormula(const TSector& s, TListing& listing, long double start) {
     const TExcitationShape& k = ShapeOf(s);
     const std::string n = FormatInteger(static_cast<long long>(s.TableLength) - 1);
-    auto value = [](long double v) { return FormatGeneral(v, 4, 3); };
+    auto value = [](long double v) { return FormatGeneral(v, ProgramValueDigits, 3); };
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
     listing.Add("start_y = " + value(start));

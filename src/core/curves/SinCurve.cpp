@@ -4,23 +4,8 @@
 
 #include "text/FormatGeneral.h"
 #include "curves/SmallSystem.h"
-#include "curves/TableWriter.h"
 
 namespace pravix {
-
-long double ClosedFormSpan(const TSector& s, bool divideBySpeed) {
-    switch (s.MoveType) {
-        case mtNone:
-            return s.TableLength;
-        case mtCam:
-            if (!divideBySpeed) return s.LinkDistance;
-            return s.LinkSpeed != 0 ? s.LinkDistance / s.LinkSpeed : s.LinkDistance;
-        case mtCambox:
-            return s.LinkDistance;
-        default:
-            return 0;
-    }
-}
 
 long double TSinCurve::Evaluate(const TSector& s, int order, long double x) {
     const long double d = s.MoveDistance;
@@ -40,17 +25,11 @@ bool TSinCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& po
     return true;
 }
 
-long double TSinCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, true); }
-
-void TSinCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    WriteFixedTable(*this, s, listing, start);
-}
-
 void TSinCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
     listing.Add("' set the variables");
-    listing.Add("distance = " + FormatGeneral(s.MoveDistance, 4, 3));
+    listing.Add("distance = " + FormatGeneral(s.MoveDistance, ProgramValueDigits, 3));
     listing.Add("points = " + FormatInteger(s.TableLength));
-    listing.Add("start_y = " + FormatGeneral(start, 4, 3));
+    listing.Add("start_y = " + FormatGeneral(start, ProgramValueDigits, 3));
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO (points - 1)");
     listing.Add(" x = i / (points - 1)");

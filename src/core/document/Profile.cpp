@@ -4,6 +4,7 @@
 #include <new>
 
 #include "text/FormatGeneral.h"
+#include "curves/SectorChecks.h"
 #include "document/FileAccess.h"
 #include "text/Conversion.h"
 #include "fileformat/HeaderFormat.h"
@@ -28,6 +29,22 @@ std::string ErrorText(const std::exception& error) {
 namespace {
 
 constexpr long long DefaultTableStart = 1000;
+
+// Why text that holds the old content cannot take a section: the section is
+// plain single-byte text, so merged into UTF-16 text or a binary file it would
+// make a file neither the controller nor an editor reads. "" when it can.
+// `start` tells whether the bytes begin the file.
+std::string NotPlainTextReason(std::string_view bytes, bool start) {
+    const auto begins = [&](std::string_view mark) { return start && bytes.substr(0, mark.size()) == mark; };
+    if (begins("\xFF\xFE") || begins("\xFE\xFF"))
+        return "it is UTF-16 text (it starts with a UTF-16 byte order mark), and the section would not fit "
+               "into it; the file was left unchanged: save it as UTF-8 or ASCII text first, or save the "
+               "profile under another name";
+    if (bytes.find('\0') != std::string_view::npos)
+        return "it holds NUL bytes, so it is no program text (a binary file or UTF-16 text); the file was "
+               "left unchanged: save the profile under another name";
+    return "";
+}
 
 // "tablestart=tablestart+" and the sector's last table index; in 64 bits, since a
 // sector read from a file may hold any 32-bit length.
@@ -67,8 +84,12 @@ TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double s
     TCurveClass& law = Laws.Of(sector);
     TListing text;
     TSectorFaultWatch watch;
-    if (update) law.Update(sector);
-    law.GenerateSector(sector, text, number, start);
+    if (IsClosedFormDwell(sector)) {
+        NoteSectorFault(TSectorFault::ZeroDistance);
+    } else {
+        if (update) law.Update(sector);
+        law.GenerateSector(sector, text, number, start);
+    }
     if (watch.Fault() != TSectorFault::None) {
         text.Clear();
         law.WriteHeader(sector, text, number);
@@ -81,11 +102,11 @@ TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double s
 
 void TProfile::Apply(TListing& listing, bool update) {
     listing.Clear();
-    int overflowing = 0, firstOverflowing = 0;
+    int overflowing = 0, firstOverflowing = 0, dwelling = 0, firstDwelling = 0;
     auto list = [&](TSectorList& sector, int number, long double start) {
-        if (ListSector(sector, number, start, listing, update) == TSectorFault::Overflow &&
-            overflowing++ == 0)
-            firstOverflowing = number;
+        const TSectorFault fault = ListSector(sector, number, start, listing, update);
+        if (fault == TSectorFault::Overflow && overflowing++ == 0) firstOverflowing = number;
+        if (fault == TSectorFault::ZeroDistance && dwelling++ == 0) firstDwelling = number;
     };
     if (!CompleteList) {
         if (Sectors.Current) list(*Sectors.Current, Sectors.CurrentNumber, StartValueOf(Sectors.Current));
@@ -103,11 +124,14 @@ void TProfile::Apply(TListing& listing, bool update) {
         }
         listing.Add(SectionStopMarker);
     }
+    auto moreAsWell = [](int count) {
+        return count > 1 ? " " + std::to_string(count - 1) + " more sectors as well." : std::string();
+    };
+    if (dwelling > 0) Prompts.ShowMessage(DwellRefusal(firstDwelling) + moreAsWell(dwelling), ApplyCaption);
     if (overflowing > 0) {
         std::string text = "Sector " + std::to_string(firstOverflowing) + " is listed without its table: " +
                            SectorFaultText(TSectorFault::Overflow) + ".";
-        if (overflowing > 1) text += " " + std::to_string(overflowing - 1) + " more sectors as well.";
-        Prompts.ShowMessage(text, ApplyCaption);
+        Prompts.ShowMessage(text + moreAsWell(overflowing), ApplyCaption);
     }
 }
 
@@ -136,6 +160,7 @@ void TProfile::WriteSection(TByteSink& file, TListing& work) {
     for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
         TCurveClass& law = Laws.Of(*node);
         work.Clear();
+        if (IsClosedFormDwell(*node)) throw TSectorRefused(number, TSectorFault::ZeroDistance);
         {
             TSectorFaultWatch watch;
             law.GenerateSector(*node, work, number, start);
@@ -187,13 +212,21 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
     };
     TFileSave save(fileName);
     // Written in place, the file's first bytes change before its end is read.
-    if (save.InPlace() && MergeOutcomeOf(save.OldBytes()) == TMergeOutcome::NoStopLine) throw noStopLine();
+    if (save.InPlace()) {
+        const std::string reason = NotPlainTextReason(save.OldBytes(), true);
+        if (!reason.empty()) throw TFileError(fileName, reason);
+        if (MergeOutcomeOf(save.OldBytes()) == TMergeOutcome::NoStopLine) throw noStopLine();
+    }
     std::string around;
     const bool carry = !save.Exists() && !aroundFrom.empty() && ReadWholeFile(aroundFrom, around, false);
-    if (carry && MergeOutcomeOf(around) == TMergeOutcome::NoStopLine)
-        throw TFileError(fileName, "the section of \"" + aroundFrom + "\" has no \"" +
-                                       SectionStopMarker + "\" line, so the program around it "
-                                       "cannot be taken along; nothing was written");
+    if (carry) {
+        const std::string reason = NotPlainTextReason(around, true);
+        if (!reason.empty()) throw TFileError(aroundFrom, reason);
+        if (MergeOutcomeOf(around) == TMergeOutcome::NoStopLine)
+            throw TFileError(fileName, "the section of \"" + aroundFrom + "\" has no \"" +
+                                           SectionStopMarker + "\" line, so the program around it "
+                                           "cannot be taken along; nothing was written");
+    }
     TDigestSink digest;
     save.Write([&](TByteSink& out) {
         TSectionMerge merge(out, [&](TByteSink& file) {
@@ -203,7 +236,13 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
         if (carry) {
             merge.Feed(around);
         } else {
-            save.ReadOld([&](std::string_view block) { merge.Feed(block); });
+            bool start = true;
+            save.ReadOld([&](std::string_view block) {
+                const std::string reason = NotPlainTextReason(block, start);
+                if (!reason.empty()) throw TFileError(fileName, reason);
+                start = false;
+                merge.Feed(block);
+            });
         }
         if (merge.Finish() == TMergeOutcome::NoStopLine) throw noStopLine();
     });
@@ -217,7 +256,9 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, const std::strin
 
 TOpenResult TProfile::Open(const std::string& fileName) {
     std::string bytes;
+    RecoveryFiles.clear();
     ReadWholeFile(fileName, bytes);
+    RecoveryFiles = RecoveryFilesOf(fileName);
     // Read aside first, so that a file refused as a whole leaves the profile as it was.
     TSectors read(Prompts);
     TSectionReader reader(read, Laws);
