@@ -125,7 +125,7 @@ std::string ReportJson(const TProfileReport& r, bool passed) {
         const TJointJump& j = r.Joints[i];
         out += std::string(i ? "," : "") + "\n    {\"from\": " + std::to_string(j.LeftSector) +
                ", \"to\": " + std::to_string(j.RightSector);
-        if (j.Point >= 0) out += ", \"point\": " + std::to_string(j.Point + 1) + ", \"x\": " + RoundTripText(j.X);
+        if (j.Point >= 0) out += ", \"point\": " + std::to_string(j.Point) + ", \"x\": " + RoundTripText(j.X);
         out += ", \"unit\": " + JsonString(JointUnitText(r, j)) + ", \"jumps\": {";
         for (int k = 0; k < DerivativeOrders; ++k)
             out += std::string(k ? ", " : "") + JsonString(OrderNames[k]) + ": " + RoundTripText(j.Jump[k]);
@@ -214,7 +214,7 @@ int RunCheck(const TArgs& args) {
         const TJointJump& j = *f.Joint;
         const std::string where =
             j.Point < 0 ? "sectors " + std::to_string(j.LeftSector) + " and " + std::to_string(j.RightSector)
-                        : "sector " + std::to_string(j.LeftSector) + " at point " + std::to_string(j.Point + 1);
+                        : "sector " + std::to_string(j.LeftSector) + " at point " + std::to_string(j.Point);
         std::cerr << "pravix-cli check: " << where << ": " << OrderNames[f.Order] << " jumps by "
                   << FigureText(j.Jump[f.Order]) << " " << JointUnitText(report, j) << '\n';
     }

@@ -111,7 +111,8 @@ std::string ExtremeAtText(const TSectorCharacteristics& c, long double x, int se
 
 std::string JointName(const TJointJump& j) {
     if (j.Point < 0) return std::to_string(j.LeftSector) + "|" + std::to_string(j.RightSector);
-    return std::to_string(j.LeftSector) + " point " + std::to_string(j.Point + 1);
+    // Numbered as the point grid labels its rows, so a joint is found by its name.
+    return std::to_string(j.LeftSector) + " point " + std::to_string(j.Point);
 }
 
 std::string JointUnitText(const TProfileReport& r, const TJointJump& j) {

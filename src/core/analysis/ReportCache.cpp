@@ -125,7 +125,8 @@ TReportCache::TSweep TReportCache::Sweep(const TCurveSet& laws, const TSector& s
     TSectorCharacteristics& c = s.Values;
     c.ProfileClass = laws.Of(sector).ClassIndex();
     c.Unit = d.Unit();
-    c.Span = laws.Of(sector).XSpan(sector);
+    // Counted in the unit the values are per: n table points span n - 1 of them.
+    c.Span = d.Unit().Length;
     c.StartPosition = s.First.D[0] + start;
     c.EndPosition = s.Last.D[0] + start;
     // Only the extremes widen: the largest magnitudes that scale the jump
