@@ -149,9 +149,7 @@ TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TC
     Trace(curve, 0, n, n, step, g, colours, &range, [&](int i, long double x) {
         return values ? (i < static_cast<int>(values->size()) ? (*values)[i] : 0.0L) : samples.At(i, x);
     });
-    // After the sweep, as the graph always asked for it: a law that hands out its
-    // samples in sweep order answers here as it did.
-    curve.End = values ? (values->empty() ? 0.0L : values->back()) : law.Evaluate(sector, order, 1.0L);
+    curve.End = values ? (values->empty() ? 0.0L : values->back()) : law.EndMark(sector, order);
     curve.Range = range.Finish(law.XSpan(sector));
     return curve;
 }
@@ -213,7 +211,7 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
                 range.Add(i, i * sampling.Step, v);
             };
             if (Derivatives && (order == 0 || order == 1) && law.EvaluatesConcurrently() &&
-                sampling.Count <= TDerivativeShelf::MaxPoints) {
+                law.HasExactDerivatives() && sampling.Count <= TDerivativeShelf::MaxPoints) {
                 const auto exact = std::make_shared<TDerivativeShelf::TValues>(static_cast<std::size_t>(sampling.Count));
                 // What the law solves from the sector is kept before the threads share it.
                 law.ExactDerivatives(sector, 0);
@@ -227,7 +225,7 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
                 TLawSamples samples(law, sector, order, sampling);
                 for (int i = 0; i < sampling.Count; ++i) add(i, samples.At(i, i * sampling.Step));
             }
-            fresh->End = law.Evaluate(sector, rangeKey.Order, 1.0L);
+            fresh->End = law.EndMark(sector, rangeKey.Order);
             fresh->Range = range.Finish(law.XSpan(sector));
             Shelf->Put(fresh);
             swept = std::move(fresh);
