@@ -87,7 +87,8 @@ const TPiecewiseSolution& TPiecewiseCurve::Apply(TSector& sector, const TPointGr
 
 void TPiecewiseCurve::Update(TSector& sector) {
     // Whatever grid is solved here becomes the sector's points: nothing stays unapplied.
-    const std::shared_ptr<const TPointGrid> kept = std::move(sector.UnappliedGrid);
+    const std::shared_ptr<const TUnappliedInput> keptInput = std::move(sector.UnappliedGrid);
+    const auto* kept = dynamic_cast<const TPointGrid*>(keptInput.get());
     if (IsGridSource(sector))
         Apply(sector, Grid, Prompts, true, true);
     else
