@@ -141,8 +141,7 @@ void TPiecewiseSolve::SetRow(int s, int terms, const TVector& c, int base) {
         row[k + 1] = base + k < static_cast<int>(c.size()) ? FiniteOrZero(c[base + k]) : 0.0L;
 }
 
-// Every point's X and Y text, then the working points in X order. Only the first
-// two may share their X: the default sector has both at 0.
+// Every point's X and Y text, then the working points in X order.
 bool TPiecewiseSolve::ReadPoints() {
     const int segments = N > 1 ? N - 1 : 0;
     S.X.resize(N);
@@ -164,8 +163,7 @@ bool TPiecewiseSolve::ReadPoints() {
         p.Y = FiniteOrZero(ParseCell(Grid.Cell(gcY, r)) - Y0);
         p.ForceSet = ForceCellSet(Grid.Cell(gcForce, r));
         p.Force = ParseCell(Grid.Cell(gcForce, r));
-        const bool inOrder = r == 1 || (r == 2 ? !(p.X < Work[0].X) : p.X > Work[r - 2].X);
-        if (!inOrder) return false;
+        if (r > 1 && !FollowsInXOrder(r - 1, Work[r - 2].X, p.X)) return false;
     }
     return true;
 }

@@ -28,6 +28,13 @@ enum class TPointSide {
 // the segment ending there). Only the first two points may share their X.
 int SegmentHolding(const std::vector<long double>& xs, long double x, TPointSide side);
 
+// Whether the X of point i (from 1 on) keeps the order the solve needs after the
+// X of the point before it: only the first two points may share their X, as the
+// default sector has both at 0.
+inline bool FollowsInXOrder(int i, long double previous, long double x) {
+    return i == 1 ? !(x < previous) : x > previous;
+}
+
 class TPiecewiseSolve;
 
 class TPiecewiseSolution {
