@@ -1,5 +1,6 @@
 #include "document/Profile.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -37,6 +38,19 @@ std::string NextTableStart(const TSector& sector) {
 
 }  // namespace
 
+namespace {
+
+// The gravest of what the writer's watch heard of and the fault the sector's solved
+// curve carries.
+TSectorFault FaultOfWriting(const TCurveClass& law, const TSector& sector, const TSectorFaultWatch& watch) {
+    TSectorFault fault = watch.Fault();
+    if (const auto* piecewise = dynamic_cast<const TPiecewiseCurve*>(&law))
+        fault = std::max(fault, piecewise->FaultOf(sector));
+    return fault;
+}
+
+}  // namespace
+
 TSectorRefused::TSectorRefused(int sectorNumber, TSectorFault fault)
     : std::runtime_error("Sector " + std::to_string(sectorNumber) +
                          " cannot be written: " + SectorFaultText(fault)),
@@ -69,14 +83,15 @@ TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double s
     TSectorFaultWatch watch;
     if (update) law.Update(sector);
     law.GenerateSector(sector, text, number, start);
-    if (watch.Fault() != TSectorFault::None) {
+    const TSectorFault fault = FaultOfWriting(law, sector, watch);
+    if (fault != TSectorFault::None) {
         text.Clear();
         law.WriteHeader(sector, text, number);
         law.WriteTrailer(sector, text, number);
     }
     for (auto& line : text.TakeLines()) listing.Add(std::move(line));
     listing.CaretToStart();
-    return watch.Fault();
+    return fault;
 }
 
 void TProfile::Apply(TListing& listing, bool update) {
@@ -139,7 +154,8 @@ void TProfile::WriteSection(TByteSink& file, TListing& work) {
         {
             TSectorFaultWatch watch;
             law.GenerateSector(*node, work, number, start);
-            if (watch.Fault() != TSectorFault::None) throw TSectorRefused(number, watch.Fault());
+            const TSectorFault fault = FaultOfWriting(law, *node, watch);
+            if (fault != TSectorFault::None) throw TSectorRefused(number, fault);
         }
         for (const auto& line : work.Lines()) {
             if (line.size() > FileLineLength) CutLines.push_back({number, line.size()});

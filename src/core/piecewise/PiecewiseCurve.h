@@ -51,10 +51,12 @@ public:
 
     // Writes the sector from its own curve: a sector whose applied state is not at
     // hand is solved from its own points first. Grid edits not yet applied by
-    // Update are never written. The solution's fault is noted (SectorFault.h) for
-    // the writer, which refuses the sector: points out of X order leave the samples
-    // of an older curve behind.
+    // Update are never written, and neither is a curve with a fault (FaultOf): the
+    // writer refuses the sector, as points out of X order leave the samples of an
+    // older curve behind.
     void GenerateSector(TSector& sector, TListing& listing, int number, long double start) override;
+    // The fault of the solution the sector was last written or drawn from.
+    TSectorFault FaultOf(const TSector& sector) const;
 
     // A press at pixel x on a sector view boxWidth pixels wide selects the point
     // row of the segment under it in Grid.
