@@ -98,12 +98,29 @@ TEST(PasteTextTest, SpeedColumnWithLetterWritesSegmentOfThatRow) {
     EXPECT_EQ(grid.RowCount(), 4);
 }
 
-TEST(PasteTextTest, LastFieldWithoutSeparatorIsDropped) {
-    TPointGrid grid = MakeGrid({{"0", "0"}, {"10", "100"}}, {"C"});
-    ASSERT_TRUE(PasteText(grid, "3\t4\r\n5\t6", 1, gcX));
-    EXPECT_EQ(Column(grid, gcX), (Strings{"3", "5"}));
-    EXPECT_EQ(Column(grid, gcY), (Strings{"4", "100"}));
-    EXPECT_EQ(grid.RowCount(), 3);
+// Text copied from most editors has no line end after its last field.
+TEST(PasteTextTest, LastFieldWithoutLineEndIsWritten) {
+    struct TCase {
+        std::string Text;
+        int Row;
+        int Column;
+        Strings X, Y, Segments;
+    };
+    for (const TCase& c : {
+             TCase{"28\t46", 1, gcX, {"28", "10"}, {"46", "100"}, {"C"}},
+             TCase{"77", 2, gcY, {"0", "10"}, {"0", "77"}, {"C"}},
+             TCase{"3\t4\r\n5\t6", 1, gcX, {"3", "5"}, {"4", "6"}, {"C"}},
+             TCase{"3\r\n5\t6", 2, gcX, {"0", "3", "5"}, {"0", "100", "6"}, {"C", "C"}},
+             TCase{"S", 1, gcSegment, {"0", "10"}, {"0", "100"}, {"S"}},
+         }) {
+        SCOPED_TRACE(c.Text);
+        TPointGrid grid = MakeGrid({{"0", "0"}, {"10", "100"}}, {"C"});
+        ASSERT_TRUE(CheckPaste(c.Text, c.Column));
+        ASSERT_TRUE(PasteText(grid, c.Text, c.Row, c.Column));
+        EXPECT_EQ(Column(grid, gcX), c.X);
+        EXPECT_EQ(Column(grid, gcY), c.Y);
+        EXPECT_EQ(grid.Segments, c.Segments);
+    }
 }
 
 TEST(PasteTextTest, EmptyFieldsKeepCellsAndFinalLineFeedAddsNoRow) {
@@ -159,21 +176,45 @@ TEST(CopyTextTest, SegmentColumnGivesTheLetterOfTheRowsSegment) {
     EXPECT_EQ(CopyText(grid, 2, gcSpeed, 3, gcSegment), "12.5\tS\r\n\t\r\n");
 }
 
-TEST(InsertDeleteTest, InsertOnFirstRowDuplicatesFirstPointAndSegment) {
-    TPointGrid grid = MakeGrid({{"0", "0"}, {"10", "100"}}, {"S"});
-    grid.SetCell(gcSpeed, 1, "3");
-    InsertPointRow(grid, 1);
-    EXPECT_EQ(Column(grid, gcX), (Strings{"0", "0", "10"}));
-    EXPECT_EQ(Column(grid, gcSpeed), (Strings{"3", "3", ""}));
-    EXPECT_EQ(Labels(grid), (Strings{"Point 0", "Point 1", "Point 2"}));
-    EXPECT_EQ(grid.Segments, (Strings{"S", "S"}));
+// The new point goes halfway to its neighbour (after the first point, so that the
+// profile's ends stay) and splits that segment into two of its letter.
+TEST(InsertDeleteTest, InsertPutsThePointHalfwayAndSplitsItsSegment) {
+    struct TCase {
+        int Row;
+        Strings X, Y, Speed, Segments;
+    };
+    for (const TCase& c : {
+             TCase{1, {"0", "5", "10", "30"}, {"0", "0", "100", "0"}, {"3", "3", "", ""},
+                   {"L", "L", "S"}},
+             TCase{2, {"0", "5", "10", "30"}, {"0", "100", "100", "0"}, {"3", "", "", ""},
+                   {"L", "L", "S"}},
+             TCase{3, {"0", "10", "20", "30"}, {"0", "100", "0", "0"}, {"3", "", "", ""},
+                   {"L", "S", "S"}},
+         }) {
+        SCOPED_TRACE(c.Row);
+        TPointGrid grid = MakeGrid({{"0", "0"}, {"10", "100"}, {"30", "0"}}, {"L", "S"});
+        grid.SetCell(gcSpeed, 1, "3");
+        InsertPointRow(grid, c.Row);
+        EXPECT_EQ(Column(grid, gcX), c.X);
+        EXPECT_EQ(Column(grid, gcY), c.Y);
+        EXPECT_EQ(Column(grid, gcSpeed), c.Speed);
+        EXPECT_EQ(grid.Segments, c.Segments);
+        EXPECT_EQ(Labels(grid), (Strings{"Point 0", "Point 1", "Point 2", "Point 3"}));
+    }
 }
 
-TEST(InsertDeleteTest, InsertLaterDuplicatesTheSegmentEndingAtThePoint) {
-    TPointGrid grid = MakeGrid({{"0", "0"}, {"10", "100"}, {"20", "0"}}, {"L", "S"});
-    InsertPointRow(grid, 3);
-    EXPECT_EQ(Column(grid, gcX), (Strings{"0", "10", "20", "20"}));
-    EXPECT_EQ(grid.Segments, (Strings{"L", "S", "S"}));
+// Neither an X that is not a number nor a sum beyond the range gives a made-up X.
+TEST(InsertDeleteTest, InsertHalvesOnlyWhatItCan) {
+    for (const auto& [points, x] :
+         {std::pair{std::vector<std::vector<std::string>>{{"0", "0"}, {"abc", "1"}},
+                    Strings{"0", "abc", "abc"}},
+          std::pair{std::vector<std::vector<std::string>>{{"7", "0"}}, Strings{"7", "7"}},
+          std::pair{std::vector<std::vector<std::string>>{{"1.1e4932", "0"}, {"1.15e4932", "1"}},
+                    Strings{"1.1e4932", "1.125E4932", "1.15e4932"}}}) {
+        TPointGrid grid = MakeGrid(points, {"C"});
+        InsertPointRow(grid, grid.PointCount());
+        EXPECT_EQ(Column(grid, gcX), x);
+    }
 }
 
 TEST(InsertDeleteTest, DeleteRemovesTheSegmentEndingAtThePoint) {

@@ -199,6 +199,47 @@ TEST_F(ProfileTest, SaveCreatesReplacesOrAppends) {
     EXPECT_EQ(ReadBytes(tail), "y = 2\r\n" + section);
 }
 
+// Save as into a new file: the user's program around the section goes along; an
+// existing target keeps its own text, and a file to carry that is gone carries none.
+TEST_F(ProfileTest, SaveIntoANewFileCarriesTheCurrentFilesText) {
+    Add(pcSin, 100, 5);
+    const std::string section = Profile.SectionText();
+    const std::string current = Dir.File("current.BAS");
+    WriteBytes(current, "x = 1\r\n'Start Pravix Section\r\nold\r\n'Stop Pravix Section\r\nend\n");
+    const std::string existing = Dir.File("existing.BAS");
+    WriteBytes(existing, "y = 2\r\n");
+    const struct {
+        std::string Target, From, Written;
+    } cases[] = {
+        {Dir.File("new.BAS"), current, "x = 1\r\n" + section + "end\n"},
+        {existing, current, "y = 2\r\n" + section},
+        {Dir.File("alone.BAS"), Dir.File("gone.BAS"), section},
+        {Dir.File("none.BAS"), "", section},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Target);
+        Profile.SaveToFile(c.Target, c.From);
+        EXPECT_EQ(ReadBytes(c.Target), c.Written);
+    }
+    EXPECT_EQ(ReadBytes(current).substr(0, 7), "x = 1\r\n");
+
+    // A section whose stop line is missing cannot be carried: the new file is not
+    // made, rather than made without the user's text after the section.
+    const std::string open = Dir.File("open-ended.BAS");
+    WriteBytes(open, "x = 1\r\n'Start Pravix Section\r\nold\r\n");
+    const std::string target = Dir.File("refused.BAS");
+    try {
+        Profile.SaveToFile(target, open);
+        ADD_FAILURE() << "saved";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.FileName, target);
+        EXPECT_EQ(e.Reason, "the section of \"" + open + "\" has no \"'Stop Pravix Section\" "
+                            "line, so the program around it cannot be taken along; nothing "
+                            "was written");
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 // The start marker of an appended section begins a line: after a partial marker or
 // a quote the byte-wise scan would not find it, and the file would not open again.
 TEST_F(ProfileTest, AppendingASectionEndsTheLastLineFirst) {

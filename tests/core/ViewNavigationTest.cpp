@@ -15,17 +15,20 @@ namespace {
 constexpr int W = 345;
 constexpr int H = 293;
 
-TEST(ViewNavigationTest, CtrlClickCentresThenZoomsAboutThePointer) {
+TEST(ViewNavigationTest, CtrlClickCentresThenZoomsAboutTheCentre) {
     TRecordingPrompts prompts;
     TViewZoom sector;
+    sector.Margin = SectorViewMargin;
     const TPoint centre = CentreOn(sector.Scroll, 100, 50, W, H);
     EXPECT_EQ(sector.Scroll, (TPoint{72, 96}));
     EXPECT_EQ(centre, (TPoint{172, 146}));
-    EXPECT_TRUE(ZoomIn(sector, centre, W, H, prompts));
-    EXPECT_EQ(sector.Scroll, (TPoint{62, 91}));
+
+    sector.Scroll = {};
+    EXPECT_TRUE(ZoomAtClick(sector, {100, 50}, W, H, true, prompts));
+    EXPECT_EQ(sector.Scroll, (TPoint{64, 95}));
     const auto texts = StatusTexts(1, 1, sector, TViewZoom{});
     EXPECT_EQ(texts[2], "Sector Zoom: 1.1");
-    EXPECT_EQ(texts[3], "Sector Scroll: (62,91)");
+    EXPECT_EQ(texts[3], "Sector Scroll: (64,95)");
     EXPECT_EQ(texts[0], "Current sector: 1");
     EXPECT_EQ(texts[1], "Total sectors: 1");
     EXPECT_EQ(texts[4], "Profile Zoom: 1");
@@ -52,43 +55,96 @@ TEST(ViewNavigationTest, PointerOffTheBoxZoomsAboutTheCentre) {
     }
 }
 
-// The picture point shown at screen position p: the view draws it at
-// scroll + zoom * point.
-long double PictureX(const TViewZoom& v, int p) { return (p - v.Scroll.X) / v.Zoom; }
-long double PictureY(const TViewZoom& v, int p) { return (p - v.Scroll.Y) / v.Zoom; }
+// Where the picture draws a point of its plot, as a share (0 to 1) of the plot's
+// width and height, and which point it draws at a pixel: through the scale the
+// sector view and the complete profile draw with.
+TGraphScale ScaleOf(const TViewZoom& v) {
+    TGraphArgs a;
+    a.Rect = {0, 0, W, H};
+    a.Scroll = v.Scroll;
+    a.Zoom = v.Zoom;
+    a.Margin = v.Margin;
+    a.Range.Maximum = 1;
+    return GraphScale(ZoomRect(a.Rect, a.Zoom), a);
+}
+struct TShare {
+    long double X, Y;
+};
+TShare ShareAt(const TViewZoom& v, TPoint p) {
+    const TGraphScale s = ScaleOf(v);
+    return {(p.X - s.X0) / static_cast<long double>(s.PlotWidth), (s.ZeroY - p.Y) / s.K};
+}
+long double Distance(const TViewZoom& v, TShare share, TPoint p) {
+    const TGraphScale s = ScaleOf(v);
+    return std::hypot(s.Px(share.X) - p.X, s.ZeroY - s.K * share.Y - p.Y);
+}
 
 TEST(ViewNavigationTest, EveryZoomStepKeepsTheSpotUnderThePointer) {
     TRecordingPrompts prompts;
-    const TPoint pointers[] = {{100, 50}, {0, 0}, {W, H}, {300, 20}};
-    for (const TPoint p : pointers) {
-        TViewZoom v;
-        v.Scroll = {-37, 12};
-        auto keepsSpot = [&](auto zoomStep) {
-            const long double x = PictureX(v, p.X), y = PictureY(v, p.Y);
-            ASSERT_TRUE(zoomStep());
-            // Only the rounding to whole pixels may move it.
-            EXPECT_LE(std::abs(v.Scroll.X + v.Zoom * x - p.X), 0.5L) << v.Zoom;
-            EXPECT_LE(std::abs(v.Scroll.Y + v.Zoom * y - p.Y), 0.5L) << v.Zoom;
-        };
-        for (int i = 0; i < 90; ++i) keepsSpot([&] { return ZoomIn(v, p, W, H, prompts); });
-        while (v.Zoom >= 1.2L) keepsSpot([&] { return ZoomOut(v, p, W, H, prompts); });
+    const TPoint pointers[] = {{100, 50}, {0, 0}, {W, H}, {300, 20}, {W / 2, H / 2}};
+    for (const int margin : {int(SectorViewMargin), 0}) {
+        for (const TPoint p : pointers) {
+            TViewZoom v;
+            v.Margin = margin;
+            v.Scroll = {-37, 12};
+            auto keepsSpot = [&](auto zoomStep) {
+                const TShare spot = ShareAt(v, p);
+                ASSERT_TRUE(zoomStep());
+                // Only the rounding of the shift and of the zoomed box to whole
+                // pixels may move it.
+                EXPECT_LE(Distance(v, spot, p), 1.5L) << margin << " " << v.Zoom;
+            };
+            for (int i = 0; i < 90; ++i) keepsSpot([&] { return ZoomIn(v, p, W, H, prompts); });
+            while (v.Zoom >= 1.2L) keepsSpot([&] { return ZoomOut(v, p, W, H, prompts); });
+        }
     }
 }
 
-TEST(ViewNavigationTest, RepeatedCtrlClicksOnASpotKeepItInView) {
+TEST(ViewNavigationTest, RepeatedCtrlClicksOnASpotKeepItUnderThePointer) {
+    TRecordingPrompts prompts;
+    for (const int margin : {int(SectorViewMargin), 0}) {
+        TViewZoom v;
+        v.Margin = margin;
+        const TShare spot = ShareAt(v, {100, 50});
+        TPoint click = {100, 50};
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(ZoomAtClick(v, click, W, H, true, prompts));
+            // The user clicks again where the pointer now is: on the spot.
+            click = BoxCentre(W, H);
+            EXPECT_LE(Distance(v, spot, click), 1.5L) << margin << " " << v.Zoom;
+        }
+        EXPECT_EQ(StatusTexts(1, 1, v, v)[2], "Sector Zoom: 3");
+    }
+}
+
+TEST(ViewNavigationTest, ZoomOneMeansNoShift) {
     TRecordingPrompts prompts;
     TViewZoom v;
-    const long double spotX = 100, spotY = 50;
-    TPoint pointer = CentreOn(v.Scroll, 100, 50, W, H);
-    for (int click = 0; click < 20; ++click) {
-        ASSERT_TRUE(ZoomIn(v, pointer, W, H, prompts));
-        // The user clicks the spot again where it now is: at the centre.
-        pointer = CentreOn(v.Scroll, pointer.X, pointer.Y, W, H);
-    }
-    EXPECT_EQ(StatusTexts(1, 1, v, v)[2], "Sector Zoom: 3");
-    // Rounding may move it by a few pixels over twenty steps, never out of sight.
-    EXPECT_LE(std::abs(v.Scroll.X + v.Zoom * spotX - pointer.X), 3);
-    EXPECT_LE(std::abs(v.Scroll.Y + v.Zoom * spotY - pointer.Y), 3);
+    v.Margin = SectorViewMargin;
+    // Ctrl + right at zoom 1: nothing to zoom out, so nothing to centre either.
+    EXPECT_FALSE(ZoomAtClick(v, {100, 50}, W, H, false, prompts));
+    EXPECT_EQ(v.Scroll, (TPoint{0, 0}));
+    EXPECT_EQ(prompts.Beeps, 1);
+    // No drag moves a picture that fits its box.
+    v.PanOrigin = {0, 0};
+    Pan(v, -30, 10);
+    EXPECT_EQ(v.Scroll, (TPoint{0, 0}));
+    // Back out to 1 by clicks, the shift of the way in is gone.
+    for (int i = 0; i < 5; ++i) ZoomAtClick(v, {300, 40}, W, H, true, prompts);
+    ASSERT_NE(v.Scroll, (TPoint{0, 0}));
+    while (v.Zoom > 1) ASSERT_TRUE(ZoomAtClick(v, {30, 250}, W, H, false, prompts));
+    EXPECT_EQ(v.Scroll, (TPoint{0, 0}));
+    // At the top the click still centres.
+    v.Zoom = MaxZoom;
+    EXPECT_TRUE(ZoomAtClick(v, {100, 50}, W, H, true, prompts));
+    EXPECT_EQ(v.Zoom, MaxZoom);
+    EXPECT_EQ(v.Scroll, (TPoint{72, 96}));
+    EXPECT_EQ(prompts.Beeps, 2);
+
+    Fit(v);
+    EXPECT_EQ(v.Zoom, 1.0L);
+    EXPECT_EQ(v.Scroll, (TPoint{0, 0}));
+    EXPECT_EQ(v.Margin, SectorViewMargin);
 }
 
 TEST(ViewNavigationTest, AltDragMovesAgainstTheMouseButNeverPastTheStart) {
@@ -103,6 +159,7 @@ TEST(ViewNavigationTest, AltDragMovesAgainstTheMouseButNeverPastTheStart) {
     };
     for (const auto& d : drags) {
         TViewZoom v;
+        v.Zoom = 2;
         v.PanOrigin = d.Origin;
         Pan(v, d.From.X - d.To.X, d.From.Y - d.To.Y);
         EXPECT_EQ(v.Scroll, d.Scroll) << d.To.X << "," << d.To.Y;

@@ -146,7 +146,7 @@ TEST_F(CAMTest, MenuShortcuts) {
         {cam.New1, "Ctrl+N"},           {cam.Open1, "Ctrl+O"},         {cam.Save1, "Ctrl+S"},
         {cam.Copy1, "Ctrl+C"},          {cam.Paste1, "Ctrl+V"},        {cam.Setcurveclass1, "Ctrl+L"},
         {cam.Next1, "Ctrl+Alt+N"},      {cam.Previous1, "Ctrl+Alt+P"}, {cam.Delete1, "Ctrl+Alt+D"},
-        {cam.ProgramFont1, "Ctrl+F"},   {cam.SaveAs1, ""},             {cam.Exit1, ""},
+        {cam.ProgramFont1, "Ctrl+F"},   {cam.SaveAs1, "Ctrl+Shift+S"}, {cam.Exit1, ""},
     };
     for (const auto& [action, key] : table)
         EXPECT_EQ(action->shortcut(), QKeySequence(key)) << action->text().toStdString();
@@ -174,6 +174,7 @@ TEST_F(CAMTest, MenusAndToolBar) {
     const std::vector<std::string> menus = {
         "&File: New... Open... Save Save as... - Export samples... Export picture... - Exit",
         "&Edit: Undo Redo - Copy Paste",
+        "&View: Fit",
         "&Sector: Sector c&lass... Next Previous Delete Sector zoom: Zoom in Zoom out "
         "Profile zoom: Zoom in Zoom out",
         "&Options: Program Font... Hint SplashScreen Complete program list - Options",
@@ -649,6 +650,19 @@ TEST_F(CAMTest, SaveAsMarksWhatItWroteAsSaved) {
     EXPECT_FALSE(cam.Profile.IsModified());
     Sectors().Current->MoveDistance = 34;
     EXPECT_TRUE(cam.Profile.IsModified());
+}
+
+TEST_F(CAMTest, SaveAsIntoANewFileTakesTheUsersProgramAlong) {
+    TCAM& cam = Start();
+    ASSERT_TRUE(cam.OpenFile(PRAVIX_FIXTURES "/around.BAS"));
+    SaveAnswer = Path("copy.BAS");
+    ASSERT_TRUE(cam.SaveAsClick());
+    EXPECT_TRUE(Prompts.Messages.empty());
+    EXPECT_EQ(cam.FileName, SaveAnswer);
+    const std::string copy = ReadFile(SaveAnswer);
+    const std::string section = cam.Profile.SectionText();
+    EXPECT_EQ(copy, "' My machine program.\r\n'S is not a marker, nor is 'Start Pravix Sec\r\n"
+                    "speed = 10\r\n" + section + "\r\n' after the section\r\nspeed = 20\r\n");
 }
 
 // The check compares what would be saved, not how the values were reached.

@@ -742,12 +742,12 @@ TEST_F(PiecewisePageTest, InsertAndDeleteRows) {
     ShowPoints({{0, 0}, {10, 100}}, {2});
     Page->MoveTo(gcX, 1);
     Page->Insert();
-    EXPECT_EQ(Column(gcX), (Strings{"0", "0", "10"}));
+    EXPECT_EQ(Column(gcX), (Strings{"0", "5", "10"}));
     EXPECT_EQ(Grid.Segments, (Strings{"S", "S"}));
     ExpectShown();
     Page->MoveTo(gcX, 3);
     Page->Delete();
-    EXPECT_EQ(Column(gcX), (Strings{"0", "0"}));
+    EXPECT_EQ(Column(gcX), (Strings{"0", "5"}));
     Page->Delete();
     EXPECT_EQ(Grid.PointCount(), 2);
     ExpectShown();

@@ -67,17 +67,38 @@ protected:
 TEST_F(ProfileViewsTest, CtrlClickCentresMovesThePointerAndZooms) {
     Press(window->ProfileBox, {100, 50}, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(Panel(2), "Sector Zoom: 1.1");
-    EXPECT_EQ(Panel(3), "Sector Scroll: (62,91)");
+    EXPECT_EQ(Panel(3), "Sector Scroll: (64,95)");
     EXPECT_EQ(window->ProfileBox->mapFromGlobal(QCursor::pos()), QPoint(172, 146));
     // Ctrl + right on the same view zooms back out, to 1 without shift.
     Press(window->ProfileBox, {100, 50}, Qt::RightButton, Qt::ControlModifier);
     EXPECT_EQ(Panel(2), "Sector Zoom: 1");
     EXPECT_EQ(Panel(3), "Sector Scroll: (0,0)");
-    EXPECT_EQ(prompts.Beeps, 0);
+    // Once more at zoom 1: a beep, and no shift left behind.
+    Press(window->ProfileBox, {100, 50}, Qt::RightButton, Qt::ControlModifier);
+    EXPECT_EQ(Panel(3), "Sector Scroll: (0,0)");
+    EXPECT_EQ(prompts.Beeps, 1);
+}
+
+// A window system that does not move the pointer leaves it on the clicked spot,
+// which by then sits at the centre: the zoom is about the centre all the same.
+TEST_F(ProfileViewsTest, CtrlClickZoomsAboutTheSpotWhereThePointerStays) {
+    QPoint pointer = window->ProfileBox->mapToGlobal(QPoint(100, 50));
+    window->Views->CursorPos = [&] { return pointer; };
+    window->Views->SetCursorPos = [](const QPoint&) {};
+    Press(window->ProfileBox, {100, 50}, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(Panel(3), "Sector Scroll: (64,95)");
 }
 
 TEST_F(ProfileViewsTest, AltDragPansWhileTheButtonIsDown) {
     QWidget* box = window->ProfileBox;
+    // At zoom 1 the picture fits its box: there is nothing to pan.
+    Press(box, {200, 100}, Qt::LeftButton, Qt::AltModifier);
+    Send(box, QEvent::MouseMove, {230, 90}, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(Panel(3), "Sector Scroll: (0,0)");
+    Send(box, QEvent::MouseButtonRelease, {230, 90}, Qt::LeftButton, Qt::NoModifier);
+
+    window->SectorZoom.Zoom = 2;
+    window->ProfileZoom.Zoom = 2;
     Press(box, {200, 100}, Qt::LeftButton, Qt::AltModifier);
     Send(box, QEvent::MouseMove, {230, 90}, Qt::LeftButton, Qt::AltModifier);
     EXPECT_EQ(Panel(3), "Sector Scroll: (-30,10)");
@@ -92,6 +113,34 @@ TEST_F(ProfileViewsTest, AltDragPansWhileTheButtonIsDown) {
     Send(profile, QEvent::MouseMove, {260, 40}, Qt::LeftButton, Qt::AltModifier);
     EXPECT_EQ(Panel(5), "Profile Scroll: (-60,10)");
     EXPECT_EQ(Panel(3), "Sector Scroll: (0,0)");
+}
+
+TEST_F(ProfileViewsTest, FitAndOpenShowBothViewsWhole) {
+    const auto zoomBoth = [&] {
+        for (int i = 0; i < 3; ++i) {
+            Press(window->ProfileBox, {60, 40}, Qt::LeftButton, Qt::ControlModifier);
+            Press(window->CompleteProfileBox, {350, 20}, Qt::LeftButton, Qt::ControlModifier);
+        }
+        ASSERT_EQ(Panel(2), "Sector Zoom: 1.3");
+        ASSERT_EQ(Panel(4), "Profile Zoom: 1.3");
+    };
+    const auto expectWhole = [&] {
+        EXPECT_EQ(Panel(2), "Sector Zoom: 1");
+        EXPECT_EQ(Panel(3), "Sector Scroll: (0,0)");
+        EXPECT_EQ(Panel(4), "Profile Zoom: 1");
+        EXPECT_EQ(Panel(5), "Profile Scroll: (0,0)");
+    };
+    zoomBoth();
+    window->Fit1->trigger();
+    expectWhole();
+
+    zoomBoth();
+    ASSERT_TRUE(window->OpenFile(QStringLiteral(PRAVIX_FIXTURES "/mixed.BAS")));
+    expectWhole();
+    // A file that cannot be read leaves the profile shown, and its views.
+    zoomBoth();
+    EXPECT_FALSE(window->OpenFile(QStringLiteral(PRAVIX_FIXTURES "/no-such-file.BAS")));
+    EXPECT_EQ(Panel(2), "Sector Zoom: 1.3");
 }
 
 TEST_F(ProfileViewsTest, ZoomMenuBeepsAtTheLimits) {

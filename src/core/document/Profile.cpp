@@ -194,7 +194,8 @@ std::uint64_t TProfile::Fingerprint() const {
     return f.Value();
 }
 
-std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work) {
+std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
+                                   const std::string& aroundFrom) {
     const auto noStopLine = [&] {
         return TFileError(fileName, std::string("its section has no \"") + SectionStopMarker +
                                         "\" line; saving would delete everything after the "
@@ -203,21 +204,31 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work) 
     TFileSave save(fileName);
     // Written in place, the file's first bytes change before its end is read.
     if (save.InPlace() && MergeOutcomeOf(save.OldBytes()) == TMergeOutcome::NoStopLine) throw noStopLine();
+    std::string around;
+    const bool carry = !save.Exists() && !aroundFrom.empty() && ReadWholeFile(aroundFrom, around, false);
+    if (carry && MergeOutcomeOf(around) == TMergeOutcome::NoStopLine)
+        throw TFileError(fileName, "the section of \"" + aroundFrom + "\" has no \"" +
+                                       SectionStopMarker + "\" line, so the program around it "
+                                       "cannot be taken along; nothing was written");
     TDigestSink digest;
     save.Write([&](TByteSink& out) {
         TSectionMerge merge(out, [&](TByteSink& file) {
             TTeeSink both(file, digest);
             WriteSection(both, work);
         });
-        save.ReadOld([&](std::string_view block) { merge.Feed(block); });
+        if (carry) {
+            merge.Feed(around);
+        } else {
+            save.ReadOld([&](std::string_view block) { merge.Feed(block); });
+        }
         if (merge.Finish() == TMergeOutcome::NoStopLine) throw noStopLine();
     });
     return digest.Value;
 }
 
-std::uint64_t TProfile::SaveToFile(const std::string& fileName) {
+std::uint64_t TProfile::SaveToFile(const std::string& fileName, const std::string& aroundFrom) {
     TListing work;
-    return SaveToFile(fileName, work);
+    return SaveToFile(fileName, work, aroundFrom);
 }
 
 TOpenResult TProfile::Open(const std::string& fileName) {

@@ -117,8 +117,14 @@ public:
     // file and the missing line) rather than losing everything after its start.
     // Returns the SectionDigest of what was written, so that marking the profile
     // saved needs no second section.
-    std::uint64_t SaveToFile(const std::string& fileName, TListing& work);
-    std::uint64_t SaveToFile(const std::string& fileName);
+    // `aroundFrom` names the file the profile belongs to (empty for none): a target
+    // that does not exist yet gets that file's text around the new section, so the
+    // user's own program goes along. A file of that name that is gone gives the
+    // section alone; one that cannot be read (TFileError naming it), or whose
+    // section has no stop line, refuses the save and creates nothing.
+    std::uint64_t SaveToFile(const std::string& fileName, TListing& work,
+                             const std::string& aroundFrom = {});
+    std::uint64_t SaveToFile(const std::string& fileName, const std::string& aroundFrom = {});
     // Reads the file (TFileError before anything changes if it cannot be read, or
     // if its sectors hold more than MaxFileTablePoints table points together),
     // then replaces the sectors by the ones it holds. A conversion error throws

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "text/Conversion.h"
+#include "text/FormatGeneral.h"
+
 namespace pravix {
 
 namespace {
@@ -100,20 +103,22 @@ bool PasteText(TPointGrid& grid, const std::string& text, int r0, int c0) {
     int row = r0;
     int column = c0;
     std::string field;
+    auto writeField = [&] {
+        if (field.empty()) return;
+        if (column == gcSegment) {
+            grid.SetSegment(row - 1, field);
+        } else {
+            grid.SetCell(column, row, field);
+        }
+        field.clear();
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
         if (!IsFieldSeparator(ch)) {
             field += ch;
             continue;
         }
-        if (!field.empty()) {
-            if (column == gcSegment) {
-                grid.SetSegment(row - 1, field);
-            } else {
-                grid.SetCell(column, row, field);
-            }
-            field.clear();
-        }
+        writeField();
         if (ch == '\t' || ch == ',') {
             ++column;
         } else if (ch == '\r') {
@@ -123,6 +128,8 @@ bool PasteText(TPointGrid& grid, const std::string& text, int r0, int c0) {
             while (row >= grid.RowCount()) AppendPointWithSegment(grid);
         }
     }
+    // Text copied from most editors has no line end after its last line.
+    writeField();
     return true;
 }
 
@@ -148,9 +155,21 @@ void InsertPointRow(TPointGrid& grid, int row) {
         const std::string letter = grid.Segments[s];
         grid.Segments.insert(grid.Segments.begin() + static_cast<std::ptrdiff_t>(s), letter);
     }
-    const TPointGridRow copy = grid.Rows[static_cast<std::size_t>(row)];
-    grid.Rows.insert(grid.Rows.begin() + row, copy);
-    grid.RenumberFrom(row);
+    TPointGridRow added = grid.Rows[static_cast<std::size_t>(row)];
+    // A copy on the same X would be refused (X must grow from point to point) until
+    // the user typed another, so the new point goes halfway to its neighbour. The
+    // first point has none before it: the new one goes after it, so the profile's
+    // ends stay where they were.
+    const int before = row > 1 ? row - 1 : row;
+    const int at = row > 1 ? row : row + 1;
+    if (at < grid.RowCount()) {
+        long double x0 = 0;
+        long double x1 = 0;
+        if (TryStrToReal(grid.Cell(gcX, before), x0) && TryStrToReal(grid.Cell(gcX, at), x1))
+            added[gcX] = FormatGeneral(x0 / 2 + x1 / 2, 15, 0);
+    }
+    grid.Rows.insert(grid.Rows.begin() + at, added);
+    grid.RenumberFrom(std::min(row, at));
 }
 
 bool DeletePointRow(TPointGrid& grid, int row) {

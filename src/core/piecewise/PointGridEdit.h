@@ -29,9 +29,10 @@ bool CheckPaste(const std::string& text, int column);
 
 // Writes tab-, comma- and line-separated fields from (column, row) on, appending point
 // rows (and segment rows repeating the letter above) as lines run past the last
-// row. A last field that no separator ends is not written. Empty fields leave their
-// cells as they are. Returns false, with the grid unchanged, when a field is longer
-// than PasteFieldLimit or (row, column) is not a value cell of a point row.
+// row. A last field that no separator ends is written like any other. Empty fields
+// leave their cells as they are. Returns false, with the grid unchanged, when a
+// field is longer than PasteFieldLimit or (row, column) is not a value cell of a
+// point row.
 bool PasteText(TPointGrid& grid, const std::string& text, int row, int column);
 
 // The selected cells (rows top..bottom, columns left..right, inclusive) as clipboard
@@ -39,8 +40,10 @@ bool PasteText(TPointGrid& grid, const std::string& text, int row, int column);
 // gcSegment gives the letter of the segment that starts at that row's point.
 std::string CopyText(const TPointGrid& grid, int top, int left, int bottom, int right);
 
-// Duplicates point row `row` below itself (every cell) and the segment that ends at
-// that point (the first segment for the first point), then renumbers the labels.
+// Inserts a point halfway in X between point row `row` and the point before it
+// (after the first point when `row` is the first), its other cells copied from
+// `row`, and splits the segment between the two into two of the same letter; then
+// renumbers the labels. X stays a copy when either neighbour's X is not a number.
 void InsertPointRow(TPointGrid& grid, int row);
 
 // Removes point row `row` and the segment that ends at it (the first segment for the

@@ -17,16 +17,54 @@ TPoint CentreOn(TPoint& scroll, int x, int y, int width, int height) {
     return centre;
 }
 
-void ZoomAboutCursor(long double& zoom, TPoint& scroll, TPoint p, int width, int height,
-                     long double step) {
+namespace {
+
+// The shift along one axis that keeps the plot's spot under p there when the zoom
+// goes from `zoom` to `next`. The plot spans the zoomed size, rounded as the
+// picture rounds it, less both margins; the spot keeps its share of that span.
+long double AnchoredShift(int p, long double shift, int size, long double zoom,
+                          long double next, int margin) {
+    const long double span = Rnd(zoom * size) - 2.0L * margin;
+    const long double nextSpan = Rnd(next * size) - 2.0L * margin;
+    // Without a margin the plain ratio of the factors, which keeps every existing
+    // picture's shift to the bit.
+    if (margin == 0 || span <= 0 || nextSpan <= 0) {
+        const long double ratio = next / zoom;
+        return p - ratio * (static_cast<long double>(p) - shift);
+    }
+    return p - margin - (static_cast<long double>(p) - margin - shift) * (nextSpan / span);
+}
+
+// One zoom step about p with the shift before its rounding to whole pixels.
+void ZoomAbout(long double& zoom, long double& x, long double& y, TPoint p, int width,
+               int height, long double step, int margin) {
     // Points on the edges count as inside.
     if (p.X < 0 || p.Y < 0 || p.X > width || p.Y > height) p = BoxCentre(width, height);
-    // The picture grows by the ratio of the two factors, not by the step itself:
-    // only that keeps the spot under the pointer in place at every zoom.
-    const long double ratio = (zoom + step) / zoom;
-    zoom += step;
-    scroll.X = Rnd(p.X - ratio * (static_cast<long double>(p.X) - scroll.X));
-    scroll.Y = Rnd(p.Y - ratio * (static_cast<long double>(p.Y) - scroll.Y));
+    const long double next = zoom + step;
+    x = AnchoredShift(p.X, x, width, zoom, next, margin);
+    y = AnchoredShift(p.Y, y, height, zoom, next, margin);
+    zoom = next;
+}
+
+// A step from the fine shift the last one left while the shift is still its
+// rounding: otherwise each step's rounding would move the spot a little further.
+void ZoomView(TViewZoom& v, TPoint p, int width, int height, long double step) {
+    long double x = Rnd(v.FineX) == v.Scroll.X ? v.FineX : v.Scroll.X;
+    long double y = Rnd(v.FineY) == v.Scroll.Y ? v.FineY : v.Scroll.Y;
+    ZoomAbout(v.Zoom, x, y, p, width, height, step, v.Margin);
+    v.Scroll = {Rnd(x), Rnd(y)};
+    v.FineX = x;
+    v.FineY = y;
+}
+
+}  // namespace
+
+void ZoomAboutCursor(long double& zoom, TPoint& scroll, TPoint p, int width, int height,
+                     long double step, int margin) {
+    long double x = scroll.X;
+    long double y = scroll.Y;
+    ZoomAbout(zoom, x, y, p, width, height, step, margin);
+    scroll = {Rnd(x), Rnd(y)};
 }
 
 bool ZoomIn(TViewZoom& v, TPoint pointer, int width, int height, TPrompts& prompts) {
@@ -34,7 +72,7 @@ bool ZoomIn(TViewZoom& v, TPoint pointer, int width, int height, TPrompts& promp
         prompts.Beep();
         return false;
     }
-    ZoomAboutCursor(v.Zoom, v.Scroll, pointer, width, height, ZoomStep);
+    ZoomView(v, pointer, width, height, ZoomStep);
     return true;
 }
 
@@ -47,13 +85,35 @@ bool ZoomOut(TViewZoom& v, TPoint pointer, int width, int height, TPrompts& prom
     if (v.Zoom < 1.2L) {
         v.Zoom = 1.0L;
         v.Scroll = {0, 0};
+        v.FineX = v.FineY = 0;
     } else {
-        ZoomAboutCursor(v.Zoom, v.Scroll, pointer, width, height, -ZoomStep);
+        ZoomView(v, pointer, width, height, -ZoomStep);
     }
     return true;
 }
 
+bool ZoomAtClick(TViewZoom& v, TPoint click, int width, int height, bool in,
+                 TPrompts& prompts) {
+    const TViewZoom before = v;
+    const TPoint centre = CentreOn(v.Scroll, click.X, click.Y, width, height);
+    const bool zoomed = in ? ZoomIn(v, centre, width, height, prompts)
+                           : ZoomOut(v, centre, width, height, prompts);
+    if (v.Zoom <= MinZoom) v.Scroll = {0, 0};
+    return zoomed || v.Scroll != before.Scroll;
+}
+
+void Fit(TViewZoom& v) {
+    v.Zoom = 1.0L;
+    v.Scroll = {0, 0};
+    v.FineX = v.FineY = 0;
+    v.Panning = false;
+}
+
 void Pan(TViewZoom& v, int dx, int dy) {
+    if (v.Zoom <= MinZoom) {
+        v.Scroll = {0, 0};
+        return;
+    }
     const long double x = static_cast<long double>(v.PanOrigin.X) + dx;
     v.Scroll.X = x < 0 ? Rnd(x) : 0;
     v.Scroll.Y = Rnd(static_cast<long double>(v.PanOrigin.Y) + dy);

@@ -14,10 +14,19 @@ constexpr long double ZoomStep = 0.1L;
 constexpr long double MaxZoom = 10.0L;
 constexpr long double MinZoom = 1.0L;
 
-// The zoom and shift of one view and its Alt-drag.
+// The zoom and shift of one view and its Alt-drag. At zoom 1 the picture fits its
+// box and there is no shift.
 struct TViewZoom {
     long double Zoom = 1.0L;
     TPoint Scroll;
+    // The pixels at each side of the box that the zoom leaves as they are (the
+    // sector view's room for its axis texts): the plot spans the zoomed box less
+    // twice this, from this plus the shift on.
+    int Margin = 0;
+    // The shift before its rounding to whole pixels, as the last zoom step left
+    // it; the next step starts from it while Scroll is still its rounding.
+    long double FineX = 0;
+    long double FineY = 0;
     bool Panning = false;
     TPoint PanStart;
     TPoint PanOrigin;
@@ -28,13 +37,21 @@ TPoint BoxCentre(int width, int height);
 // Shifts the view so that (x, y) comes to the centre; returns that centre.
 TPoint CentreOn(TPoint& scroll, int x, int y, int width, int height);
 // `pointer` in the box's client coordinates; outside the box the centre is used.
+// The spot of the plot under it stays there, `margin` as in TViewZoom.
 void ZoomAboutCursor(long double& zoom, TPoint& scroll, TPoint pointer, int width, int height,
-                     long double step);
+                     long double step, int margin = 0);
 // Both return false after a beep when the limit is reached and nothing changed.
 bool ZoomIn(TViewZoom& view, TPoint pointer, int width, int height, TPrompts& prompts);
 bool ZoomOut(TViewZoom& view, TPoint pointer, int width, int height, TPrompts& prompts);
+// A Ctrl-click at `click`: the spot comes to the centre, where the pointer belongs
+// then, and the view zooms in or out about it. At a limit it beeps; the centring
+// stays unless the view is at zoom 1. Returns whether the view changed.
+bool ZoomAtClick(TViewZoom& view, TPoint click, int width, int height, bool in,
+                 TPrompts& prompts);
+// Zoom 1 and no shift.
+void Fit(TViewZoom& view);
 // The shift of a drag by (dx, dy) from the pan origin: the picture's start is never
-// pulled right of its place, the height is free.
+// pulled right of its place, the height is free; at zoom 1 there is nothing to pan.
 void Pan(TViewZoom& view, int dx, int dy);
 
 // The six status panels.

@@ -400,6 +400,11 @@ bool TCAM::OpenFile(const QString& fileName) {
     }
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
     Profile.PrepareAllSectors();
+    // Another profile's shift would show some other part of this one, or none.
+    if (replaced) {
+        Fit(SectorZoom);
+        Fit(ProfileZoom);
+    }
     ShowCurrentSector();
     if (replaced)
         ClearHistory();
@@ -408,10 +413,10 @@ bool TCAM::OpenFile(const QString& fileName) {
     return loaded;
 }
 
-bool TCAM::SaveTo(const QString& fileName) {
+bool TCAM::SaveTo(const QString& fileName, const QString& aroundFrom) {
     try {
         // What was written is what counts as saved: no second section for the mark.
-        Profile.KeepSavedSection(Profile.SaveToFile(ToStd(fileName)));
+        Profile.KeepSavedSection(Profile.SaveToFile(ToStd(fileName), ToStd(aroundFrom)));
     } catch (const TFileError& e) {
         ShowError("Cannot save \"" + e.FileName + "\": " + e.Reason);
         return false;
@@ -437,7 +442,8 @@ bool TCAM::SaveAsClick() {
     if (!ChooseSaveFile) return false;
     const QString name = ChooseSaveFile(FileName);
     if (name.isEmpty()) return false;
-    if (!SaveTo(name)) return false;
+    // A new file takes the user's own program around the section along.
+    if (!SaveTo(name, HasFileName ? FileName : QString())) return false;
     FileName = name;
     HasFileName = true;
     UpdateTitle();

@@ -137,6 +137,7 @@ public:
     QAction* Zoomout1 = nullptr;
     QAction* Zoomin2 = nullptr;   // profile zoom; handled with the views
     QAction* Zoomout2 = nullptr;
+    QAction* Fit1 = nullptr;      // both views at zoom 1 without shift; with the views
     QAction* ProgramFont1 = nullptr;
     QAction* Hint1 = nullptr;
     QAction* SplashScreen1 = nullptr;
@@ -251,7 +252,8 @@ private:
     // The history starts from the profile as it stands.
     void ClearHistory();
     void RestoreState(const TProfileState& state);
-    bool SaveTo(const QString& fileName);
+    // `aroundFrom`: the file whose text a new target gets around its section.
+    bool SaveTo(const QString& fileName, const QString& aroundFrom = {});
     void ShowError(const std::string& text);
     int CurrentClass() const;
     enum class TStep { Next, Previous };

@@ -46,7 +46,7 @@ void TCAM::CreateActions() {
     New1 = make("New...", QKeySequence("Ctrl+N"));
     Open1 = make("Open...", QKeySequence("Ctrl+O"));
     Save1 = make("Save", QKeySequence("Ctrl+S"));
-    SaveAs1 = make("Save as...");
+    SaveAs1 = make("Save as...", QKeySequence("Ctrl+Shift+S"));
     ExportSamples1 = make("Export samples...");
     ExportPicture1 = make("Export picture...");
     Exit1 = make("Exit");
@@ -76,6 +76,7 @@ void TCAM::CreateActions() {
     Zoomout1 = make("Zoom out");
     Zoomin2 = make("Zoom in");
     Zoomout2 = make("Zoom out");
+    Fit1 = make("Fit");
     ProgramFont1 = make("Program Font...", QKeySequence("Ctrl+F"));
     Hint1 = make("Hint");
     SplashScreen1 = make("SplashScreen");
@@ -149,6 +150,8 @@ void TCAM::CreateMenus() {
     edit->addActions({Undo1, Redo1});
     edit->addSeparator();
     edit->addActions({Copy1, Paste1});
+    QMenu* view = bar->addMenu("&View");
+    view->addAction(Fit1);
     QMenu* sector = bar->addMenu("&Sector");
     sector->addActions({Setcurveclass1, Next1, Previous1, Delete1});
     QMenu* sectorZoom = sector->addMenu("Sector zoom");

@@ -35,6 +35,7 @@ TProfileViews::TProfileViews(TCAM& window)
              [this](QMouseEvent& e, QPoint p) { ClickSector(e, p); }},
       Complete{*window.CompleteProfileBox, window.ProfileZoom,
                [this](QMouseEvent& e, QPoint p) { ClickProfile(e, p); }} {
+    Sector.Zoom.Margin = SectorViewMargin;
     Points = new TPointDragger(window);
     CursorPos = [] { return QCursor::pos(); };
     SetCursorPos = [](const QPoint& p) { QCursor::setPos(p); };
@@ -73,6 +74,7 @@ TProfileViews::TProfileViews(TCAM& window)
     zoomBy(Window.Zoomout1, Sector, TZoomKind::Out);
     zoomBy(Window.Zoomin2, Complete, TZoomKind::In);
     zoomBy(Window.Zoomout2, Complete, TZoomKind::Out);
+    connect(Window.Fit1, &QAction::triggered, this, [this] { Fit(); });
 }
 
 void TProfileViews::FinishEditing() {
@@ -99,8 +101,7 @@ void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cac
 void TProfileViews::MouseDown(TViewBinding& view, QMouseEvent& e) {
     const QPoint p = e.position().toPoint();
     if (IsCtrl(e) && (e.button() == Qt::LeftButton || e.button() == Qt::RightButton)) {
-        CentreOn(view, p);
-        Zoom(view, e.button() == Qt::LeftButton ? TZoomKind::In : TZoomKind::Out);
+        ZoomAtClick(view, p, e.button() == Qt::LeftButton ? TZoomKind::In : TZoomKind::Out);
     } else if (IsAlt(e) && e.button() == Qt::LeftButton) {
         FinishEditing();
         view.Zoom.Panning = true;
@@ -158,10 +159,26 @@ void TProfileViews::SelectSectorAt(int x) {
 
 QPoint TProfileViews::PointerIn(QWidget& box) const { return box.mapFromGlobal(CursorPos()); }
 
-void TProfileViews::CentreOn(TViewBinding& view, QPoint p) {
-    const TPoint centre =
-        pravix::CentreOn(view.Zoom.Scroll, p.x(), p.y(), view.Box.width(), view.Box.height());
-    SetCursorPos(view.Box.mapToGlobal(ToQ(centre)));
+void TProfileViews::ZoomAtClick(TViewBinding& view, QPoint p, TZoomKind kind) {
+    FinishEditing();
+    QWidget& box = view.Box;
+    // The zoom is about the centre the spot is brought to, not about the pointer
+    // read back: a window system may refuse to move the pointer, or move it late.
+    if (!pravix::ZoomAtClick(view.Zoom, ToT(p), box.width(), box.height(),
+                             kind == TZoomKind::In, Window.Prompts))
+        return;
+    SetCursorPos(box.mapToGlobal(ToQ(BoxCentre(box.width(), box.height()))));
+    Window.RefreshSectorView();
+    box.repaint();
+}
+
+void TProfileViews::Fit() {
+    FinishEditing();
+    pravix::Fit(Sector.Zoom);
+    pravix::Fit(Complete.Zoom);
+    Window.RefreshSectorView();
+    Sector.Box.repaint();
+    Complete.Box.repaint();
 }
 
 void TProfileViews::Zoom(TViewBinding& view, TZoomKind kind) {

@@ -61,8 +61,11 @@ public:
     enum class TZoomKind { In, Out };
     // The zoom commands: about the pointer, or about the centre when it is outside.
     void Zoom(TViewBinding& view, TZoomKind kind);
-    // Shifts the view so that p comes to its centre, and puts the pointer there.
-    void CentreOn(TViewBinding& view, QPoint p);
+    // A Ctrl-click at p: the spot comes to the centre with the pointer, and the view
+    // zooms about it.
+    void ZoomAtClick(TViewBinding& view, QPoint p, TZoomKind kind);
+    // Both views at zoom 1 without shift.
+    void Fit();
     // A plain click at x on the complete profile: makes that sector current.
     void SelectSectorAt(int x);
 
