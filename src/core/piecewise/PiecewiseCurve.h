@@ -83,9 +83,11 @@ public:
 private:
     // Solutions by the print of the sector they were applied to and whether they
     // stand for the editor's grid: a sector's program text comes from the one its
-    // points and samples were last made by.
+    // points and samples were last made by. Equal sectors share one. A pass over a
+    // whole profile finds each of its sectors kept, the oldest going first beyond
+    // that; the samples stay with the sector alone.
     using TSolutionKey = std::pair<std::uint64_t, bool>;
-    static constexpr std::size_t MaxSolutions = 256;
+    static constexpr std::size_t MaxSolutions = MaxSectors + 1;
     std::map<TSolutionKey, TPiecewiseSolution> Solutions_;
     std::deque<TSolutionKey> SolutionOrder_;
 
