@@ -72,6 +72,20 @@ TEST(PiecewiseOwnPoints, EverySectorIsWrittenFromItsOwnPoints) {
     EXPECT_TRUE(moved);
 }
 
+// Points put back behind the law's back (an undo) are written as they are now,
+// and the kept solutions of either state still serve it when it returns.
+TEST(PiecewiseOwnPoints, AKeptSolutionServesOnlyTheSectorItWasMadeFor) {
+    TSector a = FileSector({Node(0, 0, 0, 0), Node(1, 10, 100, 1)});
+    TPiecewiseCurve law;
+    const auto first = Generate(law, a);
+    a.Points->Next->Y = 50;
+    const auto second = Generate(law, a);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, AloneGenerate(a));
+    a.Points->Next->Y = 100;
+    EXPECT_EQ(Generate(law, a), first);
+}
+
 TEST(PiecewiseOwnPoints, UnappliedGridEditsAreNotWritten) {
     TSector a = FileSector({Node(0, 0, 0, 0), Node(1, 10, 100, 0)});
     TPiecewiseCurve law;
