@@ -56,8 +56,8 @@ public:
     // The Y cell as MOVEPOLY passes it on: the forced text where there is one.
     std::vector<std::string> YTexts;
     TSectorFault Fault = TSectorFault::None;
-    // Position, speed and acceleration at the sector's table points (none when not
-    // solved).
+    // Position, speed and acceleration at the sector's table points, none when not
+    // solved; the law moves them into the sector it applies the solution to.
     TVector Samples[3];
 
     bool Solved() const { return Fault != TSectorFault::XOrder; }

@@ -202,7 +202,7 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
         if (!swept || static_cast<int>(swept->Values.size()) != sampling.Count) {
             auto fresh = std::make_shared<TSwept>();
             fresh->Key = rangeKey;
-            // The law in sweep order, as SampleCurve asks it: every sample, then the end.
+            // Every sample, then the end mark, as SampleCurve takes them.
             const int order = rangeKey.Order;
             TRangeSweep range;
             fresh->Values.reserve(static_cast<std::size_t>(sampling.Count));
