@@ -1,5 +1,6 @@
 // plot: the sector view or the complete profile drawn into a PNG or SVG picture by
 // the same code the window paints with, on Qt's offscreen platform.
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QString>
@@ -82,8 +83,8 @@ int RunPlot(const TArgs& args) {
         else
             DrawSectorView(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1);
     };
-    if (!WritePictureFile(QString::fromStdString(out), QSize(size.Width, size.Height), draw))
-        throw TCommandError("cannot write the picture " + out);
+    // A TFileError names the picture and the reason.
+    WritePictureFile(QFile::decodeName(out.c_str()), QSize(size.Width, size.Height), draw);
     return 0;
 }
 

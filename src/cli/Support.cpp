@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "Commands.h"
+#include "document/FileAccess.h"
 #include "text/Conversion.h"
 
 namespace pravix::cli {
@@ -21,9 +22,15 @@ TParsedArgs ParseArgs(const TArgs& args, std::size_t positional,
                       const std::set<std::string>& valueOptions,
                       const std::set<std::string>& flagOptions) {
     TParsedArgs parsed;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (valueOptions.count(a)) {
+        // After "--" a file whose name starts with "-" is a file like any other.
+        if (optionsEnded) {
+            parsed.Positional.push_back(a);
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (valueOptions.count(a)) {
             if (i + 1 >= args.size()) throw TUsageError(a + " needs a value");
             parsed.Values[a] = args[++i];
         } else if (flagOptions.count(a)) {
@@ -49,10 +56,18 @@ int ParseNumber(const std::string& text, const std::string& what) {
 }
 
 void OpenProfile(TProfile& profile, const std::string& fileName) {
+    // Told whatever else the open reports: the file may be the wreck of a save.
+    const auto warnOfRecoveryCopies = [&] {
+        const std::string notice = RecoveryNotice(fileName, profile.RecoveryFiles);
+        if (!notice.empty())
+            std::fprintf(stderr, "pravix-cli: warning: %s\n", ControlCharactersShown(notice).c_str());
+    };
     try {
-        if (profile.Open(fileName) == TOpenResult::NoValidSectors)
-            throw TCommandError(NoValidSectorsText + fileName);
+        const TOpenResult result = profile.Open(fileName);
+        warnOfRecoveryCopies();
+        if (result == TOpenResult::NoValidSectors) throw TCommandError(NoValidSectorsText + fileName);
     } catch (const TConversionError& e) {
+        warnOfRecoveryCopies();
         throw TCommandError(fileName + ": " + e.what());
     }
 }

@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "VersionTable.h"
 #include "document/FileAccess.h"
+#include "text/Conversion.h"
 
 namespace {
 
@@ -57,19 +58,23 @@ int main(int argc, char** argv) {
     for (const auto& c : Commands)
         if (name == c.Name) command = &c;
     if (!command) {
-        std::cerr << "pravix-cli: unknown command '" << name << "'\n";
+        std::cerr << "pravix-cli: unknown command '" << pravix::ControlCharactersShown(name) << "'\n";
         PrintUsage(std::cerr);
         return 2;
     }
     try {
         return command->Run(TArgs(argv + 2, argv + argc));
     } catch (const TUsageError& e) {
-        std::cerr << "pravix-cli " << command->Name << ": " << e.what() << "\nusage: pravix-cli "
+        // Names and values from the command line show with their control characters
+        // written out, as everything the messages quote from outside.
+        std::cerr << "pravix-cli " << command->Name << ": " << pravix::ControlCharactersShown(e.what())
+                  << "\nusage: pravix-cli "
                   << command->Name << ' ' << command->Synopsis << '\n';
         return 2;
     } catch (const std::exception& e) {
         // File, conversion and command errors alike: the message says what and where.
-        std::cerr << "pravix-cli " << command->Name << ": " << pravix::ErrorText(e) << '\n';
+        std::cerr << "pravix-cli " << command->Name << ": " << pravix::ControlCharactersShown(pravix::ErrorText(e))
+                  << '\n';
         return 1;
     }
 }

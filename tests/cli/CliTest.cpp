@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "VersionTable.h"
+#include "support/Golden.h"
 #include "support/Sanitizer.h"
 #include "support/TempDir.h"
 
+using pravix::testing::MatchesGolden;
 using pravix::testing::ReadBytes;
 using pravix::testing::TTempDir;
 using pravix::testing::WriteBytes;
@@ -301,7 +304,8 @@ TEST_F(CliTest, StreamedSectionAndSaveWriteTheTextsOfTheWholeStringWriter) {
         if (fs::exists(golden + ".section")) {
             const TRun section = Run({"section", file.string()});
             EXPECT_EQ(section.Status, 0) << section.Err;
-            EXPECT_TRUE(section.Out == ReadBytes(golden + ".section"));
+            // The profile's own test keeps these texts; the streamed one must match them.
+            EXPECT_TRUE(MatchesGolden(golden + ".section", section.Out, {.Writes = false}));
             ++compared;
         }
         if (fs::exists(golden + ".saved")) {
@@ -309,7 +313,7 @@ TEST_F(CliTest, StreamedSectionAndSaveWriteTheTextsOfTheWholeStringWriter) {
             fs::copy_file(file, target);
             const std::string source = fs::exists(golden + ".section") ? file.string() : Fixture("mixed.BAS");
             EXPECT_EQ(Run({"save", source, target}).Status, 0);
-            EXPECT_TRUE(ReadBytes(target) == ReadBytes(golden + ".saved"));
+            EXPECT_TRUE(MatchesGolden(golden + ".saved", ReadBytes(target)));
             fs::remove(target);
             ++compared;
         }
@@ -342,4 +346,51 @@ TEST_F(CliTest, RunningOutOfMemoryIsSaidInWords) {
     EXPECT_NE(r.Err.find("pravix-cli listing: Not enough memory"), std::string::npos) << r.Err;
     EXPECT_EQ(r.Err.find("bad_alloc"), std::string::npos) << r.Err;
     EXPECT_EQ(Run({"new"}, "ulimit -v 120000; ").Status, 0) << "the limit leaves room for a small profile";
+}
+
+// "--" ends the options, and what a message quotes from outside shows its control
+// characters written out, the reason after them kept.
+TEST_F(CliTest, NamesAndValuesFromOutsideShowWholeInMessages) {
+    const std::string section = Run({"new"}).Out;
+    WriteBytes(Dir.File("-x.BAS"), section);
+    const TRun dashed = Run({"section", "--", "-x.BAS"}, "cd " + Quoted(Dir.Path.string()) + " && ");
+    EXPECT_EQ(dashed.Status, 0) << dashed.Err;
+    EXPECT_EQ(dashed.Out, section);
+    EXPECT_EQ(Run({"section", "-x.BAS"}, "cd " + Quoted(Dir.Path.string()) + " && ").Status, 2);
+
+    struct TCase {
+        std::string Name;
+        std::string Bytes;
+        std::string Shown;  // what stderr must hold
+    };
+    std::string nul = section;
+    nul.replace(nul.find("MoveDistance=100"), 16, std::string("MoveDistance=10\0" "0", 17));
+    const std::vector<TCase> cases = {
+        {"a\nb.BAS", "junk\r\n", "No valid Sectors in file " + Dir.File("a\\nb.BAS")},
+        {"c\x1b[31m.BAS", "junk\r\n", Dir.File("c\\x1B[31m.BAS")},
+        {"nul.BAS", nul, "Line 7: '10\\00' is not a valid floating point value"},
+    };
+    for (const TCase& c : cases) {
+        WriteBytes(Dir.File(c.Name), c.Bytes);
+        const TRun run = Run({"section", Dir.File(c.Name)});
+        EXPECT_EQ(run.Status, 1) << c.Shown;
+        EXPECT_NE(run.Err.find(c.Shown), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Err.find('\x1b'), std::string::npos) << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    }
+    const TRun missing = Run({"section", Dir.File("gone\t.BAS")});
+    EXPECT_NE(missing.Err.find("gone\\t.BAS: No such file or directory"), std::string::npos) << missing.Err;
+}
+
+// A recovery copy that a save cut off left beside the file is told on opening it.
+TEST_F(CliTest, ARecoveryCopyBesideTheFileIsToldOnOpening) {
+    const std::string target = Dir.File("t.BAS");
+    WriteBytes(target, Run({"new"}).Out);
+    WriteBytes(Dir.File(".t.BAS.recover-Ab12Cd"), "the old content");
+    for (const char* command : {"section", "check"}) {
+        const TRun run = Run({command, target});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_NE(run.Err.find("warning: A save of \"" + target + "\" was cut off"), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find(Dir.File(".t.BAS.recover-Ab12Cd")), std::string::npos) << run.Err;
+    }
 }

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
 using pravix::testing::ReadBytes;
 using pravix::testing::TTempDir;
+using pravix::testing::WriteBytes;
 
 namespace {
 
@@ -73,6 +77,38 @@ TEST(PlotCommandFileTest, MissingFileFails) {
                   dir.File("plot.png")),
               1);
     EXPECT_FALSE(std::filesystem::exists(dir.File("plot.png")));
+}
+
+// A picture that cannot be written whole fails with the reason and leaves the old
+// one as it was, with no temporary beside it.
+TEST(PlotCommandFileTest, APictureThatCannotBeWrittenFailsWithTheReason) {
+    TTempDir dir;
+    const std::string profile = dir.File("profile.BAS");
+    ASSERT_EQ(RunCli("new > " + profile), 0);
+    const std::string picture = dir.File("plot.png");
+    WriteBytes(picture, "the picture before");
+    struct TCase {
+        std::string Prefix, Out, Reason;
+    };
+    // A pipe stands for what is no file: a device such as /dev/full was replaced
+    // by a picture file when the command ran as the administrator.
+    const std::string pipe = dir.File("pipe.png");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const TCase& c : {TCase{"ulimit -f 1; ", picture, "File too large"},
+                           TCase{"", pipe, "it is a FIFO (named pipe), not a file"}}) {
+        const std::string err = dir.File("err");
+        const std::string line = "sh -c '" + c.Prefix + PRAVIX_CLI + " plot " + profile +
+                                 " --order 0 --profile --out " + c.Out + " 2>" + err + "'";
+        const int status = std::system(line.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << c.Reason;
+        EXPECT_NE(ReadBytes(err).find(c.Out + ": " + c.Reason), std::string::npos) << ReadBytes(err);
+        std::filesystem::remove(err);
+    }
+    EXPECT_EQ(ReadBytes(picture), "the picture before");
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path)) files.push_back(e.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"pipe.png", "plot.png", "profile.BAS"}));
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -154,24 +156,37 @@ TEST_F(FileSaveTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     const std::string name = Dir.File("kept.BAS");
     const std::string openEnded = Dir.File("open-ended.BAS");
     const std::string unfinished = "a\r\n'Start Pravix Section\r\nb\r\n";
+    // The copy of the old content goes to the user's own folder meanwhile.
+    TTempDir state;
+    ASSERT_EQ(::chown(state.Path.c_str(), user->pw_uid, user->pw_gid), 0);
     const TChildRun run = InChild(
         [&] {
+            ::setenv("XDG_STATE_HOME", state.Path.c_str(), 1);
             WriteBytes(name, Old);
             WriteBytes(openEnded, unfinished);
             ::chmod(Dir.Path.c_str(), 0555);
             const std::string saved = SaveError([&] { Profile.SaveToFile(name); });
             // Written in place, a file whose section has no end is refused before
             // its first byte changes.
-            return saved + "|" + SaveError([&] { Profile.SaveToFile(openEnded); });
+            const std::string refused = SaveError([&] { Profile.SaveToFile(openEnded); });
+            // Without a folder for the copy of the old content, nothing is written.
+            ::unsetenv("XDG_STATE_HOME");
+            ::setenv("HOME", "/nonexistent", 1);
+            return saved + "|" + refused + "|" + SaveError([&] { Profile.SaveToFile(name); });
         },
         AsUser(user));
     ::chmod(Dir.Path.c_str(), 0755);
     ASSERT_TRUE(run.Finished) << run.Text;
     EXPECT_EQ(run.Text.substr(0, run.Text.find('|')), "");
     EXPECT_NE(run.Text.find("'Stop Pravix Section"), std::string::npos) << run.Text;
+    EXPECT_NE(run.Text.find("no copy of its old content could be kept beside it (Permission denied) nor in "
+                            "/nonexistent/.local/state/pravix/recovery"),
+              std::string::npos)
+        << run.Text;
     EXPECT_EQ(ReadBytes(name), New()) << "the shorter content leaves nothing of the old behind";
     EXPECT_EQ(ReadBytes(openEnded), unfinished);
     EXPECT_EQ(Files(), (std::vector<std::string>{"kept.BAS", "open-ended.BAS"}));
+    EXPECT_TRUE(fs::is_empty(state.Path / "pravix" / "recovery")) << "the copy went once the save was whole";
 }
 
 TEST_F(FileSaveTest, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
@@ -331,4 +346,303 @@ TEST_F(FileSaveTest, SaveReturnsTheDigestOfTheSectionItWrote) {
     EXPECT_EQ(written, digest.Value);
     Profile.Sectors.Current->MoveDistance = 7;
     EXPECT_NE(Profile.SectionDigest(), written);
+}
+
+namespace {
+
+// The names of the folder's files that start as `prefix` does.
+std::vector<std::string> FilesStarting(const fs::path& dir, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().string());
+    return out;
+}
+
+// A child that saves `content` into `target` in 64 KB writes and is killed with
+// SIGKILL: after `delay` microseconds once the save is prepared, or, with a
+// negative delay, once half of the content is written.
+void KilledSave(const std::string& target, const std::string& content, int delay) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::alarm(10);
+        try {
+            TFileSave save(target);
+            if (delay >= 0 && ::write(ready[1], "r", 1) != 1) ::_exit(3);
+            save.Write([&](TByteSink& out) {
+                for (std::size_t at = 0; at < content.size(); at += 65536) {
+                    out.Write(std::string_view(content).substr(at, 65536));
+                    if (delay < 0 && at >= content.size() / 2) {
+                        static_cast<TFileSink&>(out).Flush();
+                        if (::write(ready[1], "h", 1) != 1) ::_exit(3);
+                        ::pause();
+                    }
+                }
+            });
+        } catch (...) {
+            ::_exit(4);
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const bool started = ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    if (started && delay > 0) ::usleep(static_cast<useconds_t>(delay));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(started || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "the child saves";
+}
+
+}  // namespace
+
+// Written in place, a save that is killed half-way leaves the old content whole in
+// a recovery copy beside the file, and the next open finds it; one that ends
+// leaves none.
+TEST_F(FileSaveTest, ASaveInPlaceKilledHalfWayLeavesTheOldContentForTheNextOpen) {
+    const std::string name = Dir.File("a.BAS");
+    const std::string old(600000, 'o');
+    WriteBytes(name, old);
+    fs::create_hard_link(name, Dir.File("b.BAS"));
+    const std::string fresh(400000, 'n');
+    KilledSave(name, fresh, -1);
+    const std::string mixed = ReadBytes(name);
+    ASSERT_EQ(mixed.size(), old.size());
+    ASSERT_NE(mixed.find("no"), std::string::npos) << "the kill came half-way";
+    const std::vector<std::string> copies = RecoveryFilesOf(name);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(copies[0]), old);
+    EXPECT_EQ(fs::path(copies[0]).parent_path(), Dir.Path);
+    EXPECT_EQ(fs::path(copies[0]).filename().string().rfind(".a.BAS.recover-", 0), 0u) << copies[0];
+    EXPECT_EQ(fs::status(copies[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    Profile.Open(name);
+    EXPECT_EQ(Profile.RecoveryFiles, copies);
+    const std::string notice = RecoveryNotice(name, Profile.RecoveryFiles);
+    EXPECT_NE(notice.find(copies[0]), std::string::npos) << notice;
+    EXPECT_NE(notice.find("part new and part old"), std::string::npos) << notice;
+
+    // A whole save neither removes the copy nor leaves one of its own.
+    Profile.SaveToFile(name);
+    EXPECT_EQ(RecoveryFilesOf(name), copies);
+    fs::remove(copies[0]);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"a.BAS", "b.BAS"}));
+    Profile.Open(name);
+    EXPECT_TRUE(Profile.RecoveryFiles.empty());
+}
+
+// Killed at any moment, a save in place leaves the file old or new whole, or a
+// recovery copy that holds the old content whole.
+TEST_F(FileSaveTest, ASaveInPlaceKilledAtAnyMomentLosesNothing) {
+    const std::string name = Dir.File("a.BAS");
+    const std::string old(3000000, 'o');
+    const std::string fresh(2000000, 'n');
+    int whole = 0, recovered = 0;
+    for (int i = 0; i < 60; ++i) {
+        WriteBytes(name, old);
+        if (i == 0) fs::create_hard_link(name, Dir.File("b.BAS"));
+        KilledSave(name, fresh, (i * 97) % 3000);
+        const std::vector<std::string> copies = RecoveryFilesOf(name);
+        ASSERT_LE(copies.size(), 1u);
+        const std::string now = ReadBytes(name);
+        if (copies.empty()) {
+            ASSERT_TRUE(now == old || now == fresh) << "kill " << i << " left a mixed file";
+            ++whole;
+        } else {
+            ASSERT_EQ(ReadBytes(copies[0]), old) << "kill " << i;
+            fs::remove(copies[0]);
+            ++recovered;
+        }
+    }
+    RecordProperty("whole", whole);
+    RecordProperty("recovered", recovered);
+    EXPECT_EQ(fs::hard_link_count(name), 2u);
+}
+
+// A save in a folder that allows no new file keeps its recovery copy in the
+// user's own recovery folder, where the next open looks as well.
+TEST_F(FileSaveTest, ARecoveryCopyOfAFileInAReadOnlyFolderGoesToTheUsersFolder) {
+    TTempDir state;
+    const std::string name = Dir.File("a.BAS");
+    WriteBytes(name, Old);
+    struct TStateHome {
+        explicit TStateHome(const fs::path& path) { ::setenv("XDG_STATE_HOME", path.c_str(), 1); }
+        ~TStateHome() { ::unsetenv("XDG_STATE_HOME"); }
+    } home(state.Path);
+    ::chmod(Dir.Path.c_str(), 0555);
+    const bool administrator = ::geteuid() == 0;
+    // An administrator writes into any folder: a hard link takes the in-place way.
+    if (administrator) {
+        ::chmod(Dir.Path.c_str(), 0755);
+        fs::create_hard_link(name, Dir.File("b.BAS"));
+        ::chmod(Dir.Path.c_str(), 0555);
+    }
+    KilledSave(name, std::string(600000, 'n'), -1);
+    ::chmod(Dir.Path.c_str(), 0755);
+    const std::vector<std::string> copies = RecoveryFilesOf(name);
+    if (administrator) {
+        ASSERT_EQ(copies.size(), 1u) << "an administrator's copy stays beside the file";
+        fs::remove(copies[0]);
+        // Where the folder refuses it, the user's folder takes it.
+        const passwd* user = OrdinaryUser();
+        if (!user) GTEST_SKIP() << "no ordinary user";
+        ASSERT_EQ(::chown(state.Path.c_str(), user->pw_uid, user->pw_gid), 0);
+        WriteBytes(name, Old);
+        ::chown(name.c_str(), user->pw_uid, user->pw_gid);
+        ::chmod(Dir.Path.c_str(), 0555);
+        const TChildRun run = InChild(
+            [&] {
+                KilledSave(name, std::string(600000, 'n'), -1);
+                const std::vector<std::string> found = RecoveryFilesOf(name);
+                return found.size() == 1 ? found[0] : "found " + std::to_string(found.size());
+            },
+            user);
+        ::chmod(Dir.Path.c_str(), 0755);
+        ASSERT_TRUE(run.Finished) << run.Text;
+        EXPECT_EQ(fs::path(run.Text).parent_path(), state.Path / "pravix" / "recovery") << run.Text;
+        EXPECT_EQ(ReadBytes(run.Text), Old);
+    } else {
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(fs::path(copies[0]).parent_path(), state.Path / "pravix" / "recovery");
+        EXPECT_EQ(ReadBytes(copies[0]), Old);
+    }
+}
+
+// Two saves of one target at once: neither takes the other's temporary for a
+// leftover, and both end with their own content whole.
+TEST_F(FileSaveTest, TwoSavesOfOneTargetAtOnceBothSucceed) {
+    const std::string name = Dir.File("t.BAS");
+    WriteBytes(name, "old");
+    TFileSave first(name);
+    TFileSave second(name);
+    second.Write([](TByteSink& out) { out.Write("second"); });
+    EXPECT_EQ(ReadBytes(name), "second");
+    first.Write([](TByteSink& out) { out.Write("first"); });
+    EXPECT_EQ(ReadBytes(name), "first");
+    EXPECT_EQ(Files(), std::vector<std::string>{"t.BAS"});
+}
+
+// Saves killed one after the other leave at most the last one's temporary, which
+// the next save removes.
+TEST_F(FileSaveTest, KilledSavesLeaveAtMostOneTemporary) {
+    const std::string name = Dir.File("t.BAS");
+    WriteBytes(name, "old");
+    const std::string fresh(200000, 'n');
+    for (int i = 0; i < 100; ++i) {
+        KilledSave(name, fresh, (i * 53) % 800);
+        ASSERT_LE(FilesStarting(Dir.Path, ".t.BAS.save-").size(), 1u) << "after kill " << i;
+        const std::string now = ReadBytes(name);
+        ASSERT_TRUE(now == "old" || now == fresh) << "kill " << i;
+    }
+    Profile.SaveToFile(name);
+    EXPECT_EQ(Files(), std::vector<std::string>{"t.BAS"});
+}
+
+// A full disk at any step: the old file stays and no temporary or copy is left.
+TEST_F(FileSaveTest, AFullDiskAtAnyStepLeavesTheOldFile) {
+    static TWriteStep failing;
+    const std::string name = Dir.File("a.BAS");
+    for (const bool inPlace : {false, true}) {
+        WriteBytes(name, Old);
+        if (inPlace) fs::create_hard_link(name, Dir.File("b.BAS"));
+        for (const TWriteStep step : {TWriteStep::Write, TWriteStep::Sync}) {
+            failing = step;
+            // In place, the copy of the old content is written first: the fault
+            // comes at the file's own step.
+            static int seen;
+            seen = 0;
+            static int skip;
+            skip = inPlace ? 1 : 0;
+            WriteFaultForTesting = [](TWriteStep s) { return s == failing && seen++ == skip ? ENOSPC : 0; };
+            const std::string error = SaveError([&] { Profile.SaveToFile(name); });
+            WriteFaultForTesting = nullptr;
+            EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+            EXPECT_EQ(ReadBytes(name), Old) << error;
+            EXPECT_EQ(Files(), inPlace ? (std::vector<std::string>{"a.BAS", "b.BAS"})
+                                       : std::vector<std::string>{"a.BAS"});
+        }
+    }
+    // No room even for the copy of the old content: the file is not touched.
+    WriteFaultForTesting = [](TWriteStep) { return ENOSPC; };
+    const std::string error = SaveError([&] { Profile.SaveToFile(name); });
+    WriteFaultForTesting = nullptr;
+    EXPECT_NE(error.find("no copy of its old content could be kept (No space left on device)"), std::string::npos)
+        << error;
+    EXPECT_EQ(ReadBytes(name), Old);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"a.BAS", "b.BAS"}));
+}
+
+// A save keeps the target's extended attributes, its access list among them.
+TEST_F(FileSaveTest, ASaveKeepsTheExtendedAttributes) {
+    const std::string name = Dir.File("a.BAS");
+    WriteBytes(name, "mine\r\n");
+    const std::string value = "kept";
+    if (::setxattr(name.c_str(), "user.pravix-test", value.data(), value.size(), 0) != 0)
+        GTEST_SKIP() << "the temporary folder keeps no extended attributes";
+    // An access list that grants one more user read access: version 2, then tag,
+    // permissions and id of each entry, little-endian.
+    std::string acl;
+    const auto add32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) acl += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    const auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+        add32(tag | std::uint32_t{perm} << 16);
+        add32(id);
+    };
+    add32(2);
+    entry(0x01, 6, 0xFFFFFFFF);  // owner
+    entry(0x02, 4, 4242);        // user 4242
+    entry(0x04, 4, 0xFFFFFFFF);  // group
+    entry(0x10, 4, 0xFFFFFFFF);  // mask
+    entry(0x20, 0, 0xFFFFFFFF);  // others
+    const bool withAcl = ::setxattr(name.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+    const auto attribute = [&](const char* key) {
+        std::string bytes(256, '\0');
+        const ssize_t n = ::getxattr(name.c_str(), key, bytes.data(), bytes.size());
+        return n < 0 ? std::string("none") : bytes.substr(0, static_cast<std::size_t>(n));
+    };
+    const ino_t before = InodeOf(name);
+    Profile.SaveToFile(name);
+    EXPECT_NE(InodeOf(name), before) << "the atomic way was taken";
+    EXPECT_EQ(ReadBytes(name), "mine\r\n" + Section);
+    EXPECT_EQ(attribute("user.pravix-test"), value);
+    if (withAcl) {
+        EXPECT_EQ(attribute("system.posix_acl_access"), acl);
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"a.BAS"});
+}
+
+// Text the section cannot be merged into is refused on either way of writing,
+// before anything changes.
+TEST_F(FileSaveTest, UtfSixteenTextAndFilesWithNulBytesAreRefused) {
+    struct TCase {
+        std::string Bytes;
+        const char* Reason;
+    };
+    const std::string section = "'Start Pravix Section\r\n'Stop Pravix Section\r\n";
+    const std::vector<TCase> cases = {
+        {std::string("\xFF\xFEx\0 \0", 6), "UTF-16 text"},
+        {std::string("\xFE\xFF\0x\0 ", 6), "UTF-16 text"},
+        {section + std::string(70000, 'a') + std::string("\0", 1) + "b", "NUL bytes"},
+        {std::string("x\0y\r\n", 5), "NUL bytes"},
+    };
+    const std::string name = Dir.File("a.BAS");
+    for (const bool inPlace : {false, true}) {
+        for (const TCase& c : cases) {
+            WriteBytes(name, c.Bytes);
+            if (inPlace && !fs::exists(Dir.File("b.BAS"))) fs::create_hard_link(name, Dir.File("b.BAS"));
+            const std::string error = SaveError([&] { Profile.SaveToFile(name); });
+            EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
+            EXPECT_EQ(ReadBytes(name), c.Bytes);
+        }
+    }
+    EXPECT_EQ(Files(), (std::vector<std::string>{"a.BAS", "b.BAS"}));
+    // A UTF-8 byte order mark starts ordinary text.
+    WriteBytes(name, "\xEF\xBB\xBFmine\r\n");
+    Profile.SaveToFile(name);
+    EXPECT_EQ(ReadBytes(name), "\xEF\xBB\xBFmine\r\n" + Section);
 }

@@ -1,12 +1,9 @@
 // Both views of a profile of every class, recorded call by call and compared with
 // records made before the drawing was sped up: where every sample has a pixel
 // column of its own, the drawing must not change by one call's coordinates.
-// PRAVIX_WRITE_PICTURE_RECORDS=1 writes the records afresh.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -16,6 +13,7 @@
 #include "core/PiecewiseTestSupport.h"
 #include "views/CompleteProfile.h"
 #include "document/Profile.h"
+#include "support/Golden.h"
 #include "support/RecordingCanvas.h"
 #include "support/ScriptedLaw.h"
 
@@ -70,19 +68,12 @@ protected:
         for (char ch : dump) lines += ch == '\n';
         pictures[name] = std::to_string(Digest(dump)) + " " + std::to_string(lines);
     }
+    // One line a picture, in the order of their names, so a difference names its
+    // picture.
     void Compare(const std::string& file) {
-        if (std::getenv("PRAVIX_WRITE_PICTURE_RECORDS")) {
-            std::ofstream out(RecordsFile(file), std::ios::binary);
-            for (const auto& [name, record] : pictures) out << name << ' ' << record << '\n';
-            return;
-        }
-        std::ifstream in(RecordsFile(file), std::ios::binary);
-        ASSERT_TRUE(in) << RecordsFile(file);
-        std::map<std::string, std::string> stored;
-        std::string name, digest, lines;
-        while (in >> name >> digest >> lines) stored[name] = digest + " " + lines;
-        EXPECT_EQ(stored.size(), pictures.size());
-        for (const auto& [n, record] : pictures) EXPECT_EQ(record, stored[n]) << n;
+        std::string text;
+        for (const auto& [name, record] : pictures) text += name + ' ' + record + '\n';
+        EXPECT_TRUE(pravix::testing::MatchesGolden(RecordsFile(file), text));
     }
 };
 

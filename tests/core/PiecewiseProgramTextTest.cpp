@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -14,13 +13,11 @@
 #include "text/FormatGeneral.h"
 #include "document/Profile.h"
 #include "piecewise/PiecewiseCurve.h"
+#include "support/Golden.h"
 #include "support/RecordingPrompts.h"
-#include "support/TempDir.h"
 
 using namespace pravix;
-using pravix::testing::ReadBytes;
 using pravix::testing::TRecordingPrompts;
-using pravix::testing::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -111,7 +108,6 @@ std::string SolvedInTheEditor(const TSector& original) {
 }  // namespace
 
 TEST(PiecewiseProgramTextTest, RandomSectorsAreWrittenAsBefore) {
-    // PRAVIX_WRITE_PIECEWISE_GOLDEN=1 writes the expected text afresh from this build.
     const fs::path expectedFile = fs::path(PRAVIX_FIXTURES) / "golden" / "random-piecewise.section";
     TDraw draw(20240612);
     std::string actual;
@@ -131,17 +127,5 @@ TEST(PiecewiseProgramTextTest, RandomSectorsAreWrittenAsBefore) {
             actual += "editor " + std::to_string(number) + "\n" + SolvedInTheEditor(*s);
         EXPECT_TRUE(prompts.Messages.empty());
     }
-    if (std::getenv("PRAVIX_WRITE_PIECEWISE_GOLDEN") != nullptr) {
-        WriteBytes(expectedFile.string(), actual);
-        return;
-    }
-    ASSERT_TRUE(fs::exists(expectedFile));
-    const std::string expected = ReadBytes(expectedFile.string());
-    if (actual == expected) return;
-    // The first difference with its line, rather than two texts of 100 KB.
-    std::size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-    const std::size_t line = actual.rfind('\n', at) == std::string::npos ? 0 : actual.rfind('\n', at) + 1;
-    ADD_FAILURE() << "differs at byte " << at << ":\n  now:    " << actual.substr(line, actual.find('\n', at) - line)
-                  << "\n  before: " << expected.substr(line, expected.find('\n', at) - line);
+    EXPECT_TRUE(pravix::testing::MatchesGolden(expectedFile, actual));
 }

@@ -14,6 +14,7 @@
 
 #include "document/Profile.h"
 #include "text/Conversion.h"
+#include "support/Golden.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 
@@ -738,7 +739,6 @@ TEST_F(ProfileTest, ProgramTextOfTheExamplesAndFixturesIsUnchanged) {
     for (const fs::path& folder : {fixtures, fixtures / ".." / ".." / "examples"}) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.path().extension() != ".BAS") continue;
-            const std::string name = entry.path().stem().string();
             const fs::path expected = fixtures / "golden" / (entry.path().filename().string() + ".section");
             TRecordingPrompts prompts;
             TProfile profile(prompts);
@@ -747,8 +747,7 @@ TEST_F(ProfileTest, ProgramTextOfTheExamplesAndFixturesIsUnchanged) {
             } catch (const TConversionError&) {
                 continue;  // a fixture of a malformed file
             }
-            ASSERT_TRUE(fs::exists(expected)) << name;
-            EXPECT_EQ(profile.SectionText(), ReadBytes(expected.string())) << name;
+            EXPECT_TRUE(pravix::testing::MatchesGolden(expected, profile.SectionText()));
             ++compared;
         }
     }

@@ -4,17 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "document/Profile.h"
 #include "text/Conversion.h"
+#include "support/Golden.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 
 using namespace pravix;
+using pravix::testing::MatchesGolden;
 using pravix::testing::ReadBytes;
 using pravix::testing::TRecordingPrompts;
 using pravix::testing::TTempDir;
@@ -70,22 +71,10 @@ std::string WithLineFeeds(const std::string& bytes, bool alternate) {
 }  // namespace
 
 TEST(ReadBackTest, EveryFileReadsAsBefore) {
-    // PRAVIX_WRITE_READ_BACK=1 writes the expected texts afresh from this build.
-    const bool write = std::getenv("PRAVIX_WRITE_READ_BACK") != nullptr;
     const auto files = ProgramFiles();
     ASSERT_GE(files.size(), 8u);
-    for (const fs::path& file : files) {
-        SCOPED_TRACE(file.string());
-        const fs::path expectedFile = ExpectedFolder / (file.filename().string() + ".txt");
-        const std::string actual = OpenAndWrite(file);
-        if (write) {
-            fs::create_directories(ExpectedFolder);
-            WriteBytes(expectedFile.string(), actual);
-            continue;
-        }
-        ASSERT_TRUE(fs::exists(expectedFile)) << "no expected text for this file";
-        EXPECT_EQ(actual, ReadBytes(expectedFile.string()));
-    }
+    for (const fs::path& file : files)
+        EXPECT_TRUE(MatchesGolden(ExpectedFolder / (file.filename().string() + ".txt"), OpenAndWrite(file)));
 }
 
 TEST(ReadBackTest, LineFeedsAloneReadAsCrLf) {

@@ -1,13 +1,10 @@
 // The report and the jerk shape of every test file, every example and a profile of
 // long sectors of every closed-form class and move, written to the last bit and
 // compared with the recording kept next to them. Work on the derivative sweeps for
-// speed or structure must leave every value as it is. PRAVIX_WRITE_REPORTS=1
-// writes the recording anew.
+// speed or structure must leave every value as it is.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -16,7 +13,7 @@
 #include "model/SectorFingerprint.h"
 #include "views/SampledCurve.h"
 #include "support/Chunking.h"
-#include "support/TempDir.h"
+#include "support/Golden.h"
 
 namespace pravix {
 namespace {
@@ -122,33 +119,14 @@ std::string RecordReports() {
     return out.str();
 }
 
-void ExpectAsRecorded() {
-    const std::string recorded = RecordReports();
-    ASSERT_TRUE(fs::exists(Recording)) << Recording;
-    // Line by line, so that a difference names its place.
-    std::istringstream a(recorded), b(testing::ReadBytes(Recording.string()));
-    std::string got, want;
-    int line = 0;
-    while (std::getline(b, want)) {
-        ++line;
-        ASSERT_TRUE(std::getline(a, got)) << "ends before line " << line;
-        ASSERT_EQ(got, want) << "line " << line;
-    }
-    EXPECT_FALSE(std::getline(a, got)) << "more than the " << line << " lines recorded";
-}
-
 TEST(ReportRecordTest, EveryReportIsAsRecorded) {
-    if (std::getenv("PRAVIX_WRITE_REPORTS")) {
-        std::ofstream(Recording, std::ios::binary) << RecordReports();
-        GTEST_SKIP() << "recording written";
-    }
-    ExpectAsRecorded();
+    EXPECT_TRUE(testing::MatchesGolden(Recording, RecordReports()));
 }
 
 // Each sweep split over threads, however small, gives every value bit for bit.
 TEST(ReportRecordTest, SweepsSplitOverThreadsReportTheSame) {
     const testing::TScopedChunking split;
-    ExpectAsRecorded();
+    EXPECT_TRUE(testing::MatchesGolden(Recording, RecordReports(), {.Writes = false}));
 }
 
 // The laws that keep what they solve from a sector's parameters cannot keep it

@@ -6,17 +6,15 @@
 // at a time; SectorPictureTest holds that drawing to the full polyline's rows.)
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "views/CompleteProfile.h"
 #include "document/Profile.h"
 #include "piecewise/PiecewiseCurve.h"
 #include "support/Chunking.h"
+#include "support/Golden.h"
 #include "support/RecordingCanvas.h"
-#include "support/TempDir.h"
 
 using namespace pravix;
 
@@ -116,44 +114,25 @@ std::string WithoutRepeatedPens(const std::string& record) {
     return out;
 }
 
-void ExpectAsRecorded() {
+// `writes`: false for a run that must draw what the plain run keeps.
+void ExpectAsRecorded(bool writes) {
     TSilentPrompts prompts;
     TProfile profile(prompts);
     profile.CompleteList = true;
     ASSERT_EQ(profile.Open((Folder / "seven-classes.BAS").string()), TOpenResult::Loaded);
     ASSERT_EQ(profile.Sectors.SectorCount, ProfileClassCount);
-    const std::string recorded = WithoutRepeatedPens(Record(profile));
-
-    const fs::path expected = Folder / "seven-classes.views.txt";
-    if (std::getenv("PRAVIX_WRITE_PICTURES")) {
-        std::ofstream(expected, std::ios::binary) << recorded;
-        GTEST_SKIP() << "written " << expected;
-    }
-    const std::string wanted = WithoutRepeatedPens(pravix::testing::ReadBytes(expected.string()));
-    ASSERT_FALSE(wanted.empty()) << expected;
-    if (recorded == wanted) return;
-    // Name the first picture and call that differ.
-    std::istringstream a(recorded), b(wanted);
-    std::string la, lb, title;
-    for (int line = 1;; ++line) {
-        const bool moreA = static_cast<bool>(std::getline(a, la));
-        const bool moreB = static_cast<bool>(std::getline(b, lb));
-        if (!moreA && !moreB) break;
-        if (!moreA) la = "(end)";
-        if (!moreB) lb = "(end)";
-        if (la.rfind("==", 0) == 0) title = la;
-        if (la != lb)
-            FAIL() << title << ", line " << line << ": got '" << la << "', recorded '" << lb << "'";
-    }
-    FAIL() << "the recordings differ";
+    // Each picture starts with a line "== ...", so a difference names its picture.
+    EXPECT_TRUE(pravix::testing::MatchesGolden(Folder / "seven-classes.views.txt",
+                                               WithoutRepeatedPens(Record(profile)),
+                                               {.Heading = "==", .Writes = writes}));
 }
 
 }  // namespace
 
-TEST(ViewPicturesTest, ClosedFormViewsAndCompleteProfileAreAsRecorded) { ExpectAsRecorded(); }
+TEST(ViewPicturesTest, ClosedFormViewsAndCompleteProfileAreAsRecorded) { ExpectAsRecorded(true); }
 
 // Each sweep split over threads draws the same pictures call for call.
 TEST(ViewPicturesTest, SweepsSplitOverThreadsDrawTheSamePictures) {
     const pravix::testing::TScopedChunking split;
-    ExpectAsRecorded();
+    ExpectAsRecorded(false);
 }

@@ -787,6 +787,23 @@ TEST_F(CAMTest, OpenWithoutSectorsGivesTheDefaultProfile) {
     EXPECT_FALSE(cam.HasFileName);
 }
 
+// A copy of the old content that a save cut off left beside the file: the file
+// opens as it is, and the user is told where the copy is.
+TEST_F(CAMTest, OpenTellsOfARecoveryCopyBesideTheFile) {
+    TCAM& cam = Start();
+    MakeSectors(2);
+    SaveAnswer = Path("kept.BAS");
+    ASSERT_TRUE(cam.SaveAsClick());
+    WriteFile(Path(".kept.BAS.recover-Ab12Cd"), "the old content");
+    ASSERT_TRUE(cam.OpenFile(Path("kept.BAS")));
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_TRUE(Contains(Prompts.Messages[0].Text, Path(".kept.BAS.recover-Ab12Cd").toStdString()))
+        << Prompts.Messages[0].Text;
+    EXPECT_EQ(Prompts.Messages[0].Caption, "Load File");
+    EXPECT_EQ(Sectors().SectorCount, 2);
+    EXPECT_EQ(cam.FileName, SaveAnswer);
+}
+
 TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     TCAM& cam = Start();
     MakeSectors(2);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <cerrno>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "dialogs/ExportPictureDlg.h"
 #include "dialogs/ModalResult.h"
 #include "platform/SettingsStore.h"
+#include "document/FileAccess.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 
@@ -147,6 +149,30 @@ TEST_F(ViewExportTest, PictureFailureSaysSo) {
     ASSERT_EQ(prompts.Errors.size(), 1u);
     EXPECT_NE(prompts.Errors[0].find("folder.png"), std::string::npos) << prompts.Errors[0];
     EXPECT_TRUE(QFileInfo(Path("folder.png")).isDir());
+}
+
+// A full disk at any step of the write: the old picture stays, nothing else is
+// left, and the user is told why.
+TEST_F(ViewExportTest, APictureOnAFullDiskKeepsTheOldOneAndSaysWhy) {
+    static TWriteStep failing;
+    for (const TWriteStep step : {TWriteStep::Write, TWriteStep::Sync}) {
+        failing = step;
+        prompts.Errors.clear();
+        const std::string old = "the picture before";
+        for (const char* name : {"full.png", "full.svg"}) {
+            pravix::testing::WriteBytes(Path(name).toStdString(), old);
+            WriteFaultForTesting = [](TWriteStep s) { return s == failing ? ENOSPC : 0; };
+            const bool written = ExportPicture(TPictureRequest::SectorView, {345, 293}, Path(name));
+            WriteFaultForTesting = nullptr;
+            EXPECT_FALSE(written) << name;
+            EXPECT_EQ(pravix::testing::ReadBytes(Path(name).toStdString()), old) << name;
+        }
+        ASSERT_EQ(prompts.Errors.size(), 2u);
+        for (const std::string& error : prompts.Errors)
+            EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"full.png", "full.svg"}));
+    }
 }
 
 // The dialog offers each view's own size until another is typed, and refuses a

@@ -12,6 +12,7 @@
 #include "views/ProfilePictures.h"
 #include "app/PaintBox.h"
 #include "platform/SettingsStore.h"
+#include "support/Golden.h"
 #include "support/RecordingPrompts.h"
 
 using namespace pravix;
@@ -19,7 +20,7 @@ using namespace pravix;
 namespace {
 
 // The pictures under fixtures/views were painted by the window before the jerk and
-// the joint marks existed. PRAVIX_WRITE_VIEW_PICTURES=1 paints them anew.
+// the joint marks existed; an update of the stored outputs paints them anew.
 const QString PictureFolder = QStringLiteral(PRAVIX_FIXTURES "/views/");
 
 struct TPictureCase {
@@ -88,20 +89,14 @@ bool NearAMark(const std::vector<TMarkSquare>& squares, int x, int y) {
 // profile differs only in its marks at the joints that jump in the plotted order,
 // a piecewise sector's view only in the markers of its points.
 TEST_F(ViewPicturesTest, ExistingOrdersPaintAsBefore) {
-    const bool write = qEnvironmentVariableIsSet("PRAVIX_WRITE_VIEW_PICTURES");
+    const bool write = pravix::testing::UpdatingGoldens();
     if (write) QDir().mkpath(PictureFolder);
     for (const TPictureCase& c : PictureCases) {
         Open(c.File, c.Sector);
         for (int order = 0; order < 3; ++order) {
             const QImage now = Paint(order, c.Sector == 0);
             const QString name = PictureName(c, order);
-            if (write) {
-                ASSERT_TRUE(now.save(name, "PNG")) << name.toStdString();
-                continue;
-            }
             const QImage before = QImage(name).convertToFormat(QImage::Format_RGB32);
-            ASSERT_FALSE(before.isNull()) << name.toStdString();
-            ASSERT_EQ(now.size(), before.size()) << name.toStdString();
             std::vector<TPoint> marks;
             std::vector<TMarkSquare> squares;
             if (c.Sector == 0) {
@@ -115,11 +110,22 @@ TEST_F(ViewPicturesTest, ExistingOrdersPaintAsBefore) {
                                                                *window->Profile.Sectors.Current, order, {}, 1))
                     squares.push_back({m.Centre, m.HalfSize()});
             }
+            const bool comparable = !before.isNull() && now.size() == before.size();
             int differing = 0;
-            for (int y = 0; y < now.height(); ++y)
+            QPoint first;
+            for (int y = 0; comparable && y < now.height(); ++y)
                 for (int x = 0; x < now.width(); ++x)
-                    if (now.pixel(x, y) != before.pixel(x, y) && !NearAMark(squares, x, y)) ++differing;
-            EXPECT_EQ(differing, 0) << name.toStdString();
+                    if (now.pixel(x, y) != before.pixel(x, y) && !NearAMark(squares, x, y))
+                        if (differing++ == 0) first = QPoint(x, y);
+            // An update paints only the pictures that fail: those that pass keep their
+            // files, the marks they are allowed to lack included.
+            if (write && !(comparable && differing == 0)) {
+                ASSERT_TRUE(now.save(name, "PNG")) << name.toStdString();
+                continue;
+            }
+            ASSERT_FALSE(before.isNull()) << name.toStdString();
+            ASSERT_EQ(now.size(), before.size()) << name.toStdString();
+            EXPECT_EQ(differing, 0) << name.toStdString() << ", first at pixel " << first.x() << "," << first.y();
             if (squares.empty()) {
                 EXPECT_EQ(now, before) << name.toStdString();
             }

@@ -4,9 +4,7 @@
 #include <string>
 
 #include "text/FormatGeneral.h"
-#include "curves/SinCurve.h"
 #include "curves/SmallSystem.h"
-#include "curves/TableWriter.h"
 
 namespace pravix {
 
@@ -114,12 +112,6 @@ long double TOffsetSinCurvePages::Evaluate(const TSector& s, int order, long dou
 bool TOffsetSinCurvePages::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
     position = FastOffsetSineMove(s, s.MoveDistance, x);
     return true;
-}
-
-long double TOffsetSinCurvePages::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }
-
-void TOffsetSinCurvePages::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    WriteFixedTable(*this, s, listing, start);
 }
 
 void TOffsetSinCurvePages::WriteFormula(const TSector& s, TListing& listing, long double start) {

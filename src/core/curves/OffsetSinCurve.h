@@ -1,23 +1,17 @@
 // A dwell, a full sine move over the whole distance, a dwell.
 #pragma once
 
-#include "curves/CurveClass.h"
+#include "curves/ClosedFormCurve.h"
 
 namespace pravix {
 
-class TOffsetSinCurvePages : public TCurveClass {
+class TOffsetSinCurvePages : public TClosedFormCurve {
 public:
-    TOffsetSinCurvePages() { InitKeyTable(); }
-    int ClassIndex() const override { return pcOffsetSin; }
-    const char* ChooserCaption() const override { return "offset+sin curve"; }
+    TOffsetSinCurvePages() : TClosedFormCurve(pcOffsetSin, "offset+sin curve", TCamSpan::AlongDistance) {}
     long double Evaluate(const TSector& sector, int order, long double x) override;
     bool FastPosition(const TSector& sector, long double x, TBoundedDouble& position) override;
-    long double XSpan(const TSector& sector) override;
-    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
-
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
-    bool EvaluatesConcurrently() const override { return true; }
 };
 
 // The dwell-move-dwell shape of both offset sine laws for a move of `distance`

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "text/FormatGeneral.h"
-#include "curves/SinCurve.h"
 #include "curves/SmallSystem.h"
-#include "curves/TableWriter.h"
 
 namespace pravix {
 
@@ -151,14 +149,11 @@ long double Excitation(const TExcitationShape& k, long double distance, int orde
 
 }  // namespace
 
-const TExcitationShape& TOffsetSinSpeedConst::ShapeOf(const TSector& s) {
-    return Shapes_.Get({s.ExcitationDistance, s.IdleInPercent, s.IdleOutPercent, s.LeadInPercent, s.LeadOutPercent},
-                       [&s] {
-                           TExcitationShape k;
-                           SetBoundaries(s, k);
-                           SolveCoefficients(s, k);
-                           return k;
-                       });
+TExcitationShape TOffsetSinSpeedConst::SolveShape(const TSector& s) {
+    TExcitationShape k;
+    SetBoundaries(s, k);
+    SolveCoefficients(s, k);
+    return k;
 }
 
 long double TOffsetSinSpeedConst::Evaluate(const TSector& s, int order, long double x) {
@@ -185,12 +180,6 @@ bool TOffsetSinSpeedConst::FastPosition(const TSector& s, long double x, TBounde
     }
     position = B(x) * B(s.MoveDistance) + excitation;
     return true;
-}
-
-long double TOffsetSinSpeedConst::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }
-
-void TOffsetSinSpeedConst::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    WriteFixedTable(*this, s, listing, start);
 }
 
 void TOffsetSinSpeedConst::WriteFormula(const TSector& s, TListing& listing, long double start) {

@@ -1,8 +1,9 @@
 // Idle parts around a sine lead-in, constant speed and sine lead-out on a speed base.
 #pragma once
 
-#include "curves/CurveClass.h"
-#include "curves/SmallSystem.h"
+#include <array>
+
+#include "curves/ClosedFormCurve.h"
 
 namespace pravix {
 
@@ -14,24 +15,19 @@ struct TExcitationShape {
     long double C1 = 0, C2 = 0, C3 = 0, K2 = 0, K3 = 0;
 };
 
-class TOffsetSinSpeedConst : public TCurveClass {
+class TOffsetSinSpeedConst : public TShapedClosedForm<TOffsetSinSpeedConst, TExcitationShape, 5> {
 public:
-    TOffsetSinSpeedConst() { InitKeyTable(); }
-    int ClassIndex() const override { return pcOffsetSinSpeedConst; }
-    const char* ChooserCaption() const override { return "offset+sin+speed+const curve"; }
+    TOffsetSinSpeedConst()
+        : TShapedClosedForm(pcOffsetSinSpeedConst, "offset+sin+speed+const curve", TCamSpan::AlongDistance) {}
     long double Evaluate(const TSector& sector, int order, long double x) override;
     bool FastPosition(const TSector& sector, long double x, TBoundedDouble& position) override;
-    long double XSpan(const TSector& sector) override;
-    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
-
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
-    bool EvaluatesConcurrently() const override { return true; }
-    // Solved once per parameter set, not at every evaluation.
-    const TExcitationShape& ShapeOf(const TSector& sector);
 
-private:
-    TSolutionCache<5, TExcitationShape> Shapes_;
+    static std::array<long double, 5> ShapeKey(const TSector& s) {
+        return {s.ExcitationDistance, s.IdleInPercent, s.IdleOutPercent, s.LeadInPercent, s.LeadOutPercent};
+    }
+    static TExcitationShape SolveShape(const TSector& sector);
 };
 
 }  // namespace pravix

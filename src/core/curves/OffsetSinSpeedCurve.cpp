@@ -2,9 +2,7 @@
 
 #include "text/FormatGeneral.h"
 #include "curves/OffsetSinCurve.h"
-#include "curves/SinCurve.h"
 #include "curves/SmallSystem.h"
-#include "curves/TableWriter.h"
 
 namespace pravix {
 
@@ -23,12 +21,6 @@ long double TOffsetSinSpeedCurve::Evaluate(const TSector& s, int order, long dou
 bool TOffsetSinSpeedCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
     position = FastOffsetSineMove(s, s.ExcitationDistance, x) + TBoundedDouble(x) * TBoundedDouble(s.MoveDistance);
     return true;
-}
-
-long double TOffsetSinSpeedCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }
-
-void TOffsetSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    WriteFixedTable(*this, s, listing, start);
 }
 
 void TOffsetSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {

@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "text/FormatGeneral.h"
-#include "curves/SinCurve.h"
 #include "curves/SmallSystem.h"
-#include "curves/TableWriter.h"
 
 namespace pravix {
 
@@ -15,7 +13,9 @@ namespace {
 long double LeadInEnd(const TSector& s) { return s.LeadInPercent / 100; }
 long double LeadOutStart(const TSector& s) { return (100 - s.LeadOutPercent) / 100; }
 
-TSinConstShape SolveShape(const TSector& s) {
+}  // namespace
+
+TSinConstShape TSinConstCurve::SolveShape(const TSector& s) {
     TSinConstShape k;
     const long double d = s.MoveDistance;
     const long double x1 = LeadInEnd(s);
@@ -52,6 +52,8 @@ TSinConstShape SolveShape(const TSector& s) {
     k.C0 = d, k.C1 = 2 * d, k.C2 = d, k.K0 = 0, k.K1 = -x1 * d, k.K2 = 0;
     return k;
 }
+
+namespace {
 
 enum class TPhase { LeadIn, Constant, LeadOut };
 
@@ -110,10 +112,6 @@ T LeadOutPosition(T x, T x2, T c2, T k2) {
 
 }  // namespace
 
-const TSinConstShape& TSinConstCurve::ShapeOf(const TSector& s) {
-    return Shapes_.Get({s.MoveDistance, s.LeadInPercent, s.LeadOutPercent}, [&s] { return SolveShape(s); });
-}
-
 long double TSinConstCurve::Evaluate(const TSector& s, int order, long double x) {
     if (order < 0 || order > 2) return 0;
     const TSinConstShape& k = ShapeOf(s);
@@ -154,12 +152,6 @@ bool TSinConstCurve::FastPosition(const TSector& s, long double x, TBoundedDoubl
         case TPhase::LeadOut: position = LeadOutPosition(B(x), B(k.X2), B(k.C2), B(k.K2)); break;
     }
     return true;
-}
-
-long double TSinConstCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, false); }
-
-void TSinConstCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    WriteFixedTable(*this, s, listing, start);
 }
 
 void TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {

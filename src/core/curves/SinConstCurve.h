@@ -1,8 +1,9 @@
 // Sine lead-in, constant speed, sine lead-out.
 #pragma once
 
-#include "curves/CurveClass.h"
-#include "curves/SmallSystem.h"
+#include <array>
+
+#include "curves/ClosedFormCurve.h"
 
 namespace pravix {
 
@@ -15,24 +16,18 @@ struct TSinConstShape {
     long double C0 = 0, C1 = 0, C2 = 0, K0 = 0, K1 = 0, K2 = 0;
 };
 
-class TSinConstCurve : public TCurveClass {
+class TSinConstCurve : public TShapedClosedForm<TSinConstCurve, TSinConstShape, 3> {
 public:
-    TSinConstCurve() { InitKeyTable(); }
-    int ClassIndex() const override { return pcSinConst; }
-    const char* ChooserCaption() const override { return "sin+const curve"; }
+    TSinConstCurve() : TShapedClosedForm(pcSinConst, "sin+const curve", TCamSpan::AlongDistance) {}
     long double Evaluate(const TSector& sector, int order, long double x) override;
     bool FastPosition(const TSector& sector, long double x, TBoundedDouble& position) override;
-    long double XSpan(const TSector& sector) override;
-    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
-
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
-    bool EvaluatesConcurrently() const override { return true; }
-    // Solved once per parameter set, not at every evaluation.
-    const TSinConstShape& ShapeOf(const TSector& sector);
 
-private:
-    TSolutionCache<3, TSinConstShape> Shapes_;
+    static std::array<long double, 3> ShapeKey(const TSector& s) {
+        return {s.MoveDistance, s.LeadInPercent, s.LeadOutPercent};
+    }
+    static TSinConstShape SolveShape(const TSector& sector);
 };
 
 }  // namespace pravix

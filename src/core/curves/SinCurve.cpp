@@ -4,23 +4,8 @@
 
 #include "text/FormatGeneral.h"
 #include "curves/SmallSystem.h"
-#include "curves/TableWriter.h"
 
 namespace pravix {
-
-long double ClosedFormSpan(const TSector& s, bool divideBySpeed) {
-    switch (s.MoveType) {
-        case mtNone:
-            return s.TableLength;
-        case mtCam:
-            if (!divideBySpeed) return s.LinkDistance;
-            return s.LinkSpeed != 0 ? s.LinkDistance / s.LinkSpeed : s.LinkDistance;
-        case mtCambox:
-            return s.LinkDistance;
-        default:
-            return 0;
-    }
-}
 
 long double TSinCurve::Evaluate(const TSector& s, int order, long double x) {
     const long double d = s.MoveDistance;
@@ -38,12 +23,6 @@ long double TSinCurve::Evaluate(const TSector& s, int order, long double x) {
 bool TSinCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
     position = CycloidPosition(TBoundedDouble(s.MoveDistance), TBoundedDouble(x));
     return true;
-}
-
-long double TSinCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, true); }
-
-void TSinCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    WriteFixedTable(*this, s, listing, start);
 }
 
 void TSinCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {

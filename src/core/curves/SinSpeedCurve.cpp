@@ -5,7 +5,6 @@
 #include "text/FormatGeneral.h"
 #include "curves/SinCurve.h"
 #include "curves/SmallSystem.h"
-#include "curves/TableWriter.h"
 
 namespace pravix {
 
@@ -41,13 +40,6 @@ bool TSinSpeedCurve::FastPosition(const TSector& s, long double x, TBoundedDoubl
     position = SinSpeedPosition(TBoundedDouble(s.ExcitationDistance), TBoundedDouble(s.MoveDistance),
                                 TBoundedDouble(x));
     return true;
-}
-
-// A CAM move runs this law against time, like the plain sine law.
-long double TSinSpeedCurve::XSpan(const TSector& s) { return ClosedFormSpan(s, true); }
-
-void TSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    WriteFixedTable(*this, s, listing, start);
 }
 
 void TSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {

@@ -1,23 +1,18 @@
 // A sine move on top of a constant-speed base motion.
 #pragma once
 
-#include "curves/CurveClass.h"
+#include "curves/ClosedFormCurve.h"
 
 namespace pravix {
 
-class TSinSpeedCurve : public TCurveClass {
+// A CAM move runs this law against time, like the plain sine law.
+class TSinSpeedCurve : public TClosedFormCurve {
 public:
-    TSinSpeedCurve() { InitKeyTable(); }
-    int ClassIndex() const override { return pcSinSpeed; }
-    const char* ChooserCaption() const override { return "sin+speed curve"; }
+    TSinSpeedCurve() : TClosedFormCurve(pcSinSpeed, "sin+speed curve", TCamSpan::AgainstTime) {}
     long double Evaluate(const TSector& sector, int order, long double x) override;
     bool FastPosition(const TSector& sector, long double x, TBoundedDouble& position) override;
-    long double XSpan(const TSector& sector) override;
-    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
-
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
-    bool EvaluatesConcurrently() const override { return true; }
 };
 
 }  // namespace pravix

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -17,9 +20,13 @@
 
 namespace pravix {
 
+int (*WriteFaultForTesting)(TWriteStep step) = nullptr;
+
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
+
+int InjectedFault(TWriteStep step) { return WriteFaultForTesting ? WriteFaultForTesting(step) : 0; }
 
 constexpr std::size_t BlockSize = 65536;
 constexpr std::size_t TemporaryLetters = 6;  // the XXXXXX of mkostemp
@@ -90,6 +97,7 @@ void ReadAll(int fd, const struct stat& st, const std::string& fileName, std::st
 }
 
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& name) {
+    if (const int fault = InjectedFault(TWriteStep::Write)) throw TFileError(name, Reason(fault));
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, data + done, size - done);
@@ -100,6 +108,31 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& nam
         done += static_cast<std::size_t>(n);
     }
 }
+
+void SyncFile(int fd, const std::string& name) {
+    if (const int fault = InjectedFault(TWriteStep::Sync)) throw TFileError(name, Reason(fault));
+    if (::fsync(fd) != 0) throw TFileError(name, Reason(errno));
+}
+
+// A new or removed name is durable only once its folder is on the disk as well.
+void SyncFolder(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string BaseOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string InFolder(const std::string& dir, const std::string& name) { return (dir == "/" ? "" : dir) + "/" + name; }
 
 std::string ResolvedTarget(const std::string& fileName) {
     struct stat st {};
@@ -121,8 +154,24 @@ mode_t NewFileMode() {
 // only names of exactly this shape are ever removed as leftovers.
 std::string TemporaryPrefix(const std::string& base) { return "." + base + ".save-"; }
 
-bool IsTemporaryNameOf(std::string_view name, const std::string& base) {
-    const std::string prefix = TemporaryPrefix(base);
+// The recovery copy of a save in place, beside the file.
+std::string RecoveryPrefix(const std::string& base) { return "." + base + ".recover-"; }
+
+// The recovery copy in the user's recovery folder, which holds the copies of
+// files from many folders: the name carries a digest of the file's full path.
+std::string PrivateRecoveryPrefix(const std::string& canonicalPath) {
+    std::uint64_t digest = 14695981039346656037ull;  // FNV-1a
+    for (const char c : canonicalPath) {
+        digest ^= static_cast<unsigned char>(c);
+        digest *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+    // Kept short enough that the whole name stays within the system's limit.
+    return BaseOf(canonicalPath).substr(0, 128) + "-" + hex + ".recover-";
+}
+
+bool HasUniqueEnding(std::string_view name, const std::string& prefix) {
     if (name.size() != prefix.size() + TemporaryLetters || name.substr(0, prefix.size()) != prefix) return false;
     for (char c : name.substr(prefix.size())) {
         const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -131,21 +180,135 @@ bool IsTemporaryNameOf(std::string_view name, const std::string& base) {
     return true;
 }
 
-// What an interrupted save of the same target left beside it: only files of the
-// program's own temporary name for that target, owned by this user, and never
-// through a link.
-void RemoveLeftoverTemporaries(const std::string& dir, const std::string& base) {
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Creates a file of the name pattern (ending in XXXXXX) exclusively and locks it
+// while it is used, so that no other save takes it for a leftover. Between the
+// creation and the lock another save may have removed it as one; it is then made
+// anew. Returns the descriptor with `name` set, or -1 with errno.
+int CreateLocked(const std::string& pattern, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = pattern;
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        // Where the file system keeps no locks, the file is used unlocked.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat mine {}, named {};
+        if (::fstat(fd, &mine) == 0 && ::lstat(name.c_str(), &named) == 0 && SameFile(mine, named)) return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Calls `found` with a descriptor of each file in the folder whose name `matches`:
+// regular files only, never through a link, and only those no running save holds
+// locked. The lock is held while `found` runs.
+void ForEachUnlockedFile(const std::string& dir, const std::function<bool(std::string_view)>& matches,
+                         const std::function<void(int dirFd, const char* name, int fd, const struct stat&)>& found) {
     DIR* folder = ::opendir(dir.c_str());
-    if (!folder) return;  // nothing to tidy where the folder cannot be listed
+    if (!folder) return;
     const int dirFd = ::dirfd(folder);
     while (const dirent* entry = ::readdir(folder)) {
-        if (!IsTemporaryNameOf(entry->d_name, base)) continue;
-        struct stat st {};
-        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == ::geteuid())
-            ::unlinkat(dirFd, entry->d_name, 0);
+        if (!matches(entry->d_name)) continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {}, named {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, named))
+            found(dirFd, entry->d_name, fd, st);
+        ::close(fd);
     }
     ::closedir(folder);
+}
+
+// What interrupted saves of the same target left beside it: only files of the
+// program's own temporary name for that target, owned by this user, and not the
+// live temporary of a save still running.
+void RemoveLeftoverTemporaries(const std::string& dir, const std::string& base) {
+    const std::string prefix = TemporaryPrefix(base);
+    ForEachUnlockedFile(
+        dir, [&](std::string_view name) { return HasUniqueEnding(name, prefix); },
+        [](int dirFd, const char* name, int, const struct stat& st) {
+            if (st.st_uid == ::geteuid()) ::unlinkat(dirFd, name, 0);
+        });
+}
+
+// The user's own folder for recovery copies of files in folders that allow no
+// new file; "" when there is no home to put it in.
+std::string RecoveryFolder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') return std::string(state) + "/pravix/recovery";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/state/pravix/recovery";
+    return "";
+}
+
+// Makes the folder and those above it as needed; true when it is a folder of this
+// user's that no one else may write into.
+bool MakePrivateFolder(const std::string& dir) {
+    for (std::size_t at = 1; at <= dir.size(); ++at) {
+        if (at < dir.size() && dir[at] != '/') continue;
+        const std::string part = dir.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 022) == 0;
+}
+
+// Puts the extended attributes of one file, its access lists among them, on
+// another, and takes from it those the first does not have (a folder's default
+// access list gives a new file one); false when the copy cannot be made like
+// the original.
+bool CopyExtendedAttributes(int from, int to) {
+    const auto names = [](int fd, std::vector<char>& list) {
+        for (;;) {
+            const ssize_t size = ::flistxattr(fd, nullptr, 0);
+            if (size < 0) return errno == ENOTSUP;  // a file system that keeps none
+            list.resize(static_cast<std::size_t>(size));
+            const ssize_t got = size == 0 ? 0 : ::flistxattr(fd, list.data(), list.size());
+            if (got >= 0) {
+                list.resize(static_cast<std::size_t>(got));
+                return true;
+            }
+            if (errno != ERANGE) return false;
+        }
+    };
+    const auto value = [](int fd, const char* name, std::vector<char>& bytes) {
+        for (;;) {
+            const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+            if (size < 0) return false;
+            bytes.resize(static_cast<std::size_t>(size));
+            const ssize_t got = size == 0 ? 0 : ::fgetxattr(fd, name, bytes.data(), bytes.size());
+            if (got >= 0) {
+                bytes.resize(static_cast<std::size_t>(got));
+                return true;
+            }
+            if (errno != ERANGE) return false;
+        }
+    };
+    std::vector<char> wanted, present;
+    if (!names(from, wanted) || !names(to, present)) return false;
+    const auto each = [](const std::vector<char>& list, const auto& call) {
+        for (std::size_t at = 0; at < list.size(); at += std::strlen(list.data() + at) + 1)
+            if (!call(list.data() + at)) return false;
+        return true;
+    };
+    const auto listed = [&](const std::vector<char>& list, const char* name) {
+        return !each(list, [&](const char* other) { return std::strcmp(other, name) != 0; });
+    };
+    std::vector<char> bytes, theirs;
+    const bool added = each(wanted, [&](const char* name) {
+        if (!value(from, name, bytes)) return false;
+        if (::fsetxattr(to, name, bytes.data(), bytes.size(), 0) == 0) return true;
+        // What the system gives every new file may be there already, as wanted.
+        return value(to, name, theirs) && theirs == bytes;
+    });
+    return added && each(present, [&](const char* name) {
+               return listed(wanted, name) || ::fremovexattr(to, name) == 0;
+           });
 }
 
 // The reason an exception gives, for a message that reports two.
@@ -210,9 +373,8 @@ void TFileSave::TFd::Close() {
 }
 
 TFileSave::TFileSave(const std::string& fileName) : FileName(fileName), Target(ResolvedTarget(fileName)) {
-    const std::size_t slash = Target.rfind('/');
-    Dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : Target.substr(0, slash));
-    Base = slash == std::string::npos ? Target : Target.substr(slash + 1);
+    Dir = FolderOf(Target);
+    Base = BaseOf(Target);
 
     Old.Fd = OpenRegularFile(Target, OldStat, false);
     if (Exists()) {
@@ -233,8 +395,9 @@ TFileSave::TFileSave(const std::string& fileName) : FileName(fileName), Target(R
 }
 
 void TFileSave::PrepareTemporary() {
-    std::string pattern = (Dir == "/" ? "" : Dir) + "/" + TemporaryPrefix(Base) + std::string(TemporaryLetters, 'X');
-    Temp.Fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const std::string pattern = InFolder(Dir, TemporaryPrefix(Base) + std::string(TemporaryLetters, 'X'));
+    std::string name;
+    Temp.Fd = CreateLocked(pattern, name);
     if (Temp.Fd < 0) {
         const int error = errno;
         if (Exists() && FolderRefusesNewFile(error)) {
@@ -243,14 +406,17 @@ void TFileSave::PrepareTemporary() {
         }
         throw TFileError(FileName, "cannot create a temporary file in " + Dir + ": " + Reason(error));
     }
-    TempName = pattern;
+    TempName = name;
     if (!Exists()) {
         if (::fchmod(Temp.Fd, NewFileMode()) == 0) return;
     } else if (::fchown(Temp.Fd, OldStat.st_uid, OldStat.st_gid) != 0) {
         // Only the file itself still has its owner and group.
         InPlace_ = true;
     } else if (::fchmod(Temp.Fd, OldStat.st_mode & 07777) == 0) {
-        return;  // after the owner: a change of owner clears the set-id bits
+        // After the owner, since a change of owner clears the set-id bits; the
+        // access list last, since a change of mode would change its mask.
+        if (CopyExtendedAttributes(Old.Fd, Temp.Fd)) return;
+        InPlace_ = true;
     }
     const int error = errno;
     Temp.Close();
@@ -261,6 +427,8 @@ void TFileSave::PrepareTemporary() {
 
 TFileSave::~TFileSave() {
     if (!TempName.empty()) ::unlink(TempName.c_str());
+    // A recovery copy that is still named here may be all that is left of the old
+    // content: it stays.
 }
 
 void TFileSave::ReadOld(const std::function<void(std::string_view)>& block) {
@@ -283,43 +451,146 @@ void TFileSave::WriteTemporary(const std::function<void(TByteSink&)>& produce) {
     TFileSink out(Temp.Fd, FileName);
     produce(out);
     out.Flush();
-    if (::fsync(Temp.Fd) != 0) throw TFileError(FileName, Reason(errno));
+    SyncFile(Temp.Fd, FileName);
+    // The lock stays on a second descriptor up to the rename, so that no other
+    // save takes the temporary for a leftover; the close is checked, since some
+    // file systems report a failed write only then.
+    TFd lock;
+    lock.Fd = ::dup(Temp.Fd);
     const int fd = Temp.Fd;
     Temp.Fd = -1;
     if (::close(fd) != 0) throw TFileError(FileName, Reason(errno));
     if (::rename(TempName.c_str(), Target.c_str()) != 0) throw TFileError(FileName, Reason(errno));
     TempName.clear();
-    // The rename is durable only once the folder is on the disk as well.
-    TFd folder;
-    folder.Fd = ::open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder.Fd >= 0) ::fsync(folder.Fd);
+    SyncFolder(Dir);
+}
+
+void TFileSave::KeepRecoveryCopy() {
+    // The copy is written under a name that marks it unfinished and takes its
+    // recovery name only once it is on the disk whole: a copy cut off half-way
+    // never poses as one to copy back.
+    const auto create = [&](const std::string& dir, const std::string& unfinished, const std::string& finished) {
+        std::string name;
+        Recovery.Fd = CreateLocked(InFolder(dir, unfinished + std::string(TemporaryLetters, 'X')), name);
+        if (Recovery.Fd < 0) return false;
+        RecoveryName = InFolder(dir, finished + name.substr(name.size() - TemporaryLetters));
+        RecoveryDraft = name;
+        RecoveryFolder_ = dir;
+        return true;
+    };
+    if (!create(Dir, TemporaryPrefix(Base), RecoveryPrefix(Base))) {
+        const std::string beside = Reason(errno);
+        const std::string folder = RecoveryFolder();
+        std::vector<char> canonical(PATH_MAX + 1);
+        bool made = false;
+        if (!folder.empty() && MakePrivateFolder(folder) && ::realpath(Target.c_str(), canonical.data())) {
+            const std::string prefix = PrivateRecoveryPrefix(canonical.data());
+            // No next save of the file tidies up here: the copies cut off go now.
+            ForEachUnlockedFile(
+                folder, [&](std::string_view name) { return HasUniqueEnding(name, "." + prefix); },
+                [](int dirFd, const char* name, int, const struct stat&) { ::unlinkat(dirFd, name, 0); });
+            made = create(folder, "." + prefix, prefix);
+        }
+        if (!made)
+            throw TFileError(FileName, "no copy of its old content could be kept beside it (" + beside + ")" +
+                                           (folder.empty() ? "" : " nor in " + folder) +
+                                           ", and a save without one could leave the file part new and part "
+                                           "old if it were cut off; the file was left unchanged, save the "
+                                           "profile under another name");
+    }
+    try {
+        WriteAll(Recovery.Fd, OldContent.data(), OldContent.size(), RecoveryDraft);
+        SyncFile(Recovery.Fd, RecoveryDraft);
+        if (::renameat2(AT_FDCWD, RecoveryDraft.c_str(), AT_FDCWD, RecoveryName.c_str(), RENAME_NOREPLACE) != 0 &&
+            (errno == EEXIST || ::link(RecoveryDraft.c_str(), RecoveryName.c_str()) != 0 ||
+             ::unlink(RecoveryDraft.c_str()) != 0))
+            throw TFileError(RecoveryName, Reason(errno));
+        SyncFolder(RecoveryFolder_);
+    } catch (const TFileError& e) {
+        ::unlink(RecoveryDraft.c_str());
+        RecoveryName.clear();
+        Recovery.Close();
+        throw TFileError(FileName, "no copy of its old content could be kept (" + e.Reason +
+                                       "), so the file was left unchanged");
+    }
 }
 
 void TFileSave::WriteInPlace(const std::function<void(TByteSink&)>& produce) {
     TFd file;
     file.Fd = ::open(Target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (file.Fd < 0) throw TFileError(FileName, Reason(errno));
+    // Whatever stops the program from here on, the old content is on the disk whole.
+    KeepRecoveryCopy();
+    const auto dropRecoveryCopy = [&] {
+        ::unlink(RecoveryName.c_str());
+        RecoveryName.clear();
+        Recovery.Close();
+    };
     TFileSink out(file.Fd, FileName);
     try {
         produce(out);
         out.Flush();
         if (::ftruncate(file.Fd, static_cast<off_t>(out.Written())) != 0) throw TFileError(FileName, Reason(errno));
-        if (::fsync(file.Fd) != 0) throw TFileError(FileName, Reason(errno));
+        SyncFile(file.Fd, FileName);
     } catch (...) {
-        if (!out.Touched()) throw;
+        if (!out.Touched()) {
+            dropRecoveryCopy();
+            throw;
+        }
         const std::exception_ptr failure = std::current_exception();
         // The new content got part of the way: the old one goes back where it was.
         try {
             if (::lseek(file.Fd, 0, SEEK_SET) != 0) throw TFileError(FileName, Reason(errno));
             WriteAll(file.Fd, OldContent.data(), OldContent.size(), FileName);
-            if (::ftruncate(file.Fd, static_cast<off_t>(OldContent.size())) != 0 || ::fsync(file.Fd) != 0)
+            if (::ftruncate(file.Fd, static_cast<off_t>(OldContent.size())) != 0)
                 throw TFileError(FileName, Reason(errno));
+            SyncFile(file.Fd, FileName);
         } catch (const TFileError& restore) {
             throw TFileError(FileName, ReasonOf(failure) + "; writing the old content back failed as well (" +
-                                           restore.Reason + "), so the file is damaged");
+                                           restore.Reason + "), so the file is damaged; its old content is "
+                                           "kept in " + RecoveryName);
         }
+        dropRecoveryCopy();
         throw;
     }
+    dropRecoveryCopy();
+}
+
+std::vector<std::string> RecoveryFilesOf(const std::string& fileName) {
+    const std::string target = ResolvedTarget(fileName);
+    struct TFound {
+        std::string Name;
+        struct timespec Time;
+    };
+    std::vector<TFound> found;
+    const auto collect = [&](const std::string& dir, const std::string& prefix) {
+        ForEachUnlockedFile(
+            dir, [&](std::string_view name) { return HasUniqueEnding(name, prefix); },
+            [&](int, const char* name, int, const struct stat& st) {
+                found.push_back({InFolder(dir, name), st.st_mtim});
+            });
+    };
+    collect(FolderOf(target), RecoveryPrefix(BaseOf(target)));
+    std::vector<char> canonical(PATH_MAX + 1);
+    const std::string folder = RecoveryFolder();
+    if (!folder.empty() && ::realpath(target.c_str(), canonical.data()))
+        collect(folder, PrivateRecoveryPrefix(canonical.data()));
+    std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
+        return a.Time.tv_sec != b.Time.tv_sec ? a.Time.tv_sec < b.Time.tv_sec : a.Time.tv_nsec < b.Time.tv_nsec;
+    });
+    std::vector<std::string> names;
+    for (const TFound& f : found) names.push_back(f.Name);
+    return names;
+}
+
+std::string RecoveryNotice(const std::string& fileName, const std::vector<std::string>& copies) {
+    if (copies.empty()) return "";
+    std::string list;
+    for (const std::string& copy : copies) list += (list.empty() ? "\"" : ", \"") + copy + "\"";
+    return "A save of \"" + fileName + "\" was cut off while it wrote the file in place, so the file may be "
+           "part new and part old. Its content from before that save is kept in " + list +
+           (copies.size() > 1 ? " (the newest last)" : "") +
+           ": if the file is damaged, copy that back over it; once the file is right, delete the copy.";
 }
 
 }  // namespace pravix

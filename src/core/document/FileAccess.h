@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fileformat/ByteSink.h"
 
@@ -44,18 +45,28 @@ private:
     bool Tried = false;
 };
 
+// A step of writing a file that a test can make fail as a full or broken disk
+// would: when set, the function is asked before each step and returns the error
+// number the step fails with, or 0 to let it run.
+enum class TWriteStep { Write, Sync };
+extern int (*WriteFaultForTesting)(TWriteStep step);
+
 // One save of a file. The normal way writes a temporary file created exclusively
 // beside the target, flushes it to the disk and renames it over the target in one
-// step, keeping the target's permissions, owner and group; a symbolic link is
-// followed, so the file it names is replaced and the link stays. Where that way
-// would lose something (the folder allows no new file, the owner or group cannot be
-// kept, the file has further hard links) the file is written in place instead, its
-// old content kept in memory and written back if the write fails. A target the
-// user may not write to is refused before anything is written.
+// step, keeping the target's permissions, owner, group and extended attributes
+// (its access lists among them); a symbolic link is followed, so the file it names
+// is replaced and the link stays. Where that way would lose something (the folder
+// allows no new file, the owner, group or an attribute cannot be kept, the file
+// has further hard links) the file is written in place instead: a complete copy
+// of its old content goes to a recovery file first (RecoveryFilesOf), which stays
+// only if the save is cut off before the new content is on the disk, and the old
+// content is written back if the write fails. A target the user may not write to
+// is refused before anything is written.
 class TFileSave {
 public:
     // Checks the target and prepares the way it will be written; throws TFileError.
-    // Temporaries an interrupted save of the same target left behind are removed.
+    // Temporaries an interrupted save of the same target left behind are removed;
+    // those of a save still running are locked and stay.
     explicit TFileSave(const std::string& fileName);
     ~TFileSave();
     TFileSave(const TFileSave&) = delete;
@@ -80,8 +91,10 @@ private:
     };
 
     void PrepareTemporary();
+    bool CreateLockedTemporary(std::string& name);
     void WriteTemporary(const std::function<void(TByteSink&)>& produce);
     void WriteInPlace(const std::function<void(TByteSink&)>& produce);
+    void KeepRecoveryCopy();
 
     std::string FileName;  // as the user named it, for messages
     std::string Target;    // the file a link leads to
@@ -93,7 +106,22 @@ private:
     std::string OldContent;
     TFd Temp;
     std::string TempName;
+    TFd Recovery;
+    std::string RecoveryName;   // the copy's name once it is whole
+    std::string RecoveryDraft;  // its name while it is written
+    std::string RecoveryFolder_;
 };
+
+// Copies of a file's old content that saves in place left when they were cut off
+// (killed, or the machine stopped) before the new content was on the disk: the
+// file itself may then be part new and part old. Found beside the file, or for a
+// file in a folder that allows no new file, in the user's own recovery folder
+// ($XDG_STATE_HOME/pravix/recovery, else ~/.local/state/pravix/recovery). The
+// copies of a save still running are not listed.
+std::vector<std::string> RecoveryFilesOf(const std::string& fileName);
+
+// What to tell the user about the copies RecoveryFilesOf found; "" for none.
+std::string RecoveryNotice(const std::string& fileName, const std::vector<std::string>& copies);
 
 // A file size limit makes a write fail with "File too large" instead of ending the
 // program by a signal that would leave a half-written temporary file behind.

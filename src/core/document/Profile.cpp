@@ -30,6 +30,22 @@ namespace {
 
 constexpr long long DefaultTableStart = 1000;
 
+// Why text that holds the old content cannot take a section: the section is
+// plain single-byte text, so merged into UTF-16 text or a binary file it would
+// make a file neither the controller nor an editor reads. "" when it can.
+// `start` tells whether the bytes begin the file.
+std::string NotPlainTextReason(std::string_view bytes, bool start) {
+    const auto begins = [&](std::string_view mark) { return start && bytes.substr(0, mark.size()) == mark; };
+    if (begins("\xFF\xFE") || begins("\xFE\xFF"))
+        return "it is UTF-16 text (it starts with a UTF-16 byte order mark), and the section would not fit "
+               "into it; the file was left unchanged: save it as UTF-8 or ASCII text first, or save the "
+               "profile under another name";
+    if (bytes.find('\0') != std::string_view::npos)
+        return "it holds NUL bytes, so it is no program text (a binary file or UTF-16 text); the file was "
+               "left unchanged: save the profile under another name";
+    return "";
+}
+
 // "tablestart=tablestart+" and the sector's last table index; in 64 bits, since a
 // sector read from a file may hold any 32-bit length.
 std::string NextTableStart(const TSector& sector) {
@@ -203,13 +219,21 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
     };
     TFileSave save(fileName);
     // Written in place, the file's first bytes change before its end is read.
-    if (save.InPlace() && MergeOutcomeOf(save.OldBytes()) == TMergeOutcome::NoStopLine) throw noStopLine();
+    if (save.InPlace()) {
+        const std::string reason = NotPlainTextReason(save.OldBytes(), true);
+        if (!reason.empty()) throw TFileError(fileName, reason);
+        if (MergeOutcomeOf(save.OldBytes()) == TMergeOutcome::NoStopLine) throw noStopLine();
+    }
     std::string around;
     const bool carry = !save.Exists() && !aroundFrom.empty() && ReadWholeFile(aroundFrom, around, false);
-    if (carry && MergeOutcomeOf(around) == TMergeOutcome::NoStopLine)
-        throw TFileError(fileName, "the section of \"" + aroundFrom + "\" has no \"" +
-                                       SectionStopMarker + "\" line, so the program around it "
-                                       "cannot be taken along; nothing was written");
+    if (carry) {
+        const std::string reason = NotPlainTextReason(around, true);
+        if (!reason.empty()) throw TFileError(aroundFrom, reason);
+        if (MergeOutcomeOf(around) == TMergeOutcome::NoStopLine)
+            throw TFileError(fileName, "the section of \"" + aroundFrom + "\" has no \"" +
+                                           SectionStopMarker + "\" line, so the program around it "
+                                           "cannot be taken along; nothing was written");
+    }
     TDigestSink digest;
     save.Write([&](TByteSink& out) {
         TSectionMerge merge(out, [&](TByteSink& file) {
@@ -219,7 +243,13 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
         if (carry) {
             merge.Feed(around);
         } else {
-            save.ReadOld([&](std::string_view block) { merge.Feed(block); });
+            bool start = true;
+            save.ReadOld([&](std::string_view block) {
+                const std::string reason = NotPlainTextReason(block, start);
+                if (!reason.empty()) throw TFileError(fileName, reason);
+                start = false;
+                merge.Feed(block);
+            });
         }
         if (merge.Finish() == TMergeOutcome::NoStopLine) throw noStopLine();
     });
@@ -233,7 +263,9 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, const std::strin
 
 TOpenResult TProfile::Open(const std::string& fileName) {
     std::string bytes;
+    RecoveryFiles.clear();
     ReadWholeFile(fileName, bytes);
+    RecoveryFiles = RecoveryFilesOf(fileName);
     // Read aside first, so that a file refused as a whole leaves the profile as it was.
     TSectors read(Prompts);
     TSectionReader reader(read, Laws);

@@ -16,16 +16,18 @@
 #include "fileformat/ByteSink.h"
 #include "model/SectorList.h"
 #include "platform/Prompts.h"
+#include "text/Conversion.h"
 
 namespace pravix {
 
 class TPiecewiseCurve;
 
-// An input/output failure, naming the file and the system's reason.
+// An input/output failure, naming the file and the system's reason. The message
+// shows the name with its control characters written out; FileName keeps it.
 class TFileError : public std::runtime_error {
 public:
     TFileError(std::string fileName, std::string reason)
-        : std::runtime_error(fileName + ": " + reason),
+        : std::runtime_error(ControlCharactersShown(fileName + ": " + reason)),
           FileName(std::move(fileName)),
           Reason(std::move(reason)) {}
     std::string FileName;
@@ -132,6 +134,9 @@ public:
     // the list's limit are reported in one message. Never leaves the list empty:
     // without a valid sector it holds one default sector.
     TOpenResult Open(const std::string& fileName);
+    // The recovery copies (RecoveryFilesOf) the last Open found for its file, which
+    // the caller tells the user of (RecoveryNotice), whatever Open returned.
+    std::vector<std::string> RecoveryFiles;
     // One default sector of the current class; the initial table value back to 1000.
     void New();
 

@@ -26,6 +26,31 @@ constexpr TNumberGrammar FileGrammar{",", true};
 
 }  // namespace
 
+std::string ControlCharactersShown(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        switch (c) {
+            case '\0': out += "\\0"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: {
+                static const char hex[] = "0123456789ABCDEF";
+                out += "\\x";
+                out += hex[byte >> 4];
+                out += hex[byte & 15];
+            }
+        }
+    }
+    return out;
+}
+
 bool ReadReal(std::string_view text, const TNumberGrammar& grammar, long double& value) {
     const std::string_view s = Trimmed(text);
     const std::string_view other = grammar.OtherSeparator;

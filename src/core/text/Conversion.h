@@ -8,13 +8,22 @@
 
 namespace pravix {
 
-// A header value that is not a number of the expected kind.
+// The text with its control characters written out (\0, \t, \n, \r, \x1B, ...),
+// so that a file name or a value from outside shows whole in a message: a NUL
+// would end the message there, and a line end or an escape sequence would let a
+// name pose as another message or recolour the terminal. Other bytes, the
+// backslash among them, stay as they are, so the text shows as typed and
+// escaping twice changes nothing.
+std::string ControlCharactersShown(std::string_view text);
+
+// A header value that is not a number of the expected kind. The message shows
+// the value with its control characters written out; Value keeps it as read.
 class TConversionError : public std::runtime_error {
 public:
     TConversionError(const std::string& message, std::string value)
-        : std::runtime_error(message), Value(std::move(value)) {}
+        : std::runtime_error(ControlCharactersShown(message)), Value(std::move(value)) {}
     TConversionError(const std::string& message, std::string value, int lineNumber)
-        : std::runtime_error(message), Value(std::move(value)), LineNumber(lineNumber) {}
+        : std::runtime_error(ControlCharactersShown(message)), Value(std::move(value)), LineNumber(lineNumber) {}
     std::string Value;
     // 1-based line of the file that held the value; 0 when not read from a file.
     int LineNumber = 0;

@@ -32,6 +32,7 @@
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
 #include "app/ViewExport.h"
+#include "document/FileAccess.h"
 #include "views/CompleteProfile.h"
 #include "text/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
@@ -386,7 +387,7 @@ bool TCAM::OpenFile(const QString& fileName) {
         }
         Profile.MarkSaved();
     } catch (const TFileError& e) {
-        ShowError("Cannot open \"" + e.FileName + "\": " + e.Reason);
+        ShowError("Cannot open \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason);
         replaced = false;
     } catch (const std::exception& e) {
         // A malformed value: the sectors read before it stay. They are neither the
@@ -397,6 +398,11 @@ bool TCAM::OpenFile(const QString& fileName) {
         HasFileName = false;
         UpdateTitle();
         Profile.KeepSavedSection(std::nullopt);
+    }
+    // The file may be the wreck of a save that was cut off: the user decides.
+    if (replaced) {
+        const std::string notice = RecoveryNotice(ToStd(fileName), Profile.RecoveryFiles);
+        if (!notice.empty()) Prompts.ShowMessage(ControlCharactersShown(notice), LoadFileCaption);
     }
     if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
     Profile.PrepareAllSectors();
@@ -418,7 +424,7 @@ bool TCAM::SaveTo(const QString& fileName, const QString& aroundFrom) {
         // What was written is what counts as saved: no second section for the mark.
         Profile.KeepSavedSection(Profile.SaveToFile(ToStd(fileName), ToStd(aroundFrom)));
     } catch (const TFileError& e) {
-        ShowError("Cannot save \"" + e.FileName + "\": " + e.Reason);
+        ShowError("Cannot save \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason);
         return false;
     } catch (const std::exception& e) {
         ShowError("Cannot save \"" + ToStd(fileName) + "\": " + ErrorText(e));

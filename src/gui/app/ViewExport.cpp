@@ -35,7 +35,7 @@ bool ExportSamples(TCAM& window) {
         TFileSave file(name.toStdString());
         file.Write([&](TByteSink& sink) { sink.Write(csv); });
     } catch (const TFileError& e) {
-        window.Prompts.ShowError("Cannot write \"" + e.FileName + "\": " + e.Reason, ExportCaption);
+        window.Prompts.ShowError("Cannot write \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason, ExportCaption);
         return false;
     } catch (const std::exception& e) {
         window.Prompts.ShowError("Cannot write \"" + name.toStdString() + "\": " + e.what(), ExportCaption);
@@ -63,16 +63,24 @@ bool ExportPicture(TCAM& window) {
         return false;
     }
     const bool sector = request->View == TPictureRequest::SectorView;
-    const bool written = WritePictureFile(request->FileName, size, [&](QPainter& painter) {
-        if (sector)
-            window.Views->PaintSector(painter, size);
-        else
-            window.Views->PaintProfile(painter, size);
-    });
-    if (!written)
-        window.Prompts.ShowError("Cannot write the picture \"" + request->FileName.toStdString() + "\"",
+    try {
+        WritePictureFile(request->FileName, size, [&](QPainter& painter) {
+            if (sector)
+                window.Views->PaintSector(painter, size);
+            else
+                window.Views->PaintProfile(painter, size);
+        });
+    } catch (const TFileError& e) {
+        window.Prompts.ShowError(
+            "Cannot write the picture \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason, ExportCaption);
+        return false;
+    } catch (const std::exception& e) {
+        window.Prompts.ShowError("Cannot write the picture \"" +
+                                     ControlCharactersShown(request->FileName.toStdString()) + "\": " + ErrorText(e),
                                  ExportCaption);
-    return written;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace pravix

@@ -1,16 +1,20 @@
 #include "qtplatform/PictureFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
+
+#include "document/FileAccess.h"
+#include "document/Profile.h"
 
 namespace pravix {
 
 bool IsSvgName(const QString& fileName) { return fileName.endsWith(".svg", Qt::CaseInsensitive); }
 
-bool WritePictureFile(const QString& fileName, QSize size, const std::function<void(QPainter&)>& draw) {
+void WritePictureFile(const QString& fileName, QSize size, const std::function<void(QPainter&)>& draw) {
+    const std::string name = QFile::encodeName(fileName).toStdString();
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
     if (IsSvgName(fileName)) {
@@ -27,17 +31,17 @@ bool WritePictureFile(const QString& fileName, QSize size, const std::function<v
         draw(painter);
     } else {
         QImage image(size, QImage::Format_RGB32);
-        if (image.isNull()) return false;
+        if (image.isNull())
+            throw TFileError(name, "there is not enough memory for a picture of this size");
         image.fill(Qt::black);
         {
             QPainter painter(&image);
             draw(painter);
         }
-        if (!image.save(&bytes, "PNG")) return false;
+        if (!image.save(&bytes, "PNG")) throw TFileError(name, "the picture could not be encoded");
     }
-    QSaveFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes.data()) == bytes.data().size() &&
-           file.commit();
+    TFileSave file(name);
+    file.Write([&](TByteSink& sink) { sink.Write(std::string_view(bytes.data().constData(), bytes.data().size())); });
 }
 
 }  // namespace pravix

@@ -12,9 +12,10 @@ namespace pravix {
 // A name ending in ".svg" (in any case) gets an SVG picture.
 bool IsSvgName(const QString& fileName);
 
-// Draws on black at the given size and writes the picture through a temporary
-// file that replaces the target only once it is complete; false when it could not
-// be written, and the target is then as it was.
-bool WritePictureFile(const QString& fileName, QSize size, const std::function<void(QPainter&)>& draw);
+// Draws on black at the given size and saves the picture as program files are
+// saved (TFileSave: written, flushed and synced in full before it replaces the
+// target). Throws TFileError with the reason when it cannot be drawn or written;
+// the target is then as it was and no temporary file stays.
+void WritePictureFile(const QString& fileName, QSize size, const std::function<void(QPainter&)>& draw);
 
 }  // namespace pravix

@@ -1,0 +1,81 @@
+// What the laws written as closed formulas have in common, so that each law only
+// supplies its formulas: its evaluation, the bounded double position its tables
+// come from, its exact derivatives and its FOR loop.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "curves/CurveClass.h"
+#include "curves/SmallSystem.h"
+
+namespace pravix {
+
+constexpr long double Pi = 3.1415926535897932385L;
+constexpr long double TwoPi = 6.283185307179586477L;
+
+// The sine and cosine of one angle from a single argument reduction, which is most
+// of what either costs in long double; the C library's sincosl returns exactly what
+// its sinl and cosl return (the compiler already merges such pairs this way).
+struct TSineCosine {
+    long double Sin = 0;
+    long double Cos = 1;
+};
+
+inline TSineCosine SinCos(long double angle) {
+    TSineCosine r;
+    ::sincosl(angle, &r.Sin, &r.Cos);
+    return r;
+}
+
+// Whether a CAM move runs the law against time (its span is the link distance
+// over the link speed) or along the link distance itself.
+enum class TCamSpan { AgainstTime, AlongDistance };
+
+// The span every closed-form law shares: table points, CAM time or CAMBOX travel.
+// A CAM sector with no link speed has no time; its span is then the link distance.
+long double ClosedFormSpan(const TSector& sector, TCamSpan cam);
+
+class TClosedFormCurve : public TCurveClass {
+public:
+    int ClassIndex() const final { return ClassIndex_; }
+    const char* ChooserCaption() const final { return Caption_; }
+    long double XSpan(const TSector& sector) final { return ClosedFormSpan(sector, CamSpan_); }
+    // The fixed values of the table, from FastPosition wherever its bound decides
+    // the digits and from Evaluate elsewhere.
+    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    // A closed form keeps only what it solved from the sector's parameters.
+    bool EvaluatesConcurrently() const final { return true; }
+
+protected:
+    TClosedFormCurve(int classIndex, const char* caption, TCamSpan cam);
+
+private:
+    int ClassIndex_;
+    const char* Caption_;
+    TCamSpan CamSpan_;
+};
+
+// A closed form whose phase boundaries and coefficients follow from a few of the
+// sector's parameters by a small solve. One law object serves every sector, so
+// the law keeps the last few shapes by those parameters. TLaw supplies
+//   static std::array<long double, Keys> ShapeKey(const TSector&)
+//   static TShape SolveShape(const TSector&)
+// which are called without a virtual dispatch: ShapeOf runs at every table point.
+template <class TLaw, class TShape, std::size_t Keys>
+class TShapedClosedForm : public TClosedFormCurve {
+public:
+    // Solved once per parameter set, not at every evaluation.
+    const TShape& ShapeOf(const TSector& sector) {
+        return Shapes_.Get(TLaw::ShapeKey(sector), [&sector] { return TLaw::SolveShape(sector); });
+    }
+
+protected:
+    using TClosedFormCurve::TClosedFormCurve;
+
+private:
+    TSolutionCache<Keys, TShape> Shapes_;
+};
+
+}  // namespace pravix
