@@ -260,6 +260,12 @@ TEST_F(CliTest, SectorWithAFaultIsNeitherWrittenNorSaved) {
                 "'->ProfileClass=SinCurve\r\n'->TableLength=5\r\n'->MoveDistance=1E4932\r\n"
                 "'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n",
          "Sector 2 cannot be written: its values overflow the number range"},
+        {"dwell.BAS",
+         head + "'->MoveDistance=100\r\n'Stop Pravix Sector1\r\n'Start Pravix Sector2\r\n"
+                "'->ProfileClass=SinCurve\r\n'->TableLength=5\r\n'->MoveDistance=0\r\n"
+                "'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n",
+         "Sector 2 cannot be written: its distance is 0; a closed-form curve cannot dwell, use a dwell "
+         "segment (D) of the piecewise curve"},
     };
     for (const auto& s : sources) {
         SCOPED_TRACE(s.Name);

@@ -30,6 +30,7 @@
 
 #include "app/CAM.h"
 #include "app/ProgramListing.h"
+#include "curves/SectorChecks.h"
 #include "editors/CurvePage.h"
 #include "support/RecordingPrompts.h"
 #include "support/Sanitizer.h"
@@ -480,6 +481,39 @@ TEST_F(CAMTest, ChooserWithoutSelectionKeepsTheClass) {
     cam.Setcurveclass1Click();
     EXPECT_EQ(Sectors().Current->ProfileClass, pcSin);
     EXPECT_EQ(ShownPages(), std::vector<int>{pcSin});
+}
+
+// A closed form that rises by nothing is refused by both doors with one message:
+// the chooser leaves the sector as it was, Apply lists its header alone.
+TEST_F(CAMTest, ClosedFormOfDistanceZeroIsRefusedByTheChooserAndByApply) {
+    TCAM& cam = Start();
+    ClassAnswer = pcSinSpeed;
+    cam.Setcurveclass1Click();
+    Sectors().Current->MoveDistance = 0;  // the base; the excitation of 50 still rises
+    cam.ShowCurrentSector();
+    ASSERT_TRUE(Contains(Listing(), "TABLE("));
+    const int view = cam.ProfileView;
+    Prompts.Messages.clear();
+
+    ClassAnswer = pcSin;
+    TabAnswer = view == 0 ? 2 : 0;
+    cam.Setcurveclass1Click();
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text, DwellRefusal(1));
+    EXPECT_EQ(Prompts.Messages[0].Caption, "Curve class");
+    EXPECT_EQ(Sectors().Current->ProfileClass, pcSinSpeed);
+    EXPECT_EQ(cam.ProfileView, view);
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcSinSpeed});
+    EXPECT_TRUE(Contains(Listing(), "TABLE("));
+
+    // The same sector made a sine by other means meets the same message at Apply.
+    Sectors().Current->ProfileClass = pcSin;
+    cam.ShowCurrentSector();
+    ASSERT_EQ(Prompts.Messages.size(), 2u);
+    EXPECT_EQ(Prompts.Messages[1].Text, Prompts.Messages[0].Text);
+    EXPECT_EQ(Prompts.Messages[1].Caption, "Apply");
+    EXPECT_FALSE(Contains(Listing(), "TABLE("));
+    EXPECT_TRUE(Contains(Listing(), "'Stop Pravix Sector1"));
 }
 
 TEST_F(CAMTest, FullListRefusesAndCarriesOn) {

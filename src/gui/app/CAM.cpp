@@ -40,6 +40,7 @@
 #include "dialogs/ProgramArt.h"
 #include "editors/CurvePages.h"
 #include "text/Conversion.h"
+#include "curves/SectorChecks.h"
 #include "qtplatform/QtPrompts.h"
 
 namespace pravix {
@@ -47,6 +48,7 @@ namespace pravix {
 namespace {
 
 constexpr const char* ErrorCaption = "Pravix";
+constexpr const char* ClassChooserCaption = "Curve class";
 
 std::string ToStd(const QString& s) { return s.toStdString(); }
 
@@ -505,6 +507,12 @@ void TCAM::Setcurveclass1Click() {
     if (ChooseClass && ChooseClass(chosenClass, tab) && Profile.Sectors.Current) {
         // A chooser closed without a selection keeps the class it was given.
         if (chosenClass < 0 || chosenClass >= ProfileClassCount) chosenClass = CurrentClass();
+        // Listing would refuse the sector the chooser made; refused here, the
+        // sector keeps the class it had and nothing else changes either.
+        if (IsClosedFormDwell(*Profile.Sectors.Current, chosenClass)) {
+            Prompts.ShowMessage(DwellRefusal(Profile.Sectors.CurrentNumber), ClassChooserCaption);
+            return;
+        }
         if (chosenClass != CurrentClass()) SwitchEditor(CurrentClass(), chosenClass);
         Profile.Sectors.Current->ProfileClass = chosenClass;
         if (tab >= 0 && tab <= 2) ProfileView = tab;
