@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/CAM.h"
+#include "app/ProfileDocument.h"
 #include "fileformat/HeaderFormat.h"
 
 namespace pravix {
@@ -42,7 +42,7 @@ QString SectorName(const TSectorCharacteristics& c) {
 
 }  // namespace
 
-TCharacteristicsPage::TCharacteristicsPage(TCAM& window) : Window(window) {
+TCharacteristicsPage::TCharacteristicsPage(TProfileDocument& document) : Document(document) {
     setObjectName("tsCharacteristics");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +69,7 @@ TCharacteristicsPage::TCharacteristicsPage(TCAM& window) : Window(window) {
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
 
-    connect(&Window, &TCAM::Applied, this, [this] { Refresh(); });
+    connect(&Document, &TProfileDocument::Applied, this, [this] { Refresh(); });
 }
 
 void TCharacteristicsPage::Refresh() {
@@ -84,7 +84,7 @@ void TCharacteristicsPage::showEvent(QShowEvent* event) {
 
 void TCharacteristicsPage::Fill() {
     Stale = false;
-    const TProfileReport& r = Window.Report();
+    const TProfileReport& r = Document.Report();
     std::vector<TSectorCharacteristics> rows = r.Sectors;
     rows.push_back(r.Whole);
     Values->setRowCount(static_cast<int>(rows.size()));
@@ -104,7 +104,7 @@ void TCharacteristicsPage::Fill() {
             Put(*Values, row, column++, WithUnit(e.Maximum, c.Unit.Name));
             Put(*Values, row, column++, QString::fromStdString(ExtremeAtText(c, e.MaximumAt, e.MaximumSector)));
         }
-        const bool isCurrent = c.Number != 0 && c.Number == Window.Profile.Sectors.CurrentNumber;
+        const bool isCurrent = c.Number != 0 && c.Number == Document.Profile.Sectors.CurrentNumber;
         for (int col = 0; col < Values->columnCount(); ++col) {
             QTableWidgetItem* item = Values->item(row, col);
             if (isCurrent) item->setBackground(current);

@@ -9,18 +9,18 @@ class QTableWidget;
 
 namespace pravix {
 
-class TCAM;
+class TProfileDocument;
 
 class TCharacteristicsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TCharacteristicsPage(TCAM& window);
+    explicit TCharacteristicsPage(TProfileDocument& document);
 
     QTableWidget* Values = nullptr;  // one row per sector, then the whole profile
     QLabel* JointsCaption = nullptr;
     QTableWidget* Joints = nullptr;  // one row per joint
 
-    // Fills both tables from the window's report; while the page is hidden it only
+    // Fills both tables from the document's report; while the page is hidden it only
     // remembers to do so when it is next shown.
     void Refresh();
 
@@ -29,7 +29,7 @@ protected:
 
 private:
     void Fill();
-    TCAM& Window;
+    TProfileDocument& Document;
     bool Stale = true;
 };
 
