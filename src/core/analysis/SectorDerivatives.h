@@ -100,12 +100,13 @@ public:
     };
     std::vector<TSegmentJoint> SegmentJoints() const;
 
-private:
     // Whether the table points may be swept on several threads. The piecewise
     // law's segments are this object's own; a closed form that allows it is asked
     // once here, so that what it solves from the sector is kept before threads
     // share it.
     bool ReadyForThreads() const;
+
+private:
     long double FirstX() const;  // piecewise: the first point's X
     TExactDerivatives Scaled(TExactDerivatives d, const long double (&factor)[4]) const;
 

@@ -112,16 +112,13 @@ void TPiecewiseCurve::PrepareToDraw(TSector& sector, TPrompts* prompts) {
 
 void TPiecewiseCurve::GenerateSector(TSector& sector, TListing& listing, int number,
                                      long double start) {
-    if (SolutionFor(sector) == nullptr)
+    const TPiecewiseSolution* solution = SolutionFor(sector);
+    if (solution == nullptr)
         // Never shown, or changed since: bring the samples up to date from the
         // sector's own points, which hold exactly what was last applied.
-        Apply(sector, GridFromSector(sector), nullptr, false, IsGridSource(sector));
+        solution = &Apply(sector, GridFromSector(sector), nullptr, false, IsGridSource(sector));
+    NoteSectorFault(solution->Fault);
     TCurveClass::GenerateSector(sector, listing, number, start);
-}
-
-TSectorFault TPiecewiseCurve::FaultOf(const TSector& sector) const {
-    const TPiecewiseSolution* solution = SolutionFor(sector);
-    return solution ? solution->Fault : TSectorFault::None;
 }
 
 long double TPiecewiseCurve::Evaluate(const TSector& sector, int order, long double x) {

@@ -51,12 +51,10 @@ public:
 
     // Writes the sector from its own curve: a sector whose applied state is not at
     // hand is solved from its own points first. Grid edits not yet applied by
-    // Update are never written, and neither is a curve with a fault (FaultOf): the
-    // writer refuses the sector, as points out of X order leave the samples of an
-    // older curve behind.
+    // Update are never written. The solution's fault is handed to the writer's
+    // watch (SectorFault.h), which refuses the sector: points out of X order leave
+    // the samples of an older curve behind.
     void GenerateSector(TSector& sector, TListing& listing, int number, long double start) override;
-    // The fault of the solution the sector was last written or drawn from.
-    TSectorFault FaultOf(const TSector& sector) const;
 
     // A press at pixel x on a sector view boxWidth pixels wide selects the point
     // row of the segment under it in Grid.
@@ -66,7 +64,11 @@ public:
     long double Evaluate(const TSector& sector, int order, long double x) override;
     // The graph of a piecewise sector has never marked its end value.
     long double EndMark(const TSector&, int) override { return 0; }
-    bool EvaluatesConcurrently() const override { return true; }
+    // Evaluate is a pure read of the sector's samples, but the writers and the
+    // report take a law that evaluates concurrently as one they may run through a
+    // thread's own law object, and this law's writing may solve the sector afresh
+    // into it and takes the shared law's editor grid.
+    bool EvaluatesConcurrently() const override { return false; }
     bool HasExactDerivatives() const override { return false; }
     long double XSpan(const TSector& sector) override;
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
