@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/CurveClasses.h"
+#include "piecewise/PiecewiseSolution.h"
 #include "platform/Chunks.h"
 
 namespace pravix {
@@ -106,9 +107,7 @@ public:
     bool ReadyForThreads() const;
 
 private:
-    TExactDerivatives PerX(long double X) const;  // piecewise, per X unit
-    long double SampleX(int i) const;             // piecewise: X of table point i
-    TExactDerivatives Segment(int s, long double t) const;
+    long double FirstX() const;  // piecewise: the first point's X
     TExactDerivatives Scaled(TExactDerivatives d, const long double (&factor)[4]) const;
 
     TCurveClass& Law_;
@@ -119,9 +118,7 @@ private:
 
     bool Piecewise_ = false;
     const TDerivativeShelf::TValues* Swept_ = nullptr;
-    std::vector<long double> X_;     // the points' X
-    std::vector<int> Kind_;          // each segment's kind
-    TMatrix Rows_;                   // each segment's coefficient row
+    std::shared_ptr<const TPiecewiseSolution> Solution_;
     long double PointSpan_ = 0;      // last X - first X
     long double FromX_[4] = {1, 1, 1, 1};  // per X unit -> per sector unit
 };

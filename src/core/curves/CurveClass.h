@@ -136,6 +136,11 @@ public:
     // both may be called for it from several threads at once and in any order (a
     // closed form, which keeps only what it solved from the sector's parameters).
     virtual bool EvaluatesConcurrently() const { return false; }
+    // False for a law whose derivatives come from solved segments rather than from
+    // ExactDerivatives (the piecewise law), so that no sweep takes them from there.
+    virtual bool HasExactDerivatives() const { return true; }
+    // The value of the order the graph marks at the sector's end: the law at x = 1.
+    virtual long double EndMark(const TSector& sector, int order) { return Evaluate(sector, order, 1.0L); }
 
     bool ParseHeader(TSector& sector, const std::vector<std::string>& lines);
     // As above; `lineReached` receives the index of the line being read when the

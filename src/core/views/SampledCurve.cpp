@@ -151,9 +151,7 @@ TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TC
     Trace(curve, 0, n, n, step, g, colours, &range, [&](int i, long double x) {
         return values ? (i < static_cast<int>(values->size()) ? (*values)[i] : 0.0L) : samples.At(i, x);
     });
-    // After the sweep, as the graph always asked for it: a law that hands out its
-    // samples in sweep order answers here as it did.
-    curve.End = values ? (values->empty() ? 0.0L : values->back()) : law.Evaluate(sector, order, 1.0L);
+    curve.End = values ? (values->empty() ? 0.0L : values->back()) : law.EndMark(sector, order);
     curve.Range = range.Finish(law.XSpan(sector));
     return curve;
 }
@@ -206,7 +204,7 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
         if (!swept || static_cast<int>(swept->Values.size()) != sampling.Count) {
             auto fresh = std::make_shared<TSwept>();
             fresh->Key = rangeKey;
-            // The law in sweep order, as SampleCurve asks it: every sample, then the end.
+            // Every sample, then the end mark, as SampleCurve takes them.
             const int order = rangeKey.Order;
             TRangeSweep range;
             fresh->Values.reserve(static_cast<std::size_t>(sampling.Count));
@@ -215,7 +213,7 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
                 range.Add(i, sampling.X(i), v);
             };
             if (Derivatives && (order == 0 || order == 1) && law.EvaluatesConcurrently() &&
-                sampling.Count <= TDerivativeShelf::MaxPoints) {
+                law.HasExactDerivatives() && sampling.Count <= TDerivativeShelf::MaxPoints) {
                 const auto exact = std::make_shared<TDerivativeShelf::TValues>(static_cast<std::size_t>(sampling.Count));
                 // What the law solves from the sector is kept before the threads share it.
                 law.ExactDerivatives(sector, 0);
@@ -229,7 +227,7 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
                 TLawSamples samples(law, sector, order, sampling);
                 for (int i = 0; i < sampling.Count; ++i) add(i, samples.At(i, sampling.X(i)));
             }
-            fresh->End = law.Evaluate(sector, rangeKey.Order, 1.0L);
+            fresh->End = law.EndMark(sector, rangeKey.Order);
             fresh->Range = range.Finish(law.XSpan(sector));
             Shelf->Put(fresh);
             swept = std::move(fresh);
