@@ -9,14 +9,19 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "curves/SectorChecks.h"
 #include "document/Profile.h"
 #include "document/SpooledText.h"
+#include "analysis/ProfileReport.h"
+#include "views/SampledCurve.h"
 #include "platform/Chunks.h"
 #include "text/Conversion.h"
+#include "support/Chunking.h"
 #include "support/Golden.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
@@ -713,6 +718,61 @@ TEST_F(ProfileTest, WhatCannotBeWrittenNeverCountsAsSaved) {
     EXPECT_FALSE(Profile.IsModified());
     Profile.Sectors.Current->MoveDistance += 1;
     EXPECT_TRUE(Profile.IsModified());
+}
+
+// The piecewise law is read from any thread, while its texts are made on the
+// shared law, which keeps the solutions and the editor's grid: a profile of
+// piecewise sectors between closed forms gives the text, report and pictures of one
+// thread, however the work is split.
+TEST_F(ProfileTest, PiecewiseSectorsAreSweptOnSeveralThreadsAndWrittenOnTheSharedLaw) {
+    EXPECT_TRUE(Profile.Laws[pcPiecewise].EvaluatesConcurrently());
+    EXPECT_FALSE(Profile.Laws[pcPiecewise].WritesOnAnyLawObject());
+    EXPECT_TRUE(Profile.Laws[pcSin].WritesOnAnyLawObject());
+    const auto record = [](unsigned jobs, bool split) {
+        const unsigned old = pravix::SetJobs(jobs);
+        std::optional<pravix::testing::TScopedChunking> chunks;
+        if (split) chunks.emplace();
+        TRecordingPrompts prompts;
+        TProfile profile(prompts);
+        profile.New();
+        for (int i = 0; i < 12; ++i) {
+            if (i > 0) profile.Sectors.InsertSectorAfter();
+            TSector& s = *profile.Sectors.Current;
+            if (i % 3 == 2) {
+                s.ProfileClass = pcSinConst;
+                s.MoveDistance = 10 + i;
+                s.TableLength = 701;
+                continue;
+            }
+            s.ProfileClass = pcPiecewise;
+            s.TableLength = 900 + 37 * i;
+            s.MoveType = i % 2 ? mtMovePoly : mtNone;
+            for (int p = 0; p < 4 + i % 3; ++p) {
+                TPointNode node;
+                node.Index = p;
+                node.X = p * (3.5L + i);
+                node.Y = p * p * (1.25L + i) - (p % 2) * 7;
+                node.SegmentKind = (p + i) % 4;
+                s.AppendPoint(node);
+            }
+        }
+        std::ostringstream out;
+        out << profile.SectionText() << std::hexfloat;
+        profile.PrepareAllSectors();
+        const TProfileReport r = ReportProfile(profile.Laws, profile.Sectors);
+        for (const auto& c : r.Sectors)
+            for (const TExtremes& e : c.Extremes)
+                out << e.Minimum << " " << e.MinimumAt << " " << e.Maximum << " " << e.MaximumAt << "\n";
+        for (const TSectorList* s = profile.Sectors.First; s; s = s->Next)
+            for (int order = 0; order <= 2; ++order)
+                for (const TCurveVertex& v : SampleCurve(profile.Laws.Of(*s), *s, order, {3, 500}).Vertices)
+                    out << v.X << " " << v.Value << "\n";
+        pravix::SetJobs(old);
+        return out.str();
+    };
+    const std::string one = record(1, false);
+    EXPECT_GT(one.size(), 12u * 900 * 5);
+    EXPECT_TRUE(record(8, true) == one);
 }
 
 // Sectors read from a file are drawn before any of them is listed: every law may

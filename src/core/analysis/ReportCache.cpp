@@ -192,7 +192,7 @@ TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& secto
     // The chained starts first, in order: a sector's start is where the one before
     // it ended, its last table point, which costs one evaluation. Then the sectors
     // that must be swept are swept on several threads, each with laws of its own;
-    // a law that cannot share its work (the piecewise one) sweeps here, in order.
+    // a law that cannot be evaluated from several threads sweeps here, in order.
     struct TPlanned {
         const TSectorList* Node;
         long double Start;

@@ -47,6 +47,7 @@ public:
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     // A closed form keeps only what it solved from the sector's parameters.
     bool EvaluatesConcurrently() const final { return true; }
+    bool WritesOnAnyLawObject() const final { return true; }
 
 protected:
     TClosedFormCurve(int classIndex, const char* caption, TCamSpan cam);

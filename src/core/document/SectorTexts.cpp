@@ -52,7 +52,7 @@ void MakeSectorTexts(const TCurveSet& laws, TSectorList* first, const TSectorTex
             held.push_back({node, number, start, {steps.MakeText(), before, nullptr}});
             if (before == TSectorFault::None) {
                 if (steps.Prepare) steps.Prepare(*node);
-                if (law.EvaluatesConcurrently())
+                if (law.WritesOnAnyLawObject())
                     pooled.push_back(held.size() - 1);
                 else
                     Make(law, held.back());

@@ -44,8 +44,8 @@ struct TSectorTextSteps {
 const TCurveSet& ThreadLaws(const TCurveSet& shared);
 
 // GenerateSector for every sector from `first` on, numbered from 1, each started at
-// the sum of the EndValue of the sectors before it. A law that evaluates
-// concurrently makes its sectors' texts on the pool's threads, each thread with
+// the sum of the EndValue of the sectors before it. A law that writes on any law
+// object makes its sectors' texts on the pool's threads, each thread with
 // laws of its own (a law keeps what it solved for the sectors it met); every other
 // law makes them on the calling thread, in order. At most a few texts per job are
 // held at once.

@@ -64,11 +64,11 @@ public:
     long double Evaluate(const TSector& sector, int order, long double x) override;
     // The graph of a piecewise sector has never marked its end value.
     long double EndMark(const TSector&, int) override { return 0; }
-    // Evaluate is a pure read of the sector's samples, but the writers and the
-    // report take a law that evaluates concurrently as one they may run through a
-    // thread's own law object, and this law's writing may solve the sector afresh
-    // into it and takes the shared law's editor grid.
-    bool EvaluatesConcurrently() const override { return false; }
+    // Evaluate is a pure read of the sector's samples, so any thread may sweep them.
+    // Writing may solve the sector afresh into the kept solutions and reads the
+    // editor's grid, so texts are made on the shared law alone.
+    bool EvaluatesConcurrently() const override { return true; }
+    bool WritesOnAnyLawObject() const override { return false; }
     bool HasExactDerivatives() const override { return false; }
     long double XSpan(const TSector& sector) override;
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
