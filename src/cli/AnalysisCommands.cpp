@@ -13,6 +13,13 @@ namespace {
 
 const char* const OrderNames[DerivativeOrders] = {"position", "speed", "acceleration", "jerk"};
 
+// Characters, not bytes: unit names such as "°" take two bytes and one column.
+std::size_t Columns(const std::string& text) {
+    std::size_t n = 0;
+    for (char ch : text) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return n;
+}
+
 // Columns padded to their widest cell, two blanks apart; the last one unpadded.
 class TTextTable {
 public:
@@ -22,14 +29,14 @@ public:
         for (const auto& row : Rows_)
             for (std::size_t c = 0; c < row.size(); ++c) {
                 if (width.size() <= c) width.push_back(0);
-                width[c] = std::max(width[c], row[c].size());
+                width[c] = std::max(width[c], Columns(row[c]));
             }
         std::string out;
         for (const auto& row : Rows_) {
             std::string line;
             for (std::size_t c = 0; c < row.size(); ++c) {
                 line += row[c];
-                if (c + 1 < row.size()) line += std::string(width[c] - row[c].size() + 2, ' ');
+                if (c + 1 < row.size()) line += std::string(width[c] - Columns(row[c]) + 2, ' ');
             }
             while (!line.empty() && line.back() == ' ') line.pop_back();
             out += line + "\n";
@@ -61,7 +68,14 @@ std::string ReportText(const TProfileReport& r) {
             values.Add({head ? SectorName(c) : "", head ? ClassName(c) : "", head ? FigureText(c.Span) : "",
                         head ? FigureText(c.StartPosition) : "", head ? FigureText(c.EndPosition) : "",
                         OrderNames[k], FigureText(e.Minimum), ExtremeAtText(c, e.MinimumAt, e.MinimumSector),
-                        FigureText(e.Maximum), ExtremeAtText(c, e.MaximumAt, e.MaximumSector), c.Unit.Name});
+                        FigureText(e.Maximum), ExtremeAtText(c, e.MaximumAt, e.MaximumSector),
+                        OrderUnitText(c, k)});
+        }
+        for (int k = 1; c.Scale.HasPerSecond() && k < DerivativeOrders; ++k) {
+            const TExtremes& e = c.Extremes[k];
+            values.Add({"", "", "", "", "", OrderNames[k], FigureText(c.Scale.PerSecondFigure(k, e.Minimum)),
+                        ExtremeAtText(c, e.MinimumAt, e.MinimumSector), FigureText(c.Scale.PerSecondFigure(k, e.Maximum)),
+                        ExtremeAtText(c, e.MaximumAt, e.MaximumSector), c.Scale.SecondUnit[k]});
         }
     }
     std::string out = "Characteristic values\n" + values.Text();
@@ -73,11 +87,12 @@ std::string ReportText(const TProfileReport& r) {
     out += ")\n";
     if (r.Joints.empty()) return out + "none\n";
     TTextTable joints;
-    joints.Add({"joint", "x", "position", "speed", "acceleration", "jerk", "unit"});
+    joints.Add({"joint", "x", "position", "speed", "acceleration", "jerk",
+                r.Sectors.front().Scale.Named ? "speed unit" : "unit"});
     for (const auto& j : r.Joints) {
         std::vector<std::string> row = {JointName(j), j.Point < 0 ? "" : FigureText(j.X)};
         for (int k = 0; k < DerivativeOrders; ++k) row.push_back(FigureText(j.Jump[k]) + (j.Marked[k] ? " *" : ""));
-        row.push_back(JointUnitText(r, j));
+        row.push_back(r.Sectors.front().Scale.Named ? JointOrderUnitText(r, j, 1) : JointUnitText(r, j));
         joints.Add(row);
     }
     out += joints.Text();
@@ -106,14 +121,32 @@ std::string JsonExtremes(const TExtremes& e, bool whole) {
     return out + "}";
 }
 
+std::string JsonUnits(const std::string (&units)[DerivativeOrders], int from) {
+    std::string out = "{";
+    for (int k = from; k < DerivativeOrders; ++k)
+        out += std::string(k > from ? ", " : "") + JsonString(OrderNames[k]) + ": " + JsonString(units[k]);
+    return out + "}";
+}
+
 std::string JsonCharacteristics(const TSectorCharacteristics& c) {
     const bool whole = c.Number == 0;
     std::string out = "{";
     if (!whole) out += "\"sector\": " + std::to_string(c.Number) + ", \"class\": " + JsonString(ClassName(c)) + ", ";
     out += "\"unit\": " + JsonString(c.Unit.Name) + ", \"span\": " + RoundTripText(c.Span) +
            ", \"start\": " + RoundTripText(c.StartPosition) + ", \"end\": " + RoundTripText(c.EndPosition);
+    if (c.Scale.Named) out += ", \"axis\": " + JsonString(c.Scale.Axis) + ", \"units\": " + JsonUnits(c.Scale.Unit, 0);
     for (int k = 0; k < DerivativeOrders; ++k)
         out += ", " + JsonString(OrderNames[k]) + ": " + JsonExtremes(c.Extremes[k], whole);
+    if (c.Scale.HasPerSecond()) {
+        out += ", \"perSecond\": {\"units\": " + JsonUnits(c.Scale.SecondUnit, 1);
+        for (int k = 1; k < DerivativeOrders; ++k) {
+            TExtremes e = c.Extremes[k];
+            e.Minimum = c.Scale.PerSecondFigure(k, e.Minimum);
+            e.Maximum = c.Scale.PerSecondFigure(k, e.Maximum);
+            out += ", " + JsonString(OrderNames[k]) + ": " + JsonExtremes(e, whole);
+        }
+        out += "}";
+    }
     return out + "}";
 }
 
@@ -131,7 +164,14 @@ std::string ReportJson(const TProfileReport& r, bool passed) {
         out += std::string(i ? "," : "") + "\n    {\"from\": " + std::to_string(j.LeftSector) +
                ", \"to\": " + std::to_string(j.RightSector);
         if (j.Point >= 0) out += ", \"point\": " + std::to_string(j.Point + 1) + ", \"x\": " + RoundTripText(j.X);
-        out += ", \"unit\": " + JsonString(JointUnitText(r, j)) + ", \"jumps\": {";
+        if (j.Cycle) out += ", \"cycle\": true";
+        out += ", \"unit\": " + JsonString(JointUnitText(r, j));
+        if (r.Sectors.front().Scale.Named) {
+            std::string units[DerivativeOrders];
+            for (int k = 0; k < DerivativeOrders; ++k) units[k] = JointOrderUnitText(r, j, k);
+            out += ", \"units\": " + JsonUnits(units, 0);
+        }
+        out += ", \"jumps\": {";
         for (int k = 0; k < DerivativeOrders; ++k)
             out += std::string(k ? ", " : "") + JsonString(OrderNames[k]) + ": " + RoundTripText(j.Jump[k]);
         out += "}, \"marked\": {";
@@ -149,10 +189,22 @@ long double ParseTolerance(const std::string& text) {
     return t;
 }
 
+// The stored machine speed, or the one given on the command line in its place.
+void TakeMasterSpeed(TParsedArgs& parsed, TProfile& profile) {
+    if (!parsed.Values.count("--master-speed")) return;
+    const std::string& text = parsed.Values["--master-speed"];
+    long double cpm = 0;
+    if (!TryStrToReal(text, cpm) || cpm <= 0)
+        throw TUsageError("--master-speed must be a number of cycles per minute above 0, not '" + text + "'");
+    if (!profile.Units.OnMaster())
+        throw TCommandError("--master-speed needs the profile's units with the master's length per cycle");
+    profile.Units.CyclesPerMinute = cpm;
+}
+
 }  // namespace
 
 int RunCheck(const TArgs& args) {
-    auto parsed = ParseArgs(args, 1, {"--tolerance"}, {"--jerk", "--json"});
+    auto parsed = ParseArgs(args, 1, {"--tolerance", "--master-speed"}, {"--jerk", "--json"});
     const long double tolerance = parsed.Values.count("--tolerance")
                                       ? ParseTolerance(parsed.Values["--tolerance"])
                                       : DefaultJumpTolerance;
@@ -160,32 +212,38 @@ int RunCheck(const TArgs& args) {
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, parsed.Positional[0]);
-    const TProfileReport report = ReportProfile(profile.Laws, profile.Sectors, tolerance);
+    TakeMasterSpeed(parsed, profile);
+    const TProfileReport report = ReportProfile(profile.Laws, profile.Sectors, tolerance,
+                                                profile.Units.Set() ? &profile.Units : nullptr);
     const auto failures = report.Failures(withJerk);
     WriteOutput(parsed.Flags.count("--json") ? ReportJson(report, failures.empty()) : ReportText(report));
     for (const auto& f : failures) {
         const TJointJump& j = *f.Joint;
         const std::string where =
-            j.Point < 0 ? "sectors " + std::to_string(j.LeftSector) + " and " + std::to_string(j.RightSector)
-                        : "sector " + std::to_string(j.LeftSector) + " at point " + std::to_string(j.Point + 1);
+            j.Cycle ? "the cycle's end in sector " + std::to_string(j.LeftSector) + " and its start in sector 1"
+            : j.Point < 0 ? "sectors " + std::to_string(j.LeftSector) + " and " + std::to_string(j.RightSector)
+                          : "sector " + std::to_string(j.LeftSector) + " at point " + std::to_string(j.Point + 1);
+        const std::string unit = report.Sectors.front().Scale.Named ? JointOrderUnitText(report, j, f.Order)
+                                                                    : JointUnitText(report, j);
         std::cerr << "pravix-cli check: " << where << ": " << OrderNames[f.Order] << " jumps by "
-                  << FigureText(j.Jump[f.Order]) << " " << JointUnitText(report, j) << '\n';
+                  << FigureText(j.Jump[f.Order]) << " " << unit << '\n';
     }
     return failures.empty() ? 0 : 1;
 }
 
 int RunCsv(const TArgs& args) {
-    auto parsed = ParseArgs(args, 1, {"--sector"}, {});
+    auto parsed = ParseArgs(args, 1, {"--sector", "--master-speed"}, {});
     const std::string& file = parsed.Positional[0];
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, file);
+    TakeMasterSpeed(parsed, profile);
     int number = 0;
     if (parsed.Values.count("--sector")) {
         number = ParseNumber(parsed.Values["--sector"], "--sector");
         SelectSector(profile, number, file);
     }
-    WriteOutput(SamplesCsv(profile.Laws, profile.Sectors, number));
+    WriteOutput(SamplesCsv(profile.Laws, profile.Sectors, number, profile.Units.Set() ? &profile.Units : nullptr));
     return 0;
 }
 

@@ -22,8 +22,8 @@ const TCommand Commands[] = {
 #ifdef PRAVIX_WITH_PLOT
     {"plot", "FILE --order K (--sector N | --profile) [--size WxH] --out PICTURE.png|.svg", "the sector view or the complete profile as a PNG or SVG picture", RunPlot},
 #endif
-    {"check", "FILE [--tolerance T] [--jerk] [--json]", "characteristic values and joints; exit 1 on a step", RunCheck},
-    {"csv", "FILE [--sector N]", "every table point with its exact derivatives, as CSV", RunCsv},
+    {"check", "FILE [--tolerance T] [--jerk] [--json] [--master-speed CPM]", "characteristic values and joints; exit 1 on a step", RunCheck},
+    {"csv", "FILE [--sector N] [--master-speed CPM]", "every table point with its exact derivatives, as CSV", RunCsv},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -5,6 +5,7 @@
 
 #include "text/Conversion.h"
 #include "fileformat/HeaderFormat.h"
+#include "fileformat/UnitsLine.h"
 
 namespace pravix {
 
@@ -28,7 +29,8 @@ TSectionReader::TSectionReader(TSectors& sectors, const TCurveSet& laws)
       SectionStartScan(SectionStartMarker),
       TableStartScan("tablestart="),
       SectorStartScan(SectorStartMarker),
-      SectionStopScan(SectionStopMarker) {}
+      SectionStopScan(SectionStopMarker),
+      UnitsScan(UnitsLineKey) {}
 
 void TSectionReader::Feed(const char* data, std::size_t size) {
     const char* p = data;
@@ -47,7 +49,7 @@ void TSectionReader::Feed(const char* data, std::size_t size) {
                 if (p < end) Step(*p++);
                 break;
             case TState::SectorStart:
-                if (SectorStartScan.Pending() == 0 && SectionStopScan.Pending() == 0)
+                if (SectorStartScan.Pending() == 0 && SectionStopScan.Pending() == 0 && UnitsScan.Pending() == 0)
                     p = SkipToQuote(p, end);
                 if (p < end) Step(*p++);
                 break;
@@ -107,6 +109,7 @@ void TSectionReader::BeginLine() {
 
 void TSectionReader::Finish() {
     if (State == TState::TableDigits) EndTableDigits();
+    if (State == TState::UnitsText) EndUnitsText();
 }
 
 void TSectionReader::Step(char c) {
@@ -151,6 +154,12 @@ void TSectionReader::Step(char c) {
         case TState::SectorStart:
             SectorStartByte(c);
             break;
+        case TState::UnitsText:
+            if (c == '\r' || c == '\n')
+                EndUnitsText();
+            else if (Outcome.UnitsText.size() < ReadLineLength)
+                Outcome.UnitsText += c;
+            break;
         default:
             // The lines of a sector are read in bulk by Feed.
             break;
@@ -175,12 +184,25 @@ void TSectionReader::EndTableDigits() {
     Outcome.TableStart = value;
 }
 
+void TSectionReader::EndUnitsText() {
+    State = TState::SectorStart;
+    Outcome.UnitsFound = true;
+    SectorStartScan.Reset();
+    SectionStopScan.Reset();
+    UnitsScan.Reset();
+}
+
 void TSectionReader::SectorStartByte(char c) {
     const bool stop = SectionStopScan.Feed(c);
     const bool start = SectorStartScan.Feed(c);
+    const bool units = !SectorBegun && UnitsScan.Feed(c);
     if (stop) {
         State = TState::Done;
+    } else if (units) {
+        State = TState::UnitsText;
+        Outcome.UnitsText.clear();
     } else if (start) {
+        SectorBegun = true;
         State = TState::SkipMarkerLine;
         Header.clear();
         HeaderLineNumbers.clear();

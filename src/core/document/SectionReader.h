@@ -59,6 +59,9 @@ struct TSectionReadResult {
     int SectorsRefused = 0;  // complete sectors no class accepted
     int SectorsSkipped = 0;  // complete sectors after the list's limit, not read
     std::int64_t TablePoints = 0;  // the table lengths of the sectors read, summed
+    // The value of the units line before the first sector, if there was one.
+    bool UnitsFound = false;
+    std::string UnitsText;
 };
 
 // Reads a section from bytes handed over in blocks of any size; a marker or line
@@ -87,6 +90,7 @@ private:
         SectionStart,  // before the section: nothing is read
         TableStart,    // looking for "tablestart="
         TableDigits,   // the initial table value
+        UnitsText,     // the value of the units line
         SectorStart,   // between sectors
         SkipMarkerLine,
         LineText,      // collecting a line of a sector up to its CR
@@ -105,6 +109,7 @@ private:
     void EndLine();
     void EndSector();
     void EndTableDigits();
+    void EndUnitsText();
 
     TSectors& Sectors;
     const TCurveSet& Laws;
@@ -114,6 +119,8 @@ private:
     TMarkerScan TableStartScan;
     TMarkerScan SectorStartScan;
     TMarkerScan SectionStopScan;
+    TMarkerScan UnitsScan;
+    bool SectorBegun = false;  // the units line counts only before the first sector
     int LineNumber = 1;  // of the byte being read
 
     bool Negative = false;

@@ -32,14 +32,18 @@ long double PlottedAt(const TCurveSet& laws, const TProfilePlan& plan, std::size
 
 void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                        const TSectorList& current, int order, TPoint scroll, long double zoom,
-                       TCurveCache* cache) {
+                       TCurveCache* cache, const TAxisUnits* units) {
+    if (units && !units->Samples.empty()) {
+        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &units->Samples, cache, units);
+        return;
+    }
     if (order != JerkOrder) {
-        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, nullptr, cache);
+        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, nullptr, cache, units);
         return;
     }
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
-    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &kept.Jerk(laws, current), &kept);
+    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &kept.Jerk(laws, current), &kept, units);
 }
 
 std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& plan,

@@ -18,7 +18,7 @@ constexpr int JointMarkRadius = 3;  // the mark is a square 2 r + 1 pixels wide
 // A cache keeps the sweeps of sectors that did not change from one paint to the next.
 void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                        const TSectorList& current, int order, TPoint scroll, long double zoom,
-                       TCurveCache* cache = nullptr);
+                       TCurveCache* cache = nullptr, const TAxisUnits* units = nullptr);
 
 // Without a report no joints are marked.
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,

@@ -83,8 +83,10 @@ void TProfileViews::PaintSector(QPainter& painter, QSize size, TCurveCache* cach
     const TSectorList* current = Document.Profile.Sectors.Current;
     if (!current) return;
     TQtCanvas canvas(painter);
-    DrawSectorPicture(Document.Profile.Laws, canvas, {0, 0, size.width(), size.height()}, *current,
-                      OrderOf(View.Tab), View.SectorZoom.Scroll, View.SectorZoom.Zoom, cache);
+    const TProfile& profile = Document.Profile;
+    const auto units = AxisUnitsOf(profile.Laws, TUnitRule(profile.Units, profile.Sectors), *current, OrderOf(View.Tab));
+    DrawSectorPicture(profile.Laws, canvas, {0, 0, size.width(), size.height()}, *current, OrderOf(View.Tab),
+                      View.SectorZoom.Scroll, View.SectorZoom.Zoom, cache, units ? &*units : nullptr);
 }
 
 void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cache) {
