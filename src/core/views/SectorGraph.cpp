@@ -121,8 +121,8 @@ void DrawTexts(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TGraphSc
     const int h0 = c.TextHeight("0");
     const long double threshold = 0.1L * std::fabs(max - min);
     // The values left of the axis, and per second right of the plot area.
-    auto values = [&](int x, long double scale) {
-        c.TextOut(x, s.ZeroY + 2, "0");
+    auto values = [&](int x, long double scale, bool zero) {
+        if (zero) c.TextOut(x, s.ZeroY + 2, "0");
         if (max > threshold) {
             const std::string text = Short(max * scale);
             c.TextOut(x, Rnd(yz - s.K * max + c.TextWidth(text) / 2.0L), text);
@@ -132,10 +132,11 @@ void DrawTexts(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TGraphSc
             c.TextOut(x, Rnd(yz - s.K * min + c.TextWidth(text) / 2.0L), text);
         }
     };
-    values(s.X0 - h0 - 1, 1);
+    values(s.X0 - h0 - 1, 1, true);
     if (units && !units->SecondVertical.empty()) {
         const int xr = s.X0 + s.PlotWidth + 1;
-        values(xr, units->SecondFactor);
+        // Zero reads the same on both scales, and on the right it would meet the arrow.
+        values(xr, units->SecondFactor, false);
         const long double w = c.TextWidth(units->SecondVertical);
         const int y = max == min ? s.ZeroY : Rnd(yz - s.K * (max + min) / 2 + w / 2);
         c.TextOut(xr + h0 + 1, y, units->SecondVertical);
