@@ -36,6 +36,12 @@ protected:
         ASSERT_TRUE(window->OpenFile(QStringLiteral(PRAVIX_FIXTURES "/") + fixture));
         QApplication::processEvents();
     }
+    // Opens the fixture with the page on screen.
+    void OpenOnPage(const char* fixture) {
+        Open(fixture);
+        Controls(*window).pcProfilePages->setCurrentWidget(&Page());
+        QApplication::processEvents();
+    }
     TCharacteristicsPage& Page() { return *Controls(*window).tsCharacteristics; }
     QString Value(int row, int column) { return Page().Values->item(row, column)->text(); }
     QImage Profile(int order) {
@@ -60,9 +66,7 @@ protected:
 // A sine sector followed by one on a base speed of 0.5 per table point: one row
 // each, one for the profile, the current one highlighted, and the speed step red.
 TEST_F(CharacteristicsTest, PageShowsTheSectorsAndTheMarkedJoint) {
-    Open("speed-step.BAS");
-    Controls(*window).pcProfilePages->setCurrentWidget(&Page());
-    QApplication::processEvents();
+    OpenOnPage("speed-step.BAS");
     QTableWidget& values = *Page().Values;
     ASSERT_EQ(values.rowCount(), 3);
     EXPECT_EQ(Value(0, 0), "1");
@@ -175,9 +179,7 @@ TEST_F(CharacteristicsTest, JerkTabDrawsTheJerkShape) {
 // The degree cycle: the page gives the figures check gives, per degree and per
 // second; a change of the units is one step to undo and leaves the profile modified.
 TEST_F(CharacteristicsTest, PageTellsTheUnitsAndTheirChangeIsOneStep) {
-    Open("../../examples/units/cycle-degrees.BAS");
-    Controls(*window).pcProfilePages->setCurrentWidget(&Page());
-    QApplication::processEvents();
+    OpenOnPage("../../examples/units/cycle-degrees.BAS");
     const QString degree = QString::fromUtf8("\u00b0");
     EXPECT_EQ(Value(0, 2), "120 " + degree);
     EXPECT_EQ(Value(0, 4), "100 mm");
@@ -200,4 +202,28 @@ TEST_F(CharacteristicsTest, PageTellsTheUnitsAndTheirChangeIsOneStep) {
     EXPECT_EQ(window->Document().Profile.Units.CyclesPerMinute, 60);
     EXPECT_EQ(Value(0, 7), "1.66667 mm/" + degree + " (600 mm/s)");
     EXPECT_FALSE(window->Document().Profile.IsModified());
+}
+
+// The controller's view: the written program run as the controller runs it. A
+// saved line cut to the file's line length is a program the controller refuses.
+TEST_F(CharacteristicsTest, PageShowsTheControllersView) {
+    OpenOnPage("speed-step.BAS");
+    QTableWidget& view = *Page().Controller;
+    ASSERT_EQ(view.rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(view.item(row, 0)->text(), QString::number(row + 1));
+        EXPECT_LE(view.item(row, 1)->text().toDouble(), 5e-5) << row;  // the fixed table's rounding
+        EXPECT_EQ(view.item(row, 3)->text(), "");
+        EXPECT_NE(view.item(row, 1)->foreground().color(), QColor(Qt::red));
+    }
+
+    Open("all-classes.BAS");
+    window->Document().Profile.CutLines.clear();
+    Controls(*window).pcProfilePages->setCurrentWidget(&Page());
+    QApplication::processEvents();
+    QTableWidget& cut = *Page().Controller;
+    ASSERT_EQ(cut.rowCount(), 8);
+    EXPECT_TRUE(cut.item(7, 3)->text().startsWith("the program does not run: line ")) << cut.item(7, 3)->text().toStdString();
+    EXPECT_EQ(cut.item(7, 3)->foreground().color(), QColor(Qt::red));
+    EXPECT_TRUE(window->Document().Profile.CutLines.empty());  // the page's writing is no save
 }
