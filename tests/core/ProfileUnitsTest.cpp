@@ -289,4 +289,32 @@ TEST_F(ProfileUnitsTest, TheSectorViewWritesBothScalesAndAProfileWithoutUnitsDra
     EXPECT_EQ(std::find(plain.begin(), plain.end(), "600"), plain.end());
 }
 
+// A return twice as fast as the rise (100 mm over 60 degrees against 120): per
+// table point of its own sector each peaks at the same plotted speed, per degree
+// the return's peak is twice the rise's, and the complete profile shows that.
+TEST_F(ProfileUnitsTest, TheCompleteProfileShowsEverySliceInTheSameUnits) {
+    Open(Section(UnitsLineText(DegreeCycle()) + "\r\n", Sine(1, 121, 100) + Dwell(2, 121) + Sine(3, 61, -100) + Dwell(4, 61)));
+    Profile.PrepareAllSectors();
+    const TUnitRule rule(Profile.Units, Profile.Sectors);
+    auto heights = [&](const TUnitRule* units) {
+        TRecordingCanvas canvas;
+        DrawProfilePicture(Profile.Laws, canvas, {0, 0, 649, 125}, Profile.Sectors, 1, {0, 0}, 1, nullptr, nullptr,
+                           units);
+        // The current sector (the rise) is drawn white, the others green.
+        auto extent = [&](TColor pen) {
+            int low = 1 << 30, high = -(1 << 30);
+            for (const auto& l : canvas.LinesIn(pen)) {
+                low = std::min({low, l.Y1, l.Y2});
+                high = std::max({high, l.Y1, l.Y2});
+            }
+            return high - low;
+        };
+        return std::pair{extent(clWhite), extent(clGreen)};
+    };
+    const auto [riseNamed, returnNamed] = heights(&rule);
+    EXPECT_NEAR(returnNamed, 2 * riseNamed, 2);
+    const auto [risePlain, returnPlain] = heights(nullptr);
+    EXPECT_NEAR(returnPlain, risePlain, 2) << "without units the slices stay as they were drawn";
+}
+
 }  // namespace

@@ -60,7 +60,8 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
         if (j.RightSector < 1 || i >= plan.Graphs.size()) continue;
         long double x = 0;
         if (j.Point >= 0 && i < report.Sectors.size()) {
-            const long double length = report.Sectors[i].Unit.Length;
+            // With units the joint's x is along the sector's axis, not its own unit.
+            const long double length = report.Sectors[i].Scale.AxisLength(report.Sectors[i].Unit.Length);
             x = length != 0 ? j.X / length : 0;
         }
         const TGraphArgs& a = plan.Graphs[i];
@@ -73,12 +74,22 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
 
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
-                        const TProfileReport* report, TCurveCache* cache) {
+                        const TProfileReport* report, TCurveCache* cache, const TUnitRule* units) {
     // Without a cache of its own the picture keeps its sweeps for this one paint.
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
-    const TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
+    TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
     const TProfileSamples* samples = order == JerkOrder ? &jerk : nullptr;
+    // In units every slice shows figures per its axis unit, so slices of different
+    // lengths share one scale as the page's figures do.
+    std::vector<TVector> figures;
+    if (units && units->Named() && order > 0 && order < DerivativeOrders) {
+        for (const TSectorList* s = sectors.First; s; s = s->Next)
+            figures.push_back(AxisUnitsOf(laws, *units, *s, order)->Samples);
+        jerk.clear();
+        for (const TVector& f : figures) jerk.push_back(&f);
+        samples = &jerk;
+    }
     const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
     DrawCompleteProfile(laws, canvas, plan);
     kept.EndPaint();

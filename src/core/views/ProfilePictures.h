@@ -23,7 +23,8 @@ void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& clie
 // Without a report no joints are marked.
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
-                        const TProfileReport* report, TCurveCache* cache = nullptr);
+                        const TProfileReport* report, TCurveCache* cache = nullptr,
+                        const TUnitRule* units = nullptr);
 
 // The centres of the marks DrawProfilePicture draws: on the curve where the sector
 // or segment after the joint starts.

@@ -91,9 +91,10 @@ void TProfileViews::PaintSector(QPainter& painter, QSize size, TCurveCache* cach
 
 void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cache) {
     TQtCanvas canvas(painter);
+    const TUnitRule units(Document.Profile.Units, Document.Profile.Sectors);
     DrawProfilePicture(Document.Profile.Laws, canvas, {0, 0, size.width(), size.height()},
                        Document.Profile.Sectors, OrderOf(View.Tab), View.ProfileZoom.Scroll,
-                       View.ProfileZoom.Zoom, &Document.Report(), cache);
+                       View.ProfileZoom.Zoom, &Document.Report(), cache, &units);
 }
 
 void TProfileViews::MouseDown(TViewBinding& view, QMouseEvent& e) {
