@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "views/CompleteProfile.h"
+#include "views/ProfilePictures.h"
 #include "qtplatform/PictureFile.h"
 #include "qtplatform/QtCanvas.h"
 
@@ -78,7 +79,16 @@ int RunPlot(const TArgs& args) {
     const auto draw = [&](QPainter& painter) {
         TQtCanvas canvas(painter);
         const TRect client{0, 0, size.Width, size.Height};
-        if (wholeProfile)
+        if (profile.Units.Set()) {
+            // The axes and slices in the profile's units, as the window shows them.
+            const TUnitRule rule(profile.Units, profile.Sectors);
+            const auto units = AxisUnitsOf(profile.Laws, rule, *profile.Sectors.Current, order);
+            if (wholeProfile)
+                DrawProfilePicture(profile.Laws, canvas, client, profile.Sectors, order, {}, 1, nullptr, nullptr, &rule);
+            else
+                DrawSectorPicture(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1, nullptr,
+                                  units ? &*units : nullptr);
+        } else if (wholeProfile)
             DrawCompleteProfile(profile.Laws, canvas, client, profile.Sectors, order, {}, 1);
         else
             DrawSectorView(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1);

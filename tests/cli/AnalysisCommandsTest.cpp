@@ -80,6 +80,15 @@ TEST_F(AnalysisCommandsTest, PlotWritesSvg) {
     EXPECT_NE(svg.find("viewBox=\"0 0 400 100\""), std::string::npos);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
 }
+
+TEST_F(AnalysisCommandsTest, PlotNamesTheProfilesUnitsOnItsAxes) {
+    const std::string out = Dir.File("units.svg");
+    const TRun r = Run("plot " + Example("units/cycle-degrees.BAS") + " --sector 1 --order 1 --out '" + out + "'");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::string svg = ReadBytes(out);
+    for (const char* text : {"Master [\u00b0]", "Speed [mm/\u00b0]", "Speed [mm/s]", ">1.667<", ">600<"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+}
 #endif
 
 }  // namespace
