@@ -317,4 +317,29 @@ TEST_F(ProfileUnitsTest, TheCompleteProfileShowsEverySliceInTheSameUnits) {
     EXPECT_NEAR(returnPlain, risePlain, 2) << "without units the slices stay as they were drawn";
 }
 
+// A CAM sector runs against time: its figures stay per second, the whole profile
+// names no one unit for its orders, and the complete profile says so.
+TEST_F(ProfileUnitsTest, ASectorAgainstTimeKeepsItsOwnScaleAndTheProfileSaysSo) {
+    const std::string cam = "'Start Pravix Sector2\r\n'->ProfileClass=SinCurve\r\n'->TableLength=101\r\n"
+                            "'->MoveDistance=50\r\n'->MoveType=CAM\r\n'-->MoveAxis=1\r\n'-->LinkDistance=10\r\n"
+                            "'-->LinkSpeed=20\r\n'Stop Pravix Sector2\r\n";
+    Open(Section(UnitsLineText(DegreeCycle()) + "\r\n", Sine(1, 361, 100) + cam));
+    const TProfileReport r = Report();
+    ASSERT_EQ(r.Sectors.size(), 2u);
+    EXPECT_EQ(r.Sectors[0].Scale.Unit[1], "mm/" + Degree);
+    EXPECT_EQ(r.Sectors[1].Scale.Unit[1], "mm/s");
+    EXPECT_FALSE(r.Sectors[1].Scale.HasPerSecond()) << "already per second";
+    // 50 mm in 0.5 s: a sine's top speed 2 h / T.
+    EXPECT_NEAR(static_cast<double>(r.Sectors[1].Extremes[1].Maximum), 200, 1e-12);
+    EXPECT_EQ(r.Whole.Scale.Unit[1], "mixed axes");
+
+    Profile.PrepareAllSectors();
+    const TUnitRule rule(Profile.Units, Profile.Sectors);
+    TRecordingCanvas named, plain;
+    DrawProfilePicture(Profile.Laws, named, {0, 0, 649, 125}, Profile.Sectors, 1, {0, 0}, 1, nullptr, nullptr, &rule);
+    EXPECT_NE(named.FindText(MixedAxesText, 0), nullptr);
+    DrawProfilePicture(Profile.Laws, plain, {0, 0, 649, 125}, Profile.Sectors, 1, {0, 0}, 1, nullptr);
+    EXPECT_TRUE(plain.Texts.empty());
+}
+
 }  // namespace

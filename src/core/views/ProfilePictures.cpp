@@ -4,6 +4,8 @@
 
 namespace pravix {
 
+const char* const MixedAxesText = "Sectors against different axes: each slice in its own scale";
+
 namespace {
 
 TProfileSamples JerkOfEverySector(const TCurveSet& laws, const TSectors& sectors, TCurveCache& cache) {
@@ -83,15 +85,36 @@ void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& cli
     // In units every slice shows figures per its axis unit, so slices of different
     // lengths share one scale as the page's figures do.
     std::vector<TVector> figures;
+    bool mixed = false;
     if (units && units->Named() && order > 0 && order < DerivativeOrders) {
-        for (const TSectorList* s = sectors.First; s; s = s->Next)
+        std::string axis;
+        for (const TSectorList* s = sectors.First; s; s = s->Next) {
             figures.push_back(AxisUnitsOf(laws, *units, *s, order)->Samples);
+            const std::string own = units->Of(*s).Axis;
+            mixed = mixed || (s != sectors.First && own != axis);
+            axis = own;
+        }
         jerk.clear();
         for (const TVector& f : figures) jerk.push_back(&f);
         samples = &jerk;
     }
-    const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
+    TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
+    if (mixed) {
+        // Per second and per master unit on one scale would compare what does not
+        // compare: each slice gets a scale of its own, from its own zero.
+        for (std::size_t i = 0; i < plan.Graphs.size() && i < figures.size(); ++i) {
+            plan.Graphs[i].ValueOffset = 0;
+            plan.Graphs[i].Range = RangeOfSamples(figures[i], 1);
+        }
+    }
     DrawCompleteProfile(laws, canvas, plan);
+    if (mixed) {
+        TFont font;
+        font.Bold = true;
+        font.Color = clWhite;
+        canvas.SetFont(font);
+        canvas.TextOut(client.Left + 4, client.Top + 2, MixedAxesText);
+    }
     kept.EndPaint();
     if (!report) return;
     canvas.SetPenColor(JointMarkColour);

@@ -20,6 +20,10 @@ void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& clie
                        const TSectorList& current, int order, TPoint scroll, long double zoom,
                        TCurveCache* cache = nullptr, const TAxisUnits* units = nullptr);
 
+// Written on the complete profile when, in units, some sectors run against time
+// and others against the master.
+extern const char* const MixedAxesText;
+
 // Without a report no joints are marked.
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
