@@ -90,11 +90,17 @@ std::string ReportText(const TProfileReport& r) {
     if (r.Joints.empty()) return out + "none\n";
     TTextTable joints;
     joints.Add({"joint", "x", "position", "speed", "acceleration", "jerk",
-                r.Sectors.front().Scale.Named ? "speed unit" : "unit"});
+                r.Sectors.front().Scale.Named ? "units" : "unit"});
     for (const auto& j : r.Joints) {
-        std::vector<std::string> row = {JointName(j), j.Point < 0 ? "" : FigureText(j.X)};
+        std::vector<std::string> row = {JointName(j) + (j.Cycle ? " (cycle)" : ""), j.Point < 0 ? "" : FigureText(j.X)};
         for (int k = 0; k < DerivativeOrders; ++k) row.push_back(FigureText(j.Jump[k]) + (j.Marked[k] ? " *" : ""));
-        row.push_back(r.Sectors.front().Scale.Named ? JointOrderUnitText(r, j, 1) : JointUnitText(r, j));
+        if (r.Sectors.front().Scale.Named) {
+            std::string units;
+            for (int k = 0; k < DerivativeOrders; ++k) units += (k ? ", " : "") + JointOrderUnitText(r, j, k);
+            row.push_back(units);
+        } else {
+            row.push_back(JointUnitText(r, j));
+        }
         joints.Add(row);
     }
     out += joints.Text();
