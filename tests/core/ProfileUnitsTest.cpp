@@ -110,6 +110,13 @@ TEST(UnitsLine, RefusesNamesThatWouldNotReadBackAndMalformedValues) {
         EXPECT_NE(ProfileUnitsFault(u), "") << name;
     }
     EXPECT_EQ(UnitNameFault(Degree + "/rev"), "");
+    // Every name and number at its longest still fits the length a reader counts.
+    TProfileUnits longest = DegreeCycle();
+    longest.Master = longest.Slave = std::string(MaxUnitNameBytes, 'm');
+    longest.OffsetPerCycle = -1.23456789012345e-100L;
+    longest.PerCycle = longest.CyclesPerMinute = 1.23456789012345e100L;
+    EXPECT_EQ(ProfileUnitsFault(longest), "");
+    EXPECT_LE(UnitsLineText(longest).size(), MaxUnitsLineLength);
     TProfileUnits kept = DegreeCycle();
     for (const char* value : {"deg;x;mm;60", "deg;360;mm", "deg;-1;mm;", "deg;360;mm;60;loop", "deg;360;mm;60;;z",
                               "a;1;b;2;cyclic;3;4"}) {

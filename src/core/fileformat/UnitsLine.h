@@ -4,6 +4,7 @@
 // keys, so readers that do not know it pass over it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "model/ProfileUnits.h"
@@ -11,6 +12,10 @@
 namespace pravix {
 
 extern const char* const UnitsLineKey;  // "'->Units="
+
+// A reader counts only this many characters of a line. Names of at most
+// MaxUnitNameBytes and numbers of 15 digits keep every units line within it.
+constexpr std::size_t MaxUnitsLineLength = 119;
 
 // The whole line; empty fields where a value is not given (0).
 std::string UnitsLineText(const TProfileUnits& units);
