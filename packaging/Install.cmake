@@ -4,6 +4,9 @@
 set(PRAVIX_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS pravix-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET pravix-cli-plot)
+  install(TARGETS pravix-cli-plot RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pravix)
+endif()
 set(PRAVIX_MAN_PAGES pravix-cli)
 
 if(TARGET pravix)

@@ -1,5 +1,7 @@
 // check and csv: the profile's characteristic values, its joints and its samples
 // with the exact derivatives, for build scripts and spreadsheets.
+#include <unistd.h>
+
 #include <iostream>
 
 #include "Commands.h"
@@ -226,7 +228,8 @@ void TakeMasterSpeed(TParsedArgs& parsed, TProfile& profile) {
 }  // namespace
 
 int RunCheck(const TArgs& args) {
-    auto parsed = ParseArgs(args, 1, {"--tolerance", "--controller-tolerance", "--master-speed"}, {"--jerk", "--json"});
+    auto parsed = ParseArgs(args, 1, {"--tolerance", "--controller-tolerance", "--master-speed"},
+                            {"--jerk", "--json", AcceptLossesOption});
     const long double tolerance = parsed.Values.count("--tolerance")
                                       ? ParseTolerance(parsed.Values["--tolerance"])
                                       : DefaultJumpTolerance;
@@ -234,6 +237,8 @@ int RunCheck(const TArgs& args) {
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, parsed.Positional[0]);
+    profile.RefuseFailedChecks();
+    profile.RefuseUnwritableSectors();
     TakeMasterSpeed(parsed, profile);
     const bool controllerChecked = parsed.Values.count("--controller-tolerance") > 0;
     const long double controllerTolerance =
@@ -276,23 +281,27 @@ int RunCheck(const TArgs& args) {
         std::cerr << "pravix-cli check: " << where << ": " << OrderNames[f.Order] << " jumps by "
                   << FigureText(j.Jump[f.Order]) << " " << unit << '\n';
     }
-    return failures.empty() && controllerPassed ? 0 : 1;
+    return StatusAfterLosses(profile, parsed, failures.empty() && controllerPassed ? 0 : 1);
 }
 
 int RunCsv(const TArgs& args) {
-    auto parsed = ParseArgs(args, 1, {"--sector", "--master-speed"}, {});
+    auto parsed = ParseArgs(args, 1, {"--sector", "--master-speed"}, {AcceptLossesOption});
     const std::string& file = parsed.Positional[0];
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, file);
+    profile.RefuseUnwritableSectors();
     TakeMasterSpeed(parsed, profile);
     int number = 0;
     if (parsed.Values.count("--sector")) {
         number = ParseNumber(parsed.Values["--sector"], "--sector");
         SelectSector(profile, number, file);
     }
-    WriteOutput(SamplesCsv(profile.Laws, profile.Sectors, number, profile.Units.Set() ? &profile.Units : nullptr));
-    return 0;
+    // Streamed: the rows of a large profile never have to fit in memory whole.
+    TFileSink out(STDOUT_FILENO, "standard output");
+    WriteSamplesCsv(profile.Laws, profile.Sectors, number, out, profile.Units.Set() ? &profile.Units : nullptr);
+    out.Flush();
+    return StatusAfterLosses(profile, parsed);
 }
 
 }  // namespace pravix::cli

@@ -9,6 +9,7 @@
 
 #include "analysis/ProfileReport.h"
 #include "analysis/SectorDerivatives.h"
+#include "platform/Chunks.h"
 #include "curves/SinCurve.h"
 #include "support/RecordingPrompts.h"
 
@@ -333,6 +334,36 @@ TEST_F(ProfileReportTest, CsvRowsChainThePositionAndReadBackExactly) {
         EXPECT_EQ(std::strtold(text.c_str(), nullptr), v) << text;
     }
     EXPECT_EQ(RoundTripText(-0.0L), "0");
+}
+
+// Long sectors are formatted in blocks on several threads: every row comes once,
+// in order, as the row formatted alone gives it, for any job count.
+TEST_F(ProfileReportTest, CsvOfLongSectorsIsTheSameForAnyJobCount) {
+    Add(Law(pcSin, 100, 50, 30, 30001));
+    Add(Law(pcSinConst, -7.25, 50, 30, 17000));
+    const unsigned old = SetJobs(1);
+    const std::string one = SamplesCsv(laws, sectors);
+    SetJobs(8);
+    EXPECT_TRUE(SamplesCsv(laws, sectors) == one);
+    EXPECT_TRUE(SamplesCsv(laws, sectors, 2) == "sector,class,index,x,position,speed,acceleration,jerk\n" +
+                                                    one.substr(one.find("\n2,SinConstCurve,0,")+1));
+    SetJobs(old);
+    std::istringstream csv(one);
+    std::string line;
+    std::getline(csv, line);
+    int sector1 = 0, sector2 = 0;
+    while (std::getline(csv, line)) {
+        const int expected = line.rfind("1,", 0) == 0 ? sector1++ : sector2++;
+        EXPECT_EQ(line.substr(line.find(',', line.find(',') + 1) + 1, std::to_string(expected).size() + 1),
+                  std::to_string(expected) + ",");
+    }
+    EXPECT_EQ(sector1, 30001);
+    EXPECT_EQ(sector2, 17000);
+    const TSectorDerivatives d(laws, *sectors.First);
+    TExactDerivatives v = d.AtTablePoint(12345);
+    std::string row = "1,SinCurve,12345," + RoundTripText(d.UnitX(12345));
+    for (long double value : v.D) row += "," + RoundTripText(value);
+    EXPECT_NE(one.find("\n" + row + "\n"), std::string::npos) << row;
 }
 
 }  // namespace

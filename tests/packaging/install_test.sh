@@ -18,7 +18,7 @@ DESTDIR=$root cmake --install "$build" --prefix "$prefix" >/dev/null
 top=$root$prefix
 fail() { echo "install: $*"; exit 1; }
 
-for f in bin/pravix bin/pravix-cli share/applications/pravix.desktop share/mime/packages/pravix.xml \
+for f in bin/pravix bin/pravix-cli libexec/pravix/pravix-cli-plot share/applications/pravix.desktop share/mime/packages/pravix.xml \
          share/icons/hicolor/scalable/apps/pravix.svg share/man/man1/pravix-cli.1.gz share/man/man1/pravix.1.gz; do
   [ -e "$top/$f" ] || fail "$f not installed"
 done
@@ -29,6 +29,12 @@ cli=$("$top/bin/pravix-cli" --version)
 gui=$(QT_QPA_PLATFORM=offscreen "$top/bin/pravix" --version)
 [ "$cli" = "$gui" ] || fail "pravix-cli says '$cli', pravix says '$gui'"
 [[ $cli == "Pravix "* ]] || fail "no version: '$cli'"
+
+# plot runs in the drawing program the installed pravix-cli finds from where it landed.
+"$top/bin/pravix-cli" new >"$root/new.BAS"
+"$top/bin/pravix-cli" plot "$root/new.BAS" --order 0 --profile --out "$root/plot.png" ||
+  fail "the installed pravix-cli cannot plot"
+[ "$(/usr/bin/identify -format '%wx%h' "$root/plot.png")" = "649x125" ] || fail "plot drew no picture"
 
 desktop-file-validate "$top/share/applications/pravix.desktop" || fail "desktop entry invalid"
 grep -qx 'MimeType=text/x-vexa-basic;' "$top/share/applications/pravix.desktop" ||

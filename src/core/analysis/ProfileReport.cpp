@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "fileformat/HeaderFormat.h"
 
@@ -17,27 +20,32 @@ std::vector<TProfileReport::TFailure> TProfileReport::Failures(bool withJerk) co
     return failures;
 }
 
-std::string RoundTripText(long double v) {
-    if (v == 0 || !std::isfinite(v)) return "0";
+namespace {
+
+// RoundTripText into `out`: the rows of a CSV are millions of such texts.
+void AppendRoundTrip(std::string& out, long double v) {
+    if (v == 0 || !std::isfinite(v)) {
+        out += '0';
+        return;
+    }
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, v);
-    return std::string(text, result.ptr);
+    out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
 }
 
-namespace {
+// Rows per block: a block of rows is formatted by one thread at a time.
+constexpr int CsvBlockRows = 8192;
 
 const char* const CsvOrders[DerivativeOrders] = {"position", "speed", "acceleration", "jerk"};
 
 // A column's unit, in brackets; one name where the sectors differ would be wrong.
-std::string CsvUnit(const TUnitRule& rule, const TSectors& sectors, int onlySector,
-                    const std::string TSectorScale::*axis, const std::string (TSectorScale::*units)[4], int order) {
+std::string CsvUnit(const TUnitRule& rule, const TSectors& sectors, int onlySector, int order) {
     std::string name;
     bool first = true;
     int number = 0;
     for (const TSectorList* node = sectors.First; node; node = node->Next) {
         if (++number != onlySector && onlySector != 0) continue;
         const TSectorScale scale = rule.Of(*node);
-        const std::string& text = order < 0 ? scale.*axis : (scale.*units)[order];
+        const std::string& text = order < 0 ? scale.Axis : scale.Unit[order];
         if (first) name = text;
         else if (name != text) name = "mixed";
         first = false;
@@ -45,51 +53,92 @@ std::string CsvUnit(const TUnitRule& rule, const TSectors& sectors, int onlySect
     return name.empty() ? "" : " [" + name + "]";
 }
 
+// The header row; with units each column names its unit, and per-second columns
+// follow where a listed sector has a machine speed.
+std::string CsvHeader(const TUnitRule& rule, const TSectors& sectors, int onlySector, bool& perSecond) {
+    perSecond = false;
+    if (!rule.Named()) return "sector,class,index,x,position,speed,acceleration,jerk\n";
+    int number = 0;
+    for (const TSectorList* node = sectors.First; node; node = node->Next)
+        if ((++number == onlySector || onlySector == 0) && rule.Of(*node).HasPerSecond()) perSecond = true;
+    std::string out = "sector,class,index,x" + CsvUnit(rule, sectors, onlySector, -1);
+    for (int k = 0; k < DerivativeOrders; ++k)
+        out += std::string(",") + CsvOrders[k] + CsvUnit(rule, sectors, onlySector, k);
+    const std::string slave = rule.Units().Slave.empty() ? "units" : rule.Units().Slave;
+    for (int k = 1; perSecond && k < DerivativeOrders; ++k)
+        out += std::string(",") + CsvOrders[k] + " [" + slave + "/s" + (k == 2 ? "\u00b2" : k == 3 ? "\u00b3" : "") + "]";
+    return out + "\n";
+}
+
 }  // namespace
 
-std::string SamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector, const TProfileUnits* units) {
+std::string RoundTripText(long double v) {
+    std::string text;
+    AppendRoundTrip(text, v);
+    return text;
+}
+
+void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector, TByteSink& out,
+                     const TProfileUnits* units) {
     const TUnitRule rule = units ? TUnitRule(*units, sectors) : TUnitRule();
-    std::string out = "sector,class,index,x";
     bool perSecond = false;
-    if (rule.Named()) {
-        int number = 0;
-        for (const TSectorList* node = sectors.First; node; node = node->Next)
-            if ((++number == onlySector || onlySector == 0) && rule.Of(*node).HasPerSecond()) perSecond = true;
-        out += CsvUnit(rule, sectors, onlySector, &TSectorScale::Axis, &TSectorScale::Unit, -1);
-        for (int k = 0; k < DerivativeOrders; ++k)
-            out += std::string(",") + CsvOrders[k] +
-                   CsvUnit(rule, sectors, onlySector, &TSectorScale::Axis, &TSectorScale::Unit, k);
-        for (int k = 1; perSecond && k < DerivativeOrders; ++k)
-            out += std::string(",") + CsvOrders[k] + " [" + (units->Slave.empty() ? "units" : units->Slave) + "/s" +
-                   (k == 2 ? "\u00b2" : k == 3 ? "\u00b3" : "") + "]";
-        out += "\n";
-    } else {
-        out += ",position,speed,acceleration,jerk\n";
-    }
+    out.Write(CsvHeader(rule, sectors, onlySector, perSecond));
     long double start = 0;
     int number = 0;
+    std::vector<std::string> blocks;
     for (const TSectorList* node = sectors.First; node; node = node->Next) {
         ++number;
         const TSectorDerivatives d(laws, *node);
+        const int n = d.TablePoints();
+        // The chain goes on from the last table point, listed or not.
+        const long double end = d.AtTablePoint(n - 1).D[0] + start;
+        if (onlySector != 0 && onlySector != number) {
+            start = end;
+            continue;
+        }
+        const std::string head = std::to_string(number) + "," + ClassWordOf(laws.Of(*node).ClassIndex()) + ",";
         const TSectorScale scale = rule.Of(*node);
-        const std::string head =
-            std::to_string(number) + "," + ClassWordOf(laws.Of(*node).ClassIndex()) + ",";
-        long double end = start;
-        for (int i = 0; i < d.TablePoints(); ++i) {
-            TExactDerivatives v = d.AtTablePoint(i);
-            v.D[0] += start;
-            end = v.D[0];
-            if (onlySector != 0 && onlySector != number) continue;
-            out += head + std::to_string(i) + "," + RoundTripText(scale.AxisLength(d.UnitX(i)));
-            for (int k = 0; k < DerivativeOrders; ++k) out += "," + RoundTripText(scale.Figure(k, v.D[k]));
-            for (int k = 1; perSecond && k < DerivativeOrders; ++k)
-                out += "," + (scale.HasPerSecond() ? RoundTripText(scale.PerSecondFigure(k, scale.Figure(k, v.D[k])))
-                                                   : std::string());
-            out += "\n";
+        const auto format = [&](int first, std::string& text) {
+            text.clear();
+            const int last = std::min(n, first + CsvBlockRows);
+            char index[16];
+            for (int i = first; i < last; ++i) {
+                TExactDerivatives v = d.AtTablePoint(i);
+                v.D[0] += start;
+                text += head;
+                text.append(index, std::to_chars(index, index + sizeof index, i).ptr);
+                text += ',';
+                AppendRoundTrip(text, scale.AxisLength(d.UnitX(i)));
+                for (int k = 0; k < DerivativeOrders; ++k) {
+                    text += ',';
+                    AppendRoundTrip(text, scale.Figure(k, v.D[k]));
+                }
+                for (int k = 1; perSecond && k < DerivativeOrders; ++k) {
+                    text += ',';
+                    if (scale.HasPerSecond()) AppendRoundTrip(text, scale.PerSecondFigure(k, scale.Figure(k, v.D[k])));
+                }
+                text += '\n';
+            }
+        };
+        const bool threads = d.ReadyForThreads();
+        const int blockCount = (n + CsvBlockRows - 1) / CsvBlockRows;
+        const int wave = threads ? static_cast<int>(Jobs()) : 1;
+        blocks.resize(static_cast<std::size_t>(wave));
+        for (int b = 0; b < blockCount; b += wave) {
+            const int inWave = std::min(wave, blockCount - b);
+            ForEachItem(static_cast<std::size_t>(inWave), [&](std::size_t k) {
+                format((b + static_cast<int>(k)) * CsvBlockRows, blocks[k]);
+            });
+            for (int k = 0; k < inWave; ++k) out.Write(blocks[static_cast<std::size_t>(k)]);
         }
         start = end;
     }
-    return out;
+}
+
+std::string SamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector, const TProfileUnits* units) {
+    TStringSink text;
+    WriteSamplesCsv(laws, sectors, onlySector, text, units);
+    return std::move(text.Text);
 }
 
 std::string FigureText(long double v) {

@@ -8,6 +8,7 @@
 
 #include "analysis/SectorDerivatives.h"
 #include "analysis/UnitRule.h"
+#include "fileformat/ByteSink.h"
 #include "model/SectorList.h"
 
 namespace pravix {
@@ -87,6 +88,10 @@ TProfileReport ReportProfile(const TCurveSet& laws, const TSectors& sectors,
 // unit, and sectors with a machine speed get the per-second columns as well.
 std::string SamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector = 0,
                        const TProfileUnits* units = nullptr);
+// The same streamed into `out`, its rows formatted in blocks on several threads and
+// written in order: memory holds a few blocks, never the whole text.
+void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector, TByteSink& out,
+                     const TProfileUnits* units = nullptr);
 
 // The shortest text that reads back to exactly v, with "." as separator; -0 as 0.
 std::string RoundTripText(long double v);

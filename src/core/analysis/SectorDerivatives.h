@@ -99,12 +99,13 @@ public:
     };
     std::vector<TSegmentJoint> SegmentJoints() const;
 
-private:
     // Whether the table points may be swept on several threads. The piecewise
     // law's segments are this object's own; a closed form that allows it is asked
     // once here, so that what it solves from the sector is kept before threads
     // share it.
     bool ReadyForThreads() const;
+
+private:
     TExactDerivatives PerX(long double X) const;  // piecewise, per X unit
     long double SampleX(int i) const;             // piecewise: X of table point i
     TExactDerivatives Segment(int s, long double t) const;
