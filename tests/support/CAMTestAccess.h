@@ -31,6 +31,11 @@ struct TCAMTestAccess {
           Next1(window.Next1),
           Previous1(window.Previous1),
           Delete1(window.Delete1),
+          InsertBefore1(window.InsertBefore1),
+          InsertAfter1(window.InsertAfter1),
+          Duplicate1(window.Duplicate1),
+          MoveUp1(window.MoveUp1),
+          MoveDown1(window.MoveDown1),
           Zoomin1(window.Zoomin1),
           Zoomout1(window.Zoomout1),
           Zoomin2(window.Zoomin2),
@@ -87,6 +92,11 @@ struct TCAMTestAccess {
     QAction* const& Next1;
     QAction* const& Previous1;
     QAction* const& Delete1;
+    QAction* const& InsertBefore1;
+    QAction* const& InsertAfter1;
+    QAction* const& Duplicate1;
+    QAction* const& MoveUp1;
+    QAction* const& MoveDown1;
     QAction* const& Zoomin1;
     QAction* const& Zoomout1;
     QAction* const& Zoomin2;

@@ -48,6 +48,34 @@ bool TSectors::InsertSectorBefore() {
     return true;
 }
 
+bool TSectors::DuplicateCurrentSector() {
+    if (!Current) return false;
+    const TSector copy = *Current;
+    if (!InsertSectorAfter()) return false;
+    static_cast<TSector&>(*Current) = copy;
+    PointEditorsAtCurrent();
+    return true;
+}
+
+bool TSectors::MoveCurrentUp() {
+    if (!Current || !Current->Previous) return false;
+    // The sectors' contents change places; the nodes, and so the list, stay.
+    std::swap(static_cast<TSector&>(*Current), static_cast<TSector&>(*Current->Previous));
+    Current = Current->Previous;
+    --CurrentNumber;
+    PointEditorsAtCurrent();
+    return true;
+}
+
+bool TSectors::MoveCurrentDown() {
+    if (!Current || !Current->Next) return false;
+    std::swap(static_cast<TSector&>(*Current), static_cast<TSector&>(*Current->Next));
+    Current = Current->Next;
+    ++CurrentNumber;
+    PointEditorsAtCurrent();
+    return true;
+}
+
 void TSectors::DeleteCurrentSector() {
     TSectorList* old = Current;
     if (!old) return;

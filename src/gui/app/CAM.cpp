@@ -75,6 +75,9 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
         return QProcess::startDetached(program, arguments);
     };
     connect(&Doc, &TProfileDocument::FileNameChanged, this, [this] { UpdateTitle(); });
+    for (auto signal : {&TProfileDocument::Changed, &TProfileDocument::Applied})
+        connect(&Doc, signal, this, [this] { UpdateModified(); });
+    connect(&Doc, &TProfileDocument::Saved, this, [this] { UpdateModified(); });
     FormCreate();
     // The status panels take more than the design width in most fonts; below their
     // sum they would be drawn over one another. The size grip joins them only once
@@ -191,6 +194,7 @@ void TCAM::ShowFirstSector() {
     Doc.Profile.MarkSaved();
     Doc.ClearHistory();
     Created = true;
+    UpdateModified();
 }
 
 int TCAM::CurrentClass() const {
@@ -256,11 +260,33 @@ void TCAM::ListProfile(bool update) {
         ShowError(e.what());
     }
     ProgramFile->Sync();
+    ListedPrint = Doc.Profile.Fingerprint();
     if (TCurvePage* page = VisiblePage()) page->SectorApplied();
     Doc.NoteApplied();
 }
 
-void TCAM::UpdateTitle() { setWindowTitle(QString(TitlePrefix) + Doc.FileName()); }
+void TCAM::UpdateTitle() {
+    setWindowTitle(QString(TitlePrefix) + Doc.FileName() + "[*]");
+    UpdateModified();
+}
+
+void TCAM::UpdateModified() {
+    // Before the first sector exists there is nothing to compare with what was saved.
+    if (!Created) return;
+    setWindowModified(Doc.Profile.IsModified() || Doc.Profile.HasUnappliedPoints());
+}
+
+void TCAM::TakePendingEdits() {
+    // The file and the exports must hold what the views and the listing show, so
+    // what was typed is applied first, as the Apply button would.
+    FinishEditing();
+    const bool points = Doc.Profile.HasUnappliedPoints();
+    // Nothing typed since the last listing: a second Apply would only repeat its messages.
+    if (!points && Doc.Profile.Fingerprint() == ListedPrint) return;
+    if (points) Doc.Profile.ApplyUnappliedPoints();
+    btnApplyClick();
+    Doc.RecordStep("Apply");
+}
 
 void TCAM::ShowError(const std::string& text) { Prompts.ShowError(text, ErrorCaption); }
 
@@ -362,6 +388,8 @@ void TCAM::NewClick() {
     NewProfile();
     Doc.Profile.MarkSaved();
     Doc.ClearHistory();
+    Doc.StartAnew();
+    UpdateModified();
 }
 
 void TCAM::OpenClick() {
@@ -413,17 +441,30 @@ bool TCAM::OpenFile(const QString& fileName) {
         Doc.ClearHistory();
     else
         Doc.RecordStep();
+    UpdateModified();
     return loaded;
 }
 
 bool TCAM::SaveClick() {
-    FinishEditing();
-    if (Doc.HasFileName()) return Doc.SaveTo(Doc.FileName());
-    return SaveAsClick();
+    TakePendingEdits();
+    if (!Doc.HasFileName()) return SaveAsClick();
+    if (Doc.ReplaceNeedsConsent()) {
+        // After New the name is only where the profile would go: the file still
+        // holds another profile, which a plain Save must not replace unasked.
+        switch (Prompts.Ask(ToStd("Replace the profile in " + Doc.FileName() + "?"), ErrorCaption,
+                            TPromptButtons::YesNoCancel, TPromptResult::No)) {
+            case TPromptResult::Yes: break;
+            case TPromptResult::No: return SaveAsClick();
+            default: return false;
+        }
+    }
+    if (!Doc.SaveTo(Doc.FileName())) return false;
+    Doc.ReplaceConsented();
+    return true;
 }
 
 bool TCAM::SaveAsClick() {
-    FinishEditing();
+    TakePendingEdits();
     if (!ChooseSaveFile) return false;
     const QString name = ChooseSaveFile(Doc.FileName());
     if (name.isEmpty()) return false;
@@ -505,8 +546,9 @@ void TCAM::StepSector(TStep step) {
     FinishEditing();
     TSectors& s = Doc.Profile.Sectors;
     if (!(step == TStep::Next ? s.MoveNext() : s.MovePrevious())) {
+        // Stepping past the end is almost always meant to make the next sector.
         if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
-                        TPromptButtons::OkCancel, TPromptResult::Cancel) != TPromptResult::Ok)
+                        TPromptButtons::YesNo, TPromptResult::Yes) != TPromptResult::Yes)
             return;
         // A full list says so and leaves the current sector.
         if (step == TStep::Next)
@@ -516,6 +558,40 @@ void TCAM::StepSector(TStep step) {
     }
     ShowCurrentSector();
     Doc.RecordStep();  // an inserted sector, or points kept unapplied in the one shown now
+}
+
+void TCAM::ChangeSectors(TSectorChange change) {
+    FinishEditing();
+    TSectors& s = Doc.Profile.Sectors;
+    const char* name = "";
+    bool done = false;
+    switch (change) {
+        case TSectorChange::InsertBefore:
+            name = "Insert sector";
+            done = s.InsertSectorBefore();
+            break;
+        case TSectorChange::InsertAfter:
+            name = "Insert sector";
+            done = s.InsertSectorAfter();
+            break;
+        case TSectorChange::Duplicate:
+            name = "Duplicate sector";
+            done = s.DuplicateCurrentSector();
+            break;
+        case TSectorChange::MoveUp:
+            name = "Move sector up";
+            done = s.MoveCurrentUp();
+            break;
+        case TSectorChange::MoveDown:
+            name = "Move sector down";
+            done = s.MoveCurrentDown();
+            break;
+    }
+    if (!done) return;
+    // A copy or a moved sector is solved afresh from its own points.
+    Doc.Profile.PrepareAllSectors();
+    ShowCurrentSector();
+    Doc.RecordStep(name);
 }
 
 void TCAM::DeleteClick() {
@@ -574,12 +650,12 @@ void TCAM::Options1Click() {
 }
 
 bool TCAM::ExportSamples1Click() {
-    FinishEditing();
+    TakePendingEdits();
     return ExportSamples(Doc, ChooseSamplesFile);
 }
 
 bool TCAM::ExportPicture1Click() {
-    FinishEditing();
+    TakePendingEdits();
     return ExportPicture(Doc, *Views, pcProfilePages->currentWidget() == tsProfile, ChoosePicture);
 }
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -85,6 +86,9 @@ public:
     void NextClick();
     void PreviousClick();
     void DeleteClick();
+    enum class TSectorChange { InsertBefore, InsertAfter, Duplicate, MoveUp, MoveDown };
+    // One undo step each; the changed or moved sector is current afterwards.
+    void ChangeSectors(TSectorChange change);
     // Put the profile back as it was before or after the step, with its page and
     // views; what was typed but not yet entered in the page is dropped.
     void UndoClick();
@@ -157,6 +161,10 @@ private:
     // Shows the page of the current sector's class if another one is shown.
     void SyncEditor();
     void UpdateTitle();
+    // The title's modified mark: the section would differ from the one saved.
+    void UpdateModified();
+    // Save and the exports first take what was typed and apply it.
+    void TakePendingEdits();
     // Apply's listing and repaint; without `update` the sectors are listed as last
     // applied (Profile.Apply).
     void ListProfile(bool update);
@@ -169,6 +177,8 @@ private:
     void StepSector(TStep step);
 
     bool EverShown = false;
+    // The profile's fingerprint when it was last listed.
+    std::uint64_t ListedPrint = 0;
 
     // The window's tests reach its controls through this, the program never.
     friend struct TCAMTestAccess;
@@ -197,6 +207,11 @@ private:
     QAction* Next1 = nullptr;
     QAction* Previous1 = nullptr;
     QAction* Delete1 = nullptr;
+    QAction* InsertBefore1 = nullptr;
+    QAction* InsertAfter1 = nullptr;
+    QAction* Duplicate1 = nullptr;
+    QAction* MoveUp1 = nullptr;
+    QAction* MoveDown1 = nullptr;
     QAction* Zoomin1 = nullptr;   // sector zoom; handled with the views
     QAction* Zoomout1 = nullptr;
     QAction* Zoomin2 = nullptr;   // profile zoom; handled with the views

@@ -78,6 +78,11 @@ void TCAM::CreateSectorActions() {
     Next1 = NewAction("Next", QKeySequence("Ctrl+Alt+N"));
     Previous1 = NewAction("Previous", QKeySequence("Ctrl+Alt+P"));
     Delete1 = NewAction("Delete", QKeySequence("Ctrl+Alt+D"));
+    InsertBefore1 = NewAction("Insert before");
+    InsertAfter1 = NewAction("Insert after");
+    Duplicate1 = NewAction("Duplicate");
+    MoveUp1 = NewAction("Move up", QKeySequence("Ctrl+Alt+Up"));
+    MoveDown1 = NewAction("Move down", QKeySequence("Ctrl+Alt+Down"));
     Zoomin1 = NewAction("Zoom in");
     Zoomout1 = NewAction("Zoom out");
     Zoomin2 = NewAction("Zoom in");
@@ -137,6 +142,14 @@ void TCAM::ConnectCommands() {
         connect(a, &QAction::triggered, this, [this] { PreviousClick(); });
     for (QAction* a : {Delete1, DeleteSector1})
         connect(a, &QAction::triggered, this, [this] { DeleteClick(); });
+    const auto change = [this](QAction* action, TSectorChange kind) {
+        connect(action, &QAction::triggered, this, [this, kind] { ChangeSectors(kind); });
+    };
+    change(InsertBefore1, TSectorChange::InsertBefore);
+    change(InsertAfter1, TSectorChange::InsertAfter);
+    change(Duplicate1, TSectorChange::Duplicate);
+    change(MoveUp1, TSectorChange::MoveUp);
+    change(MoveDown1, TSectorChange::MoveDown);
     connect(ProgramFont1, &QAction::triggered, this, [this] { ProgramFont1Click(); });
     // The check mark has already flipped when `triggered` arrives; it is what is written.
     connect(Hint1, &QAction::triggered, this,
@@ -180,6 +193,9 @@ void TCAM::CreateMenus() {
     view->addAction(Fit1);
     QMenu* sector = bar->addMenu("&Sector");
     sector->addActions({Setcurveclass1, Next1, Previous1, Delete1});
+    sector->addSeparator();
+    sector->addActions({InsertBefore1, InsertAfter1, Duplicate1, MoveUp1, MoveDown1});
+    sector->addSeparator();
     QMenu* sectorZoom = sector->addMenu("Sector zoom");
     sectorZoom->addActions({Zoomin1, Zoomout1});
     QMenu* profileZoom = sector->addMenu("Profile zoom");
