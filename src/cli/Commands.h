@@ -39,6 +39,7 @@ int RunSection(const TArgs& args);
 int RunSave(const TArgs& args);
 int RunListing(const TArgs& args);
 int RunNew(const TArgs& args);
+int RunImport(const TArgs& args);
 int RunSamples(const TArgs& args);
 int RunPlot(const TArgs& args);
 int RunCheck(const TArgs& args);

@@ -181,7 +181,7 @@ std::vector<std::string> MenuTexts(const QList<QAction*>& actions) {
 TEST_F(CAMTest, MenusAndToolBar) {
     TCAM& cam = Start();
     const std::vector<std::string> menus = {
-        "&File: New... Open... Save Save as... - Export samples... Export picture... - Exit",
+        "&File: New... Open... Save Save as... - Import points... Export samples... Export picture... - Exit",
         "&Edit: Undo Redo - Copy Paste",
         "&View: Fit",
         "&Sector: Sector c&lass... Next Previous Delete - Insert before Insert after Duplicate "
@@ -1320,4 +1320,32 @@ TEST_F(CAMTest, SectorCommandsAreOneStepEachAndKeepTheSectorCurrent) {
     for (int i = 0; i < 4; ++i) cam.UndoClick();
     EXPECT_EQ(distances(), (std::vector<long double>{10, 20, 30}));
     EXPECT_FALSE(cam.Document().UndoStack().canUndo());
+}
+
+TEST_F(CAMTest, ImportedPointsBecomeAPiecewiseSectorAfterTheCurrentOne) {
+    TCAM& cam = Start();
+    MakeSectors(2);
+    cam.Document().ClearHistory();
+    WriteFile(Path("points.csv"), "X,Y\n0,0\n5,20,C\n10,100\n");
+    cam.ChoosePointsFile = [this] { return Path("points.csv"); };
+    Controls(cam).ImportPoints1->trigger();
+    ASSERT_EQ(Sectors().SectorCount, 3);
+    EXPECT_EQ(Sectors().CurrentNumber, 2);
+    EXPECT_EQ(Sectors().Current->ProfileClass, pcPiecewise);
+    EXPECT_EQ(Sectors().Current->PointCount(), 3);
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcPiecewise});
+    EXPECT_TRUE(Contains(Listing(), "'->Segment=1;5;20;;C")) << Listing();
+    EXPECT_TRUE(Prompts.Errors.empty());
+    EXPECT_EQ(Controls(cam).Undo1->text(), "Undo Import points");
+    cam.UndoClick();
+    EXPECT_EQ(Sectors().SectorCount, 2);
+
+    WriteFile(Path("bad.csv"), "0,0\n5,x\n");
+    EXPECT_FALSE(cam.ImportPoints(Path("bad.csv")));
+    ASSERT_EQ(Prompts.Errors.size(), 1u);
+    EXPECT_EQ(Prompts.Errors[0],
+              "Cannot import \"" + Path("bad.csv").toStdString() + "\": line 2: Y \"x\" is not a number");
+    EXPECT_FALSE(cam.ImportPoints(Path("missing.csv")));
+    EXPECT_EQ(Prompts.Errors.size(), 2u);
+    EXPECT_EQ(Sectors().SectorCount, 2);
 }

@@ -22,6 +22,7 @@ struct TCAMTestAccess {
           SaveAs1(window.SaveAs1),
           ExportSamples1(window.ExportSamples1),
           ExportPicture1(window.ExportPicture1),
+          ImportPoints1(window.ImportPoints1),
           Exit1(window.Exit1),
           Undo1(window.Undo1),
           Redo1(window.Redo1),
@@ -83,6 +84,7 @@ struct TCAMTestAccess {
     QAction* const& SaveAs1;
     QAction* const& ExportSamples1;
     QAction* const& ExportPicture1;
+    QAction* const& ImportPoints1;
     QAction* const& Exit1;
     QAction* const& Undo1;
     QAction* const& Redo1;

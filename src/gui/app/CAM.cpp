@@ -32,6 +32,7 @@
 #include "app/ProgramListing.h"
 #include "app/ViewExport.h"
 #include "document/FileAccess.h"
+#include "document/PointImport.h"
 #include "views/CompleteProfile.h"
 #include "text/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
@@ -657,6 +658,38 @@ bool TCAM::ExportSamples1Click() {
 bool TCAM::ExportPicture1Click() {
     TakePendingEdits();
     return ExportPicture(Doc, *Views, pcProfilePages->currentWidget() == tsProfile, ChoosePicture);
+}
+
+bool TCAM::ImportPointsClick() {
+    FinishEditing();
+    if (!ChoosePointsFile) return false;
+    const QString name = ChoosePointsFile();
+    if (name.isEmpty()) return false;
+    return ImportPoints(name);
+}
+
+bool TCAM::ImportPoints(const QString& fileName) {
+    const std::string file = ToStd(fileName);
+    TPointImport import;
+    try {
+        std::string text;
+        ReadWholeFile(file, text);
+        import = ReadPointsCsv(text);
+    } catch (const TFileError& e) {
+        ShowError("Cannot import \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason);
+        return false;
+    }
+    if (!import.Ok()) {
+        ShowError("Cannot import \"" + ControlCharactersShown(file) + "\": " + import.Error);
+        return false;
+    }
+    TSectors& s = Doc.Profile.Sectors;
+    if (!s.InsertSectorAfter()) return false;
+    MakePiecewiseSector(*s.Current, std::move(import.Points));
+    Doc.Profile.PrepareAllSectors(&Prompts);
+    ShowCurrentSector();
+    Doc.RecordStep("Import points");
+    return true;
 }
 
 QString TCAM::HelpFilePath(const QString& programPath, const QString& helpName) {

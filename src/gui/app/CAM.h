@@ -81,6 +81,10 @@ public:
     // or when cancelled.
     bool ExportSamples1Click();
     bool ExportPicture1Click();
+    // A piecewise sector through the file's points, after the current one; false
+    // (after a message naming the file and the refused line) when none was made.
+    bool ImportPointsClick();
+    bool ImportPoints(const QString& fileName);
     void ExitClick();
     void Setcurveclass1Click();
     void NextClick();
@@ -198,6 +202,7 @@ private:
     QAction* SaveAs1 = nullptr;
     QAction* ExportSamples1 = nullptr;
     QAction* ExportPicture1 = nullptr;
+    QAction* ImportPoints1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* Undo1 = nullptr;  // their texts name the step: "Undo Delete sector"
     QAction* Redo1 = nullptr;

@@ -58,6 +58,7 @@ void TCAM::CreateFileActions() {
     SaveAs1 = NewAction("Save as...", QKeySequence("Ctrl+Shift+S"));
     ExportSamples1 = NewAction("Export samples...");
     ExportPicture1 = NewAction("Export picture...");
+    ImportPoints1 = NewAction("Import points...");
     Exit1 = NewAction("Exit");
 }
 
@@ -129,6 +130,7 @@ void TCAM::ConnectCommands() {
     connect(SaveAs1, &QAction::triggered, this, [this] { SaveAsClick(); });
     connect(ExportSamples1, &QAction::triggered, this, [this] { ExportSamples1Click(); });
     connect(ExportPicture1, &QAction::triggered, this, [this] { ExportPicture1Click(); });
+    connect(ImportPoints1, &QAction::triggered, this, [this] { ImportPointsClick(); });
     connect(Exit1, &QAction::triggered, this, [this] { ExitClick(); });
     connect(Undo1, &QAction::triggered, this, [this] { UndoClick(); });
     connect(Redo1, &QAction::triggered, this, [this] { RedoClick(); });
@@ -182,6 +184,7 @@ void TCAM::CreateMenus() {
     QMenu* file = bar->addMenu("&File");
     file->addActions({New1, Open1, Save1, SaveAs1});
     file->addSeparator();
+    file->addAction(ImportPoints1);
     file->addActions({ExportSamples1, ExportPicture1});
     file->addSeparator();
     file->addAction(Exit1);
