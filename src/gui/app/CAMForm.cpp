@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
 #include <QStatusBar>
@@ -235,11 +236,23 @@ void TCAM::CreateLayout() {
     // on both sides, as the resize rule has it.
     outer->setContentsMargins(8, 8, 0, 0);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(CreateEditorColumn(*central));
-    top->addWidget(CreateSectorView(*central), 1);
-    outer->addLayout(top, 0);
-    outer->addLayout(CreateBottomPages(*central), 1);
+    // The sector view and the pages share the height through a splitter the user
+    // can move; both grow with the window, the views a little more.
+    auto* split = new QSplitter(Qt::Vertical, central);
+    split->setObjectName("ViewSplitter");
+    split->setChildrenCollapsible(false);
+    auto* topHolder = new QWidget(split);
+    auto* top = new QHBoxLayout(topHolder);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(CreateEditorColumn(*topHolder));
+    top->addWidget(CreateSectorView(*topHolder), 1);
+    auto* pagesHolder = new QWidget(split);
+    pagesHolder->setLayout(CreateBottomPages(*pagesHolder));
+    split->addWidget(topHolder);
+    split->addWidget(pagesHolder);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    outer->addWidget(split, 1);
     ConnectListing();
 }
 
