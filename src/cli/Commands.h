@@ -28,6 +28,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The exit status of a command whose file was read with losses (sectors skipped
+// or cut short) and not given --accept-losses.
+constexpr int ReadWithLossesStatus = 3;
+extern const char* const AcceptLossesOption;  // "--accept-losses"
+
 struct TCommand {
     const char* Name;
     const char* Synopsis;     // the arguments, for the usage text
@@ -44,6 +49,7 @@ int RunSamples(const TArgs& args);
 int RunPlot(const TArgs& args);
 int RunCheck(const TArgs& args);
 int RunCsv(const TArgs& args);
+int RunRun(const TArgs& args);
 
 // Messages of the core go to standard error; questions take their default answer.
 class TStderrPrompts : public TPrompts {
@@ -74,8 +80,15 @@ int ParseNumber(const std::string& text, const std::string& what);
 // or with a malformed header value is a TCommandError naming the file.
 void OpenProfile(TProfile& profile, const std::string& fileName);
 
+// ReadWithLossesStatus when the last Open lost sectors and `parsed` does not
+// accept that, else `status`.
+int StatusAfterLosses(const TProfile& profile, const TParsedArgs& parsed, int status = 0);
+
 // Makes sector `number` current; TCommandError if the profile has no such sector.
 TSectorList& SelectSector(TProfile& profile, int number, const std::string& fileName);
+
+// The text as a JSON string, quotes included.
+std::string JsonString(const std::string& text);
 
 // Writes the bytes to standard output; TCommandError if that fails.
 void WriteOutput(const std::string& bytes);

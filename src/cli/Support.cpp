@@ -8,8 +8,14 @@
 
 namespace pravix::cli {
 
+const char* const AcceptLossesOption = "--accept-losses";
+
 void TStderrPrompts::ShowMessage(const std::string& text, const std::string& caption) {
-    std::cerr << caption << ": " << text << '\n';
+    // Each line of a report stands on its own on standard error.
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+        std::cerr << caption << ": " << text.substr(from, end - from) << '\n';
+    std::cerr << caption << ": " << text.substr(from) << '\n';
 }
 
 TPromptResult TStderrPrompts::Ask(const std::string& text, const std::string& caption,
@@ -72,11 +78,33 @@ void OpenProfile(TProfile& profile, const std::string& fileName) {
     }
 }
 
+int StatusAfterLosses(const TProfile& profile, const TParsedArgs& parsed, int status) {
+    if (status != 0 || !profile.LastOpen.LostSectors() || parsed.Flags.count(AcceptLossesOption)) return status;
+    return ReadWithLossesStatus;
+}
+
 TSectorList& SelectSector(TProfile& profile, int number, const std::string& fileName) {
     if (!profile.Sectors.MoveTo(number))
         throw TCommandError(fileName + " has no sector " + std::to_string(number) + " (it has " +
                             std::to_string(profile.Sectors.SectorCount) + ")");
     return *profile.Sectors.Current;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char ch : text) {
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (static_cast<unsigned char>(ch) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(ch));
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
 }
 
 void WriteOutput(const std::string& bytes) {

@@ -14,8 +14,8 @@ using namespace pravix::cli;
 
 // One line per command; a new command is a function and a line here.
 const TCommand Commands[] = {
-    {"section", "FILE", "the section that saving FILE's profile writes (CR LF, lines cut)", RunSection},
-    {"save", "SOURCE TARGET", "open SOURCE and save its profile into TARGET", RunSave},
+    {"section", "FILE [--accept-losses]", "the section that saving FILE's profile writes (CR LF, lines cut)", RunSection},
+    {"save", "SOURCE TARGET [--accept-losses]", "open SOURCE and save its profile into TARGET", RunSave},
     {"listing", "FILE [--sector N] [--complete]", "the listing Apply shows after opening FILE", RunListing},
     {"new", "", "the section of a new profile", RunNew},
     {"import", "POINTS.csv [--kind L|C|S]", "the section of a profile of one piecewise sector through the CSV rows X, Y[, Force][, Kind]", RunImport},
@@ -23,8 +23,9 @@ const TCommand Commands[] = {
 #ifdef PRAVIX_WITH_PLOT
     {"plot", "FILE --order K (--sector N | --profile) [--size WxH] --out PICTURE.png|.svg", "the sector view or the complete profile as a PNG or SVG picture", RunPlot},
 #endif
-    {"check", "FILE [--tolerance T] [--jerk] [--json]", "characteristic values and joints; exit 1 on a step", RunCheck},
-    {"csv", "FILE [--sector N]", "every table point with its exact derivatives, as CSV", RunCsv},
+    {"check", "FILE [--tolerance T] [--controller-tolerance T] [--jerk] [--json] [--accept-losses]", "characteristic values, joints and the controller's view; exit 1 on a step", RunCheck},
+    {"csv", "FILE [--sector N] [--accept-losses]", "every table point with its exact derivatives, as CSV", RunCsv},
+    {"run", "FILE [--all] [--float 32] [--table-size N] [--dump | --json]", "run the program as the controller does; its table against the exact profile", RunRun},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -35,6 +36,8 @@ void PrintUsage(std::ostream& out) {
         out << "  " << head << std::string(head.size() < 38 ? 38 - head.size() : 1, ' ')
             << c.Description << '\n';
     }
+    out << "\nexit status: 0 done, 1 an error, 2 wrong arguments, 3 read with losses (sectors of\n"
+           "the file skipped or cut short; --accept-losses takes what was read)\n";
 }
 
 }  // namespace

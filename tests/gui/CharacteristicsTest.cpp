@@ -36,6 +36,12 @@ protected:
         ASSERT_TRUE(window->OpenFile(QStringLiteral(PRAVIX_FIXTURES "/") + fixture));
         QApplication::processEvents();
     }
+    // Opens the fixture with the page on screen.
+    void OpenOnPage(const char* fixture) {
+        Open(fixture);
+        Controls(*window).pcProfilePages->setCurrentWidget(&Page());
+        QApplication::processEvents();
+    }
     TCharacteristicsPage& Page() { return *Controls(*window).tsCharacteristics; }
     QString Value(int row, int column) { return Page().Values->item(row, column)->text(); }
     QImage Profile(int order) {
@@ -60,9 +66,7 @@ protected:
 // A sine sector followed by one on a base speed of 0.5 per table point: one row
 // each, one for the profile, the current one highlighted, and the speed step red.
 TEST_F(CharacteristicsTest, PageShowsTheSectorsAndTheMarkedJoint) {
-    Open("speed-step.BAS");
-    Controls(*window).pcProfilePages->setCurrentWidget(&Page());
-    QApplication::processEvents();
+    OpenOnPage("speed-step.BAS");
     QTableWidget& values = *Page().Values;
     ASSERT_EQ(values.rowCount(), 3);
     EXPECT_EQ(Value(0, 0), "1");
@@ -170,4 +174,28 @@ TEST_F(CharacteristicsTest, JerkTabDrawsTheJerkShape) {
     EXPECT_EQ(profile.pixelColor(1, 0), QColor(Qt::white));
     EXPECT_EQ(profile.pixelColor(162, 124), QColor(Qt::white));
     EXPECT_EQ(profile.pixelColor(486, 124), QColor(0, 128, 0));
+}
+
+// The controller's view: the written program run as the controller runs it. A
+// saved line cut to the file's line length is a program the controller refuses.
+TEST_F(CharacteristicsTest, PageShowsTheControllersView) {
+    OpenOnPage("speed-step.BAS");
+    QTableWidget& view = *Page().Controller;
+    ASSERT_EQ(view.rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(view.item(row, 0)->text(), QString::number(row + 1));
+        EXPECT_LE(view.item(row, 1)->text().toDouble(), 5e-5) << row;  // the fixed table's rounding
+        EXPECT_EQ(view.item(row, 3)->text(), "");
+        EXPECT_NE(view.item(row, 1)->foreground().color(), QColor(Qt::red));
+    }
+
+    Open("all-classes.BAS");
+    window->Document().Profile.CutLines.clear();
+    Controls(*window).pcProfilePages->setCurrentWidget(&Page());
+    QApplication::processEvents();
+    QTableWidget& cut = *Page().Controller;
+    ASSERT_EQ(cut.rowCount(), 8);
+    EXPECT_TRUE(cut.item(7, 3)->text().startsWith("the program does not run: line ")) << cut.item(7, 3)->text().toStdString();
+    EXPECT_EQ(cut.item(7, 3)->foreground().color(), QColor(Qt::red));
+    EXPECT_TRUE(window->Document().Profile.CutLines.empty());  // the page's writing is no save
 }

@@ -1,5 +1,7 @@
 // The page "Characteristics": each sector's and the whole profile's characteristic
-// values, and the jump of every derivative at every joint, the marked ones in red.
+// values, the jump of every derivative at every joint, the marked ones in red, and
+// the controller's view: how far the table the written program makes the
+// controller hold strays from the exact law.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +21,8 @@ public:
     QTableWidget* Values = nullptr;  // one row per sector, then the whole profile
     QLabel* JointsCaption = nullptr;
     QTableWidget* Joints = nullptr;  // one row per joint
+    QLabel* ControllerCaption = nullptr;
+    QTableWidget* Controller = nullptr;  // one row per sector
 
     // Fills both tables from the document's report; while the page is hidden it only
     // remembers to do so when it is next shown.
@@ -29,6 +33,7 @@ protected:
 
 private:
     void Fill();
+    void FillController();
     TProfileDocument& Document;
     bool Stale = true;
 };
