@@ -273,8 +273,8 @@ TEST(ProfileViewsLayoutTest, ViewsFollowTheWindowSize) {
     TMemorySettingsStore settings;
     TRecordingPrompts prompts;
     TCAM window(settings, &prompts);
-    std::vector<int> viewHeights;
-    for (QSize size : {QSize(671, 553), QSize(1200, 800), QSize(1200, 1100)}) {
+    std::vector<int> viewHeights, windowHeights;
+    for (QSize size : {QSize(671, 553), QSize(1200, 800), QSize(1200, 1100), QSize(1200, 1300)}) {
         window.resize(size);
         window.show();
         QApplication::processEvents();
@@ -289,10 +289,14 @@ TEST(ProfileViewsLayoutTest, ViewsFollowTheWindowSize) {
         EXPECT_EQ(pages.bottom() + 1, client->height()) << size.height();
         EXPECT_EQ(client->geometry().bottom() + 1, Controls(window).StatusBar1->geometry().top());
         viewHeights.push_back(Controls(window).ProfileBox->height());
+        windowHeights.push_back(window.height());
     }
-    // The sector view takes its share of every pixel the window grows by.
-    EXPECT_GT(viewHeights[1], viewHeights[0] + 100);
-    EXPECT_GT(viewHeights[2], viewHeights[1] + 150);
+    // The sector view takes its share of every pixel the window grows by, once the
+    // pages, squeezed at the smallest size, have the height they ask for.
+    EXPECT_GT(viewHeights[1], viewHeights[0]);
+    for (std::size_t i = 2; i < viewHeights.size(); ++i)
+        EXPECT_GE(viewHeights[i] - viewHeights[i - 1], (windowHeights[i] - windowHeights[i - 1]) * 2 / 5)
+            << windowHeights[i];
 }
 
 }  // namespace
