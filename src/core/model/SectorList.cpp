@@ -57,24 +57,19 @@ bool TSectors::DuplicateCurrentSector() {
     return true;
 }
 
-bool TSectors::MoveCurrentUp() {
-    if (!Current || !Current->Previous) return false;
+bool TSectors::SwapCurrentWith(TSectorList* neighbour, int step) {
+    if (!Current || !neighbour) return false;
     // The sectors' contents change places; the nodes, and so the list, stay.
-    std::swap(static_cast<TSector&>(*Current), static_cast<TSector&>(*Current->Previous));
-    Current = Current->Previous;
-    --CurrentNumber;
+    std::swap(static_cast<TSector&>(*Current), static_cast<TSector&>(*neighbour));
+    Current = neighbour;
+    CurrentNumber += step;
     PointEditorsAtCurrent();
     return true;
 }
 
-bool TSectors::MoveCurrentDown() {
-    if (!Current || !Current->Next) return false;
-    std::swap(static_cast<TSector&>(*Current), static_cast<TSector&>(*Current->Next));
-    Current = Current->Next;
-    ++CurrentNumber;
-    PointEditorsAtCurrent();
-    return true;
-}
+bool TSectors::MoveCurrentUp() { return SwapCurrentWith(Current ? Current->Previous : nullptr, -1); }
+
+bool TSectors::MoveCurrentDown() { return SwapCurrentWith(Current ? Current->Next : nullptr, 1); }
 
 void TSectors::DeleteCurrentSector() {
     TSectorList* old = Current;

@@ -59,6 +59,7 @@ public:
 
 private:
     bool CheckLimit();
+    bool SwapCurrentWith(TSectorList* neighbour, int step);
     TPrompts& Prompts;
 };
 

@@ -575,36 +575,21 @@ void TCAM::StepSector(TStep step) {
 
 void TCAM::ChangeSectors(TSectorChange change) {
     FinishEditing();
-    TSectors& s = Doc.Profile.Sectors;
-    const char* name = "";
-    bool done = false;
-    switch (change) {
-        case TSectorChange::InsertBefore:
-            name = "Insert sector";
-            done = s.InsertSectorBefore();
-            break;
-        case TSectorChange::InsertAfter:
-            name = "Insert sector";
-            done = s.InsertSectorAfter();
-            break;
-        case TSectorChange::Duplicate:
-            name = "Duplicate sector";
-            done = s.DuplicateCurrentSector();
-            break;
-        case TSectorChange::MoveUp:
-            name = "Move sector up";
-            done = s.MoveCurrentUp();
-            break;
-        case TSectorChange::MoveDown:
-            name = "Move sector down";
-            done = s.MoveCurrentDown();
-            break;
-    }
-    if (!done) return;
+    // In the order of TSectorChange: the step's name and what it does to the list.
+    static const struct {
+        const char* Name;
+        bool (TSectors::*Run)();
+    } changes[] = {{"Insert sector", &TSectors::InsertSectorBefore},
+                   {"Insert sector", &TSectors::InsertSectorAfter},
+                   {"Duplicate sector", &TSectors::DuplicateCurrentSector},
+                   {"Move sector up", &TSectors::MoveCurrentUp},
+                   {"Move sector down", &TSectors::MoveCurrentDown}};
+    const auto& c = changes[static_cast<int>(change)];
+    if (!(Doc.Profile.Sectors.*c.Run)()) return;
     // A copy or a moved sector is solved afresh from its own points.
     Doc.Profile.PrepareAllSectors();
     ShowCurrentSector();
-    Doc.RecordStep(name);
+    Doc.RecordStep(c.Name);
 }
 
 void TCAM::DeleteClick() {
