@@ -1,5 +1,7 @@
 // check and csv: the profile's characteristic values, its joints and its samples
 // with the exact derivatives, for build scripts and spreadsheets.
+#include <unistd.h>
+
 #include <iostream>
 
 #include "Commands.h"
@@ -123,7 +125,7 @@ std::string ReportJson(const TProfileReport& r, bool passed) {
         const TJointJump& j = r.Joints[i];
         out += std::string(i ? "," : "") + "\n    {\"from\": " + std::to_string(j.LeftSector) +
                ", \"to\": " + std::to_string(j.RightSector);
-        if (j.Point >= 0) out += ", \"point\": " + std::to_string(j.Point + 1) + ", \"x\": " + RoundTripText(j.X);
+        if (j.Point >= 0) out += ", \"point\": " + std::to_string(j.Point) + ", \"x\": " + RoundTripText(j.X);
         out += ", \"unit\": " + JsonString(JointUnitText(r, j)) + ", \"jumps\": {";
         for (int k = 0; k < DerivativeOrders; ++k)
             out += std::string(k ? ", " : "") + JsonString(OrderNames[k]) + ": " + RoundTripText(j.Jump[k]);
@@ -212,7 +214,7 @@ int RunCheck(const TArgs& args) {
         const TJointJump& j = *f.Joint;
         const std::string where =
             j.Point < 0 ? "sectors " + std::to_string(j.LeftSector) + " and " + std::to_string(j.RightSector)
-                        : "sector " + std::to_string(j.LeftSector) + " at point " + std::to_string(j.Point + 1);
+                        : "sector " + std::to_string(j.LeftSector) + " at point " + std::to_string(j.Point);
         std::cerr << "pravix-cli check: " << where << ": " << OrderNames[f.Order] << " jumps by "
                   << FigureText(j.Jump[f.Order]) << " " << JointUnitText(report, j) << '\n';
     }
@@ -231,7 +233,10 @@ int RunCsv(const TArgs& args) {
         number = ParseNumber(parsed.Values["--sector"], "--sector");
         SelectSector(profile, number, file);
     }
-    WriteOutput(SamplesCsv(profile.Laws, profile.Sectors, number));
+    // Streamed: the rows of a large profile never have to fit in memory whole.
+    TFileSink out(STDOUT_FILENO, "standard output");
+    WriteSamplesCsv(profile.Laws, profile.Sectors, number, out);
+    out.Flush();
     return StatusAfterLosses(profile, parsed);
 }
 

@@ -47,6 +47,15 @@ int RunNew(const TArgs& args);
 int RunImport(const TArgs& args);
 int RunSamples(const TArgs& args);
 int RunPlot(const TArgs& args);
+// plot in the drawing program beside pravix-cli, which alone loads Qt: the
+// commands that draw nothing start without it. Returns only when it cannot start.
+int StartPlotter(const TArgs& args);
+constexpr const char* PlotSynopsis =
+    "FILE --order K (--sector N | --profile) [--size WxH] --out PICTURE.png|.svg";
+
+// Runs the command and turns what it throws into its message and exit status:
+// 2 with the usage text for wrong arguments, 1 for every other failure.
+int RunCommand(const TCommand& command, const TArgs& args);
 int RunCheck(const TArgs& args);
 int RunCsv(const TArgs& args);
 int RunRun(const TArgs& args);
@@ -73,8 +82,17 @@ TParsedArgs ParseArgs(const TArgs& args, std::size_t positional,
                       const std::set<std::string>& valueOptions,
                       const std::set<std::string>& flagOptions);
 
+// Takes "--jobs N" out of the arguments, or else reads PRAVIX_JOBS, and limits
+// the threads of the core to it; TUsageError for a count that is no whole number
+// from 1 up.
+void TakeJobsOption(TArgs& args);
+
 // A whole decimal integer within 32 bits, else TUsageError naming `what`.
 int ParseNumber(const std::string& text, const std::string& what);
+
+// A derivative order the views plot: 0 position, 1 speed, 2 acceleration, 3 jerk;
+// else TUsageError, so a mistyped order never prints a column of zeros.
+int ParseOrder(const std::string& text);
 
 // Opens the file as the window's open command does. A file without a valid sector
 // or with a malformed header value is a TCommandError naming the file.

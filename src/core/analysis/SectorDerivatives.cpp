@@ -66,7 +66,6 @@ TSectorDerivatives::TSectorDerivatives(const TCurveSet& laws, const TSector& sec
                                        const TDerivativeShelf::TValues* swept)
     : Law_(laws.Of(sector)), Sector_(sector), Unit_(HorizontalUnit(sector)) {
     Points_ = sector.TableLength > 1 ? sector.TableLength : 1;
-    Step_ = Points_ > 1 ? 1.0L / (Points_ - 1) : 0.0L;
     Powers(1 / Unit_.Length, PerUnit_);
     if (sector.ProfileClass != pcPiecewise) {
         if (swept && static_cast<int>(swept->size()) == Points_) Swept_ = swept;

@@ -60,7 +60,7 @@ public:
     const THorizontalUnit& Unit() const { return Unit_; }
     // The number of table points sampled (at least 1) and the normalised x of one.
     int TablePoints() const { return Points_; }
-    long double TableX(int i) const { return i * Step_; }
+    long double TableX(int i) const { return TablePointX(i, Points_); }
     // x of table point i in the sector's unit: the index itself for table points.
     long double UnitX(int i) const { return Points_ > 1 ? Unit_.Length * i / (Points_ - 1) : 0.0L; }
 
@@ -99,12 +99,13 @@ public:
     };
     std::vector<TSegmentJoint> SegmentJoints() const;
 
-private:
     // Whether the table points may be swept on several threads. The piecewise
     // law's segments are this object's own; a closed form that allows it is asked
     // once here, so that what it solves from the sector is kept before threads
     // share it.
     bool ReadyForThreads() const;
+
+private:
     TExactDerivatives PerX(long double X) const;  // piecewise, per X unit
     long double SampleX(int i) const;             // piecewise: X of table point i
     TExactDerivatives Segment(int s, long double t) const;
@@ -114,7 +115,6 @@ private:
     const TSector& Sector_;
     THorizontalUnit Unit_;
     int Points_ = 1;
-    long double Step_ = 0;
     long double PerUnit_[4] = {1, 1, 1, 1};  // 1 / L^k
 
     bool Piecewise_ = false;

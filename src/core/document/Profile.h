@@ -126,9 +126,10 @@ public:
     std::uint64_t Fingerprint() const;
     // The text cut to FileLineLength characters, then CR LF.
     static void WriteFileLine(TByteSink& file, const std::string& text);
-    // Streams the section into `file` with WriteFileLine, one sector's text at a
-    // time in `work`; no law's Update is called. Throws TSectorRefused at the
-    // first sector with a fault.
+    // Streams the section into `file` as WriteFileLine writes its lines, a few
+    // sectors' texts at a time (made on several threads, written in order); no
+    // law's Update is called. Throws TSectorRefused at the first sector with a
+    // fault, before any byte of that sector is written. `work` is no longer used.
     void WriteSection(TByteSink& file, TListing& work);
     // Replaces the section of an existing file (or appends one, or creates the
     // file), streaming it into the file as it is written (TFileSave: an atomic
@@ -201,6 +202,10 @@ private:
 
     TSectorFault ListSector(TSectorList& sector, int number, long double start, TListing& listing,
                             bool update = true);
+    // The fault of a closed form that moves nothing, known before it is made.
+    static TSectorFault DwellFault(const TSectorList& sector);
+    // A sector with a fault: its header and its stop line alone.
+    void ListHeaderAlone(TSectorList& sector, int number, TListing& listing);
 };
 
 }  // namespace pravix

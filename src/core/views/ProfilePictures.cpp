@@ -26,7 +26,7 @@ long double PlottedAt(const TCurveSet& laws, const TProfilePlan& plan, std::size
         return point < static_cast<int>(a.Samples->size()) ? (*a.Samples)[point] : 0.0L;
     TCurveClass& law = laws.Of(sector);
     long double v = 0;
-    for (int k = 0; k <= point; ++k) v = law.Evaluate(sector, a.Order, n > 1 ? k * (1.0L / (n - 1)) : 0);
+    for (int k = 0; k <= point; ++k) v = law.Evaluate(sector, a.Order, TablePointX(k, n));
     return v;
 }
 
