@@ -137,6 +137,73 @@ void TraceValues(TSampledCurve& curve, const TVector& values, long double step, 
     }
 }
 
+// The vertices of a sweep kept as its envelope, at geometry g: each column's
+// samples are found from the columns of their positions, its extremes from the
+// envelope's whole blocks and the samples around them, which `at` evaluates anew,
+// so every column gets the four vertices (or all samples) a full trace gives it.
+template <class TAt>
+void TraceEnvelope(TSampledCurve& curve, const TSampleEnvelope& envelope, int n, long double step,
+                   TCurveGeometry g, TAt&& at) {
+    const auto column = [&](int i) { return ColumnOf(g, i * step); };
+    const auto push = [&](std::int32_t x, int i, long double v) { curve.Vertices.push_back({x, i, v}); };
+    if (!Crowded(n, g)) {
+        for (int i = 0; i < n; ++i) push(column(i), i, at(i));
+        return;
+    }
+    constexpr int B = TSampleEnvelope::Block;
+    curve.Vertices.reserve(static_cast<std::size_t>(4 * Columns(g)));
+    for (int first = 0; first < n;) {
+        const std::int32_t x = column(first);
+        // Columns follow the positions in order, so a column's end is found by
+        // doubling the stride past it and halving back.
+        int in = first, out = n;
+        for (int stride = 1; in + stride < n; stride *= 2) {
+            if (column(in + stride) != x) {
+                out = in + stride;
+                break;
+            }
+            in += stride;
+        }
+        while (out - in > 1) {
+            const int mid = in + (out - in) / 2;
+            (column(mid) == x ? in : out) = mid;
+        }
+        const int last = in;
+        if (last - first + 1 <= 4) {
+            for (int i = first; i <= last; ++i) push(x, i, at(i));
+        } else {
+            TSampleExtremes e;
+            bool any = false;
+            const auto take = [&](const TSampleExtremes& next) {
+                if (any) e.Extend(next);
+                else e = next;
+                any = true;
+            };
+            const auto scan = [&](int from, int to) {
+                for (int i = from; i <= to; ++i) take(TSampleExtremes::Of(i, at(i)));
+            };
+            const int wholeFrom = (first + B - 1) / B, wholeTo = (last + 1) / B;
+            if (wholeFrom >= wholeTo) {
+                scan(first, last);
+            } else {
+                scan(first, wholeFrom * B - 1);
+                take(envelope.OfBlocks(wholeFrom, wholeTo));
+                scan(wholeTo * B, last);
+            }
+            if (!e.Finite) {
+                for (int i = first; i <= last; ++i) push(x, i, at(i));
+            } else {
+                curve.ReducedRuns.emplace_back(first, last);
+                push(x, first, at(first));
+                push(x, e.MinimumAt, e.Minimum);
+                push(x, e.MaximumAt, e.Maximum);
+                push(x, last, at(last));
+            }
+        }
+        first = last + 1;
+    }
+}
+
 }  // namespace
 
 TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
@@ -154,6 +221,69 @@ TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TC
     curve.End = values ? (values->empty() ? 0.0L : values->back()) : law.Evaluate(sector, order, 1.0L);
     curve.Range = range.Finish(law.XSpan(sector));
     return curve;
+}
+
+TSampleExtremes TSampleExtremes::Of(std::int32_t index, long double value) {
+    return {value, value, index, index, static_cast<bool>(std::isfinite(value))};
+}
+
+void TSampleExtremes::Extend(const TSampleExtremes& later) {
+    Finite = Finite && later.Finite;
+    // Strictly beyond only: of equal extremes the earlier stays.
+    if (later.Minimum < Minimum) {
+        Minimum = later.Minimum;
+        MinimumAt = later.MinimumAt;
+    }
+    if (later.Maximum > Maximum) {
+        Maximum = later.Maximum;
+        MaximumAt = later.MaximumAt;
+    }
+}
+
+TSampleEnvelope::TSampleEnvelope(const TVector& samples) {
+    const std::size_t n = samples.size();
+    if (n == 0) return;
+    std::vector<TSampleExtremes> blocks((n + Block - 1) / Block);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TSampleExtremes one = TSampleExtremes::Of(static_cast<std::int32_t>(i), samples[i]);
+        if (i % Block == 0) blocks[i / Block] = one;
+        else blocks[i / Block].Extend(one);
+    }
+    Levels.push_back(std::move(blocks));
+    while (Levels.back().size() > 1) {
+        const std::vector<TSampleExtremes>& below = Levels.back();
+        std::vector<TSampleExtremes> pairs((below.size() + 1) / 2);
+        for (std::size_t j = 0; j < pairs.size(); ++j) {
+            pairs[j] = below[2 * j];
+            if (2 * j + 1 < below.size()) pairs[j].Extend(below[2 * j + 1]);
+        }
+        Levels.push_back(std::move(pairs));
+    }
+}
+
+TSampleExtremes TSampleEnvelope::OfBlocks(int from, int to) const {
+    // Up the levels from both ends; the right-hand pieces are taken in the order
+    // of their samples once the left-hand ones are joined.
+    TSampleExtremes left;
+    bool anyLeft = false;
+    std::vector<const TSampleExtremes*> right;
+    auto l = static_cast<std::size_t>(from), r = static_cast<std::size_t>(to);
+    for (std::size_t level = 0; l < r; ++level, l /= 2, r /= 2) {
+        const std::vector<TSampleExtremes>& nodes = Levels[level];
+        if (l % 2 == 1) {
+            if (anyLeft) left.Extend(nodes[l]);
+            else left = nodes[l];
+            anyLeft = true;
+            ++l;
+        }
+        if (r % 2 == 1) right.push_back(&nodes[--r]);
+    }
+    for (auto it = right.rbegin(); it != right.rend(); ++it) {
+        if (anyLeft) left.Extend(**it);
+        else left = **it;
+        anyLeft = true;
+    }
+    return left;
 }
 
 std::size_t TCurveCache::THash::operator()(const TKey& k) const {
@@ -192,48 +322,90 @@ void TCurveCache::TShelf::Put(std::shared_ptr<const TSwept> swept) {
     }
 }
 
+std::shared_ptr<const TCurveCache::TSwept> TCurveCache::SweepAnew(TCurveClass& law, const TSector& sector,
+                                                                   const TKey& rangeKey) {
+    const TSampling sampling = SamplingOf(sector);
+    auto fresh = std::make_shared<TSwept>();
+    fresh->Key = rangeKey;
+    fresh->Count = sampling.Count;
+    // The law in sweep order, as SampleCurve asks it: every sample, then the end.
+    const int order = rangeKey.Order;
+    TRangeSweep range;
+    fresh->Values.reserve(static_cast<std::size_t>(sampling.Count));
+    const auto add = [&](int i, long double v) {
+        fresh->Values.push_back(v);
+        range.Add(i, i * sampling.Step, v);
+    };
+    if (Derivatives && (order == 0 || order == 1) && law.EvaluatesConcurrently() &&
+        sampling.Count <= TDerivativeShelf::MaxPoints) {
+        const auto exact = std::make_shared<TDerivativeShelf::TValues>(static_cast<std::size_t>(sampling.Count));
+        // What the law solves from the sector is kept before the threads share it.
+        law.ExactDerivatives(sector, 0);
+        ForEachChunk(exact->size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                (*exact)[i] = law.ExactDerivatives(sector, static_cast<int>(i) * sampling.Step);
+        });
+        for (int i = 0; i < sampling.Count; ++i) add(i, (*exact)[static_cast<std::size_t>(i)].D[order]);
+        Derivatives->Put(rangeKey.Print, &law, exact);
+        fresh->Exact = true;
+    } else {
+        TLawSamples samples(law, sector, order, sampling);
+        for (int i = 0; i < sampling.Count; ++i) add(i, samples.At(i, i * sampling.Step));
+    }
+    fresh->End = law.Evaluate(sector, rangeKey.Order, 1.0L);
+    fresh->Range = range.Finish(law.XSpan(sector));
+    if (!law.EvaluatesConcurrently()) {
+        Shelf->Put(fresh);
+        return fresh;
+    }
+    if (sampling.Count > MaxKeptSamples) {
+        fresh->Envelope = std::make_shared<const TSampleEnvelope>(fresh->Values);
+        TVector().swap(fresh->Values);
+    }
+    Kept.insert_or_assign(rangeKey, TEntry<std::shared_ptr<const TSwept>>{fresh});
+    Shelf->Kept.insert_or_assign(rangeKey, fresh);
+    return fresh;
+}
+
+std::shared_ptr<const TCurveCache::TSwept> TCurveCache::FindSwept(const TKey& rangeKey) {
+    if (auto it = Kept.find(rangeKey); it != Kept.end()) return it->second.Value;
+    if (auto it = Shelf->Kept.find(rangeKey); it != Shelf->Kept.end()) {
+        Kept.insert_or_assign(rangeKey, TEntry<std::shared_ptr<const TSwept>>{it->second});
+        return it->second;
+    }
+    return Shelf->Find(rangeKey);
+}
+
+void TCurveCache::Touch(const TKey& rangeKey) {
+    if (auto it = Kept.find(rangeKey); it != Kept.end()) it->second.Used = true;
+}
+
 const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
                                         const TKey& rangeKey, TCurveGeometry g) {
     TKey key = rangeKey;
     key.Geometry = g;
+    Touch(rangeKey);
     auto it = Curves.find(key);
     if (it == Curves.end()) {
         const TSampling sampling = SamplingOf(sector);
-        std::shared_ptr<const TSwept> swept = Shelf->Find(rangeKey);
+        std::shared_ptr<const TSwept> swept = FindSwept(rangeKey);
         // Kept samples serve another geometry, where only their columns differ.
-        if (!swept || static_cast<int>(swept->Values.size()) != sampling.Count) {
-            auto fresh = std::make_shared<TSwept>();
-            fresh->Key = rangeKey;
-            // The law in sweep order, as SampleCurve asks it: every sample, then the end.
-            const int order = rangeKey.Order;
-            TRangeSweep range;
-            fresh->Values.reserve(static_cast<std::size_t>(sampling.Count));
-            const auto add = [&](int i, long double v) {
-                fresh->Values.push_back(v);
-                range.Add(i, i * sampling.Step, v);
-            };
-            if (Derivatives && (order == 0 || order == 1) && law.EvaluatesConcurrently() &&
-                sampling.Count <= TDerivativeShelf::MaxPoints) {
-                const auto exact = std::make_shared<TDerivativeShelf::TValues>(static_cast<std::size_t>(sampling.Count));
-                // What the law solves from the sector is kept before the threads share it.
-                law.ExactDerivatives(sector, 0);
-                ForEachChunk(exact->size(), [&](std::size_t begin, std::size_t end) {
-                    for (std::size_t i = begin; i < end; ++i)
-                        (*exact)[i] = law.ExactDerivatives(sector, static_cast<int>(i) * sampling.Step);
-                });
-                for (int i = 0; i < sampling.Count; ++i) add(i, (*exact)[static_cast<std::size_t>(i)].D[order]);
-                Derivatives->Put(rangeKey.Print, &law, exact);
-            } else {
-                TLawSamples samples(law, sector, order, sampling);
-                for (int i = 0; i < sampling.Count; ++i) add(i, samples.At(i, i * sampling.Step));
-            }
-            fresh->End = law.Evaluate(sector, rangeKey.Order, 1.0L);
-            fresh->Range = range.Finish(law.XSpan(sector));
-            Shelf->Put(fresh);
-            swept = std::move(fresh);
-        }
+        if (!swept || swept->Count != sampling.Count) swept = SweepAnew(law, sector, rangeKey);
         TSampledCurve curve;
-        TraceValues(curve, swept->Values, sampling.Step, g);
+        if (swept->Envelope) {
+            const int order = rangeKey.Order;
+            const bool exact = swept->Exact;
+            // What the law solves from the sector is kept again: other sectors of
+            // its class may have been swept since.
+            if (exact) law.ExactDerivatives(sector, 0);
+            else law.Evaluate(sector, order, 0);
+            TraceEnvelope(curve, *swept->Envelope, sampling.Count, sampling.Step, g, [&](int i) {
+                const long double x = i * sampling.Step;
+                return exact ? law.ExactDerivatives(sector, x).D[order] : law.Evaluate(sector, order, x);
+            });
+        } else {
+            TraceValues(curve, swept->Values, sampling.Step, g);
+        }
         curve.End = swept->End;
         curve.Range = swept->Range;
         it = Curves.emplace(key, TEntry<TSampledCurve>{std::move(curve)}).first;
@@ -248,6 +420,7 @@ TSectorRange TCurveCache::Range(TCurveClass& law, const TSector& sector, int ord
     const TKey key = KeyOf(law, sector, order);
     if (auto it = Ranges.find(key); it != Ranges.end()) {
         it->second.Used = true;
+        Touch(key);
         return it->second.Value;
     }
     return Sweep(law, sector, key, g).Range;
@@ -272,6 +445,9 @@ void TCurveCache::EndPaint() {
     ForgetUnused(Ranges);
     ForgetUnused(Curves);
     ForgetUnused(Jerks);
+    ForgetUnused(Kept);
+    // What no cache sharing the shelf holds any more is gone with its last paint.
+    std::erase_if(Shelf->Kept, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 }  // namespace pravix
