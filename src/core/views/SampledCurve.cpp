@@ -436,9 +436,59 @@ const TSampledCurve& TCurveCache::Curve(TCurveClass& law, const TSector& sector,
 const TVector& TCurveCache::Jerk(const TCurveSet& laws, const TSector& sector) {
     const TKey key = KeyOf(laws.Of(sector), sector, 3);
     auto it = Jerks.find(key);
-    if (it == Jerks.end()) it = Jerks.emplace(key, TEntry<TVector>{JerkShape(laws, sector)}).first;
+    if (it == Jerks.end()) {
+        TJerk jerk;
+        jerk.Values = JerkShape(laws, sector);
+        it = Jerks.emplace(key, TEntry<TJerk>{std::move(jerk)}).first;
+    }
     it->second.Used = true;
-    return it->second.Value;
+    return it->second.Value.Values;
+}
+
+TCurveCache::TJerk* TCurveCache::KeptJerk(const TCurveClass& law, const TSector& sector,
+                                          const TVector& samples) {
+    auto it = Jerks.find(KeyOf(law, sector, 3));
+    if (it == Jerks.end() || &it->second.Value.Values != &samples) return nullptr;
+    it->second.Used = true;
+    return &it->second.Value;
+}
+
+TSectorRange TCurveCache::SamplesRange(TCurveClass& law, const TSector& sector, const TVector& samples) {
+    TJerk* jerk = KeptJerk(law, sector, samples);
+    if (!jerk) return RangeOfSamples(samples, law.XSpan(sector));
+    if (!jerk->Ranged) {
+        jerk->Range = RangeOfSamples(samples, law.XSpan(sector));
+        jerk->Ranged = true;
+    }
+    return jerk->Range;
+}
+
+const TSampledCurve* TCurveCache::SamplesCurve(TCurveClass& law, const TSector& sector,
+                                               const TVector& samples, TCurveGeometry g) {
+    TJerk* jerk = KeptJerk(law, sector, samples);
+    if (!jerk) return nullptr;
+    // Keyed apart from the law's own sweeps of any order.
+    TKey key = KeyOf(law, sector, -1 - 3);
+    key.Geometry = g;
+    auto it = Curves.find(key);
+    if (it == Curves.end()) {
+        const TSampling sampling = SamplingOf(sector);
+        // SampleCurve's reading of the samples: 0 past their end.
+        const auto at = [&](int i) {
+            return i < static_cast<int>(samples.size()) ? samples[static_cast<std::size_t>(i)] : 0.0L;
+        };
+        TSampledCurve curve;
+        if (sampling.Count <= MaxKeptSamples || static_cast<int>(samples.size()) < sampling.Count) {
+            curve = SampleCurve(law, sector, 3, g, nullptr, &samples);
+        } else {
+            if (!jerk->Envelope) jerk->Envelope = std::make_shared<const TSampleEnvelope>(samples);
+            TraceEnvelope(curve, *jerk->Envelope, sampling.Count, sampling.Step, g, at);
+            curve.End = samples.empty() ? 0.0L : samples.back();
+        }
+        it = Curves.emplace(key, TEntry<TSampledCurve>{std::move(curve)}).first;
+    }
+    it->second.Used = true;
+    return &it->second.Value;
 }
 
 void TCurveCache::EndPaint() {

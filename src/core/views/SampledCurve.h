@@ -99,6 +99,13 @@ public:
                                TCurveGeometry g);
     // The sector's JerkShape, which the views draw in place of the law's own values.
     const TVector& Jerk(const TCurveSet& laws, const TSector& sector);
+    // For `samples` that are this cache's Jerk of the sector: their RangeOfSamples,
+    // and their curve as SampleCurve traces them, both kept like a sweep's. Other
+    // samples are not the cache's to keep: the range is computed, the curve null.
+    // The curve's own Range is not that of a sweep: draw with SamplesRange.
+    TSectorRange SamplesRange(TCurveClass& law, const TSector& sector, const TVector& samples);
+    const TSampledCurve* SamplesCurve(TCurveClass& law, const TSector& sector, const TVector& samples,
+                                      TCurveGeometry g);
     void EndPaint();
 
 private:
@@ -151,7 +158,14 @@ private:
 
     std::unordered_map<TKey, TEntry<TSectorRange>, THash> Ranges;
     std::unordered_map<TKey, TEntry<TSampledCurve>, THash> Curves;
-    std::unordered_map<TKey, TEntry<TVector>, THash> Jerks;
+    struct TJerk {
+        TVector Values;
+        bool Ranged = false;
+        TSectorRange Range;
+        std::shared_ptr<const TSampleEnvelope> Envelope;  // once a crowded curve needs it
+    };
+    TJerk* KeptJerk(const TCurveClass& law, const TSector& sector, const TVector& samples);
+    std::unordered_map<TKey, TEntry<TJerk>, THash> Jerks;
     std::unordered_map<TKey, TEntry<std::shared_ptr<const TSwept>>, THash> Kept;
     std::shared_ptr<TShelf> Shelf;
     std::shared_ptr<TDerivativeShelf> Derivatives;
