@@ -485,11 +485,9 @@ TEST(CurveCacheTest, SweepsSplitOverThreadsGiveTheCurvesOfOneRun) {
 }
 
 // Long sweeps of laws evaluated in any order are kept as envelopes: every geometry
-// traced from one, the first and each one after, has the vertices of a sweep of its
-// own, with the first of equal extremes, whole runs kept where a value is not
+// traced from one after the first has the vertices of a sweep of its own, with the first of equal extremes, whole runs kept where a value is not
 // finite, and widths that run backwards or leave columns of a few samples.
 TEST(CurveCacheTest, EnvelopesTraceTheCurveOfAFullSweepAtEveryGeometry) {
-    const pravix::testing::TScopedChunking oneThread({4096, 1});
     TScriptedLaw scripted;
     scripted.Concurrent = true;
     scripted.Values = [](int order, long double x) {
@@ -513,6 +511,9 @@ TEST(CurveCacheTest, EnvelopesTraceTheCurveOfAFullSweepAtEveryGeometry) {
                                          {7, 30000}, {0, 0}, {3, 200000}};
     for (auto& [law, sector] : cases) {
         sector.TableLength = law == &scripted ? 100001 : 20001;
+        // The closed forms' columns are traced in small pieces on several threads;
+        // the scripted law counts its evaluations on one.
+        const pravix::testing::TScopedChunking chunking(law == &scripted ? TChunking{4096, 1} : TChunking{7, 5});
         for (int order = 0; order <= 2; ++order)
             for (bool derivatives : {false, true}) {
                 // Exact derivatives are a closed form's.
@@ -520,6 +521,8 @@ TEST(CurveCacheTest, EnvelopesTraceTheCurveOfAFullSweepAtEveryGeometry) {
                 TCurveCache cache;
                 if (derivatives) cache.KeepDerivativesIn(std::make_shared<TDerivativeShelf>());
                 for (const TCurveGeometry& g : geometries) {
+                    // Half way the report's shelf moves on: the derivatives are evaluated again.
+                    if (derivatives && &g == &geometries[3]) cache.KeepDerivativesIn(std::make_shared<TDerivativeShelf>());
                     SCOPED_TRACE(::testing::Message() << law->ChooserCaption() << ", order " << order
                                                       << ", width " << g.PlotWidth);
                     const TSampledCurve alone = SampleCurve(*law, sector, order, g);

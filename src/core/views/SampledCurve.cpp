@@ -141,21 +141,19 @@ void TraceValues(TSampledCurve& curve, const TVector& values, long double step, 
 // samples are found from the columns of their positions, its extremes from the
 // envelope's whole blocks and the samples around them, which `at` evaluates anew,
 // so every column gets the four vertices (or all samples) a full trace gives it.
+// `at` is called from several threads at once.
 template <class TAt>
 void TraceEnvelope(TSampledCurve& curve, const TSampleEnvelope& envelope, int n, long double step,
                    TCurveGeometry g, TAt&& at) {
     const auto column = [&](int i) { return ColumnOf(g, i * step); };
-    const auto push = [&](std::int32_t x, int i, long double v) { curve.Vertices.push_back({x, i, v}); };
     if (!Crowded(n, g)) {
-        for (int i = 0; i < n; ++i) push(column(i), i, at(i));
+        for (int i = 0; i < n; ++i) curve.Vertices.push_back({column(i), i, at(i)});
         return;
     }
-    constexpr int B = TSampleEnvelope::Block;
-    curve.Vertices.reserve(static_cast<std::size_t>(4 * Columns(g)));
-    for (int first = 0; first < n;) {
+    // Columns follow the positions in order, so the last sample of a column is
+    // found by doubling the stride past it and halving back.
+    const auto lastOfColumn = [&](int first) {
         const std::int32_t x = column(first);
-        // Columns follow the positions in order, so a column's end is found by
-        // doubling the stride past it and halving back.
         int in = first, out = n;
         for (int stride = 1; in + stride < n; stride *= 2) {
             if (column(in + stride) != x) {
@@ -168,10 +166,23 @@ void TraceEnvelope(TSampledCurve& curve, const TSampleEnvelope& envelope, int n,
             const int mid = in + (out - in) / 2;
             (column(mid) == x ? in : out) = mid;
         }
-        const int last = in;
-        if (last - first + 1 <= 4) {
-            for (int i = first; i <= last; ++i) push(x, i, at(i));
-        } else {
+        return in;
+    };
+    // The first sample at or after i that starts a column.
+    const auto columnStart = [&](int i) {
+        return i <= 0 || i >= n || column(i) != column(i - 1) ? i : lastOfColumn(i) + 1;
+    };
+    constexpr int B = TSampleEnvelope::Block;
+    const auto trace = [&](TSampledCurve& part, int from, int to) {
+        const auto push = [&](std::int32_t x, int i, long double v) { part.Vertices.push_back({x, i, v}); };
+        for (int first = from; first < to;) {
+            const std::int32_t x = column(first);
+            const int last = lastOfColumn(first);
+            if (last - first + 1 <= 4) {
+                for (int i = first; i <= last; ++i) push(x, i, at(i));
+                first = last + 1;
+                continue;
+            }
             TSampleExtremes e;
             bool any = false;
             const auto take = [&](const TSampleExtremes& next) {
@@ -179,8 +190,15 @@ void TraceEnvelope(TSampledCurve& curve, const TSampleEnvelope& envelope, int n,
                 else e = next;
                 any = true;
             };
+            long double firstValue = 0, lastValue = 0;
+            bool firstSeen = false, lastSeen = false;
             const auto scan = [&](int from, int to) {
-                for (int i = from; i <= to; ++i) take(TSampleExtremes::Of(i, at(i)));
+                for (int i = from; i <= to; ++i) {
+                    const long double v = at(i);
+                    if (i == first) firstValue = v, firstSeen = true;
+                    if (i == last) lastValue = v, lastSeen = true;
+                    take(TSampleExtremes::Of(i, v));
+                }
             };
             const int wholeFrom = (first + B - 1) / B, wholeTo = (last + 1) / B;
             if (wholeFrom >= wholeTo) {
@@ -193,14 +211,26 @@ void TraceEnvelope(TSampledCurve& curve, const TSampleEnvelope& envelope, int n,
             if (!e.Finite) {
                 for (int i = first; i <= last; ++i) push(x, i, at(i));
             } else {
-                curve.ReducedRuns.emplace_back(first, last);
-                push(x, first, at(first));
+                part.ReducedRuns.emplace_back(first, last);
+                push(x, first, firstSeen ? firstValue : at(first));
                 push(x, e.MinimumAt, e.Minimum);
                 push(x, e.MaximumAt, e.Maximum);
-                push(x, last, at(last));
+                push(x, last, lastSeen ? lastValue : at(last));
             }
+            first = last + 1;
         }
-        first = last + 1;
+    };
+    // Split where columns start, so each is traced whole, as in one run.
+    std::vector<TSampledCurve> parts =
+        MapChunks<TSampledCurve>(static_cast<std::size_t>(n), [&](std::size_t begin, std::size_t end) {
+            TSampledCurve part;
+            trace(part, columnStart(static_cast<int>(begin)), columnStart(static_cast<int>(end)));
+            return part;
+        });
+    curve.Vertices.reserve(static_cast<std::size_t>(4 * Columns(g)));
+    for (const TSampledCurve& part : parts) {
+        curve.Vertices.insert(curve.Vertices.end(), part.Vertices.begin(), part.Vertices.end());
+        curve.ReducedRuns.insert(curve.ReducedRuns.end(), part.ReducedRuns.begin(), part.ReducedRuns.end());
     }
 }
 
@@ -322,8 +352,8 @@ void TCurveCache::TShelf::Put(std::shared_ptr<const TSwept> swept) {
     }
 }
 
-std::shared_ptr<const TCurveCache::TSwept> TCurveCache::SweepAnew(TCurveClass& law, const TSector& sector,
-                                                                   const TKey& rangeKey) {
+std::shared_ptr<TCurveCache::TSwept> TCurveCache::SweepAnew(TCurveClass& law, const TSector& sector,
+                                                             const TKey& rangeKey) {
     const TSampling sampling = SamplingOf(sector);
     auto fresh = std::make_shared<TSwept>();
     fresh->Key = rangeKey;
@@ -354,17 +384,21 @@ std::shared_ptr<const TCurveCache::TSwept> TCurveCache::SweepAnew(TCurveClass& l
     }
     fresh->End = law.Evaluate(sector, rangeKey.Order, 1.0L);
     fresh->Range = range.Finish(law.XSpan(sector));
-    if (!law.EvaluatesConcurrently()) {
-        Shelf->Put(fresh);
-        return fresh;
-    }
-    if (sampling.Count > MaxKeptSamples) {
-        fresh->Envelope = std::make_shared<const TSampleEnvelope>(fresh->Values);
-        TVector().swap(fresh->Values);
-    }
-    Kept.insert_or_assign(rangeKey, TEntry<std::shared_ptr<const TSwept>>{fresh});
-    Shelf->Kept.insert_or_assign(rangeKey, fresh);
     return fresh;
+}
+
+void TCurveCache::Keep(TCurveClass& law, std::shared_ptr<TSwept> swept) {
+    if (!law.EvaluatesConcurrently()) {
+        Shelf->Put(std::move(swept));
+        return;
+    }
+    if (swept->Count > MaxKeptSamples) {
+        swept->Envelope = std::make_shared<const TSampleEnvelope>(swept->Values);
+        TVector().swap(swept->Values);
+    }
+    const TKey key = swept->Key;
+    Kept.insert_or_assign(key, TEntry<std::shared_ptr<const TSwept>>{swept});
+    Shelf->Kept.insert_or_assign(key, std::move(swept));
 }
 
 std::shared_ptr<const TCurveCache::TSwept> TCurveCache::FindSwept(const TKey& rangeKey) {
@@ -389,20 +423,33 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
     if (it == Curves.end()) {
         const TSampling sampling = SamplingOf(sector);
         std::shared_ptr<const TSwept> swept = FindSwept(rangeKey);
-        // Kept samples serve another geometry, where only their columns differ.
-        if (!swept || swept->Count != sampling.Count) swept = SweepAnew(law, sector, rangeKey);
         TSampledCurve curve;
-        if (swept->Envelope) {
+        // Kept samples serve another geometry, where only their columns differ.
+        if (!swept || swept->Count != sampling.Count) {
+            // A fresh sweep is traced from all its samples before it is kept.
+            std::shared_ptr<TSwept> fresh = SweepAnew(law, sector, rangeKey);
+            TraceValues(curve, fresh->Values, sampling.Step, g);
+            swept = fresh;
+            Keep(law, std::move(fresh));
+        } else if (swept->Envelope) {
             const int order = rangeKey.Order;
-            const bool exact = swept->Exact;
-            // What the law solves from the sector is kept again: other sectors of
-            // its class may have been swept since.
-            if (exact) law.ExactDerivatives(sector, 0);
-            else law.Evaluate(sector, order, 0);
-            TraceEnvelope(curve, *swept->Envelope, sampling.Count, sampling.Step, g, [&](int i) {
-                const long double x = i * sampling.Step;
-                return exact ? law.ExactDerivatives(sector, x).D[order] : law.Evaluate(sector, order, x);
-            });
+            // The report's shelf may still hold the exact derivatives swept.
+            const std::shared_ptr<const TDerivativeShelf::TValues> exact =
+                swept->Exact && Derivatives ? Derivatives->Find(rangeKey.Print, &law) : nullptr;
+            if (exact && static_cast<int>(exact->size()) == sampling.Count) {
+                TraceEnvelope(curve, *swept->Envelope, sampling.Count, sampling.Step, g,
+                              [&](int i) { return (*exact)[static_cast<std::size_t>(i)].D[order]; });
+            } else {
+                // What the law solves from the sector is kept again before the
+                // threads share it: other sectors of its class may have been swept since.
+                const bool derivatives = swept->Exact;
+                if (derivatives) law.ExactDerivatives(sector, 0);
+                else law.Evaluate(sector, order, 0);
+                TraceEnvelope(curve, *swept->Envelope, sampling.Count, sampling.Step, g, [&](int i) {
+                    const long double x = i * sampling.Step;
+                    return derivatives ? law.ExactDerivatives(sector, x).D[order] : law.Evaluate(sector, order, x);
+                });
+            }
         } else {
             TraceValues(curve, swept->Values, sampling.Step, g);
         }

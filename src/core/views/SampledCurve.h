@@ -152,7 +152,8 @@ private:
     static TKey KeyOf(const TCurveClass& law, const TSector& sector, int order);
     const TSampledCurve& Sweep(TCurveClass& law, const TSector& sector, const TKey& rangeKey,
                                TCurveGeometry g);
-    std::shared_ptr<const TSwept> SweepAnew(TCurveClass& law, const TSector& sector, const TKey& rangeKey);
+    std::shared_ptr<TSwept> SweepAnew(TCurveClass& law, const TSector& sector, const TKey& rangeKey);
+    void Keep(TCurveClass& law, std::shared_ptr<TSwept> swept);
     std::shared_ptr<const TSwept> FindSwept(const TKey& rangeKey);
     void Touch(const TKey& rangeKey);
 
