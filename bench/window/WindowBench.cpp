@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/CAM.h"
+#include "support/CAMTestAccess.h"
 #include "app/PaintBox.h"
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
@@ -38,7 +39,7 @@ struct TWindow {
         Window = std::make_unique<TCAM>(Settings, &Prompts);
         const int classes[] = {pcSin, pcSinSpeed, pcSinConst, pcOffsetSin, pcOffsetSinSpeed,
                                pcOffsetSinSpeedConst};
-        TSectors& s = Window->Profile.Sectors;
+        TSectors& s = Window->Document().Profile.Sectors;
         s.Current->TableLength = Points;
         for (int i = 1; i < MaxSectors; ++i) {
             s.InsertSectorAfter();
@@ -46,14 +47,14 @@ struct TWindow {
             s.Current->TableLength = Points;
         }
         s.MoveTo(50);
-        for (TPaintBox* box : {Window->ProfileBox, Window->CompleteProfileBox}) {
+        for (TPaintBox* box : {Controls(*Window).ProfileBox, Controls(*Window).CompleteProfileBox}) {
             auto paint = box->OnPaint;
             box->OnPaint = [this, paint](QPainter& p) {
                 paint(p);
                 ++Paints;
             };
         }
-        Window->pcProfilePages->setCurrentIndex(1);
+        Controls(*Window).pcProfilePages->setCurrentIndex(1);
         Window->resize(1280, 1000);
         Window->show();
         Window->SwitchEditor(Window->VisibleClass, s.Current->ProfileClass);
@@ -65,7 +66,7 @@ struct TWindow {
     void Settle() {
         for (int i = 0; i < 4; ++i) QApplication::processEvents();
     }
-    TSectorList& Current() { return *Window->Profile.Sectors.Current; }
+    TSectorList& Current() { return *Window->Document().Profile.Sectors.Current; }
 };
 
 // Made on first use and gone before the application object is.
@@ -96,8 +97,8 @@ double Measure(benchmark::State& state, TWork work) {
 void BM_Window_ReferenceSectorTable(benchmark::State& state) {
     TWindow& w = Shared();
     TSectorList& sector = w.Current();
-    TCurveClass& law = w.Window->Profile.Laws.Of(sector);
-    const long double start = w.Window->Profile.StartValueOf(&sector);
+    TCurveClass& law = w.Window->Document().Profile.Laws.Of(sector);
+    const long double start = w.Window->Document().Profile.StartValueOf(&sector);
     TableSeconds = Measure(state, [&] {
         TListing listing;
         law.WriteTablePoints(sector, listing, start);
@@ -110,19 +111,20 @@ BENCHMARK(BM_Window_ReferenceSectorTable)->Unit(benchmark::kMillisecond)->UseRea
 void BM_Window_ReferenceColdPaint(benchmark::State& state) {
     TWindow& w = Shared();
     TCAM& win = *w.Window;
-    QImage sector(win.ProfileBox->size(), QImage::Format_RGB32);
-    QImage profile(win.CompleteProfileBox->size(), QImage::Format_RGB32);
+    QImage sector(Controls(win).ProfileBox->size(), QImage::Format_RGB32);
+    QImage profile(Controls(win).CompleteProfileBox->size(), QImage::Format_RGB32);
+    const TProfile& document = win.Document().Profile;
     PaintSeconds = Measure(state, [&] {
         {
             QPainter p(&sector);
             TQtCanvas canvas(p);
-            DrawSectorView(win.Profile.Laws, canvas, {0, 0, sector.width(), sector.height()},
-                           w.Current(), win.ProfileView, {}, 1);
+            DrawSectorView(document.Laws, canvas, {0, 0, sector.width(), sector.height()},
+                           w.Current(), OrderOf(win.View.Tab), {}, 1);
         }
         QPainter p(&profile);
         TQtCanvas canvas(p);
-        DrawCompleteProfile(win.Profile.Laws, canvas, {0, 0, profile.width(), profile.height()},
-                            win.Profile.Sectors, win.ProfileView, {}, 1);
+        DrawCompleteProfile(document.Laws, canvas, {0, 0, profile.width(), profile.height()},
+                            document.Sectors, OrderOf(win.View.Tab), {}, 1);
     });
 }
 BENCHMARK(BM_Window_ReferenceColdPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -169,9 +171,9 @@ void BM_Window_ApplyListingOnly(benchmark::State& state) {
     TWindow& w = Shared();
     TCAM& win = *w.Window;
     const double s = Measure(state, [&] {
-        win.ProgramFile->Clear();
-        win.Profile.Apply(*win.ProgramFile);
-        win.ProgramFile->Sync();
+        Controls(win).ProgramFile->Clear();
+        win.Document().Profile.Apply(*Controls(win).ProgramFile);
+        Controls(win).ProgramFile->Sync();
     });
     state.counters["x_reference"] = s / TableSeconds;
 }
@@ -259,9 +261,11 @@ void BM_Window_ClickHitTest(benchmark::State& state) {
     TCAM& win = *w.Window;
     int x = 0;
     const double s = Measure(state, [&] {
-        benchmark::DoNotOptimize(SectorAtX(win.Profile.Laws, win.Profile.Sectors, win.ProfileView,
-                                           {0, 0, win.CompleteProfileBox->width(), 100}, x, {}, 1));
-        x = (x + 37) % win.CompleteProfileBox->width();
+        const TProfile& profile = win.Document().Profile;
+        benchmark::DoNotOptimize(SectorAtX(profile.Laws, profile.Sectors, OrderOf(win.View.Tab),
+                                           {0, 0, Controls(win).CompleteProfileBox->width(), 100},
+                                           x, {}, 1));
+        x = (x + 37) % Controls(win).CompleteProfileBox->width();
     });
     state.counters["x_reference"] = s / TableSeconds;
 }
@@ -271,10 +275,10 @@ BENCHMARK(BM_Window_ClickHitTest)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_Window_ClickOnSlice(benchmark::State& state) {
     TWindow& w = Shared();
     const int paints = w.Paints;
-    const int width = w.Window->CompleteProfileBox->width();
+    const int width = Controls(*w.Window).CompleteProfileBox->width();
     bool left = true;
     const double s = Measure(state, [&] {
-        w.Window->Views->SelectSectorAt(left ? width / 4 : 3 * width / 4);
+        Controls(*w.Window).Views->SelectSectorAt(left ? width / 4 : 3 * width / 4);
         left = !left;
         w.Settle();
     });

@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "Commands.h"
+#include "analysis/ControllerView.h"
 #include "analysis/ProfileReport.h"
+#include "document/FileAccess.h"
 #include "text/Conversion.h"
 #include "fileformat/HeaderFormat.h"
 
@@ -89,15 +91,6 @@ std::string ReportText(const TProfileReport& r) {
     return out;
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (char ch : text) {
-        if (ch == '"' || ch == '\\') out += '\\';
-        out += ch;
-    }
-    return out + "\"";
-}
-
 std::string JsonExtremes(const TExtremes& e, bool whole) {
     std::string out = "{\"minimum\": " + RoundTripText(e.Minimum) + ", \"minimumAt\": " + RoundTripText(e.MinimumAt);
     if (whole) out += ", \"minimumSector\": " + std::to_string(e.MinimumSector);
@@ -142,17 +135,41 @@ std::string ReportJson(const TProfileReport& r, bool passed) {
     return out + "\n  ]\n}\n";
 }
 
-long double ParseTolerance(const std::string& text) {
+long double ParseTolerance(const std::string& text, const char* option = "--tolerance") {
     long double t = 0;
     if (!TryStrToReal(text, t) || t < 0)
-        throw TUsageError("--tolerance must be a number not below 0, not '" + text + "'");
+        throw TUsageError(std::string(option) + " must be a number not below 0, not '" + text + "'");
     return t;
 }
+
+std::string ControllerText(const std::vector<TControllerStray>& strays) {
+    TTextTable table;
+    table.Add({"sector", "largest difference", "at x", "note"});
+    for (const auto& s : strays)
+        table.Add({std::to_string(s.Number), s.Compared ? FigureText(s.Largest) : "",
+                   s.Compared ? FigureText(s.LargestX) : "", s.Note});
+    return "\nController's view (the file's program run in doubles, against the exact law)\n" + table.Text();
+}
+
+std::string ControllerJson(const std::vector<TControllerStray>& strays) {
+    std::string out = ",\n  \"controller\": [";
+    for (std::size_t i = 0; i < strays.size(); ++i) {
+        const auto& s = strays[i];
+        out += std::string(i ? "," : "") + "\n    {\"sector\": " + std::to_string(s.Number) +
+               ", \"compared\": " + (s.Compared ? "true" : "false");
+        if (s.Compared)
+            out += ", \"largestDifference\": " + RoundTripText(s.Largest) + ", \"point\": " +
+                   std::to_string(s.LargestPoint) + ", \"x\": " + RoundTripText(s.LargestX);
+        out += ", \"note\": " + JsonString(s.Note) + "}";
+    }
+    return out + "\n  ]";
+}
+
 
 }  // namespace
 
 int RunCheck(const TArgs& args) {
-    auto parsed = ParseArgs(args, 1, {"--tolerance"}, {"--jerk", "--json"});
+    auto parsed = ParseArgs(args, 1, {"--tolerance", "--controller-tolerance"}, {"--jerk", "--json"});
     const long double tolerance = parsed.Values.count("--tolerance")
                                       ? ParseTolerance(parsed.Values["--tolerance"])
                                       : DefaultJumpTolerance;
@@ -160,9 +177,35 @@ int RunCheck(const TArgs& args) {
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, parsed.Positional[0]);
+    const bool controllerChecked = parsed.Values.count("--controller-tolerance") > 0;
+    const long double controllerTolerance =
+        controllerChecked ? ParseTolerance(parsed.Values["--controller-tolerance"], "--controller-tolerance") : 0;
     const TProfileReport report = ReportProfile(profile.Laws, profile.Sectors, tolerance);
     const auto failures = report.Failures(withJerk);
-    WriteOutput(parsed.Flags.count("--json") ? ReportJson(report, failures.empty()) : ReportText(report));
+    // The controller's view is of the program as the file holds it, not as Pravix
+    // would write it now.
+    std::string bytes;
+    ReadWholeFile(parsed.Positional[0], bytes);
+    const auto strays = ControllerStraysOfText(profile.Laws, profile.Sectors, bytes);
+    bool controllerPassed = true;
+    if (controllerChecked)
+        for (const auto& s : strays) controllerPassed = controllerPassed && !StraysMore(s, controllerTolerance);
+    if (parsed.Flags.count("--json")) {
+        std::string json = ReportJson(report, failures.empty() && controllerPassed);
+        json.insert(json.size() - 3, ControllerJson(strays));  // before the closing "\n}\n"
+        WriteOutput(json);
+    } else {
+        WriteOutput(ReportText(report) + ControllerText(strays));
+    }
+    if (controllerChecked)
+        for (const auto& s : strays)
+            if (StraysMore(s, controllerTolerance))
+                std::cerr << "pravix-cli check: sector " << s.Number << ": "
+                          << (s.Compared ? "the controller's table strays " + FigureText(s.Largest) +
+                                               " from the exact law at x = " + FigureText(s.LargestX) +
+                                               ", more than " + FigureText(controllerTolerance)
+                                         : s.Note)
+                          << '\n';
     for (const auto& f : failures) {
         const TJointJump& j = *f.Joint;
         const std::string where =
@@ -171,7 +214,7 @@ int RunCheck(const TArgs& args) {
         std::cerr << "pravix-cli check: " << where << ": " << OrderNames[f.Order] << " jumps by "
                   << FigureText(j.Jump[f.Order]) << " " << JointUnitText(report, j) << '\n';
     }
-    return failures.empty() ? 0 : 1;
+    return failures.empty() && controllerPassed ? 0 : 1;
 }
 
 int RunCsv(const TArgs& args) {

@@ -43,6 +43,7 @@ int RunSamples(const TArgs& args);
 int RunPlot(const TArgs& args);
 int RunCheck(const TArgs& args);
 int RunCsv(const TArgs& args);
+int RunRun(const TArgs& args);
 
 // Messages of the core go to standard error; questions take their default answer.
 class TStderrPrompts : public TPrompts {
@@ -75,6 +76,9 @@ void OpenProfile(TProfile& profile, const std::string& fileName);
 
 // Makes sector `number` current; TCommandError if the profile has no such sector.
 TSectorList& SelectSector(TProfile& profile, int number, const std::string& fileName);
+
+// The text as a JSON string, quotes included.
+std::string JsonString(const std::string& text);
 
 // Writes the bytes to standard output; TCommandError if that fails.
 void WriteOutput(const std::string& bytes);

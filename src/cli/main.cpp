@@ -22,8 +22,9 @@ const TCommand Commands[] = {
 #ifdef PRAVIX_WITH_PLOT
     {"plot", "FILE --order K (--sector N | --profile) [--size WxH] --out PICTURE.png|.svg", "the sector view or the complete profile as a PNG or SVG picture", RunPlot},
 #endif
-    {"check", "FILE [--tolerance T] [--jerk] [--json]", "characteristic values and joints; exit 1 on a step", RunCheck},
+    {"check", "FILE [--tolerance T] [--controller-tolerance T] [--jerk] [--json]", "characteristic values, joints and the controller's view; exit 1 on a step", RunCheck},
     {"csv", "FILE [--sector N]", "every table point with its exact derivatives, as CSV", RunCsv},
+    {"run", "FILE [--all] [--float 32] [--table-size N] [--dump | --json]", "run the program as the controller does; its table against the exact profile", RunRun},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -1,40 +1,16 @@
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 
-#include "support/TempDir.h"
+#include "support/CliCommandTest.h"
 
+using pravix::testing::Fixture;
 using pravix::testing::ReadBytes;
-using pravix::testing::TTempDir;
+using TRun = pravix::testing::TCliRun;
 
 namespace {
 
-struct TRun {
-    int Status = -1;
-    std::string Out, Err;
-};
-
-std::string Fixture(const std::string& name) { return std::string(PRAVIX_FIXTURES) + "/" + name; }
 std::string Example(const std::string& name) { return std::string(PRAVIX_FIXTURES) + "/../../examples/" + name; }
 
-class AnalysisCommandsTest : public ::testing::Test {
-protected:
-    TRun Run(const std::string& arguments) {
-        const std::string line = std::string(PRAVIX_CLI) + " " + arguments + " >'" + Dir.File("out") +
-                                 "' 2>'" + Dir.File("err") + "'";
-        const int raw = std::system(line.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(Dir.File("out")), ReadBytes(Dir.File("err"))};
-    }
-    // Runs python3 on the script with the file as its argument; its exit status.
-    int Python(const std::string& script, const std::string& file) {
-        const std::string line = "python3 -c '" + script + "' '" + file + "'";
-        const int raw = std::system(line.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    TTempDir Dir;
-};
+class AnalysisCommandsTest : public pravix::testing::TCliCommandTest {};
 
 TEST_F(AnalysisCommandsTest, CheckRefusesASpeedStepAndNamesItsJoint) {
     const TRun r = Run("check " + Fixture("speed-step.BAS"));

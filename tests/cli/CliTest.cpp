@@ -64,7 +64,7 @@ TEST_F(CliTest, SaveThenOpenAgainGivesTheSameSection) {
     ASSERT_EQ(section.Status, 0) << section.Err;
     EXPECT_EQ(section.Out.rfind("'Start Pravix Section\r\ntablestart=500\r\n'Start Pravix Sector1\r\n", 0), 0u);
     EXPECT_NE(section.Out.find("\r\n'-->LinkDistance=250.5\r\n"), std::string::npos);  // "," read, "." written
-    EXPECT_NE(section.Out.find("\r\nlinkspeed = 1.235E004\r\n"), std::string::npos);
+    EXPECT_NE(section.Out.find("\r\nlinkspeed = 12345\r\n"), std::string::npos);
     EXPECT_NE(section.Out.find("\r\nTABLE(tablestart,0,9.0845,50,90.9155,100)\r\n"), std::string::npos);
 
     const std::string target = Dir.File("new.BAS");
@@ -260,6 +260,12 @@ TEST_F(CliTest, SectorWithAFaultIsNeitherWrittenNorSaved) {
                 "'->ProfileClass=SinCurve\r\n'->TableLength=5\r\n'->MoveDistance=1E4932\r\n"
                 "'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n",
          "Sector 2 cannot be written: its values overflow the number range"},
+        {"dwell.BAS",
+         head + "'->MoveDistance=100\r\n'Stop Pravix Sector1\r\n'Start Pravix Sector2\r\n"
+                "'->ProfileClass=SinCurve\r\n'->TableLength=5\r\n'->MoveDistance=0\r\n"
+                "'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n",
+         "Sector 2 cannot be written: its distance is 0; a closed-form curve cannot dwell, use a dwell "
+         "segment (D) of the piecewise curve"},
     };
     for (const auto& s : sources) {
         SCOPED_TRACE(s.Name);

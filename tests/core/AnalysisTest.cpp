@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Characteristic values known from the laws' formulas, per table point (101
-// points: L = 100) with x in table points.
+// points: L = 100, or 20 points: L = 19) with x in table points. With 20 points
+// the peaks lie between table points, where the report finds them on the curve.
 struct TKnownCase {
     const char* Name;
     TSector Sector;
@@ -120,8 +121,77 @@ INSTANTIATE_TEST_SUITE_P(
         TKnownCase{"SineConstAcceleration", Law(pcSinConst, 100), 2, c0 * Pi / 0.3L / 1e4L, 15},
         TKnownCase{"OffsetSineSpeed", Law(pcOffsetSin, 100, 0, 20), 1, 2 * 100 / 0.6L / 100, 50},
         TKnownCase{"OffsetSineSpeedSpeed", Law(pcOffsetSinSpeed, 100, 50, 20), 1, (100 + 2 * 50 / 0.6L) / 100, 50},
-        TKnownCase{"OffsetSineSpeedConstSpeed", Law(pcOffsetSinSpeedConst, 100, 50, 30), 1, (100 + 2 * ossc) / 100, 42}),
+        TKnownCase{"OffsetSineSpeedConstSpeed", Law(pcOffsetSinSpeedConst, 100, 50, 30), 1, (100 + 2 * ossc) / 100, 42},
+        TKnownCase{"SineSpeedBetweenPoints", Law(pcSin, 100, 50, 30, 20), 1, 2 * 100 / 19.0L, 9.5L},
+        TKnownCase{"SineAccelerationBetweenPoints", Law(pcSin, 100, 50, 30, 20), 2, TwoPi * 100 / (19.0L * 19), 4.75L},
+        TKnownCase{"SineSpeedSpeedBetweenPoints", Law(pcSinSpeed, 100, 50, 30, 20), 1, (100 + 2 * 50) / 19.0L, 9.5L},
+        TKnownCase{"SineConstSpeedBetweenPoints", Law(pcSinConst, 100, 50, 30, 20), 1, 2 * c0 / 19, 0.3L * 19},
+        TKnownCase{"SineConstAccelerationBetweenPoints", Law(pcSinConst, 100, 50, 30, 20), 2,
+                   c0 * Pi / 0.3L / (19.0L * 19), 0.15L * 19},
+        TKnownCase{"OffsetSineSpeedBetweenPoints", Law(pcOffsetSin, 100, 0, 20, 20), 1, 2 * 100 / 0.6L / 19, 9.5L},
+        TKnownCase{"OffsetSineSpeedSpeedBetweenPoints", Law(pcOffsetSinSpeed, 100, 50, 20, 20), 1,
+                   (100 + 2 * 50 / 0.6L) / 19, 9.5L},
+        TKnownCase{"OffsetSineSpeedConstSpeedBetweenPoints", Law(pcOffsetSinSpeedConst, 100, 50, 30, 20), 1,
+                   (100 + 2 * ossc) / 19, 0.42L * 19}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Every closed-form class with few table points, so that its peaks fall between
+// them: position, speed, acceleration and jerk reach in the report what a dense
+// sweep of the continuous curve reaches, and not less.
+TEST(ContinuousExtremesTest, ClosedFormExtremesAreThoseOfTheContinuousCurve) {
+    const TSector laws[] = {Law(pcSin, 100),
+                            Law(pcSinSpeed, -40, 90, 0),
+                            Law(pcSinConst, 100, 0, 17),
+                            Law(pcOffsetSin, -70, 0, 13),
+                            Law(pcOffsetSinSpeed, 30, 80, 21),
+                            Law(pcOffsetSinSpeedConst, 60, -25, 11)};
+    for (const TSector& law : laws) {
+        for (int points : {2, 7, 20}) {
+            for (int move : {mtNone, mtCambox}) {
+                TSector s = law;
+                s.TableLength = points;
+                s.MoveType = move;
+                s.LinkDistance = 360;
+                TRecordingPrompts prompts;
+                TSectors sectors(prompts);
+                sectors.InsertSectorAfter();
+                static_cast<TSector&>(*sectors.First) = s;
+                TCurveSet set;
+                const TProfileReport r = ReportProfile(set, sectors);
+                const TSectorDerivatives d(set, s);
+                constexpr int Dense = 20000;
+                for (int k = 0; k < DerivativeOrders; ++k) {
+                    long double high = -INFINITY, low = INFINITY;
+                    for (int i = 0; i <= Dense; ++i) {
+                        const long double v = d.InUnits(static_cast<long double>(i) / Dense).D[k];
+                        high = std::fmax(high, v);
+                        low = std::fmin(low, v);
+                    }
+                    const TExtremes& e = r.Sectors[0].Extremes[k];
+                    const long double scale = std::fmax(std::fabs(high), std::fabs(low));
+                    const std::string where = "class " + std::to_string(s.ProfileClass) + ", " +
+                                              std::to_string(points) + " points, move " +
+                                              std::to_string(move) + ", order " + std::to_string(k);
+                    EXPECT_GE(e.Maximum, high - 1e-15L * scale) << where;
+                    EXPECT_LE(e.Maximum, high + 1e-5L * scale) << where;
+                    EXPECT_LE(e.Minimum, low + 1e-15L * scale) << where;
+                    EXPECT_GE(e.Minimum, low - 1e-5L * scale) << where;
+                    // Each extreme is the curve's value where it is said to be, or
+                    // beside it where the order jumps there.
+                    const long double length = r.Sectors[0].Unit.Length;
+                    auto near = [&](long double at, long double value) {
+                        long double closest = INFINITY;
+                        for (long double nudge : {0.0L, -1e-12L, 1e-12L})
+                            closest = std::fmin(closest, std::fabs(d.InUnits(at / length + nudge).D[k] - value));
+                        return closest;
+                    };
+                    EXPECT_LE(near(e.MaximumAt, e.Maximum), 1e-9L * scale) << where;
+                    EXPECT_LE(near(e.MinimumAt, e.Minimum), 1e-9L * scale) << where;
+                }
+            }
+        }
+    }
+}
 
 class ProfileReportTest : public ::testing::Test {
 protected:

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {100, 50, 0, 0, 0, 0, 5},
                     234.56L,
                     {"' set the variables", "points = 5", "base_dist = 100", "excite_dist = 50",
-                     "start_y = 234.6", "' create the table points", "FOR i = 0 TO (points - 1)",
+                     "start_y = 234.56", "' create the table points", "FOR i = 0 TO (points - 1)",
                      " x = i / (points - 1)",
                      " TABLE(tablestart+i,start_y + base_dist*x+excite_dist*(x-SIN(2*PI*x)/2/PI))",
                      "NEXT i", ""}},
@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {100, 0, 30, 30, 0, 0, 101},
                     0,
                     {"' set the variables", "points = 101", "start_y = 0", "x1 = 0.3", "x2 = 0.7",
-                     "c0 = 71.43", "c1 = 142.9", "c2 = 71.43", "k0 = 0", "k1 = -21.43", "k2 = 28.57",
+                     "c0 = 71.4285714285714", "c1 = 142.857142857143", "c2 = 71.4285714285714", "k0 = 0",
+                     "k1 = -21.4285714285714", "k2 = 28.5714285714286",
                      "' create the table points", "FOR i = 0 TO (points - 1)", " x = i / (points - 1)",
                      " IF x < x1 THEN",
                      "  TABLE(tablestart + i,start_y + (x - x1 / PI * SIN(PI * x / x1)) * c0 + k0)",
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {12345, 0, 20, 25, 0, 0, 11},
                     0.5L,
                     {"' set the variables", "points = 11", "start_y = 0.5", "x1 = 0.2", "x2 = 0.75",
-                     "distance = 1.235E004", "a = distance / (x2 - x1)", "c = -distance * x1 / (x2 - x1)",
+                     "distance = 12345", "a = distance / (x2 - x1)", "c = -distance * x1 / (x2 - x1)",
                      "' create the table points", "FOR i = 0 TO points - 1", " x = i / (points - 1)",
                      " IF x < x1 THEN", "  TABLE(tablestart + i,start_y)", " ELSE", "  IF x < x2 THEN",
                      "   alpha = (x - x1) / (x2 - x1)",
@@ -187,8 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {100, 50, 30, 30, 30, 30, 101},
                     0,
                     {"' set the variables", "points = 101", "start_y = 0", "x1 = 0.3", "x2 = 0.42",
-                     "x3 = 0.58", "x4 = 0.7", "basedist = 100", "excitedist = 50", "c1 = 89.29",
-                     "c2 = 178.6", "c3 = 89.29", "k2 = -64.29", "k3 = 28.57", "' create the table points",
+                     "x3 = 0.58", "x4 = 0.7", "basedist = 100", "excitedist = 50", "c1 = 89.2857142857143",
+                     "c2 = 178.571428571429", "c3 = 89.2857142857143", "k2 = -64.2857142857143",
+                     "k3 = 28.5714285714286", "' create the table points",
                      "FOR i = 0 TO 100", " x = i / 100", " IF x < x1 THEN", "  y = 0", " ELSE",
                      "  IF x < x2 THEN", "   factor = PI / (x2 - x1)", "   theta = (x - x1) * factor",
                      "   y = c1 / factor * (theta - sin(theta))", "  ELSE", "   IF x < x3 THEN",
@@ -448,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DivisionCase{pcOffsetSin, 0, 100, false, offsetA},
                       DivisionCase{pcOffsetSin, 40, 60, false, offsetA},
                       DivisionCase{pcOffsetSin, 100, 0, false, offsetA},
-                      // 0.3333333 and 1 - 0.6666667 both read 0.3333.
+                      // 0.3333333 and 1 - 0.6666667 both read 0.3333333.
                       DivisionCase{pcOffsetSin, 33.33333L, 66.66667L, false, offsetA},
                       DivisionCase{pcOffsetSin, 0, 100, false, "c = -distance * x1 / (x2 - x1)"},
                       DivisionCase{pcOffsetSin, 0, 100, true, "c = 0"},
@@ -459,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DivisionCase{pcSinConst, 30, 30, true, leadOutY},
                       DivisionCase{pcSinConst, 30, 0, false, leadOutY},
                       DivisionCase{pcSinConst, 30, 0, true, "   y = 0"},
-                      DivisionCase{pcSinConst, 30, 0.00001L, false, leadOutY}));
+                      DivisionCase{pcSinConst, 30, 0.00001L, true, leadOutY}));
 
 TEST(OpenCases, OffsetSinSpeedConstWithIdleSum100StepsWhereTheIdlePartsMeet) {
     const TSector s = MakeSector(pcOffsetSinSpeedConst, {100, 50, 30, 30, 30, 70});

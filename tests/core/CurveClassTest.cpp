@@ -47,7 +47,7 @@ TEST(GenerateSectorTest, OrderOfPartsAndMoveBlocks) {
     s.LinkSpeed = 12345;
     EXPECT_EQ(Generate(law, s),
               (Lines{"<header 7>", "<formula>", "' set the variables",
-                     "tablestop = tablestart + points - 1", "moveax = 0", "linkspeed = 1.235E004",
+                     "tablestop = tablestart + points - 1", "moveax = 0", "linkspeed = 12345",
                      "linkdist = 500", "' Set the speed on the axis to be moved",
                      "SPEED AXIS(moveax) = linkspeed", "", "' perform the move",
                      "CAM(tablestart,tablestop,1,linkdist) AXIS(moveax)", "'Stop Pravix Sector7"}));

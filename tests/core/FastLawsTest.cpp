@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "curves/OffsetSinSpeedConstCurve.h"
+#include "curves/SectorChecks.h"
 #include "piecewise/PiecewiseCurve.h"
 #include "curves/SinConstCurve.h"
 #include "document/Profile.h"
@@ -62,6 +63,8 @@ TEST(FastTables, SectionOfRandomSectorsIsTheLongDoubleOne) {
             s.TableLength = 2 + static_cast<int>(s.TableLength % 3000);
             if (i > 0) profile.Sectors.InsertSectorAfter();
             s.MoveType = i % 3;
+            // A sector that rises by nothing is refused rather than written.
+            if (IsClosedFormDwell(s)) s.MoveDistance = 1;
             static_cast<TSector&>(*profile.Sectors.Current) = s;
         }
         const auto [fast, exact] = BothSections(profile);

@@ -31,7 +31,8 @@ TEST(PiecewiseLinear, WorkedExampleFromRestToHundred) {
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[lines.size() - 4], "' set the variables");
     EXPECT_EQ(lines[lines.size() - 3], "moveax = 0");
-    EXPECT_EQ(lines[lines.size() - 2], "MOVEPOLY(10,100,3,0,0,2) AXIS(moveax)");
+    // The square term is half the acceleration: 1 * 10^2 reaches 100.
+    EXPECT_EQ(lines[lines.size() - 2], "MOVEPOLY(10,100,3,0,0,1) AXIS(moveax)");
     EXPECT_EQ(lines.back(), "'Stop Pravix Sector1");
     for (const auto& line : lines) EXPECT_EQ(line.find("TABLE("), std::string::npos) << line;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/SectorChecks.h"
 #include "document/Profile.h"
 #include "text/Conversion.h"
 #include "support/Golden.h"
@@ -562,6 +563,8 @@ TEST_F(ProfileTest, SectorWithAFaultIsListedByItsHeaderAndNeverSaved) {
          TSectorFault::Overflow},
         {"piecewise beyond the range", {{pcPiecewise, 0, 0, {{0, -huge}, {10, huge}}}, {pcSin, 100}}, 1,
          TSectorFault::Overflow},
+        {"closed form of distance 0", {{pcSin, 100}, {pcSin, 0, 1}}, 2, TSectorFault::ZeroDistance},
+        {"offset sine of distance -0", {{pcOffsetSin, -0.0L}, {pcSin, 100}}, 1, TSectorFault::ZeroDistance},
     };
     for (const auto& c : cases) {
         Profile.Sectors.DeleteAllSectors();
@@ -593,6 +596,9 @@ TEST_F(ProfileTest, SectorWithAFaultIsListedByItsHeaderAndNeverSaved) {
                           " is listed without its table: its values overflow the number range.")
                 << c.name;
             EXPECT_EQ(Prompts.Messages.back().Caption, "Apply");
+        } else if (c.fault == TSectorFault::ZeroDistance) {
+            EXPECT_EQ(Prompts.Messages.back().Text, DwellRefusal(c.refused)) << c.name;
+            EXPECT_EQ(Prompts.Messages.back().Caption, "Apply");
         } else {
             EXPECT_EQ(Prompts.Messages.back().Text,
                       "All X values must be strictly greater than the previous value");
@@ -611,9 +617,11 @@ TEST_F(ProfileTest, SectorWithAFaultIsListedByItsHeaderAndNeverSaved) {
         } catch (const TSectorRefused& e) {
             EXPECT_EQ(e.SectorNumber, c.refused) << c.name;
             EXPECT_EQ(e.Fault, c.fault) << c.name;
-            const std::string expected = "Sector " + std::to_string(c.refused) + " cannot be written: its " +
-                                         (c.fault == TSectorFault::XOrder ? "X values are out of order"
-                                                                          : "values overflow the number range");
+            const char* reason = c.fault == TSectorFault::XOrder     ? "its X values are out of order"
+                                 : c.fault == TSectorFault::Overflow ? "its values overflow the number range"
+                                                                     : "its distance is 0; a closed-form curve "
+                                                                       "cannot dwell, use a dwell segment (D)";
+            const std::string expected = "Sector " + std::to_string(c.refused) + " cannot be written: " + reason;
             EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
         }
         EXPECT_EQ(ReadBytes(name), old) << c.name;

@@ -122,5 +122,34 @@ TEST(SectorChecksTest, OnlyACamboxMayNotLinkToItsOwnAxis) {
     }
 }
 
+// A closed form that stands still is a dwell; one that moves and comes back is not,
+// and the piecewise curve's own distance field is no rise of its.
+TEST(SectorChecksTest, ClosedFormDwellIsEveryDistanceOfItsClassZero) {
+    struct {
+        std::int32_t ProfileClass;
+        long double Move, Excitation;
+        bool Dwell;
+    } cases[] = {
+        {pcSin, 0, 50, true},           {pcSin, -0.0L, 0, true},        {pcSin, 1e-4000L, 0, false},
+        {pcSinConst, 0, 0, true},       {pcOffsetSin, 0, 7, true},      {pcOffsetSin, -3, 0, false},
+        {pcSinSpeed, 0, 0, true},       {pcSinSpeed, 0, 50, false},     {pcSinSpeed, 5, -5, false},
+        {pcOffsetSinSpeed, 0, 0, true}, {pcOffsetSinSpeedConst, 0, 0, true},
+        {pcOffsetSinSpeedConst, 20, 0, false}, {pcPiecewise, 0, 0, false},
+        {42, 0, 50, true},  // an unknown class is read as the sine
+    };
+    for (const auto& c : cases) {
+        TSector s;
+        SetSectorDefaults(s);
+        s.ProfileClass = pcPiecewise;
+        s.MoveDistance = c.Move;
+        s.ExcitationDistance = c.Excitation;
+        EXPECT_EQ(IsClosedFormDwell(s, c.ProfileClass), c.Dwell) << c.ProfileClass << " " << static_cast<double>(c.Move);
+        s.ProfileClass = c.ProfileClass;
+        EXPECT_EQ(IsClosedFormDwell(s), c.Dwell) << c.ProfileClass << " " << static_cast<double>(c.Move);
+    }
+    EXPECT_EQ(DwellRefusal(3), "Sector 3: its distance is 0; a closed-form curve cannot dwell, use a dwell "
+                               "segment (D) of the piecewise curve.");
+}
+
 }  // namespace
 }  // namespace pravix

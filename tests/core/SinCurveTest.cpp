@@ -146,8 +146,8 @@ TEST(SinLawTest, Formula) {
     s.MoveDistance = 12345;
     TListing l;
     sine.WriteFormula(s, l, 234.56L);
-    EXPECT_EQ(l.Lines(), (Lines{"' set the variables", "distance = 1.235E004", "points = 101",
-                                "start_y = 234.6", "' create the table points",
+    EXPECT_EQ(l.Lines(), (Lines{"' set the variables", "distance = 12345", "points = 101",
+                                "start_y = 234.56", "' create the table points",
                                 "FOR i = 0 TO (points - 1)", " x = i / (points - 1)",
                                 " TABLE(tablestart + i,start_y + distance * (x - SIN(2 * PI * x) / 2 / PI))",
                                 "NEXT i", ""}));

@@ -28,8 +28,9 @@
 #include <memory>
 #include <sstream>
 
-#include "app/CAM.h"
+#include "support/CAMTestAccess.h"
 #include "app/ProgramListing.h"
+#include "curves/SectorChecks.h"
 #include "editors/CurvePage.h"
 #include "support/RecordingPrompts.h"
 #include "support/Sanitizer.h"
@@ -80,13 +81,13 @@ protected:
         return *Cam;
     }
     QString Path(const char* name) const { return Dir.filePath(name); }
-    TSectors& Sectors() { return Cam->Profile.Sectors; }
-    std::string Listing() { return Cam->ProgramFile->toPlainText().toStdString(); }
+    TSectors& Sectors() { return Cam->Document().Profile.Sectors; }
+    std::string Listing() { return Controls(*Cam).ProgramFile->toPlainText().toStdString(); }
     // Which pages are on screen (not hidden), as class numbers.
     std::vector<int> ShownPages() {
         std::vector<int> shown;
         for (int i = 0; i < ProfileClassCount; ++i)
-            if (!Cam->Pages[i]->isHidden()) shown.push_back(i);
+            if (!Controls(*Cam).Pages[i]->isHidden()) shown.push_back(i);
         return shown;
     }
     // n sectors numbered 1..n, with MoveDistance 10 × number so each can be told
@@ -104,13 +105,13 @@ protected:
 TEST_F(CAMTest, FirstStartWithoutSettings) {
     TCAM& cam = Start();
     EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - untitled.bas");
-    EXPECT_FALSE(cam.HasFileName);
+    EXPECT_FALSE(cam.Document().HasFileName());
     EXPECT_TRUE(cam.ShowSplashFlag);
     EXPECT_TRUE(cam.ShowHintFlag);
-    EXPECT_FALSE(cam.Profile.CompleteList);
-    EXPECT_TRUE(cam.Hint1->isChecked());
-    EXPECT_TRUE(cam.SplashScreen1->isChecked());
-    EXPECT_FALSE(cam.CompleteProgramList1->isChecked());
+    EXPECT_FALSE(cam.Document().Profile.CompleteList);
+    EXPECT_TRUE(Controls(cam).Hint1->isChecked());
+    EXPECT_TRUE(Controls(cam).SplashScreen1->isChecked());
+    EXPECT_FALSE(Controls(cam).CompleteProgramList1->isChecked());
     EXPECT_TRUE(Settings.Integers.empty()) << "reading must not write";
 
     EXPECT_EQ(Sectors().SectorCount, 1);
@@ -118,35 +119,35 @@ TEST_F(CAMTest, FirstStartWithoutSettings) {
     EXPECT_EQ(Sectors().Current->ProfileClass, pcSin);
     EXPECT_EQ(ShownPages(), std::vector<int>{pcSin});
     EXPECT_EQ(cam.VisibleClass, pcSin);
-    EXPECT_FALSE(cam.iconProfile->pixmap().isNull());
-    EXPECT_EQ(cam.pnlSummary->text(), "Sin curve");
-    EXPECT_TRUE(cam.Profile.Laws[pcSin].Shown);
-    EXPECT_EQ(cam.ProfileView, 1);
-    EXPECT_EQ(cam.tbProfile->currentIndex(), 1);
-    EXPECT_EQ(cam.StatusPanels[0]->text(), "Current sector: 1");
-    EXPECT_EQ(cam.StatusPanels[1]->text(), "Total sectors: 1");
-    EXPECT_EQ(cam.StatusPanels[2]->text(), "Sector Zoom: 1");
-    EXPECT_EQ(cam.StatusPanels[3]->text(), "Sector Scroll: (0,0)");
+    EXPECT_FALSE(Controls(cam).iconProfile->pixmap().isNull());
+    EXPECT_EQ(Controls(cam).pnlSummary->text(), "Sin curve");
+    EXPECT_TRUE(cam.Document().Profile.Laws[pcSin].Shown);
+    EXPECT_EQ(cam.View.Tab, TViewTab::Speed);
+    EXPECT_EQ(Controls(cam).tbProfile->currentIndex(), 1);
+    EXPECT_EQ(Controls(cam).StatusPanels[0]->text(), "Current sector: 1");
+    EXPECT_EQ(Controls(cam).StatusPanels[1]->text(), "Total sectors: 1");
+    EXPECT_EQ(Controls(cam).StatusPanels[2]->text(), "Sector Zoom: 1");
+    EXPECT_EQ(Controls(cam).StatusPanels[3]->text(), "Sector Scroll: (0,0)");
 
     // Only the current sector is listed: no section, no table start.
     const std::string listing = Listing();
     EXPECT_TRUE(Contains(listing, "'Start Pravix Sector1"));
     EXPECT_FALSE(Contains(listing, "tablestart="));
-    EXPECT_EQ(cam.ProgramFile->font(), TProgramListing::ListingFont());
-    EXPECT_TRUE(cam.ProgramFile->isReadOnly());
-    EXPECT_FALSE(cam.Copy1->isEnabled());
-    EXPECT_FALSE(cam.Paste1->isEnabled());
-    EXPECT_FALSE(cam.Profile.IsModified());
+    EXPECT_EQ(Controls(cam).ProgramFile->font(), TProgramListing::ListingFont());
+    EXPECT_TRUE(Controls(cam).ProgramFile->isReadOnly());
+    EXPECT_FALSE(Controls(cam).Copy1->isEnabled());
+    EXPECT_FALSE(Controls(cam).Paste1->isEnabled());
+    EXPECT_FALSE(cam.Document().Profile.IsModified());
     EXPECT_TRUE(cam.Created);
 }
 
 TEST_F(CAMTest, MenuShortcuts) {
     TCAM& cam = Start();
     const std::pair<QAction*, const char*> table[] = {
-        {cam.New1, "Ctrl+N"},           {cam.Open1, "Ctrl+O"},         {cam.Save1, "Ctrl+S"},
-        {cam.Copy1, "Ctrl+C"},          {cam.Paste1, "Ctrl+V"},        {cam.Setcurveclass1, "Ctrl+L"},
-        {cam.Next1, "Ctrl+Alt+N"},      {cam.Previous1, "Ctrl+Alt+P"}, {cam.Delete1, "Ctrl+Alt+D"},
-        {cam.ProgramFont1, "Ctrl+F"},   {cam.SaveAs1, "Ctrl+Shift+S"}, {cam.Exit1, ""},
+        {Controls(cam).New1, "Ctrl+N"},           {Controls(cam).Open1, "Ctrl+O"},         {Controls(cam).Save1, "Ctrl+S"},
+        {Controls(cam).Copy1, "Ctrl+C"},          {Controls(cam).Paste1, "Ctrl+V"},        {Controls(cam).Setcurveclass1, "Ctrl+L"},
+        {Controls(cam).Next1, "Ctrl+Alt+N"},      {Controls(cam).Previous1, "Ctrl+Alt+P"}, {Controls(cam).Delete1, "Ctrl+Alt+D"},
+        {Controls(cam).ProgramFont1, "Ctrl+F"},   {Controls(cam).SaveAs1, "Ctrl+Shift+S"}, {Controls(cam).Exit1, ""},
     };
     for (const auto& [action, key] : table)
         EXPECT_EQ(action->shortcut(), QKeySequence(key)) << action->text().toStdString();
@@ -183,7 +184,7 @@ TEST_F(CAMTest, MenusAndToolBar) {
     EXPECT_EQ(MenuTexts(cam.menuBar()->actions()), menus);
 
     std::vector<std::string> tools;
-    for (QAction* a : cam.ToolBar1->actions())
+    for (QAction* a : Controls(cam).ToolBar1->actions())
         tools.push_back(a->isSeparator() ? "-"
                                          : a->text().toStdString() + " [" +
                                                a->toolTip().toStdString() + "]");
@@ -192,7 +193,7 @@ TEST_F(CAMTest, MenusAndToolBar) {
         "Set curve c&lass... [Sector class...]", "-", "Previous segment [Previous sector]",
         "Next segment [Next sector]"};
     EXPECT_EQ(tools, expected);
-    for (QAction* a : cam.ToolBar1->actions()) {
+    for (QAction* a : Controls(cam).ToolBar1->actions()) {
         if (a->isSeparator()) continue;
         EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
     }
@@ -228,10 +229,10 @@ TEST_P(CAMSettings, ReadOnceWithDefaults) {
     TCAM& cam = Start();
     EXPECT_EQ(cam.ShowSplashFlag, c.Splash);
     EXPECT_EQ(cam.ShowHintFlag, c.Hint);
-    EXPECT_EQ(cam.Profile.CompleteList, c.Complete);
-    EXPECT_EQ(cam.SplashScreen1->isChecked(), c.Splash);
-    EXPECT_EQ(cam.Hint1->isChecked(), c.Hint);
-    EXPECT_EQ(cam.CompleteProgramList1->isChecked(), c.Complete);
+    EXPECT_EQ(cam.Document().Profile.CompleteList, c.Complete);
+    EXPECT_EQ(Controls(cam).SplashScreen1->isChecked(), c.Splash);
+    EXPECT_EQ(Controls(cam).Hint1->isChecked(), c.Hint);
+    EXPECT_EQ(Controls(cam).CompleteProgramList1->isChecked(), c.Complete);
     EXPECT_EQ(Contains(Listing(), "tablestart=1000"), c.Complete);
 }
 
@@ -254,8 +255,8 @@ TEST_F(CAMTest, TogglesWriteAndOnlyTheListingOptionActsNow) {
     cam.SplashScreen1Click();
     EXPECT_EQ(Settings.Integers.at("Hint"), 0);
     EXPECT_EQ(Settings.Integers.at("SplashScreen"), 0);
-    EXPECT_FALSE(cam.Hint1->isChecked());
-    EXPECT_FALSE(cam.SplashScreen1->isChecked());
+    EXPECT_FALSE(Controls(cam).Hint1->isChecked());
+    EXPECT_FALSE(Controls(cam).SplashScreen1->isChecked());
     EXPECT_TRUE(cam.ShowHintFlag) << "the next start, not this run";
     EXPECT_TRUE(cam.ShowSplashFlag);
     cam.Hint1Click();
@@ -264,13 +265,13 @@ TEST_F(CAMTest, TogglesWriteAndOnlyTheListingOptionActsNow) {
     const std::string before = Listing();
     cam.CompleteProgramList1Click();
     EXPECT_EQ(Settings.Integers.at("CompleteProgramList"), 1);
-    EXPECT_TRUE(cam.Profile.CompleteList);
+    EXPECT_TRUE(cam.Document().Profile.CompleteList);
     EXPECT_EQ(Listing(), before) << "the listing changes at the next Apply";
     cam.btnApplyClick();
     EXPECT_TRUE(Contains(Listing(), "'Start Pravix Section\ntablestart=1000\n"));
     cam.CompleteProgramList1Click();
     EXPECT_EQ(Settings.Integers.at("CompleteProgramList"), 0);
-    EXPECT_FALSE(cam.Profile.CompleteList);
+    EXPECT_FALSE(cam.Document().Profile.CompleteList);
 }
 
 TEST_F(CAMTest, FirstActivationShowsSplashAndHintOnce) {
@@ -291,7 +292,7 @@ TEST_F(CAMTest, FirstActivationShowsSplashAndHintOnce) {
     EXPECT_EQ(hints, 1);
     EXPECT_EQ(choosers, 1) << "OK with \"Select sector class\" runs the chooser";
     EXPECT_EQ(Settings.Integers.at("Hint"), 0);
-    EXPECT_TRUE(cam.Hint1->isChecked()) << "the check mark of this run stays";
+    EXPECT_TRUE(Controls(cam).Hint1->isChecked()) << "the check mark of this run stays";
 }
 
 TEST_F(CAMTest, HintWithNewProfileOrCancelAsksNothingMore) {
@@ -337,8 +338,8 @@ TEST_F(CAMTest, NextAtTheEndAsksWithCancelAsDefault) {
     EXPECT_EQ(Sectors().Current->ProfileClass, pcSin);
     EXPECT_EQ(Sectors().Current->MoveDistance, 100) << "a new sector has the defaults";
     EXPECT_EQ(ShownPages(), std::vector<int>{pcSin});
-    EXPECT_EQ(cam.StatusPanels[0]->text(), "Current sector: 2");
-    EXPECT_EQ(cam.StatusPanels[1]->text(), "Total sectors: 2");
+    EXPECT_EQ(Controls(cam).StatusPanels[0]->text(), "Current sector: 2");
+    EXPECT_EQ(Controls(cam).StatusPanels[1]->text(), "Total sectors: 2");
     EXPECT_TRUE(Contains(Listing(), "'Start Pravix Sector2"));
 }
 
@@ -361,15 +362,15 @@ TEST_F(CAMTest, SteppingSwitchesThePageOnlyWhenTheClassDiffers) {
     MakeSectors(3);
     Sectors().SectorAt(2)->ProfileClass = pcPiecewise;
     Sectors().SectorAt(3)->ProfileClass = pcPiecewise;
-    TCurvePage* piecewise = cam.Pages[pcPiecewise];
+    TCurvePage* piecewise = Controls(cam).Pages[pcPiecewise];
 
     cam.NextClick();
     EXPECT_EQ(ShownPages(), std::vector<int>{pcPiecewise});
-    EXPECT_EQ(cam.Profile.Laws[pcPiecewise].Sector, Sectors().SectorAt(2));
+    EXPECT_EQ(cam.Document().Profile.Laws[pcPiecewise].Sector, Sectors().SectorAt(2));
     cam.NextClick();
     EXPECT_EQ(ShownPages(), std::vector<int>{pcPiecewise});
     EXPECT_EQ(cam.VisiblePage(), piecewise);
-    EXPECT_EQ(cam.Profile.Laws[pcPiecewise].Sector, Sectors().SectorAt(3));
+    EXPECT_EQ(cam.Document().Profile.Laws[pcPiecewise].Sector, Sectors().SectorAt(3));
     cam.PreviousClick();
     cam.PreviousClick();
     EXPECT_EQ(ShownPages(), std::vector<int>{pcSin});
@@ -398,7 +399,7 @@ TEST_P(CAMDelete, NeighbourBecomesCurrent) {
     EXPECT_EQ(Sectors().SectorCount, c.Count - 1);
     EXPECT_EQ(Sectors().CurrentNumber, c.CurrentAfter);
     EXPECT_EQ(Sectors().Current->MoveDistance, c.DistanceAfter);
-    EXPECT_EQ(cam.StatusPanels[0]->text().toStdString(),
+    EXPECT_EQ(Controls(cam).StatusPanels[0]->text().toStdString(),
               "Current sector: " + std::to_string(c.CurrentAfter));
 }
 
@@ -425,13 +426,13 @@ TEST_F(CAMTest, DeletingTheOnlySectorStartsAfreshWithItsClass) {
     ClassAnswer = pcOffsetSin;
     cam.Setcurveclass1Click();
     Sectors().Current->MoveDistance = 42;
-    cam.Profile.InitialTableValue = 5;
+    cam.Document().Profile.InitialTableValue = 5;
     Prompts.Answers = {TPromptResult::Yes};
     cam.DeleteClick();
     EXPECT_EQ(Sectors().SectorCount, 1);
     EXPECT_EQ(Sectors().Current->ProfileClass, pcOffsetSin);
     EXPECT_EQ(Sectors().Current->MoveDistance, 100);
-    EXPECT_EQ(cam.Profile.InitialTableValue, 1000);
+    EXPECT_EQ(cam.Document().Profile.InitialTableValue, 1000);
     EXPECT_EQ(ShownPages(), std::vector<int>{pcOffsetSin});
     EXPECT_EQ(Prompts.Questions.size(), 1u) << "no second question on top of the delete";
 }
@@ -451,7 +452,7 @@ TEST_F(CAMTest, ChoosingTheClass) {
     EXPECT_EQ(presetClass, pcSin);
     EXPECT_EQ(presetTab, 1);
     EXPECT_EQ(Sectors().Current->ProfileClass, pcSin);
-    EXPECT_EQ(cam.ProfileView, 1);
+    EXPECT_EQ(cam.View.Tab, TViewTab::Speed);
     EXPECT_EQ(ShownPages(), std::vector<int>{pcSin});
 
     cam.ChooseClass = [&](int& classIndex, int& tab) {
@@ -461,12 +462,12 @@ TEST_F(CAMTest, ChoosingTheClass) {
     };
     cam.Setcurveclass1Click();
     EXPECT_EQ(Sectors().Current->ProfileClass, pcSinConst);
-    EXPECT_EQ(cam.ProfileView, 0);
-    EXPECT_EQ(cam.tbProfile->currentIndex(), 0);
+    EXPECT_EQ(cam.View.Tab, TViewTab::Position);
+    EXPECT_EQ(Controls(cam).tbProfile->currentIndex(), 0);
     EXPECT_EQ(Sectors().Current->MoveDistance, 77) << "only the class changes";
     EXPECT_EQ(Sectors().Current->LeadInPercent, 30);
     EXPECT_EQ(ShownPages(), std::vector<int>{pcSinConst});
-    EXPECT_EQ(cam.pnlSummary->text(), "Sin const curve");
+    EXPECT_EQ(Controls(cam).pnlSummary->text(), "Sin const curve");
     EXPECT_TRUE(Contains(Listing(), "'->ProfileClass=SinConstCurve"));
 }
 
@@ -482,6 +483,39 @@ TEST_F(CAMTest, ChooserWithoutSelectionKeepsTheClass) {
     EXPECT_EQ(ShownPages(), std::vector<int>{pcSin});
 }
 
+// A closed form that rises by nothing is refused by both doors with one message:
+// the chooser leaves the sector as it was, Apply lists its header alone.
+TEST_F(CAMTest, ClosedFormOfDistanceZeroIsRefusedByTheChooserAndByApply) {
+    TCAM& cam = Start();
+    ClassAnswer = pcSinSpeed;
+    cam.Setcurveclass1Click();
+    Sectors().Current->MoveDistance = 0;  // the base; the excitation of 50 still rises
+    cam.ShowCurrentSector();
+    ASSERT_TRUE(Contains(Listing(), "TABLE("));
+    const TViewTab view = cam.View.Tab;
+    Prompts.Messages.clear();
+
+    ClassAnswer = pcSin;
+    TabAnswer = view == TViewTab::Position ? 2 : 0;
+    cam.Setcurveclass1Click();
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text, DwellRefusal(1));
+    EXPECT_EQ(Prompts.Messages[0].Caption, "Curve class");
+    EXPECT_EQ(Sectors().Current->ProfileClass, pcSinSpeed);
+    EXPECT_EQ(cam.View.Tab, view);
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcSinSpeed});
+    EXPECT_TRUE(Contains(Listing(), "TABLE("));
+
+    // The same sector made a sine by other means meets the same message at Apply.
+    Sectors().Current->ProfileClass = pcSin;
+    cam.ShowCurrentSector();
+    ASSERT_EQ(Prompts.Messages.size(), 2u);
+    EXPECT_EQ(Prompts.Messages[1].Text, Prompts.Messages[0].Text);
+    EXPECT_EQ(Prompts.Messages[1].Caption, "Apply");
+    EXPECT_FALSE(Contains(Listing(), "TABLE("));
+    EXPECT_TRUE(Contains(Listing(), "'Stop Pravix Sector1"));
+}
+
 TEST_F(CAMTest, FullListRefusesAndCarriesOn) {
     TCAM& cam = Start();
     while (Sectors().SectorCount < MaxSectors) Sectors().InsertSectorAfter();
@@ -491,29 +525,29 @@ TEST_F(CAMTest, FullListRefusesAndCarriesOn) {
     EXPECT_EQ(Sectors().CurrentNumber, MaxSectors);
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_EQ(Prompts.Messages[0].Text, "Cannot create sector");
-    EXPECT_EQ(cam.StatusPanels[1]->text(), "Total sectors: 100");
+    EXPECT_EQ(Controls(cam).StatusPanels[1]->text(), "Total sectors: 100");
 }
 
 TEST_F(CAMTest, CopyAndPasteFollowTheListingFocus) {
     TCAM& cam = Start();
-    emit cam.ProgramFile->FocusChanged(true);
-    EXPECT_TRUE(cam.Copy1->isEnabled());
-    EXPECT_TRUE(cam.Paste1->isEnabled());
-    cam.ProgramFile->selectAll();
+    emit Controls(cam).ProgramFile->FocusChanged(true);
+    EXPECT_TRUE(Controls(cam).Copy1->isEnabled());
+    EXPECT_TRUE(Controls(cam).Paste1->isEnabled());
+    Controls(cam).ProgramFile->selectAll();
     QGuiApplication::clipboard()->setText("pasted text");
-    const QString before = cam.ProgramFile->toPlainText();
+    const QString before = Controls(cam).ProgramFile->toPlainText();
     cam.PasteClick();
-    EXPECT_EQ(cam.ProgramFile->toPlainText(), before) << "the listing is read-only";
+    EXPECT_EQ(Controls(cam).ProgramFile->toPlainText(), before) << "the listing is read-only";
     cam.CopyClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), before);
-    emit cam.ProgramFile->FocusChanged(false);
-    EXPECT_FALSE(cam.Copy1->isEnabled());
-    EXPECT_FALSE(cam.Paste1->isEnabled());
+    emit Controls(cam).ProgramFile->FocusChanged(false);
+    EXPECT_FALSE(Controls(cam).Copy1->isEnabled());
+    EXPECT_FALSE(Controls(cam).Paste1->isEnabled());
 }
 
 TEST_F(CAMTest, SectorMenuRunsTheSectorCommands) {
     TCAM& cam = Start();
-    const auto actions = cam.SectorMenu->actions();
+    const auto actions = Controls(cam).SectorMenu->actions();
     ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[0]->text(), "Next sector");
     EXPECT_EQ(actions[1]->text(), "Previous sector");
@@ -526,7 +560,7 @@ TEST_F(CAMTest, SectorMenuRunsTheSectorCommands) {
     Prompts.Answers = {TPromptResult::Yes};
     actions[2]->trigger();
     EXPECT_EQ(Sectors().SectorCount, 1);
-    EXPECT_EQ(cam.ProgramFile->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(Controls(cam).ProgramFile->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_F(CAMTest, CtrlTabStepsOnlyThroughTheShownTabsOfEveryPage) {
@@ -562,11 +596,11 @@ TEST_F(CAMTest, AClassChangeShowsTheMoveTheSectorHas) {
     Sectors().Current->MoveType = 3;  // MOVEPOLY, as read from a file
     cam.SwitchEditor(pcSin, pcPiecewise);
     cam.RefreshSectorView();
-    ASSERT_EQ(cam.pnlSummary->text(), "Piecewise curve: Movepoly");
+    ASSERT_EQ(Controls(cam).pnlSummary->text(), "Piecewise curve: Movepoly");
     ClassAnswer = pcSin;
     cam.Setcurveclass1Click();
     EXPECT_EQ(Sectors().Current->MoveType, 3);
-    EXPECT_EQ(cam.pnlSummary->text(), "Sin curve: Movepoly");
+    EXPECT_EQ(Controls(cam).pnlSummary->text(), "Sin curve: Movepoly");
     for (const char* name : {"btnNoMove", "btnCam", "btnCambox"}) {
         auto* button = cam.VisiblePage()->findChild<QRadioButton*>(name);
         ASSERT_NE(button, nullptr);
@@ -578,9 +612,9 @@ TEST_F(CAMTest, AtTheSmallestSizeEveryPanelAndEveryControlHasItsRoom) {
     TCAM& cam = Start();
     EXPECT_GE(cam.minimumWidth(), 671);
     EXPECT_EQ(cam.minimumHeight(), 553);
-    cam.SectorZoom.Scroll = {-100, -100};
-    cam.ProfileZoom.Scroll = {-100, -100};
-    cam.SectorZoom.Zoom = 1.1L;
+    cam.View.SectorZoom.Scroll = {-100, -100};
+    cam.View.ProfileZoom.Scroll = {-100, -100};
+    cam.View.SectorZoom.Zoom = 1.1L;
     cam.show();
     cam.resize(cam.minimumSize());
     QApplication::processEvents();
@@ -607,13 +641,13 @@ TEST_F(CAMTest, AtTheSmallestSizeEveryPanelAndEveryControlHasItsRoom) {
         }
     }
     // Side by side, each panel wide enough for its text.
-    for (std::size_t i = 0; i < cam.StatusPanels.size(); ++i) {
-        const QLabel* panel = cam.StatusPanels[i];
+    for (std::size_t i = 0; i < Controls(cam).StatusPanels.size(); ++i) {
+        const QLabel* panel = Controls(cam).StatusPanels[i];
         SCOPED_TRACE(panel->text().toStdString());
         EXPECT_GE(panel->contentsRect().width(),
                   panel->fontMetrics().horizontalAdvance(panel->text()));
-        if (i + 1 < cam.StatusPanels.size()) {
-            EXPECT_LT(panel->geometry().right(), cam.StatusPanels[i + 1]->geometry().left());
+        if (i + 1 < Controls(cam).StatusPanels.size()) {
+            EXPECT_LT(panel->geometry().right(), Controls(cam).StatusPanels[i + 1]->geometry().left());
         }
     }
 }
@@ -626,30 +660,30 @@ TEST_F(CAMTest, SaveWithoutNameAsksThenSavesInPlace) {
     EXPECT_TRUE(cam.SaveClick());
     ASSERT_EQ(SavePresets.size(), 1u);
     EXPECT_EQ(SavePresets[0], "untitled.bas");
-    EXPECT_EQ(cam.FileName, SaveAnswer);
-    EXPECT_TRUE(cam.HasFileName);
+    EXPECT_EQ(cam.Document().FileName(), SaveAnswer);
+    EXPECT_TRUE(cam.Document().HasFileName());
     EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - " + SaveAnswer);
     const std::string saved = ReadFile(SaveAnswer);
     EXPECT_EQ(saved.rfind("'Start Pravix Section\r\ntablestart=1000\r\n", 0), 0u);
 
     Sectors().Current->MoveDistance = 12.5L;
-    EXPECT_TRUE(cam.Profile.IsModified());
+    EXPECT_TRUE(cam.Document().Profile.IsModified());
     EXPECT_TRUE(cam.SaveClick());
     EXPECT_EQ(SavePresets.size(), 1u) << "Save with a name asks nothing";
     EXPECT_TRUE(Contains(ReadFile(SaveAnswer), "'->MoveDistance=12.5"));
-    EXPECT_FALSE(cam.Profile.IsModified());
+    EXPECT_FALSE(cam.Document().Profile.IsModified());
 }
 
 TEST_F(CAMTest, SaveAsMarksWhatItWroteAsSaved) {
     TCAM& cam = Start();
     MakeSectors(2);
     Sectors().Current->MoveDistance = 33;
-    EXPECT_TRUE(cam.Profile.IsModified());
+    EXPECT_TRUE(cam.Document().Profile.IsModified());
     SaveAnswer = Path("marked.BAS");
     ASSERT_TRUE(cam.SaveAsClick());
-    EXPECT_FALSE(cam.Profile.IsModified());
+    EXPECT_FALSE(cam.Document().Profile.IsModified());
     Sectors().Current->MoveDistance = 34;
-    EXPECT_TRUE(cam.Profile.IsModified());
+    EXPECT_TRUE(cam.Document().Profile.IsModified());
 }
 
 TEST_F(CAMTest, SaveAsIntoANewFileTakesTheUsersProgramAlong) {
@@ -658,9 +692,9 @@ TEST_F(CAMTest, SaveAsIntoANewFileTakesTheUsersProgramAlong) {
     SaveAnswer = Path("copy.BAS");
     ASSERT_TRUE(cam.SaveAsClick());
     EXPECT_TRUE(Prompts.Messages.empty());
-    EXPECT_EQ(cam.FileName, SaveAnswer);
+    EXPECT_EQ(cam.Document().FileName(), SaveAnswer);
     const std::string copy = ReadFile(SaveAnswer);
-    const std::string section = cam.Profile.SectionText();
+    const std::string section = cam.Document().Profile.SectionText();
     EXPECT_EQ(copy, "' My machine program.\r\n'S is not a marker, nor is 'Start Pravix Sec\r\n"
                     "speed = 10\r\n" + section + "\r\n' after the section\r\nspeed = 20\r\n");
 }
@@ -675,25 +709,25 @@ TEST_F(CAMTest, ChangedMeansTheSavedSectionWouldDiffer) {
     const long double distance = s.MoveDistance;
     // The same value again, and a value changed and changed back.
     s.MoveDistance = distance;
-    EXPECT_FALSE(cam.Profile.IsModified());
+    EXPECT_FALSE(cam.Document().Profile.IsModified());
     s.TableLength = 77;
-    EXPECT_TRUE(cam.Profile.IsModified());
+    EXPECT_TRUE(cam.Document().Profile.IsModified());
     s.TableLength = 101;
-    EXPECT_FALSE(cam.Profile.IsModified());
+    EXPECT_FALSE(cam.Document().Profile.IsModified());
     // Below every digit the section shows: other inputs, the same text.
     s.MoveDistance = std::nextafter(distance, 1000.0L);
-    EXPECT_FALSE(cam.Profile.IsModified());
-    EXPECT_FALSE(cam.Profile.IsModified()) << "asked twice";
+    EXPECT_FALSE(cam.Document().Profile.IsModified());
+    EXPECT_FALSE(cam.Document().Profile.IsModified()) << "asked twice";
     s.MoveDistance = distance + 1;
-    EXPECT_TRUE(cam.Profile.IsModified());
+    EXPECT_TRUE(cam.Document().Profile.IsModified());
     s.MoveDistance = distance;
-    cam.Profile.InitialTableValue = 2000;
-    EXPECT_TRUE(cam.Profile.IsModified());
-    cam.Profile.InitialTableValue = 1000;
-    EXPECT_FALSE(cam.Profile.IsModified());
+    cam.Document().Profile.InitialTableValue = 2000;
+    EXPECT_TRUE(cam.Document().Profile.IsModified());
+    cam.Document().Profile.InitialTableValue = 1000;
+    EXPECT_FALSE(cam.Document().Profile.IsModified());
     // Another class for a sector makes another section.
     Sectors().First->ProfileClass = pcSinSpeed;
-    EXPECT_TRUE(cam.Profile.IsModified());
+    EXPECT_TRUE(cam.Document().Profile.IsModified());
 }
 
 // Without the words the user would read the library's "std::bad_alloc".
@@ -726,8 +760,8 @@ TEST_F(CAMTest, SaveAsCancelledOrFailingChangesNothing) {
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_TRUE(Contains(Prompts.Messages[0].Text, SaveAnswer.toStdString()))
         << Prompts.Messages[0].Text;
-    EXPECT_EQ(cam.FileName, "untitled.bas");
-    EXPECT_FALSE(cam.HasFileName);
+    EXPECT_EQ(cam.Document().FileName(), "untitled.bas");
+    EXPECT_FALSE(cam.Document().HasFileName());
     EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - untitled.bas");
 }
 
@@ -736,7 +770,7 @@ TEST_F(CAMTest, OpenLoadsTheFileAndTakesItsName) {
     MakeSectors(2);
     ClassAnswer = pcSinSpeed;
     cam.Setcurveclass1Click();  // sector 1 becomes a sine plus speed sector
-    cam.Profile.InitialTableValue = 3000;
+    cam.Document().Profile.InitialTableValue = 3000;
     SaveAnswer = Path("two.BAS");
     ASSERT_TRUE(cam.SaveAsClick());
 
@@ -754,20 +788,20 @@ TEST_F(CAMTest, OpenLoadsTheFileAndTakesItsName) {
     EXPECT_EQ(Sectors().CurrentNumber, 1);
     EXPECT_EQ(Sectors().Current->ProfileClass, pcSinSpeed);
     EXPECT_EQ(Sectors().SectorAt(2)->MoveDistance, 20);
-    EXPECT_EQ(other.Profile.InitialTableValue, 3000);
+    EXPECT_EQ(other.Document().Profile.InitialTableValue, 3000);
     EXPECT_EQ(ShownPages(), std::vector<int>{pcSinSpeed});
-    EXPECT_EQ(other.FileName, OpenAnswer);
-    EXPECT_TRUE(other.HasFileName);
+    EXPECT_EQ(other.Document().FileName(), OpenAnswer);
+    EXPECT_TRUE(other.Document().HasFileName());
     EXPECT_EQ(other.windowTitle(), "VEV Evavazu Durudizid - " + OpenAnswer);
-    EXPECT_FALSE(other.Profile.IsModified());
+    EXPECT_FALSE(other.Document().Profile.IsModified());
     other.OpenClick();
     EXPECT_EQ(OpenPresets.back(), OpenAnswer);
 
     // New keeps the name, so Save overwrites the opened file.
     other.NewClick();
     EXPECT_EQ(Sectors().SectorCount, 1);
-    EXPECT_EQ(other.FileName, OpenAnswer);
-    EXPECT_EQ(other.Profile.InitialTableValue, 1000);
+    EXPECT_EQ(other.Document().FileName(), OpenAnswer);
+    EXPECT_EQ(other.Document().Profile.InitialTableValue, 1000);
     ASSERT_TRUE(other.SaveClick());
     EXPECT_FALSE(Contains(ReadFile(OpenAnswer), "'Start Pravix Sector2"));
 }
@@ -783,8 +817,8 @@ TEST_F(CAMTest, OpenWithoutSectorsGivesTheDefaultProfile) {
     EXPECT_EQ(Prompts.Messages[0].Text, "No valid Sectors in file ");
     EXPECT_EQ(Prompts.Messages[0].Caption, "Load File");
     EXPECT_EQ(Sectors().SectorCount, 1);
-    EXPECT_EQ(cam.FileName, "untitled.bas");
-    EXPECT_FALSE(cam.HasFileName);
+    EXPECT_EQ(cam.Document().FileName(), "untitled.bas");
+    EXPECT_FALSE(cam.Document().HasFileName());
 }
 
 // A copy of the old content that a save cut off left beside the file: the file
@@ -801,7 +835,7 @@ TEST_F(CAMTest, OpenTellsOfARecoveryCopyBesideTheFile) {
         << Prompts.Messages[0].Text;
     EXPECT_EQ(Prompts.Messages[0].Caption, "Load File");
     EXPECT_EQ(Sectors().SectorCount, 2);
-    EXPECT_EQ(cam.FileName, SaveAnswer);
+    EXPECT_EQ(cam.Document().FileName(), SaveAnswer);
 }
 
 TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
@@ -815,7 +849,7 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_TRUE(Contains(Prompts.Messages[0].Text, Path("missing.BAS").toStdString()));
     EXPECT_EQ(Sectors().SectorCount, 2);
-    EXPECT_EQ(cam.FileName, SaveAnswer);
+    EXPECT_EQ(cam.Document().FileName(), SaveAnswer);
 
     // More table points than a profile may hold: refused whole, the profile stays.
     std::string large = "'Start Pravix Section\r\ntablestart=1\r\n";
@@ -827,7 +861,7 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     EXPECT_TRUE(Contains(Prompts.Messages[1].Text, "27000000 table points in all; at most 20000000"))
         << Prompts.Messages[1].Text;
     EXPECT_EQ(Sectors().SectorCount, 2);
-    EXPECT_EQ(cam.FileName, SaveAnswer);
+    EXPECT_EQ(cam.Document().FileName(), SaveAnswer);
 
     // A malformed number in the second sector: the first stays, but under no name.
     const std::string good = ReadFile(SaveAnswer);
@@ -842,10 +876,10 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     EXPECT_GE(Sectors().SectorCount, 1);
     EXPECT_EQ(Sectors().First->MoveDistance, 10);
     EXPECT_EQ(ShownPages().size(), 1u);
-    EXPECT_FALSE(cam.HasFileName);
-    EXPECT_EQ(cam.FileName, "untitled.bas");
+    EXPECT_FALSE(cam.Document().HasFileName());
+    EXPECT_EQ(cam.Document().FileName(), "untitled.bas");
     EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - untitled.bas");
-    EXPECT_TRUE(cam.Profile.IsModified());
+    EXPECT_TRUE(cam.Document().Profile.IsModified());
 
     // Save asks for a name instead of overwriting the file shown before.
     SaveAnswer = "";
@@ -866,7 +900,7 @@ TEST_F(CAMTest, OpenedSectorsOfEveryClassAreReadyForTheCompleteProfile) {
     ASSERT_EQ(Sectors().CurrentNumber, 1);
     bool sawPiecewise = false;
     for (TSectorList* s = Sectors().First; s; s = s->Next) {
-        TCurveClass& law = cam.Profile.Laws.Of(*s);
+        TCurveClass& law = cam.Document().Profile.Laws.Of(*s);
         // Drawn although only the first sector's page has been on screen.
         EXPECT_TRUE(law.Shown) << s->ProfileClass;
         if (s->ProfileClass != pcPiecewise) continue;
@@ -990,15 +1024,15 @@ TEST_F(CAMTest, ProgramFontKeepsTheLastChoiceOnCancel) {
     };
     cam.ProgramFont1Click();
     EXPECT_EQ(offered, TProgramListing::ListingFont());
-    EXPECT_EQ(cam.ProgramFile->font().pointSize(), 14);
+    EXPECT_EQ(Controls(cam).ProgramFile->font().pointSize(), 14);
     cam.ChooseFont = [](const QFont&) -> std::optional<QFont> { return std::nullopt; };
     cam.ProgramFont1Click();
-    EXPECT_EQ(cam.ProgramFile->font().pointSize(), 14);
+    EXPECT_EQ(Controls(cam).ProgramFile->font().pointSize(), 14);
 }
 
 TEST_F(CAMTest, ProgramFontDialogStartsFromTheListingsFixedPitchFont) {
     TCAM& cam = Start();
-    const QFont listing = cam.ProgramFile->font();
+    const QFont listing = Controls(cam).ProgramFile->font();
     EXPECT_TRUE(QFontInfo(listing).fixedPitch());
     if (QFontDatabase::families().contains("Courier New"))
         EXPECT_EQ(listing.family(), "Courier New");
@@ -1026,13 +1060,13 @@ TEST_F(CAMTest, OptionsChangeTheNextApplyOnly) {
     };
     cam.Options1Click();
     EXPECT_EQ(offered, 1000);
-    EXPECT_EQ(cam.Profile.InitialTableValue, 2000);
+    EXPECT_EQ(cam.Document().Profile.InitialTableValue, 2000);
     EXPECT_TRUE(Contains(Listing(), "tablestart=1000"));
     cam.btnApplyClick();
     EXPECT_TRUE(Contains(Listing(), "tablestart=2000"));
     cam.ShowOptions = [](const TOptionValues&) -> std::optional<TOptionValues> { return std::nullopt; };
     cam.Options1Click();
-    EXPECT_EQ(cam.Profile.InitialTableValue, 2000);
+    EXPECT_EQ(cam.Document().Profile.InitialTableValue, 2000);
 }
 
 TEST(CAMHelpPath, FolderOfTheProgram) {
@@ -1114,7 +1148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TPromptButtons::OkCancel, TPromptResult::Ok, true},
         TQuestionCase{"UnsavedNew",
                       [](TCAM& c) {
-                          c.Profile.Sectors.Current->MoveDistance = 250;
+                          c.Document().Profile.Sectors.Current->MoveDistance = 250;
                           c.NewClick();
                       },
                       "Pravix", TPromptButtons::YesNoCancel, TPromptResult::Yes, false}),

@@ -10,7 +10,7 @@
 #include <memory>
 #include <numbers>
 
-#include "app/CAM.h"
+#include "support/CAMTestAccess.h"
 #include "app/CharacteristicsPage.h"
 #include "views/ProfilePictures.h"
 #include "app/PaintBox.h"
@@ -29,18 +29,24 @@ protected:
 
     void Open(const char* fixture) {
         window = std::make_unique<TCAM>(settings, &prompts);
-        window->ProfileBox->setFixedSize(345, 293);
-        window->CompleteProfileBox->setFixedSize(649, 125);
+        Controls(*window).ProfileBox->setFixedSize(345, 293);
+        Controls(*window).CompleteProfileBox->setFixedSize(649, 125);
         window->resize(1100, 900);
         window->show();
         ASSERT_TRUE(window->OpenFile(QStringLiteral(PRAVIX_FIXTURES "/") + fixture));
         QApplication::processEvents();
     }
-    TCharacteristicsPage& Page() { return *window->tsCharacteristics; }
+    // Opens the fixture with the page on screen.
+    void OpenOnPage(const char* fixture) {
+        Open(fixture);
+        Controls(*window).pcProfilePages->setCurrentWidget(&Page());
+        QApplication::processEvents();
+    }
+    TCharacteristicsPage& Page() { return *Controls(*window).tsCharacteristics; }
     QString Value(int row, int column) { return Page().Values->item(row, column)->text(); }
     QImage Profile(int order) {
-        window->tbProfile->setCurrentIndex(order);
-        return window->CompleteProfileBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Controls(*window).tbProfile->setCurrentIndex(order);
+        return Controls(*window).CompleteProfileBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     // The columns of the red pixels, -1 -1 for none.
     static std::pair<int, int> RedColumns(const QImage& image) {
@@ -60,9 +66,7 @@ protected:
 // A sine sector followed by one on a base speed of 0.5 per table point: one row
 // each, one for the profile, the current one highlighted, and the speed step red.
 TEST_F(CharacteristicsTest, PageShowsTheSectorsAndTheMarkedJoint) {
-    Open("speed-step.BAS");
-    window->pcProfilePages->setCurrentWidget(&Page());
-    QApplication::processEvents();
+    OpenOnPage("speed-step.BAS");
     QTableWidget& values = *Page().Values;
     ASSERT_EQ(values.rowCount(), 3);
     EXPECT_EQ(Value(0, 0), "1");
@@ -100,13 +104,13 @@ TEST_F(CharacteristicsTest, PageShowsTheSectorsAndTheMarkedJoint) {
 TEST_F(CharacteristicsTest, PageIsFilledOnlyWhenShown) {
     Open("speed-step.BAS");
     EXPECT_EQ(Page().Values->rowCount(), 0);
-    window->pcProfilePages->setCurrentWidget(&Page());
+    Controls(*window).pcProfilePages->setCurrentWidget(&Page());
     QApplication::processEvents();
     EXPECT_EQ(Page().Values->rowCount(), 3);
-    window->pcProfilePages->setCurrentWidget(window->tsProgramList);
+    Controls(*window).pcProfilePages->setCurrentWidget(Controls(*window).tsProgramList);
     ASSERT_TRUE(window->OpenFile(QStringLiteral(PRAVIX_FIXTURES "/mixed.BAS")));
     EXPECT_EQ(Page().Values->rowCount(), 3);  // still speed-step's two sectors and the profile
-    window->pcProfilePages->setCurrentWidget(&Page());
+    Controls(*window).pcProfilePages->setCurrentWidget(&Page());
     QApplication::processEvents();
     EXPECT_EQ(Page().Values->rowCount(), 4);
 }
@@ -116,7 +120,7 @@ TEST_F(CharacteristicsTest, PageIsFilledOnlyWhenShown) {
 // above the jump takes the mark away, on the profile and on the page.
 TEST_F(CharacteristicsTest, MarksOnlyAtJointsThatJumpInThePlottedOrder) {
     Open("speed-step.BAS");
-    window->pcProfilePages->setCurrentWidget(window->tsProfile);
+    Controls(*window).pcProfilePages->setCurrentWidget(Controls(*window).tsProfile);
     QApplication::processEvents();
     const auto speed = RedColumns(Profile(1));
     EXPECT_GE(speed.first, 324 - JointMarkRadius);
@@ -130,12 +134,12 @@ TEST_F(CharacteristicsTest, MarksOnlyAtJointsThatJumpInThePlottedOrder) {
     };
     window->Options1Click();
     EXPECT_EQ(RedColumns(Profile(1)).first, -1);
-    window->pcProfilePages->setCurrentWidget(&Page());
+    Controls(*window).pcProfilePages->setCurrentWidget(&Page());
     QApplication::processEvents();
     EXPECT_NE(Page().Joints->item(0, 3)->foreground().color(), QColor(Qt::red));
 
     Open("smooth.BAS");
-    window->pcProfilePages->setCurrentWidget(window->tsProfile);
+    Controls(*window).pcProfilePages->setCurrentWidget(Controls(*window).tsProfile);
     QApplication::processEvents();
     for (int order = 0; order < 4; ++order) EXPECT_EQ(RedColumns(Profile(order)).first, -1) << order;
 }
@@ -144,11 +148,11 @@ TEST_F(CharacteristicsTest, MarksOnlyAtJointsThatJumpInThePlottedOrder) {
 // per normalised x, on the scale of its extremes; the complete profile follows.
 TEST_F(CharacteristicsTest, JerkTabDrawsTheJerkShape) {
     Open("speed-step.BAS");
-    ASSERT_EQ(window->tbProfile->count(), 4);
-    EXPECT_EQ(window->tbProfile->tabText(3), "Jerk");
-    window->tbProfile->setCurrentIndex(3);
-    EXPECT_EQ(window->ProfileView, 3);
-    const QImage sector = window->ProfileBox->grab().toImage();
+    ASSERT_EQ(Controls(*window).tbProfile->count(), 4);
+    EXPECT_EQ(Controls(*window).tbProfile->tabText(3), "Jerk");
+    Controls(*window).tbProfile->setCurrentIndex(3);
+    EXPECT_EQ(window->View.Tab, TViewTab::Jerk);
+    const QImage sector = Controls(*window).ProfileBox->grab().toImage();
     const long double top = 4 * std::numbers::pi_v<long double> * std::numbers::pi_v<long double> * 100;
     const long double k = (293 - 80) / (2 * top);
     for (int i : {0, 10, 25, 40, 50, 75, 90, 100}) {
@@ -164,10 +168,34 @@ TEST_F(CharacteristicsTest, JerkTabDrawsTheJerkShape) {
     }
     // Both sectors share the jerk's range: each slice's curve is at its top where
     // the slice starts and at its bottom in its middle.
-    window->pcProfilePages->setCurrentWidget(window->tsProfile);
+    Controls(*window).pcProfilePages->setCurrentWidget(Controls(*window).tsProfile);
     QApplication::processEvents();
     const QImage profile = Profile(3);
     EXPECT_EQ(profile.pixelColor(1, 0), QColor(Qt::white));
     EXPECT_EQ(profile.pixelColor(162, 124), QColor(Qt::white));
     EXPECT_EQ(profile.pixelColor(486, 124), QColor(0, 128, 0));
+}
+
+// The controller's view: the written program run as the controller runs it. A
+// saved line cut to the file's line length is a program the controller refuses.
+TEST_F(CharacteristicsTest, PageShowsTheControllersView) {
+    OpenOnPage("speed-step.BAS");
+    QTableWidget& view = *Page().Controller;
+    ASSERT_EQ(view.rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(view.item(row, 0)->text(), QString::number(row + 1));
+        EXPECT_LE(view.item(row, 1)->text().toDouble(), 5e-5) << row;  // the fixed table's rounding
+        EXPECT_EQ(view.item(row, 3)->text(), "");
+        EXPECT_NE(view.item(row, 1)->foreground().color(), QColor(Qt::red));
+    }
+
+    Open("all-classes.BAS");
+    window->Document().Profile.CutLines.clear();
+    Controls(*window).pcProfilePages->setCurrentWidget(&Page());
+    QApplication::processEvents();
+    QTableWidget& cut = *Page().Controller;
+    ASSERT_EQ(cut.rowCount(), 8);
+    EXPECT_TRUE(cut.item(7, 3)->text().startsWith("the program does not run: line ")) << cut.item(7, 3)->text().toStdString();
+    EXPECT_EQ(cut.item(7, 3)->foreground().color(), QColor(Qt::red));
+    EXPECT_TRUE(window->Document().Profile.CutLines.empty());  // the page's writing is no save
 }

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CAM.h"
+#include "support/CAMTestAccess.h"
 #include "app/PaintBox.h"
 #include "app/ProgramListing.h"
 #include "editors/PiecewiseCurvePage.h"
@@ -85,7 +85,7 @@ public:
         for (int r = 1; r <= Page->Grid.PointCount(); ++r) cells.push_back(Page->Grid.Cell(column, r));
         return cells;
     }
-    std::string Listing() const { return Cam->ProgramFile->toPlainText().toStdString(); }
+    std::string Listing() const { return Controls(*Cam).ProgramFile->toPlainText().toStdString(); }
 
     TMemorySettingsStore Settings;
     testing::TRecordingPrompts Prompts;
@@ -96,14 +96,14 @@ public:
 };
 
 TEST_F(PiecewiseWindowTest, TypedSectorSurvivesSaveAndOpen) {
-    EXPECT_EQ(Cam->pnlSummary->text(), "Piecewise curve");
+    EXPECT_EQ(Controls(*Cam).pnlSummary->text(), "Piecewise curve");
     TypeThreePoints();
     EXPECT_EQ(Column(gcX), (Strings{"0", "10", "20"}));
     EXPECT_EQ(Column(gcY), (Strings{"0", "100", "50"}));
     EXPECT_EQ(Page->Grid.Segments, (Strings{"S", "S"}));
 
     Cam->btnApplyClick();
-    const TSector& applied = *Cam->Profile.Sectors.Current;
+    const TSector& applied = *Cam->Document().Profile.Sectors.Current;
     ASSERT_EQ(applied.PointCount(), 3);
     const TVector samples = applied.Samples[0];
     ASSERT_EQ(samples.size(), 101u);
@@ -121,8 +121,8 @@ TEST_F(PiecewiseWindowTest, TypedSectorSurvivesSaveAndOpen) {
     EXPECT_EQ(Column(gcX), (Strings{"0", "0"}));  // a new sector shows the default points
     Cam->OpenClick();
 
-    ASSERT_EQ(Cam->Profile.Sectors.SectorCount, 1);
-    const TSector& opened = *Cam->Profile.Sectors.Current;
+    ASSERT_EQ(Cam->Document().Profile.Sectors.SectorCount, 1);
+    const TSector& opened = *Cam->Document().Profile.Sectors.Current;
     ASSERT_EQ(opened.ProfileClass, pcPiecewise);
     ASSERT_EQ(Cam->VisiblePage(), Page);
     EXPECT_EQ(Column(gcX), (Strings{"0", "10", "20"}));
@@ -152,39 +152,39 @@ TEST_F(PiecewiseWindowTest, PointsTypedButNotAppliedAreNotThrownAwayWithoutAskin
     EXPECT_EQ(Prompts.Questions[0].Text,
               "Save changes to " + Dir.filePath("piecewise.bas").toStdString() + "?");
     Cam->OpenClick();
-    ASSERT_EQ(Cam->Profile.Sectors.Current->PointCount(), 3);
+    ASSERT_EQ(Cam->Document().Profile.Sectors.Current->PointCount(), 3);
     EXPECT_EQ(Column(gcY), (Strings{"0", "100", "50"}));
     EXPECT_FALSE(Page->HasUnappliedEdits());
 }
 
 TEST_F(PiecewiseWindowTest, EditMenuCopiesAndPastesPointRowsWhileTheGridHasFocus) {
-    EXPECT_FALSE(Cam->Copy1->isEnabled());
+    EXPECT_FALSE(Controls(*Cam).Copy1->isEnabled());
     Page->StringGrid1->setFocus();
     QApplication::processEvents();
-    EXPECT_TRUE(Cam->Copy1->isEnabled());
-    EXPECT_TRUE(Cam->Paste1->isEnabled());
+    EXPECT_TRUE(Controls(*Cam).Copy1->isEnabled());
+    EXPECT_TRUE(Controls(*Cam).Paste1->isEnabled());
     QGuiApplication::clipboard()->setText("5\t6\r\n7\t8\r\n");
     Page->MoveTo(gcX, 2);
-    Cam->Paste1->trigger();
+    Controls(*Cam).Paste1->trigger();
     EXPECT_EQ(Column(gcX), (Strings{"0", "5", "7"}));
     Page->StringGrid1->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 1), true);
-    Cam->Copy1->trigger();
+    Controls(*Cam).Copy1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "5\t6\r\n7\t8\r\n");
-    Cam->ProgramFile->setFocus();  // straight from the grid to the listing
+    Controls(*Cam).ProgramFile->setFocus();  // straight from the grid to the listing
     QApplication::processEvents();
-    EXPECT_TRUE(Cam->Copy1->isEnabled());
+    EXPECT_TRUE(Controls(*Cam).Copy1->isEnabled());
     Page->StringGrid1->setFocus();
-    Cam->btnApply->setFocus();
+    Controls(*Cam).btnApply->setFocus();
     QApplication::processEvents();
-    EXPECT_FALSE(Cam->Copy1->isEnabled());
-    EXPECT_FALSE(Cam->Paste1->isEnabled());
+    EXPECT_FALSE(Controls(*Cam).Copy1->isEnabled());
+    EXPECT_FALSE(Controls(*Cam).Paste1->isEnabled());
 }
 
 TEST_F(PiecewiseWindowTest, PressOnTheSectorViewSelectsTheSegmentAndColoursIt) {
     TypeThreePoints();
     Cam->btnApplyClick();
     Page->MoveTo(gcX, 1);
-    QWidget* box = Cam->ProfileBox;
+    QWidget* box = Controls(*Cam).ProfileBox;
     const int width = box->width();
     ASSERT_GT(width, 80);
     // A quarter of the plot: inside the first segment, which ends at point 1.
@@ -257,16 +257,16 @@ TEST_F(PiecewiseWindowTest, HundredsOfPastedPointsSurviveApplySaveAndOpen) {
     Page->Paste();
     ASSERT_EQ(Page->Grid.PointCount(), 300);
     Cam->btnApplyClick();
-    ASSERT_EQ(Cam->Profile.Sectors.Current->PointCount(), 300);
-    const TVector samples = Cam->Profile.Sectors.Current->Samples[0];
+    ASSERT_EQ(Cam->Document().Profile.Sectors.Current->PointCount(), 300);
+    const TVector samples = Cam->Document().Profile.Sectors.Current->Samples[0];
     const auto rows = Page->Grid.Rows;
     const auto segments = Page->Grid.Segments;
 
     ASSERT_TRUE(Cam->SaveAsClick());
     Cam->NewClick();
     Cam->OpenClick();
-    ASSERT_EQ(Cam->Profile.Sectors.Current->PointCount(), 300);
-    EXPECT_EQ(Cam->Profile.Sectors.Current->Samples[0], samples);
+    ASSERT_EQ(Cam->Document().Profile.Sectors.Current->PointCount(), 300);
+    EXPECT_EQ(Cam->Document().Profile.Sectors.Current->Samples[0], samples);
     EXPECT_EQ(Page->Grid.Segments, segments);
     for (int r = 1; r <= 300; ++r) {
         ASSERT_EQ(Page->Grid.Cell(gcX, r), rows[r][gcX]) << r;
@@ -293,7 +293,7 @@ class PiecewiseLeaveTest : public PiecewiseWindowTest,
                            public ::testing::WithParamInterface<TLeaveCase> {};
 
 void PressOnCompleteProfile(TCAM& cam, double fraction) {
-    QWidget* box = cam.CompleteProfileBox;
+    QWidget* box = Controls(cam).CompleteProfileBox;
     const QPointF at(box->width() * fraction, box->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -301,7 +301,7 @@ void PressOnCompleteProfile(TCAM& cam, double fraction) {
 }
 
 void AddSecondSector(PiecewiseWindowTest& t) {
-    TSectors& s = t.Cam->Profile.Sectors;
+    TSectors& s = t.Cam->Document().Profile.Sectors;
     s.InsertSectorAfter();
     s.MoveTo(1);
     t.Cam->RefreshSectorView();
@@ -310,11 +310,11 @@ void AddSecondSector(PiecewiseWindowTest& t) {
 
 TEST_P(PiecewiseLeaveTest, KeepsTheTypedPointsInTheirSector) {
     if (GetParam().Prepare) GetParam().Prepare(*this);
-    TSectorList* typedFor = Cam->Profile.Sectors.Current;
+    TSectorList* typedFor = Cam->Document().Profile.Sectors.Current;
     TypeThreePoints();
     GetParam().LeaveAndReturn(*this);
 
-    ASSERT_EQ(Cam->Profile.Sectors.Current, typedFor);
+    ASSERT_EQ(Cam->Document().Profile.Sectors.Current, typedFor);
     ASSERT_EQ(Cam->VisiblePage(), Page);
     EXPECT_EQ(Column(gcX), (Strings{"0", "10", "20"}));
     EXPECT_EQ(Column(gcY), (Strings{"0", "100", "50"}));
@@ -333,22 +333,22 @@ INSTANTIATE_TEST_SUITE_P(
                    [](PiecewiseWindowTest& t) {
                        t.Prompts.Answers = {TPromptResult::Ok};
                        t.Cam->NextClick();
-                       ASSERT_EQ(t.Cam->Profile.Sectors.CurrentNumber, 2);
+                       ASSERT_EQ(t.Cam->Document().Profile.Sectors.CurrentNumber, 2);
                        t.Cam->PreviousClick();
                    }},
         TLeaveCase{"PreviousCreatesASectorThenNext", nullptr,
                    [](PiecewiseWindowTest& t) {
                        t.Prompts.Answers = {TPromptResult::Ok};
                        t.Cam->PreviousClick();
-                       ASSERT_EQ(t.Cam->Profile.Sectors.SectorCount, 2);
+                       ASSERT_EQ(t.Cam->Document().Profile.Sectors.SectorCount, 2);
                        t.Cam->NextClick();
                    }},
         TLeaveCase{"ClickOnTheCompleteProfile", AddSecondSector,
                    [](PiecewiseWindowTest& t) {
-                       t.Cam->pcProfilePages->setCurrentIndex(1);
+                       Controls(*t.Cam).pcProfilePages->setCurrentIndex(1);
                        QApplication::processEvents();
                        PressOnCompleteProfile(*t.Cam, 0.75);
-                       ASSERT_EQ(t.Cam->Profile.Sectors.CurrentNumber, 2);
+                       ASSERT_EQ(t.Cam->Document().Profile.Sectors.CurrentNumber, 2);
                        PressOnCompleteProfile(*t.Cam, 0.25);
                    }},
         TLeaveCase{"DeleteOfTheNextSector", AddSecondSector,
@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
                        }
                    }},
         TLeaveCase{"ZoomOnTheSectorView", nullptr,
-                   [](PiecewiseWindowTest& t) { t.Cam->Zoomin1->trigger(); }}),
+                   [](PiecewiseWindowTest& t) { Controls(*t.Cam).Zoomin1->trigger(); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PiecewiseWindowTest, PointsKeptInAnotherSectorAreAskedForAndSaved) {
@@ -377,24 +377,24 @@ TEST_F(PiecewiseWindowTest, PointsKeptInAnotherSectorAreAskedForAndSaved) {
     ASSERT_TRUE(Cam->SaveAsClick());
     TypeThreePoints();
     Cam->NextClick();
-    ASSERT_EQ(Cam->Profile.Sectors.CurrentNumber, 2);
+    ASSERT_EQ(Cam->Document().Profile.Sectors.CurrentNumber, 2);
     Prompts.Answers = {TPromptResult::Yes};
     Cam->NewClick();
     ASSERT_EQ(Prompts.Questions.size(), 1u);
     Cam->OpenClick();
-    ASSERT_EQ(Cam->Profile.Sectors.SectorCount, 2);
+    ASSERT_EQ(Cam->Document().Profile.Sectors.SectorCount, 2);
     EXPECT_EQ(Column(gcY), (Strings{"0", "100", "50"}));
-    EXPECT_FALSE(TPiecewiseCurve::HasUnappliedPoints(Cam->Profile.Sectors.First));
+    EXPECT_FALSE(TPiecewiseCurve::HasUnappliedPoints(Cam->Document().Profile.Sectors.First));
 }
 
 TEST_F(PiecewiseWindowTest, CompleteListingSolvesPointsKeptInASectorNotShown) {
-    Cam->CompleteProgramList1->trigger();
+    Controls(*Cam).CompleteProgramList1->trigger();
     AddSecondSector(*this);
     TypeThreePoints();
     Cam->NextClick();
-    ASSERT_EQ(Cam->Profile.Sectors.CurrentNumber, 2);
+    ASSERT_EQ(Cam->Document().Profile.Sectors.CurrentNumber, 2);
     EXPECT_NE(Listing().find("'->Segment=1;10;100;;S"), std::string::npos);
-    EXPECT_EQ(Cam->Profile.Sectors.First->PointCount(), 3);
+    EXPECT_EQ(Cam->Document().Profile.Sectors.First->PointCount(), 3);
 }
 
 }  // namespace
@@ -416,7 +416,7 @@ TEST_F(PiecewiseWindowTest, AltATakesTheValueBeingTyped) {
     Type("100");
     ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
     EXPECT_TRUE(altA("'->Segment=1;0;100;;"));
-    EXPECT_EQ(Cam->Profile.Sectors.Current->Points->Next->Y, 100);
+    EXPECT_EQ(Cam->Document().Profile.Sectors.Current->Points->Next->Y, 100);
 
     Prompts.Answers = {TPromptResult::Ok};
     Cam->NextClick();

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CAM.h"
+#include "support/CAMTestAccess.h"
 #include "app/PaintBox.h"
 #include "app/PointDragger.h"
 #include "app/ProfileViews.h"
@@ -36,7 +36,7 @@ protected:
             classIndex = pcPiecewise;
             return true;
         };
-        Cam->ProfileBox->setFixedSize(345, 293);
+        Controls(*Cam).ProfileBox->setFixedSize(345, 293);
         Cam->resize(1100, 900);
         Cam->show();
         QApplication::processEvents();
@@ -47,26 +47,26 @@ protected:
         Page->MoveTo(gcX, 1);
         Page->Paste();
         Page->Spline1->trigger();
-        Cam->tbProfile->setCurrentIndex(0);
+        Controls(*Cam).tbProfile->setCurrentIndex(0);
         Cam->btnApplyClick();
         QApplication::processEvents();
         ASSERT_TRUE(Prompts.Messages.empty());
-        Box = Cam->ProfileBox;
+        Box = Controls(*Cam).ProfileBox;
     }
 
     std::vector<TPointMarker> Markers() const {
-        return SectorViewMarkers(Cam->Profile.Laws, {0, 0, Box->width(), Box->height()},
-                                 *Cam->Profile.Sectors.Current, Cam->ProfileView,
-                                 Cam->SectorZoom.Scroll, Cam->SectorZoom.Zoom);
+        return SectorViewMarkers(Cam->Document().Profile.Laws, {0, 0, Box->width(), Box->height()},
+                                 *Cam->Document().Profile.Sectors.Current, OrderOf(Cam->View.Tab),
+                                 Cam->View.SectorZoom.Scroll, Cam->View.SectorZoom.Zoom);
     }
     QPoint MarkerOf(int row) const {
         const TPoint c = Markers().at(row - 1).Centre;
         return {c.X, c.Y};
     }
     TGraphScale Scale() const {
-        return SectorViewScale(Cam->Profile.Laws, {0, 0, Box->width(), Box->height()},
-                               *Cam->Profile.Sectors.Current, Cam->ProfileView,
-                               Cam->SectorZoom.Scroll, Cam->SectorZoom.Zoom);
+        return SectorViewScale(Cam->Document().Profile.Laws, {0, 0, Box->width(), Box->height()},
+                               *Cam->Document().Profile.Sectors.Current, OrderOf(Cam->View.Tab),
+                               Cam->View.SectorZoom.Scroll, Cam->View.SectorZoom.Zoom);
     }
     long double Cell(int column, int row) const { return ParseCell(Page->Grid.Cell(column, row)); }
     Strings Point(int row) const {
@@ -81,7 +81,7 @@ protected:
     std::string Shown(int column, int row) const {
         return Page->StringGrid1->item(row - 1, column - 1)->text().toStdString();
     }
-    std::string Listing() const { return Cam->ProgramFile->toPlainText().toStdString(); }
+    std::string Listing() const { return Controls(*Cam).ProgramFile->toPlainText().toStdString(); }
 
     // A left-button drag from `from` through `steps`, released at the last.
     void Drag(QPoint from, const std::vector<QPoint>& steps, bool release = true) {
@@ -114,7 +114,7 @@ TEST_F(PointDragWindowTest, DragMovesThePointAndNeverPastItsNeighbours) {
     EXPECT_EQ(Shown(gcX, 2), Page->Grid.Cell(gcX, 2));
     EXPECT_EQ(Page->Row(), 2);  // the dragged point is the selected one
     // Re-solved while the button is held: the sector, its curve and the listing.
-    const TSector& sector = *Cam->Profile.Sectors.Current;
+    const TSector& sector = *Cam->Document().Profile.Sectors.Current;
     EXPECT_EQ(sector.Points->Next->X, Cell(gcX, 2));
     EXPECT_EQ(sector.Points->Next->Y, Cell(gcY, 2));
     EXPECT_NE(Listing(), listingBefore);
@@ -127,7 +127,7 @@ TEST_F(PointDragWindowTest, DragMovesThePointAndNeverPastItsNeighbours) {
         EXPECT_LT(Cell(gcX, 2), Cell(gcX, 3));
     }
     QTest::mouseRelease(Box, Qt::LeftButton, Qt::NoModifier, start + QPoint(-1000, -30));
-    EXPECT_FALSE(Cam->Views->Points->Dragging());
+    EXPECT_FALSE(Controls(*Cam).Views->Points->Dragging());
     EXPECT_TRUE(Prompts.Messages.empty());  // the X order never broke
 
     // The first and the last point move only up and down.
@@ -144,16 +144,16 @@ TEST_F(PointDragWindowTest, DragMovesThePointAndNeverPastItsNeighbours) {
 
 TEST_F(PointDragWindowTest, EscapePutsThePointBack) {
     const Strings before = Row(3);
-    const TVector samples = Cam->Profile.Sectors.Current->Samples[0];
+    const TVector samples = Cam->Document().Profile.Sectors.Current->Samples[0];
     const std::string listing = Listing();
     const QPoint start = MarkerOf(3);
     Drag(start, {start + QPoint(10, 10), start + QPoint(25, 40)}, false);
     ASSERT_NE(Row(3), before);
     QTest::keyClick(Page->StringGrid1, Qt::Key_Escape);
-    EXPECT_FALSE(Cam->Views->Points->Dragging());
+    EXPECT_FALSE(Controls(*Cam).Views->Points->Dragging());
     EXPECT_EQ(Row(3), before);
     EXPECT_EQ(Shown(gcY, 3), before[1]);
-    EXPECT_EQ(Cam->Profile.Sectors.Current->Samples[0], samples);
+    EXPECT_EQ(Cam->Document().Profile.Sectors.Current->Samples[0], samples);
     EXPECT_EQ(Listing(), listing);
     // The rest of the gesture moves nothing.
     QTest::mouseMove(Box, start + QPoint(30, 50));
@@ -162,7 +162,7 @@ TEST_F(PointDragWindowTest, EscapePutsThePointBack) {
 }
 
 TEST_F(PointDragWindowTest, OnTheSpeedGraphADragForcesTheSpeed) {
-    Cam->tbProfile->setCurrentIndex(1);
+    Controls(*Cam).tbProfile->setCurrentIndex(1);
     QApplication::processEvents();
     const long double speed = Cell(gcSpeed, 3);
     const long double k = Scale().K;
@@ -176,7 +176,7 @@ TEST_F(PointDragWindowTest, OnTheSpeedGraphADragForcesTheSpeed) {
     EXPECT_NEAR(static_cast<double>(Cell(gcSpeed, 3)), static_cast<double>(Cell(gcForce, 3)), 0.001);
 
     // Acceleration: markers, but no drag.
-    Cam->tbProfile->setCurrentIndex(2);
+    Controls(*Cam).tbProfile->setCurrentIndex(2);
     QApplication::processEvents();
     const Strings before = Row(2);
     const QPoint at = MarkerOf(2);
@@ -198,13 +198,13 @@ TEST_F(PointDragWindowTest, ClicksKeepTheirMeaning) {
 
     // Ctrl zooms and Alt pans, on a marker as anywhere.
     QTest::mouseClick(Box, Qt::LeftButton, Qt::ControlModifier, at);
-    EXPECT_EQ(Cam->SectorZoom.Zoom, 1.1L);
+    EXPECT_EQ(Cam->View.SectorZoom.Zoom, 1.1L);
     QTest::mousePress(Box, Qt::LeftButton, Qt::AltModifier, MarkerOf(3));
     const QPoint pan = MarkerOf(3);
     QTest::mouseMove(Box, pan + QPoint(-20, 30));
     QTest::mouseRelease(Box, Qt::LeftButton, Qt::AltModifier, pan + QPoint(-20, 30));
     EXPECT_EQ(Point(3), before);
-    EXPECT_FALSE(Cam->Views->Points->Dragging());
+    EXPECT_FALSE(Controls(*Cam).Views->Points->Dragging());
 }
 
 TEST_F(PointDragWindowTest, HoverShowsTheHandAndThePointsValues) {

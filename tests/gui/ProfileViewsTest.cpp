@@ -13,7 +13,7 @@
 #include <functional>
 #include <utility>
 
-#include "app/CAM.h"
+#include "support/CAMTestAccess.h"
 #include "app/PaintBox.h"
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
@@ -36,20 +36,20 @@ protected:
 
     void SetUp() override {
         window = std::make_unique<TCAM>(settings, &prompts);
-        window->ProfileBox->setFixedSize(345, 293);
-        window->CompleteProfileBox->setFixedSize(400, 100);
-        window->pcProfilePages->setCurrentIndex(1);
+        Controls(*window).ProfileBox->setFixedSize(345, 293);
+        Controls(*window).CompleteProfileBox->setFixedSize(400, 100);
+        Controls(*window).pcProfilePages->setCurrentIndex(1);
         window->resize(1100, 900);
         window->show();
         QApplication::processEvents();
-        ASSERT_EQ(window->ProfileBox->size(), QSize(345, 293));
-        ASSERT_EQ(window->CompleteProfileBox->size(), QSize(400, 100));
+        ASSERT_EQ(Controls(*window).ProfileBox->size(), QSize(345, 293));
+        ASSERT_EQ(Controls(*window).CompleteProfileBox->size(), QSize(400, 100));
     }
     void TearDown() override {
-        if (window) window->SectorMenu->hide();
+        if (window) Controls(*window).SectorMenu->hide();
     }
 
-    QString Panel(int i) const { return window->StatusPanels[i]->text(); }
+    QString Panel(int i) const { return Controls(*window).StatusPanels[i]->text(); }
 
     static void Send(QWidget* box, QEvent::Type type, QPoint at, Qt::MouseButton button,
                      Qt::KeyboardModifiers modifiers) {
@@ -65,16 +65,16 @@ protected:
 };
 
 TEST_F(ProfileViewsTest, CtrlClickCentresMovesThePointerAndZooms) {
-    Press(window->ProfileBox, {100, 50}, Qt::LeftButton, Qt::ControlModifier);
+    Press(Controls(*window).ProfileBox, {100, 50}, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(Panel(2), "Sector Zoom: 1.1");
     EXPECT_EQ(Panel(3), "Sector Scroll: (64,95)");
-    EXPECT_EQ(window->ProfileBox->mapFromGlobal(QCursor::pos()), QPoint(172, 146));
+    EXPECT_EQ(Controls(*window).ProfileBox->mapFromGlobal(QCursor::pos()), QPoint(172, 146));
     // Ctrl + right on the same view zooms back out, to 1 without shift.
-    Press(window->ProfileBox, {100, 50}, Qt::RightButton, Qt::ControlModifier);
+    Press(Controls(*window).ProfileBox, {100, 50}, Qt::RightButton, Qt::ControlModifier);
     EXPECT_EQ(Panel(2), "Sector Zoom: 1");
     EXPECT_EQ(Panel(3), "Sector Scroll: (0,0)");
     // Once more at zoom 1: a beep, and no shift left behind.
-    Press(window->ProfileBox, {100, 50}, Qt::RightButton, Qt::ControlModifier);
+    Press(Controls(*window).ProfileBox, {100, 50}, Qt::RightButton, Qt::ControlModifier);
     EXPECT_EQ(Panel(3), "Sector Scroll: (0,0)");
     EXPECT_EQ(prompts.Beeps, 1);
 }
@@ -82,23 +82,23 @@ TEST_F(ProfileViewsTest, CtrlClickCentresMovesThePointerAndZooms) {
 // A window system that does not move the pointer leaves it on the clicked spot,
 // which by then sits at the centre: the zoom is about the centre all the same.
 TEST_F(ProfileViewsTest, CtrlClickZoomsAboutTheSpotWhereThePointerStays) {
-    QPoint pointer = window->ProfileBox->mapToGlobal(QPoint(100, 50));
-    window->Views->CursorPos = [&] { return pointer; };
-    window->Views->SetCursorPos = [](const QPoint&) {};
-    Press(window->ProfileBox, {100, 50}, Qt::LeftButton, Qt::ControlModifier);
+    QPoint pointer = Controls(*window).ProfileBox->mapToGlobal(QPoint(100, 50));
+    Controls(*window).Views->CursorPos = [&] { return pointer; };
+    Controls(*window).Views->SetCursorPos = [](const QPoint&) {};
+    Press(Controls(*window).ProfileBox, {100, 50}, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(Panel(3), "Sector Scroll: (64,95)");
 }
 
 TEST_F(ProfileViewsTest, AltDragPansWhileTheButtonIsDown) {
-    QWidget* box = window->ProfileBox;
+    QWidget* box = Controls(*window).ProfileBox;
     // At zoom 1 the picture fits its box: there is nothing to pan.
     Press(box, {200, 100}, Qt::LeftButton, Qt::AltModifier);
     Send(box, QEvent::MouseMove, {230, 90}, Qt::LeftButton, Qt::AltModifier);
     EXPECT_EQ(Panel(3), "Sector Scroll: (0,0)");
     Send(box, QEvent::MouseButtonRelease, {230, 90}, Qt::LeftButton, Qt::NoModifier);
 
-    window->SectorZoom.Zoom = 2;
-    window->ProfileZoom.Zoom = 2;
+    window->View.SectorZoom.Zoom = 2;
+    window->View.ProfileZoom.Zoom = 2;
     Press(box, {200, 100}, Qt::LeftButton, Qt::AltModifier);
     Send(box, QEvent::MouseMove, {230, 90}, Qt::LeftButton, Qt::AltModifier);
     EXPECT_EQ(Panel(3), "Sector Scroll: (-30,10)");
@@ -108,7 +108,7 @@ TEST_F(ProfileViewsTest, AltDragPansWhileTheButtonIsDown) {
     Send(box, QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(Panel(3), "Sector Scroll: (0,0)");
 
-    QWidget* profile = window->CompleteProfileBox;
+    QWidget* profile = Controls(*window).CompleteProfileBox;
     Press(profile, {200, 50}, Qt::LeftButton, Qt::AltModifier);
     Send(profile, QEvent::MouseMove, {260, 40}, Qt::LeftButton, Qt::AltModifier);
     EXPECT_EQ(Panel(5), "Profile Scroll: (-60,10)");
@@ -118,8 +118,8 @@ TEST_F(ProfileViewsTest, AltDragPansWhileTheButtonIsDown) {
 TEST_F(ProfileViewsTest, FitAndOpenShowBothViewsWhole) {
     const auto zoomBoth = [&] {
         for (int i = 0; i < 3; ++i) {
-            Press(window->ProfileBox, {60, 40}, Qt::LeftButton, Qt::ControlModifier);
-            Press(window->CompleteProfileBox, {350, 20}, Qt::LeftButton, Qt::ControlModifier);
+            Press(Controls(*window).ProfileBox, {60, 40}, Qt::LeftButton, Qt::ControlModifier);
+            Press(Controls(*window).CompleteProfileBox, {350, 20}, Qt::LeftButton, Qt::ControlModifier);
         }
         ASSERT_EQ(Panel(2), "Sector Zoom: 1.3");
         ASSERT_EQ(Panel(4), "Profile Zoom: 1.3");
@@ -131,7 +131,7 @@ TEST_F(ProfileViewsTest, FitAndOpenShowBothViewsWhole) {
         EXPECT_EQ(Panel(5), "Profile Scroll: (0,0)");
     };
     zoomBoth();
-    window->Fit1->trigger();
+    Controls(*window).Fit1->trigger();
     expectWhole();
 
     zoomBoth();
@@ -144,24 +144,24 @@ TEST_F(ProfileViewsTest, FitAndOpenShowBothViewsWhole) {
 }
 
 TEST_F(ProfileViewsTest, ZoomMenuBeepsAtTheLimits) {
-    window->Zoomout1->trigger();
-    window->Zoomout2->trigger();
+    Controls(*window).Zoomout1->trigger();
+    Controls(*window).Zoomout2->trigger();
     EXPECT_EQ(prompts.Beeps, 2);
-    window->SectorZoom.Zoom = 10;
-    window->Zoomin1->trigger();
+    window->View.SectorZoom.Zoom = 10;
+    Controls(*window).Zoomin1->trigger();
     EXPECT_EQ(prompts.Beeps, 3);
-    EXPECT_EQ(window->SectorZoom.Zoom, 10.0L);
+    EXPECT_EQ(window->View.SectorZoom.Zoom, 10.0L);
 
-    window->Zoomin2->trigger();
+    Controls(*window).Zoomin2->trigger();
     EXPECT_EQ(Panel(4), "Profile Zoom: 1.1");
-    window->Zoomout2->trigger();
+    Controls(*window).Zoomout2->trigger();
     EXPECT_EQ(Panel(4), "Profile Zoom: 1");
     EXPECT_EQ(Panel(5), "Profile Scroll: (0,0)");
 }
 
 // Spans 100, 50 and 50 over 400 pixels; the second sector of another class.
 TEST_F(ProfileViewsTest, PlainClickSelectsTheSliceAndSwitchesClass) {
-    TSectors& s = window->Profile.Sectors;
+    TSectors& s = window->Document().Profile.Sectors;
     s.Current->TableLength = 100;
     s.InsertSectorAfter();
     s.Current->TableLength = 50;
@@ -171,7 +171,7 @@ TEST_F(ProfileViewsTest, PlainClickSelectsTheSliceAndSwitchesClass) {
     s.MoveTo(1);
     window->RefreshSectorView();
 
-    QWidget* profile = window->CompleteProfileBox;
+    QWidget* profile = Controls(*window).CompleteProfileBox;
     Press(profile, {200, 50});
     EXPECT_EQ(s.CurrentNumber, 1);
     EXPECT_EQ(window->VisibleClass, pcSin);
@@ -179,11 +179,11 @@ TEST_F(ProfileViewsTest, PlainClickSelectsTheSliceAndSwitchesClass) {
     Press(profile, {201, 50});
     EXPECT_EQ(s.CurrentNumber, 2);
     EXPECT_EQ(window->VisibleClass, pcSinSpeed);
-    EXPECT_FALSE(window->Pages[pcSinSpeed]->isHidden());
-    EXPECT_TRUE(window->Pages[pcSin]->isHidden());
+    EXPECT_FALSE(Controls(*window).Pages[pcSinSpeed]->isHidden());
+    EXPECT_TRUE(Controls(*window).Pages[pcSin]->isHidden());
     EXPECT_EQ(Panel(0), "Current sector: 2");
     EXPECT_EQ(Panel(1), "Total sectors: 3");
-    EXPECT_TRUE(window->ProgramFile->toPlainText().contains("SinSpeedCurve"));
+    EXPECT_TRUE(Controls(*window).ProgramFile->toPlainText().contains("SinSpeedCurve"));
 
     Press(profile, {401, 50});
     EXPECT_EQ(s.CurrentNumber, 2);
@@ -195,29 +195,29 @@ TEST_F(ProfileViewsTest, PlainClickSelectsTheSliceAndSwitchesClass) {
 // On the sector view a right click goes to the law's SelectAt, which the piecewise
 // law answers by choosing the point row under the pointer.
 TEST_F(ProfileViewsTest, RightClickOpensTheSectorMenuOnlyOnTheProfile) {
-    window->Profile.Sectors.Current->ProfileClass = pcPiecewise;
-    auto& law = static_cast<TPiecewiseCurve&>(window->Profile.Laws[pcPiecewise]);
+    window->Document().Profile.Sectors.Current->ProfileClass = pcPiecewise;
+    auto& law = static_cast<TPiecewiseCurve&>(window->Document().Profile.Laws[pcPiecewise]);
     law.Grid = pravix::testing::MakeGrid({{"0", "0", ""}, {"40", "10", ""}, {"80", "20", ""},
                                           {"100", "30", ""}},
                                          {"L", "L", "L"});
     ASSERT_EQ(law.Grid.CurrentRow, 1);
-    Press(window->ProfileBox, {340, 50}, Qt::RightButton);
+    Press(Controls(*window).ProfileBox, {340, 50}, Qt::RightButton);
     EXPECT_EQ(law.Grid.CurrentRow, 4);
-    EXPECT_FALSE(window->SectorMenu->isVisible());
+    EXPECT_FALSE(Controls(*window).SectorMenu->isVisible());
 
-    Press(window->CompleteProfileBox, {50, 50}, Qt::RightButton);
-    EXPECT_TRUE(window->SectorMenu->isVisible());
-    EXPECT_EQ(window->Profile.Sectors.CurrentNumber, 1);
+    Press(Controls(*window).CompleteProfileBox, {50, 50}, Qt::RightButton);
+    EXPECT_TRUE(Controls(*window).SectorMenu->isVisible());
+    EXPECT_EQ(window->Document().Profile.Sectors.CurrentNumber, 1);
 }
 
 TEST_F(ProfileViewsTest, BothBoxesPaintTheProfile) {
-    window->ProfileView = 0;
+    window->View.Tab = TViewTab::Position;
     window->RefreshSectorView();
-    const QImage sector = window->ProfileBox->grab().toImage();
+    const QImage sector = Controls(*window).ProfileBox->grab().toImage();
     EXPECT_EQ(sector.pixelColor(40, 100), QColor(0, 0, 255));
     EXPECT_EQ(sector.pixelColor(340, 5), QColor(0, 0, 0));
     // The only sector is current: white, rising from the bottom left to the top right.
-    const QImage profile = window->CompleteProfileBox->grab().toImage();
+    const QImage profile = Controls(*window).CompleteProfileBox->grab().toImage();
     if (qEnvironmentVariableIsSet("PRAVIX_KEEP_PICTURES")) {
         sector.save("sector-box.png");
         profile.save("profile-box.png");
@@ -233,7 +233,7 @@ TEST_F(ProfileViewsTest, BothBoxesPaintTheProfile) {
 // The views' commands show the current sector again; a value typed into the page
 // but not yet left must reach its sector first, as with the sector commands.
 TEST_F(ProfileViewsTest, AValueTypedButNotLeftSurvivesTheViewCommands) {
-    TSectors& s = window->Profile.Sectors;
+    TSectors& s = window->Document().Profile.Sectors;
     s.InsertSectorAfter();
     s.MoveTo(1);
     window->RefreshSectorView();
@@ -241,14 +241,14 @@ TEST_F(ProfileViewsTest, AValueTypedButNotLeftSurvivesTheViewCommands) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
     const std::pair<const char*, std::function<void()>> commands[] = {
-        {"Ctrl-click", [&] { Press(window->ProfileBox, {100, 50}, Qt::LeftButton, Qt::ControlModifier); }},
-        {"zoom menu", [&] { window->Zoomin2->trigger(); }},
+        {"Ctrl-click", [&] { Press(Controls(*window).ProfileBox, {100, 50}, Qt::LeftButton, Qt::ControlModifier); }},
+        {"zoom menu", [&] { Controls(*window).Zoomin2->trigger(); }},
         {"Alt-drag", [&] {
-             Press(window->CompleteProfileBox, {100, 50}, Qt::LeftButton, Qt::AltModifier);
-             Send(window->CompleteProfileBox, QEvent::MouseMove, {120, 50}, Qt::LeftButton,
+             Press(Controls(*window).CompleteProfileBox, {100, 50}, Qt::LeftButton, Qt::AltModifier);
+             Send(Controls(*window).CompleteProfileBox, QEvent::MouseMove, {120, 50}, Qt::LeftButton,
                   Qt::AltModifier);
          }},
-        {"plain click", [&] { Press(window->CompleteProfileBox, {350, 50}); }},
+        {"plain click", [&] { Press(Controls(*window).CompleteProfileBox, {350, 50}); }},
     };
     long double typed = 200;
     for (const auto& [name, command] : commands) {
@@ -278,12 +278,12 @@ TEST(ProfileViewsLayoutTest, ViewsFollowTheWindowSize) {
         window.show();
         QApplication::processEvents();
         QWidget* client = window.centralWidget();
-        const QRect tabs = window.tbProfileFrame->geometry();
-        const QRect pages = window.pcProfilePages->geometry();
+        const QRect tabs = Controls(window).tbProfileFrame->geometry();
+        const QRect pages = Controls(window).pcProfilePages->geometry();
         EXPECT_EQ(tabs.right() + 1, client->width()) << size.width();
         EXPECT_EQ(pages.left(), client->width() - 1 - pages.right()) << size.width();
         EXPECT_EQ(pages.bottom() + 1, client->height()) << size.height();
-        EXPECT_EQ(client->geometry().bottom() + 1, window.StatusBar1->geometry().top());
+        EXPECT_EQ(client->geometry().bottom() + 1, Controls(window).StatusBar1->geometry().top());
     }
 }
 

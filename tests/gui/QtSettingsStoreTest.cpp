@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/CAM.h"
+#include "support/CAMTestAccess.h"
 #include "qtplatform/QtSettingsStore.h"
 #include "support/RecordingPrompts.h"
 
@@ -36,7 +36,7 @@ TEST_F(QtSettingsStoreTest, FirstStartTakesTheDefaults) {
     TCAM cam(store, &prompts);
     EXPECT_TRUE(cam.ShowSplashFlag);
     EXPECT_TRUE(cam.ShowHintFlag);
-    EXPECT_FALSE(cam.Profile.CompleteList);
+    EXPECT_FALSE(cam.Document().Profile.CompleteList);
     EXPECT_FALSE(store.ReadInteger("Hint"));
 }
 
@@ -57,8 +57,8 @@ TEST_F(QtSettingsStoreTest, TogglesWriteOneOrZeroForTheNextStart) {
     pravix::testing::TRecordingPrompts prompts;
     TCAM next(store, &prompts);
     EXPECT_FALSE(next.ShowSplashFlag);
-    EXPECT_FALSE(next.SplashScreen1->isChecked());
-    EXPECT_TRUE(next.Profile.CompleteList);
+    EXPECT_FALSE(Controls(next).SplashScreen1->isChecked());
+    EXPECT_TRUE(next.Document().Profile.CompleteList);
     EXPECT_TRUE(next.ShowHintFlag);
 }
 
@@ -75,7 +75,7 @@ TEST_F(QtSettingsStoreTest, DamagedValuesCountAsMissing) {
     TCAM cam(store, &prompts);
     EXPECT_TRUE(cam.ShowSplashFlag);
     EXPECT_TRUE(cam.ShowHintFlag);
-    EXPECT_FALSE(cam.Profile.CompleteList);
+    EXPECT_FALSE(cam.Document().Profile.CompleteList);
     EXPECT_TRUE(prompts.Messages.empty());
 }
 

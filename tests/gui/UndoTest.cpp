@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "app/CAM.h"
+#include "support/CAMTestAccess.h"
 #include "app/ProgramListing.h"
 #include "app/PaintBox.h"
 #include "views/CompleteProfile.h"
@@ -69,7 +69,7 @@ public:
         QApplication::setActiveWindow(Cam.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(Cam.get()));
 
-        TSectors& sectors = Cam->Profile.Sectors;
+        TSectors& sectors = Cam->Document().Profile.Sectors;
         sectors.InsertSectorAfter();
         sectors.Current->ProfileClass = pcPiecewise;
         for (auto [x, y] : {std::pair{0.0L, 0.0L}, {10.0L, 100.0L}, {20.0L, 50.0L}}) {
@@ -86,7 +86,7 @@ public:
         Prompts.Questions.clear();
     }
 
-    TSectors& Sectors() { return Cam->Profile.Sectors; }
+    TSectors& Sectors() { return Cam->Document().Profile.Sectors; }
     TCurvePage& Page() { return *Cam->VisiblePage(); }
     TPiecewiseCurvePage& Piecewise() { return dynamic_cast<TPiecewiseCurvePage&>(Page()); }
     template <class T>
@@ -106,7 +106,7 @@ public:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
-        Cam->ProgramFile->setFocus();
+        Controls(*Cam).ProgramFile->setFocus();
         QApplication::processEvents();
     }
     void TypeIntoCell(int column, int row, const QString& digits) {
@@ -148,7 +148,7 @@ public:
                 }
             }
         }
-        return seen + Cam->Profile.SectionText();
+        return seen + Cam->Document().Profile.SectionText();
     }
 
     TMemorySettingsStore Settings;
@@ -177,7 +177,7 @@ TEST_P(UndoActions, UndoPutsBackWhatWasAndRedoWhatBecame) {
     QApplication::processEvents();
     const bool fromSaved = !c.Setup;
     if (fromSaved) {
-        EXPECT_FALSE(Cam->Undo1->isEnabled()) << "moving between sectors is no step";
+        EXPECT_FALSE(Controls(*Cam).Undo1->isEnabled()) << "moving between sectors is no step";
     }
 
     const std::string before = Seen();
@@ -185,22 +185,22 @@ TEST_P(UndoActions, UndoPutsBackWhatWasAndRedoWhatBecame) {
     QApplication::processEvents();
     const std::string after = Seen();
     ASSERT_NE(after, before);
-    EXPECT_EQ(Cam->Undo1->text().toStdString(), std::string("Undo ") + c.Step);
-    EXPECT_TRUE(Cam->Undo1->isEnabled());
-    EXPECT_EQ(Cam->Redo1->text(), "Redo");
-    EXPECT_FALSE(Cam->Redo1->isEnabled());
+    EXPECT_EQ(Controls(*Cam).Undo1->text().toStdString(), std::string("Undo ") + c.Step);
+    EXPECT_TRUE(Controls(*Cam).Undo1->isEnabled());
+    EXPECT_EQ(Controls(*Cam).Redo1->text(), "Redo");
+    EXPECT_FALSE(Controls(*Cam).Redo1->isEnabled());
 
     Cam->UndoClick();
     EXPECT_EQ(Seen(), before);
-    EXPECT_EQ(Cam->Redo1->text().toStdString(), std::string("Redo ") + c.Step);
-    EXPECT_TRUE(Cam->Redo1->isEnabled());
+    EXPECT_EQ(Controls(*Cam).Redo1->text().toStdString(), std::string("Redo ") + c.Step);
+    EXPECT_TRUE(Controls(*Cam).Redo1->isEnabled());
     if (fromSaved) {
-        EXPECT_FALSE(Cam->Undo1->isEnabled());
-        EXPECT_FALSE(Cam->Profile.IsModified()) << "back where the file was opened";
+        EXPECT_FALSE(Controls(*Cam).Undo1->isEnabled());
+        EXPECT_FALSE(Cam->Document().Profile.IsModified()) << "back where the file was opened";
     }
     Cam->RedoClick();
     EXPECT_EQ(Seen(), after);
-    EXPECT_EQ(Cam->Undo1->text().toStdString(), std::string("Undo ") + c.Step);
+    EXPECT_EQ(Controls(*Cam).Undo1->text().toStdString(), std::string("Undo ") + c.Step);
     Cam->UndoClick();
     EXPECT_EQ(Seen(), before);
     EXPECT_TRUE(Prompts.Messages.empty()) << Prompts.Messages.front().Text;
@@ -293,11 +293,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Many moves, each applied, and one step.
         TActionCase{"Move point", 2,
                     [](UndoTest& t) {
-                        t.Cam->tbProfile->setCurrentIndex(0);
-                        QWidget* box = t.Cam->ProfileBox;
+                        Controls(*t.Cam).tbProfile->setCurrentIndex(0);
+                        QWidget* box = Controls(*t.Cam).ProfileBox;
                         const TPoint centre =
-                            SectorViewMarkers(t.Cam->Profile.Laws, {0, 0, box->width(), box->height()},
-                                              *t.Sectors().Current, t.Cam->ProfileView, {0, 0}, 1.0L)
+                            SectorViewMarkers(t.Cam->Document().Profile.Laws, {0, 0, box->width(), box->height()},
+                                              *t.Sectors().Current, OrderOf(t.Cam->View.Tab), {0, 0}, 1.0L)
                                 .at(1)
                                 .Centre;
                         const QPoint from(centre.X, centre.Y);
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                         QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, -30));
                     }},
         // A forced speed: Apply writes the computed Y back into the grid.
-        TActionCase{"Apply", 2, [](UndoTest& t) { t.Cam->btnApply->click(); },
+        TActionCase{"Apply", 2, [](UndoTest& t) { Controls(*t.Cam).btnApply->click(); },
                     [](UndoTest& t) { t.TypeIntoCell(gcForce, 2, "5"); }}),
     [](const auto& info) {
         std::string name = std::to_string(info.index) + "_" + info.param.Step;
@@ -320,7 +320,7 @@ TEST_F(UndoTest, AStepIsUndoneInTheSectorItWasMadeIn) {
     Cam->NextClick();
     Cam->NextClick();
     ASSERT_EQ(Sectors().CurrentNumber, 3);
-    EXPECT_EQ(Cam->Undo1->text(), "Undo Distance");
+    EXPECT_EQ(Controls(*Cam).Undo1->text(), "Undo Distance");
 
     Cam->UndoClick();
     EXPECT_EQ(Sectors().CurrentNumber, 1);
@@ -333,31 +333,31 @@ TEST_F(UndoTest, AStepIsUndoneInTheSectorItWasMadeIn) {
 }
 
 TEST_F(UndoTest, NewAndOpenStartTheHistoryAfresh) {
-    EXPECT_EQ(Cam->Undo1->text(), "Undo");
-    EXPECT_EQ(Cam->Redo1->text(), "Redo");
-    EXPECT_FALSE(Cam->Undo1->isEnabled());
-    EXPECT_FALSE(Cam->Redo1->isEnabled());
+    EXPECT_EQ(Controls(*Cam).Undo1->text(), "Undo");
+    EXPECT_EQ(Controls(*Cam).Redo1->text(), "Redo");
+    EXPECT_FALSE(Controls(*Cam).Undo1->isEnabled());
+    EXPECT_FALSE(Controls(*Cam).Redo1->isEnabled());
 
     TypeAndLeave(Control<QLineEdit>("edtDistance"), "250");
     Cam->UndoClick();
     // Undone back to the file: nothing to save, and redo is still there.
     EXPECT_TRUE(Cam->ConfirmDiscard());
     EXPECT_TRUE(Prompts.Questions.empty());
-    EXPECT_TRUE(Cam->Redo1->isEnabled());
+    EXPECT_TRUE(Controls(*Cam).Redo1->isEnabled());
 
     Cam->RedoClick();
     Prompts.Answers = {TPromptResult::No};
     Cam->NewClick();
-    EXPECT_FALSE(Cam->Undo1->isEnabled());
-    EXPECT_FALSE(Cam->Redo1->isEnabled());
-    EXPECT_EQ(Cam->Undo1->text(), "Undo");
+    EXPECT_FALSE(Controls(*Cam).Undo1->isEnabled());
+    EXPECT_FALSE(Controls(*Cam).Redo1->isEnabled());
+    EXPECT_EQ(Controls(*Cam).Undo1->text(), "Undo");
 
     TypeAndLeave(Control<QLineEdit>("edtDistance"), "300");
     Cam->UndoClick();
-    ASSERT_TRUE(Cam->Redo1->isEnabled());
+    ASSERT_TRUE(Controls(*Cam).Redo1->isEnabled());
     Cam->OpenClick();
-    EXPECT_FALSE(Cam->Undo1->isEnabled());
-    EXPECT_FALSE(Cam->Redo1->isEnabled());
+    EXPECT_FALSE(Controls(*Cam).Undo1->isEnabled());
+    EXPECT_FALSE(Controls(*Cam).Redo1->isEnabled());
     EXPECT_EQ(Sectors().SectorCount, 3);
 }
 
@@ -379,7 +379,7 @@ TEST_F(UndoTest, UndoKeysActOnTheTextTypedInAFieldBeforeTheProfile) {
     QTest::keyClicks(points, "7");
     Chord(points, Qt::Key_Z);
     EXPECT_EQ(points->text(), "101");
-    EXPECT_EQ(Cam->Undo1->text(), "Undo Distance");
+    EXPECT_EQ(Controls(*Cam).Undo1->text(), "Undo Distance");
     Chord(points, Qt::Key_Y);
     EXPECT_EQ(points->text(), "1017");
     Chord(points, Qt::Key_Z);
@@ -388,9 +388,9 @@ TEST_F(UndoTest, UndoKeysActOnTheTextTypedInAFieldBeforeTheProfile) {
     EXPECT_EQ(Sectors().Current->MoveDistance, 250);
 
     // The listing has no undo of its own: there the keys act on the profile.
-    EXPECT_FALSE(Cam->ProgramFile->isUndoRedoEnabled());
-    Cam->ProgramFile->setFocus();
-    Chord(Cam->ProgramFile, Qt::Key_Z);
+    EXPECT_FALSE(Controls(*Cam).ProgramFile->isUndoRedoEnabled());
+    Controls(*Cam).ProgramFile->setFocus();
+    Chord(Controls(*Cam).ProgramFile, Qt::Key_Z);
     EXPECT_EQ(Sectors().Current->MoveDistance, 100);
 }
 

@@ -18,7 +18,7 @@
 #include <sstream>
 
 #include "analysis/ProfileReport.h"
-#include "app/CAM.h"
+#include "support/CAMTestAccess.h"
 #include "app/PaintBox.h"
 #include "dialogs/ExportPictureDlg.h"
 #include "dialogs/ModalResult.h"
@@ -40,8 +40,8 @@ protected:
 
     void SetUp() override {
         window = std::make_unique<TCAM>(settings, &prompts);
-        window->ProfileBox->setFixedSize(345, 293);
-        window->CompleteProfileBox->setFixedSize(649, 125);
+        Controls(*window).ProfileBox->setFixedSize(345, 293);
+        Controls(*window).CompleteProfileBox->setFixedSize(649, 125);
         window->resize(1100, 900);
         window->show();
         ASSERT_TRUE(window->OpenFile(QStringLiteral(PRAVIX_FIXTURES "/speed-step.BAS")));
@@ -68,7 +68,7 @@ TEST_F(ViewExportTest, SamplesAreWrittenWholeAsCsv) {
     ASSERT_TRUE(window->ExportSamples1Click());
     EXPECT_EQ(offered, QStringLiteral(PRAVIX_FIXTURES "/speed-step.csv"));
     const std::string text = pravix::testing::ReadBytes(Path("samples.csv").toStdString());
-    EXPECT_EQ(text, SamplesCsv(window->Profile.Laws, window->Profile.Sectors));
+    EXPECT_EQ(text, SamplesCsv(window->Document().Profile.Laws, window->Document().Profile.Sectors));
     std::istringstream lines(text);
     std::string line;
     std::getline(lines, line);
@@ -102,9 +102,9 @@ TEST_F(ViewExportTest, SamplesFailureSaysSoAndWritesNothing) {
 // The chooser is offered the view on screen and both views' sizes; the picture
 // comes at the size asked for and shows the view as it is, zoom and shift included.
 TEST_F(ViewExportTest, PicturesReadBackAtTheAskedSize) {
-    window->SectorZoom.Zoom = 2;
-    window->SectorZoom.Scroll = {-60, 20};
-    window->pcProfilePages->setCurrentWidget(window->tsProfile);
+    window->View.SectorZoom.Zoom = 2;
+    window->View.SectorZoom.Scroll = {-60, 20};
+    Controls(*window).pcProfilePages->setCurrentWidget(Controls(*window).tsProfile);
     QApplication::processEvents();
     window->ChoosePicture = [](const TPictureRequest& preset, QSize sector,
                                QSize profile) -> std::optional<TPictureRequest> {
@@ -118,7 +118,7 @@ TEST_F(ViewExportTest, PicturesReadBackAtTheAskedSize) {
     ASSERT_TRUE(ExportPicture(TPictureRequest::SectorView, {345, 293}, Path("sector.png")));
     const QImage sector(Path("sector.png"));
     EXPECT_EQ(sector.convertToFormat(QImage::Format_RGB32),
-              window->ProfileBox->grab().toImage().convertToFormat(QImage::Format_RGB32));
+              Controls(*window).ProfileBox->grab().toImage().convertToFormat(QImage::Format_RGB32));
 
     ASSERT_TRUE(ExportPicture(TPictureRequest::CompleteProfile, {800, 90}, Path("profile.png")));
     EXPECT_EQ(QImage(Path("profile.png")).size(), QSize(800, 90));

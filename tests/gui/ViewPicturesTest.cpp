@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/CAM.h"
+#include "support/CAMTestAccess.h"
 #include "views/ProfilePictures.h"
 #include "app/PaintBox.h"
 #include "platform/SettingsStore.h"
@@ -56,16 +56,16 @@ protected:
 
     void Open(const char* file, int sector) {
         window = std::make_unique<TCAM>(settings, &prompts);
-        window->ProfileBox->setFixedSize(345, 293);
-        window->CompleteProfileBox->setFixedSize(649, 125);
+        Controls(*window).ProfileBox->setFixedSize(345, 293);
+        Controls(*window).CompleteProfileBox->setFixedSize(649, 125);
         ASSERT_TRUE(window->OpenFile(SourceOf(file))) << file;
         for (int n = 1; n < sector; ++n) window->NextClick();
-        ASSERT_EQ(window->Profile.Sectors.CurrentNumber, sector < 1 ? 1 : sector);
+        ASSERT_EQ(window->Document().Profile.Sectors.CurrentNumber, sector < 1 ? 1 : sector);
     }
     QImage Paint(int order, bool profile) {
-        window->ProfileView = order;
+        window->View.Tab = ViewTabAt(order);
         window->RefreshSectorView();
-        TPaintBox* box = profile ? window->CompleteProfileBox : window->ProfileBox;
+        TPaintBox* box = profile ? Controls(*window).CompleteProfileBox : Controls(*window).ProfileBox;
         return box->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 };
@@ -101,13 +101,13 @@ TEST_F(ViewPicturesTest, ExistingOrdersPaintAsBefore) {
             std::vector<TMarkSquare> squares;
             if (c.Sector == 0) {
                 const TProfilePlan plan =
-                    PlanCompleteProfile(window->Profile.Laws, {0, 0, 649, 125},
-                                        window->Profile.Sectors, order, {}, 1);
-                marks = JointMarkCentres(window->Profile.Laws, plan, window->Report());
+                    PlanCompleteProfile(window->Document().Profile.Laws, {0, 0, 649, 125},
+                                        window->Document().Profile.Sectors, order, {}, 1);
+                marks = JointMarkCentres(window->Document().Profile.Laws, plan, window->Document().Report());
                 for (const TPoint& m : marks) squares.push_back({m, JointMarkRadius});
             } else {
-                for (const TPointMarker& m : SectorViewMarkers(window->Profile.Laws, {0, 0, 345, 293},
-                                                               *window->Profile.Sectors.Current, order, {}, 1))
+                for (const TPointMarker& m : SectorViewMarkers(window->Document().Profile.Laws, {0, 0, 345, 293},
+                                                               *window->Document().Profile.Sectors.Current, order, {}, 1))
                     squares.push_back({m.Centre, m.HalfSize()});
             }
             const bool comparable = !before.isNull() && now.size() == before.size();

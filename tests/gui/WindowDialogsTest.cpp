@@ -14,7 +14,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 
-#include "app/CAM.h"
+#include "support/CAMTestAccess.h"
 #include "app/ProgramListing.h"
 #include "app/StandardDialogs.h"
 #include "dialogs/AboutBox.h"
@@ -68,8 +68,8 @@ protected:
     void TearDown() override {
         Cam.reset();
     }
-    TSector& Current() { return *Cam->Profile.Sectors.Current; }
-    std::string Listing() { return Cam->ProgramFile->toPlainText().toStdString(); }
+    TSector& Current() { return *Cam->Document().Profile.Sectors.Current; }
+    std::string Listing() { return Controls(*Cam).ProgramFile->toPlainText().toStdString(); }
     void SetClass(int classIndex) {
         Current().ProfileClass = classIndex;
         Cam->SwitchEditor(Cam->VisibleClass, classIndex);
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(WindowDialogs, ChooserOnSpeedViewPositionThenOk) {
     SetClass(pcOffsetSin);
-    Cam->ProfileView = 1;
+    Cam->View.Tab = TViewTab::Speed;
     OnNextModal<TProfileClass>([](TProfileClass& d) {
         EXPECT_EQ(d.TabControl1->currentIndex(), 1);
         ASSERT_EQ(d.ListView1->selectedItems().size(), 1);
@@ -96,7 +96,7 @@ TEST_F(WindowDialogs, ChooserOnSpeedViewPositionThenOk) {
     Cam->Setcurveclass1Click();
     EXPECT_EQ(Current().ProfileClass, pcOffsetSin);
     EXPECT_EQ(Cam->VisibleClass, pcOffsetSin);
-    EXPECT_EQ(Cam->ProfileView, 0);
+    EXPECT_EQ(Cam->View.Tab, TViewTab::Position);
 }
 
 TEST_F(WindowDialogs, DoubleClickOnPiecewiseSwitchesEditorAndRelists) {
@@ -111,7 +111,7 @@ TEST_F(WindowDialogs, DoubleClickOnPiecewiseSwitchesEditorAndRelists) {
     Cam->Setcurveclass1Click();
     EXPECT_EQ(Current().ProfileClass, pcPiecewise);
     EXPECT_EQ(Cam->VisibleClass, pcPiecewise);
-    EXPECT_EQ(Cam->ProfileView, 1);
+    EXPECT_EQ(Cam->View.Tab, TViewTab::Speed);
     EXPECT_NE(Listing(), before);
     EXPECT_NE(Listing().find("PiecewiseCurve"), std::string::npos);
 }
@@ -134,7 +134,7 @@ TEST_P(WindowChooserCancel, LeavesClassAndViewAlone) {
     Cam->Setcurveclass1Click();
     EXPECT_EQ(Current().ProfileClass, pcSin);
     EXPECT_EQ(Cam->VisibleClass, pcSin);
-    EXPECT_EQ(Cam->ProfileView, 1);
+    EXPECT_EQ(Cam->View.Tab, TViewTab::Speed);
     EXPECT_EQ(Current().MoveDistance, 123);
 }
 
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowDialogs, OptionsOkCancelAndBadText) {
-    ASSERT_EQ(Cam->Profile.InitialTableValue, 1000);
+    ASSERT_EQ(Cam->Document().Profile.InitialTableValue, 1000);
     auto type = [](TOptions& d, const char* text) {
         EXPECT_EQ(d.edtInitialTable->text(), "1000");
         d.edtInitialTable->setFocus();
@@ -157,7 +157,7 @@ TEST_F(WindowDialogs, OptionsOkCancelAndBadText) {
         d.CancelBtn->click();
     });
     Cam->Options1Click();
-    EXPECT_EQ(Cam->Profile.InitialTableValue, 1000);
+    EXPECT_EQ(Cam->Document().Profile.InitialTableValue, 1000);
 
     OnNextModal<TOptions>([&](TOptions& d) {
         type(d, "12a");
@@ -166,7 +166,7 @@ TEST_F(WindowDialogs, OptionsOkCancelAndBadText) {
         d.CancelBtn->click();
     });
     Cam->Options1Click();
-    EXPECT_EQ(Cam->Profile.InitialTableValue, 1000);
+    EXPECT_EQ(Cam->Document().Profile.InitialTableValue, 1000);
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_EQ(Prompts.Messages[0].Text, "'12a' is not a valid integer value");
 
@@ -175,17 +175,17 @@ TEST_F(WindowDialogs, OptionsOkCancelAndBadText) {
         d.OKBtn->click();
     });
     Cam->Options1Click();
-    EXPECT_EQ(Cam->Profile.InitialTableValue, 2000);
+    EXPECT_EQ(Cam->Document().Profile.InitialTableValue, 2000);
 
     // A file may bring a value beyond the dialog's 32 bits: it is shown at the
     // limit, never wrapped round, and Cancel keeps it whole.
-    Cam->Profile.InitialTableValue = 5'000'000'000LL;
+    Cam->Document().Profile.InitialTableValue = 5'000'000'000LL;
     OnNextModal<TOptions>([](TOptions& d) {
         EXPECT_EQ(d.edtInitialTable->text(), "2147483647");
         d.CancelBtn->click();
     });
     Cam->Options1Click();
-    EXPECT_EQ(Cam->Profile.InitialTableValue, 5'000'000'000LL);
+    EXPECT_EQ(Cam->Document().Profile.InitialTableValue, 5'000'000'000LL);
 }
 
 struct THintCase {
@@ -215,14 +215,14 @@ TEST_P(WindowStartupHint, ChoiceTickAndButton) {
         d.CheckBox1->setChecked(c.Tick);
         (c.Ok ? d.OKBtn : d.CancelBtn)->click();
     });
-    const bool checkMark = Cam->Hint1->isChecked();
+    const bool checkMark = Controls(*Cam).Hint1->isChecked();
     Cam->FormActivate();
     EXPECT_EQ(chooserRuns, c.ChooserOpened ? 1 : 0);
     if (c.ChooserOpened) {
         EXPECT_TRUE(hintGone);
     }
     EXPECT_EQ(Settings.ReadFlag(settings::Hint, true), !c.Tick);
-    EXPECT_EQ(Cam->Hint1->isChecked(), checkMark);  // this run's check mark stays
+    EXPECT_EQ(Controls(*Cam).Hint1->isChecked(), checkMark);  // this run's check mark stays
     // At most once per run.
     Cam->FormActivate();
     EXPECT_EQ(chooserRuns, c.ChooserOpened ? 1 : 0);

@@ -126,6 +126,11 @@ TReportCache::TSweep TReportCache::Sweep(const TCurveSet& laws, const TSector& s
     c.Span = laws.Of(sector).XSpan(sector);
     c.StartPosition = s.First.D[0] + start;
     c.EndPosition = s.Last.D[0] + start;
+    // Only the extremes widen: the largest magnitudes that scale the jump
+    // tolerances stay those of the table points, which the joints are read at.
+    s.Peaks = FindCurvePeaks(d, sector);
+    IncludeCurvePeaks(c.Extremes[0], s.Peaks, 0, start);
+    for (int k = 1; k < DerivativeOrders; ++k) IncludeCurvePeaks(c.Extremes[k], s.Peaks, k);
     for (const auto& inner : d.SegmentJoints()) {
         TJointJump j;
         j.Point = inner.Point;
@@ -143,6 +148,7 @@ bool TReportCache::Shift(TSweep& s, long double start) {
         return false;
     // Adding the start keeps the order, so the largest magnitude is at an extreme.
     s.Largest[0] = std::fmax(std::fabs(e.Maximum), std::fabs(e.Minimum));
+    IncludeCurvePeaks(e, s.Peaks, 0, start);
     s.Values.StartPosition = s.First.D[0] + start;
     s.Values.EndPosition = s.Last.D[0] + start;
     s.Start = start;

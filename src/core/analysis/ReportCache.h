@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "analysis/ContinuousExtremes.h"
 #include "analysis/ProfileReport.h"
 
 namespace pravix {
@@ -64,6 +65,9 @@ private:
         TExactDerivatives First, Last;  // unshifted
         std::vector<TJointJump> Inner;  // between its segments, unmarked
         TRecords Highs, Lows;
+        // Where the curve turns between table points, the positions unshifted:
+        // added to the extremes after the table points, at every start alike.
+        TCurvePeaks Peaks;
         bool Shiftable = true;  // every position a number
         bool Used = true;
     };

@@ -10,7 +10,7 @@
 namespace pravix {
 
 namespace {
-std::string Short(long double v) { return FormatGeneral(v, 4, 3); }
+std::string Short(long double v) { return FormatGeneral(v, ProgramValueDigits, 3); }
 }  // namespace
 
 void TCurveClass::InitKeyTable() {

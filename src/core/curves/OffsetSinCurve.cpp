@@ -10,8 +10,8 @@ namespace pravix {
 
 namespace {
 
-std::string MoveStartText(const TSector& s) { return FormatGeneral(s.LeadInPercent / 100, 4, 3); }
-std::string MoveEndText(const TSector& s) { return FormatGeneral(1 - s.LeadOutPercent / 100, 4, 3); }
+std::string MoveStartText(const TSector& s) { return FormatGeneral(s.LeadInPercent / 100, ProgramValueDigits, 3); }
+std::string MoveEndText(const TSector& s) { return FormatGeneral(1 - s.LeadOutPercent / 100, ProgramValueDigits, 3); }
 
 }  // namespace
 
@@ -117,10 +117,10 @@ bool TOffsetSinCurvePages::FastPosition(const TSector& s, long double x, TBounde
 void TOffsetSinCurvePages::WriteFormula(const TSector& s, TListing& listing, long double start) {
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
-    listing.Add("start_y = " + FormatGeneral(start, 4, 3));
+    listing.Add("start_y = " + FormatGeneral(start, ProgramValueDigits, 3));
     listing.Add("x1 = " + MoveStartText(s));
     listing.Add("x2 = " + MoveEndText(s));
-    listing.Add("distance = " + FormatGeneral(s.MoveDistance, 4, 3));
+    listing.Add("distance = " + FormatGeneral(s.MoveDistance, ProgramValueDigits, 3));
     WriteOffsetSineFactors(s, listing, "distance");
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO points - 1");

@@ -185,7 +185,7 @@ bool TOffsetSinSpeedConst::FastPosition(const TSector& s, long double x, TBounde
 void TOffsetSinSpeedConst::WriteFormula(const TSector& s, TListing& listing, long double start) {
     const TExcitationShape& k = ShapeOf(s);
     const std::string n = FormatInteger(static_cast<long long>(s.TableLength) - 1);
-    auto value = [](long double v) { return FormatGeneral(v, 4, 3); };
+    auto value = [](long double v) { return FormatGeneral(v, ProgramValueDigits, 3); };
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
     listing.Add("start_y = " + value(start));

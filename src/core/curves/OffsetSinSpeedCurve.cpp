@@ -27,11 +27,11 @@ void TOffsetSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, lon
     const std::string n = FormatInteger(static_cast<long long>(s.TableLength) - 1);
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
-    listing.Add("start_y = " + FormatGeneral(start, 4, 3));
-    listing.Add("x1 = " + FormatGeneral(s.LeadInPercent / 100, 4, 3));
-    listing.Add("x2 = " + FormatGeneral(1 - s.LeadOutPercent / 100, 4, 3));
-    listing.Add("basedist = " + FormatGeneral(s.MoveDistance, 4, 3));
-    listing.Add("excitedist = " + FormatGeneral(s.ExcitationDistance, 4, 3));
+    listing.Add("start_y = " + FormatGeneral(start, ProgramValueDigits, 3));
+    listing.Add("x1 = " + FormatGeneral(s.LeadInPercent / 100, ProgramValueDigits, 3));
+    listing.Add("x2 = " + FormatGeneral(1 - s.LeadOutPercent / 100, ProgramValueDigits, 3));
+    listing.Add("basedist = " + FormatGeneral(s.MoveDistance, ProgramValueDigits, 3));
+    listing.Add("excitedist = " + FormatGeneral(s.ExcitationDistance, ProgramValueDigits, 3));
     WriteOffsetSineFactors(s, listing, "excitedist");
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO " + n);

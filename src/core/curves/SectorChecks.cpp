@@ -1,5 +1,7 @@
 #include "curves/SectorChecks.h"
 
+#include "model/SectorFault.h"
+
 namespace pravix {
 
 namespace {
@@ -48,6 +50,22 @@ std::string FailedCheck(TSectorCheck check, const TSector& s) {
 std::string RefusedTableLength(std::int32_t tableLength) {
     if (tableLength <= MaxEditTableLength) return {};
     return "TablePoints must be less than or equal to " + std::to_string(MaxEditTableLength);
+}
+
+bool IsClosedFormDwell(const TSector& s) { return IsClosedFormDwell(s, s.ProfileClass); }
+
+bool IsClosedFormDwell(const TSector& s, std::int32_t profileClass) {
+    switch (ClassIndexOf(profileClass)) {
+        case pcPiecewise: return false;
+        case pcSinSpeed:
+        case pcOffsetSinSpeed:
+        case pcOffsetSinSpeedConst: return s.MoveDistance == 0 && s.ExcitationDistance == 0;
+        default: return s.MoveDistance == 0;
+    }
+}
+
+std::string DwellRefusal(int sectorNumber) {
+    return "Sector " + std::to_string(sectorNumber) + ": " + SectorFaultText(TSectorFault::ZeroDistance) + ".";
 }
 
 std::string LinkAxisClash(const TSector& s) {

@@ -42,4 +42,14 @@ std::string RefusedTableLength(std::int32_t tableLength);
 // A CAMBOX move cannot link to the axis it moves: the message, or empty.
 std::string LinkAxisClash(const TSector& sector);
 
+// Whether the sector is of a closed-form class and every distance of that class
+// is 0. Such a law would write a flat table under a rising law's name, so the
+// sector is refused wherever it is listed or saved and wherever a class chooser
+// would make it one; a dwell belongs to the piecewise curve.
+bool IsClosedFormDwell(const TSector& sector);
+// The same for the sector as it would be with `profileClass`.
+bool IsClosedFormDwell(const TSector& sector, std::int32_t profileClass);
+// "Sector N: its distance is 0; ... curve.", as Apply and the class chooser refuse it.
+std::string DwellRefusal(int sectorNumber);
+
 }  // namespace pravix

@@ -156,7 +156,7 @@ bool TSinConstCurve::FastPosition(const TSector& s, long double x, TBoundedDoubl
 
 void TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
     const TSinConstShape& k = ShapeOf(s);
-    auto value = [](long double v) { return FormatGeneral(v, 4, 3); };
+    auto value = [](long double v) { return FormatGeneral(v, ProgramValueDigits, 3); };
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
     listing.Add("start_y = " + value(start));

@@ -27,9 +27,9 @@ bool TSinCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& po
 
 void TSinCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
     listing.Add("' set the variables");
-    listing.Add("distance = " + FormatGeneral(s.MoveDistance, 4, 3));
+    listing.Add("distance = " + FormatGeneral(s.MoveDistance, ProgramValueDigits, 3));
     listing.Add("points = " + FormatInteger(s.TableLength));
-    listing.Add("start_y = " + FormatGeneral(start, 4, 3));
+    listing.Add("start_y = " + FormatGeneral(start, ProgramValueDigits, 3));
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO (points - 1)");
     listing.Add(" x = i / (points - 1)");

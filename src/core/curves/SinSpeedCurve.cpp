@@ -45,9 +45,9 @@ bool TSinSpeedCurve::FastPosition(const TSector& s, long double x, TBoundedDoubl
 void TSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
-    listing.Add("base_dist = " + FormatGeneral(s.MoveDistance, 4, 3));
-    listing.Add("excite_dist = " + FormatGeneral(s.ExcitationDistance, 4, 3));
-    listing.Add("start_y = " + FormatGeneral(start, 4, 3));
+    listing.Add("base_dist = " + FormatGeneral(s.MoveDistance, ProgramValueDigits, 3));
+    listing.Add("excite_dist = " + FormatGeneral(s.ExcitationDistance, ProgramValueDigits, 3));
+    listing.Add("start_y = " + FormatGeneral(start, ProgramValueDigits, 3));
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO (points - 1)");
     listing.Add(" x = i / (points - 1)");

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "text/FormatGeneral.h"
+#include "curves/SectorChecks.h"
 #include "document/FileAccess.h"
 #include "text/Conversion.h"
 #include "fileformat/HeaderFormat.h"
@@ -83,8 +84,12 @@ TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double s
     TCurveClass& law = Laws.Of(sector);
     TListing text;
     TSectorFaultWatch watch;
-    if (update) law.Update(sector);
-    law.GenerateSector(sector, text, number, start);
+    if (IsClosedFormDwell(sector)) {
+        NoteSectorFault(TSectorFault::ZeroDistance);
+    } else {
+        if (update) law.Update(sector);
+        law.GenerateSector(sector, text, number, start);
+    }
     if (watch.Fault() != TSectorFault::None) {
         text.Clear();
         law.WriteHeader(sector, text, number);
@@ -97,11 +102,11 @@ TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double s
 
 void TProfile::Apply(TListing& listing, bool update) {
     listing.Clear();
-    int overflowing = 0, firstOverflowing = 0;
+    int overflowing = 0, firstOverflowing = 0, dwelling = 0, firstDwelling = 0;
     auto list = [&](TSectorList& sector, int number, long double start) {
-        if (ListSector(sector, number, start, listing, update) == TSectorFault::Overflow &&
-            overflowing++ == 0)
-            firstOverflowing = number;
+        const TSectorFault fault = ListSector(sector, number, start, listing, update);
+        if (fault == TSectorFault::Overflow && overflowing++ == 0) firstOverflowing = number;
+        if (fault == TSectorFault::ZeroDistance && dwelling++ == 0) firstDwelling = number;
     };
     if (!CompleteList) {
         if (Sectors.Current) list(*Sectors.Current, Sectors.CurrentNumber, StartValueOf(Sectors.Current));
@@ -119,11 +124,14 @@ void TProfile::Apply(TListing& listing, bool update) {
         }
         listing.Add(SectionStopMarker);
     }
+    auto moreAsWell = [](int count) {
+        return count > 1 ? " " + std::to_string(count - 1) + " more sectors as well." : std::string();
+    };
+    if (dwelling > 0) Prompts.ShowMessage(DwellRefusal(firstDwelling) + moreAsWell(dwelling), ApplyCaption);
     if (overflowing > 0) {
         std::string text = "Sector " + std::to_string(firstOverflowing) + " is listed without its table: " +
                            SectorFaultText(TSectorFault::Overflow) + ".";
-        if (overflowing > 1) text += " " + std::to_string(overflowing - 1) + " more sectors as well.";
-        Prompts.ShowMessage(text, ApplyCaption);
+        Prompts.ShowMessage(text + moreAsWell(overflowing), ApplyCaption);
     }
 }
 
@@ -152,6 +160,7 @@ void TProfile::WriteSection(TByteSink& file, TListing& work) {
     for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
         TCurveClass& law = Laws.Of(*node);
         work.Clear();
+        if (IsClosedFormDwell(*node)) throw TSectorRefused(number, TSectorFault::ZeroDistance);
         {
             TSectorFaultWatch watch;
             law.GenerateSector(*node, work, number, start);

@@ -24,6 +24,9 @@ std::string SectorFaultText(TSectorFault fault) {
         case TSectorFault::XOrder:
             return "its X values are out of order (All X values must be strictly greater than the "
                    "previous value)";
+        case TSectorFault::ZeroDistance:
+            return "its distance is 0; a closed-form curve cannot dwell, use a dwell segment (D) of "
+                   "the piecewise curve";
         default: return "";
     }
 }

@@ -520,7 +520,10 @@ void TPiecewiseCurve::WriteMovePoly(const TSector& sector, TListing& listing) {
         line += G15(row[0]);
         long double terms = std::floor(row[0]);
         int count = terms > CoefficientRowSize - 1 ? CoefficientRowSize - 1 : terms < 0 ? 0 : static_cast<int>(terms);
-        for (int i = 1; i <= count; ++i) line += "," + G10(row[i]);
+        // A Linear row holds the acceleration as its third value; the line is the
+        // polynomial in the distance run, whose square term is half of it.
+        const bool linear = SegmentKindOf(g.Segment(s)) == skLinear;
+        for (int i = 1; i <= count; ++i) line += "," + G10(linear && i == 3 ? row[i] / 2 : row[i]);
         line += ") AXIS(moveax)";
         listing.Add(line);
     }

@@ -13,6 +13,11 @@ namespace pravix {
 std::string FormatGeneral(long double value, int precision, int minExponentDigits,
                           char decimalSeparator = '.');
 
+// The significant digits of the values in program lines (formula variables and
+// coefficients, move values): with fewer, the controller's loop misses the fixed
+// table and a move runs at a speed other than the one typed.
+constexpr int ProgramValueDigits = 15;
+
 // Integers in program text and header lines.
 std::string FormatInteger(long long value);
 

@@ -28,7 +28,6 @@
 
 #include "app/CharacteristicsPage.h"
 #include "app/PaintBox.h"
-#include "app/ProfileStep.h"
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
 #include "app/ViewExport.h"
@@ -40,6 +39,7 @@
 #include "dialogs/ProgramArt.h"
 #include "editors/CurvePages.h"
 #include "text/Conversion.h"
+#include "curves/SectorChecks.h"
 #include "qtplatform/QtPrompts.h"
 
 namespace pravix {
@@ -47,6 +47,7 @@ namespace pravix {
 namespace {
 
 constexpr const char* ErrorCaption = "Pravix";
+constexpr const char* ClassChooserCaption = "Curve class";
 
 std::string ToStd(const QString& s) { return s.toStdString(); }
 
@@ -62,7 +63,7 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
     : QMainWindow(parent),
       Prompts(PromptsOrOwn(prompts, OwnPrompts)),
       Settings(settings),
-      Profile(Prompts) {
+      Doc(Prompts) {
     if (auto* qtPrompts = dynamic_cast<TQtPrompts*>(OwnPrompts.get())) qtPrompts->SetParent(this);
     setObjectName("CAM");
     setWindowTitle("VEV evavazu durudizid");
@@ -73,6 +74,7 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
     StartProcess = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
+    connect(&Doc, &TProfileDocument::FileNameChanged, this, [this] { UpdateTitle(); });
     FormCreate();
     // The status panels take more than the design width in most fonts; below their
     // sum they would be drawn over one another. The size grip joins them only once
@@ -86,12 +88,12 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
 
 TCAM::~TCAM() {
     qApp->removeEventFilter(this);
-    // The history goes with the QObject base, once this is no longer a window: its
-    // last signals must not reach the menu texts written through `this`.
-    disconnect(UndoStack, nullptr, nullptr, nullptr);
+    // The history goes with the document, once this is no longer a window: its last
+    // signals must not reach the menu texts written through `this`.
+    disconnect(&Doc.UndoStack(), nullptr, nullptr, nullptr);
     // The pages hold the laws and the sectors, which die with the members, before
     // Qt would get round to deleting the child widgets: the widgets go first.
-    Profile.Laws.PointAt(nullptr);
+    Doc.Profile.Laws.PointAt(nullptr);
     delete takeCentralWidget();
     Pages.fill(nullptr);
 }
@@ -102,39 +104,58 @@ void TCAM::FormCreate() {
     CreateToolBar();
     CreateLayout();
     CreateStatusBar();
-    Views = new TProfileViews(*this);
+    CreateViews();
+    ReadSettings();
+
+    // No file yet.
+    UpdateTitle();
+    View.Tab = TViewTab::Speed;
+
+    Doc.ShowState = [this](const TProfileState& state) { RestoreState(state); };
+    // The pages follow the current sector wherever a command moves it.
+    auto previous = Doc.Profile.Sectors.OnCurrentChanged;
+    Doc.Profile.Sectors.OnCurrentChanged = [this, previous](TSector* sector) {
+        if (previous) previous(sector);
+        Doc.Profile.Laws.PointAt(sector);
+    };
+    CreatePages();
+    ShowFirstSector();
+}
+
+void TCAM::CreateViews() {
+    Views = new TProfileViews(Doc, *this, View, *ProfileBox, *CompleteProfileBox, *SectorMenu,
+                              this);
+    const auto zoomBy = [this](QAction* action, TViewBinding& view, TProfileViews::TZoomKind kind) {
+        connect(action, &QAction::triggered, Views, [this, &view, kind] { Views->Zoom(view, kind); });
+    };
+    zoomBy(Zoomin1, Views->Sector, TProfileViews::TZoomKind::In);
+    zoomBy(Zoomout1, Views->Sector, TProfileViews::TZoomKind::Out);
+    zoomBy(Zoomin2, Views->Complete, TProfileViews::TZoomKind::In);
+    zoomBy(Zoomout2, Views->Complete, TProfileViews::TZoomKind::Out);
+    connect(Fit1, &QAction::triggered, Views, [this] { Views->Fit(); });
     // The sector view sweeps the current sector's position or speed through its
     // exact derivatives, and the report that marks the joints takes them there.
     const auto derivatives = std::make_shared<TDerivativeShelf>();
     Views->KeepDerivativesIn(derivatives);
-    ReportSweeps.TakeDerivativesFrom(derivatives);
+    Doc.ReportSweeps().TakeDerivativesFrom(derivatives);
+}
 
+void TCAM::ReadSettings() {
     // The settings and the check marks they give, without writing them back.
     ShowSplashFlag = Settings.ReadFlag(settings::SplashScreen, settings::SplashScreenDefault);
     ShowHintFlag = Settings.ReadFlag(settings::Hint, settings::HintDefault);
-    Profile.CompleteList =
+    Doc.Profile.CompleteList =
         Settings.ReadFlag(settings::CompleteProgramList, settings::CompleteProgramListDefault);
     Hint1->setChecked(ShowHintFlag);
     SplashScreen1->setChecked(ShowSplashFlag);
-    CompleteProgramList1->setChecked(Profile.CompleteList);
+    CompleteProgramList1->setChecked(Doc.Profile.CompleteList);
+}
 
-    // No file yet.
-    FileName = UntitledName;
-    HasFileName = false;
-    UpdateTitle();
-    ProfileView = 1;
-
-    // The pages follow the current sector wherever a command moves it.
-    auto previous = Profile.Sectors.OnCurrentChanged;
-    Profile.Sectors.OnCurrentChanged = [this, previous](TSector* sector) {
-        if (previous) previous(sector);
-        Profile.Laws.PointAt(sector);
-    };
-
+void TCAM::CreatePages() {
     // One page per class, hidden, in class order.
     auto* editorLayout = static_cast<QVBoxLayout*>(EditorArea->layout());
     for (int i = 0; i < ProfileClassCount; ++i) {
-        TCurvePage* page = CreateCurvePage(i, Profile.Laws[i], Prompts, EditorArea);
+        TCurvePage* page = CreateCurvePage(i, Doc.Profile.Laws[i], Prompts, EditorArea);
         page->hide();
         page->SummaryPanel = pnlSummary;
         editorLayout->addWidget(page);
@@ -143,7 +164,7 @@ void TCAM::FormCreate() {
         });
         page->WatchUserEdits();
         connect(page, &TCurvePage::Edited, this,
-                [this](const QString& action) { RecordStep(action.toStdString()); });
+                [this](const QString& action) { Doc.RecordStep(action.toStdString()); });
         connect(page, &TCurvePage::ClipboardActiveChanged, this, [this](bool active) {
             // The focus may have gone straight to the listing, which has these too.
             const bool enabled = active || ProgramFile->hasFocus();
@@ -152,11 +173,13 @@ void TCAM::FormCreate() {
         });
         Pages[i] = page;
     }
+}
 
+void TCAM::ShowFirstSector() {
     // The first sector (unless the profile came with one).
-    if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
-    Profile.PrepareAllSectors();
-    Profile.Laws.PointAt(Profile.Sectors.Current);
+    if (Doc.Profile.Sectors.SectorCount == 0) Doc.Profile.Sectors.InsertSectorAfter();
+    Doc.Profile.PrepareAllSectors();
+    Doc.Profile.Laws.PointAt(Doc.Profile.Sectors.Current);
 
     // Its page and picture.
     SwitchEditor(-1, CurrentClass());
@@ -165,13 +188,13 @@ void TCAM::FormCreate() {
     RefreshSectorView();
     // The first listing is there from the start, not only after the first Apply.
     btnApplyClick();
-    Profile.MarkSaved();
-    ClearHistory();
+    Doc.Profile.MarkSaved();
+    Doc.ClearHistory();
     Created = true;
 }
 
 int TCAM::CurrentClass() const {
-    const TSectorList* current = Profile.Sectors.Current;
+    const TSectorList* current = Doc.Profile.Sectors.Current;
     if (!current) return pcSin;
     return ClassIndexOf(current->ProfileClass);
 }
@@ -200,14 +223,15 @@ void TCAM::SyncEditor() {
 void TCAM::RefreshSectorView() {
     {
         const QSignalBlocker block(tbProfile);
-        tbProfile->setCurrentIndex(ProfileView);
+        tbProfile->setCurrentIndex(TabIndexOf(View.Tab));
     }
-    const TSectors& s = Profile.Sectors;
-    const auto texts = StatusTexts(s.CurrentNumber, s.SectorCount, SectorZoom, ProfileZoom);
+    const TSectors& s = Doc.Profile.Sectors;
+    const auto texts =
+        StatusTexts(s.CurrentNumber, s.SectorCount, View.SectorZoom, View.ProfileZoom);
     for (std::size_t i = 0; i < texts.size(); ++i)
         StatusPanels[i]->setText(QString::fromStdString(texts[i]));
-    Profile.Laws.PointAt(Profile.Sectors.Current);
-    if (TCurvePage* page = VisiblePage(); page && Profile.Sectors.Current) page->ShowSector();
+    Doc.Profile.Laws.PointAt(Doc.Profile.Sectors.Current);
+    if (TCurvePage* page = VisiblePage(); page && Doc.Profile.Sectors.Current) page->ShowSector();
     ProfileBox->update();
 }
 
@@ -223,7 +247,7 @@ void TCAM::ListProfile(bool update) {
     ProfileBox->update();
     ProgramFile->Clear();
     try {
-        Profile.Apply(*ProgramFile, update);
+        Doc.Profile.Apply(*ProgramFile, update);
     } catch (const std::bad_alloc&) {
         // What was listed before memory ran out would only be more to put on screen.
         ProgramFile->Clear();
@@ -233,11 +257,10 @@ void TCAM::ListProfile(bool update) {
     }
     ProgramFile->Sync();
     if (TCurvePage* page = VisiblePage()) page->SectorApplied();
-    ReportCache.reset();
-    emit Applied();
+    Doc.NoteApplied();
 }
 
-void TCAM::UpdateTitle() { setWindowTitle(QString(TitlePrefix) + FileName); }
+void TCAM::UpdateTitle() { setWindowTitle(QString(TitlePrefix) + Doc.FileName()); }
 
 void TCAM::ShowError(const std::string& text) { Prompts.ShowError(text, ErrorCaption); }
 
@@ -245,48 +268,26 @@ void TCAM::FinishEditing() {
     // A value typed into the page but not yet left belongs to the sector it was
     // typed for, before a command moves on, saves or throws the profile away.
     if (TCurvePage* page = VisiblePage()) page->FinishEditing();
-    RecordStep();
-}
-
-void TCAM::RecordStep(const std::string& name) {
-    if (Restoring) return;
-    TProfileState now = TProfileState::Of(Profile, &Recorded);
-    if (now.SameDocument(Recorded)) {
-        Recorded.CurrentNumber = now.CurrentNumber;
-        return;
-    }
-    const std::string text = name.empty() ? ChangeName(Recorded, now) : name;
-    UndoStack->push(new TProfileStep(QString::fromStdString(text), std::move(Recorded), now,
-                                     [this](const TProfileState& state) { RestoreState(state); }));
-    Recorded = std::move(now);
-}
-
-void TCAM::ClearHistory() {
-    UndoStack->clear();
-    Recorded = TProfileState::Of(Profile);
+    Doc.RecordStep();
 }
 
 void TCAM::RestoreState(const TProfileState& state) {
-    Restoring = true;
     // Text typed but not entered goes, before it could be taken for a restored sector
     // when its page is hidden.
-    if (TCurvePage* page = VisiblePage(); page && Profile.Sectors.Current) page->ShowSector();
-    state.RestoreTo(Profile);
-    Recorded = state;
-    Profile.PrepareAllSectors();
+    if (TCurvePage* page = VisiblePage(); page && Doc.Profile.Sectors.Current) page->ShowSector();
+    Doc.TakeState(state);
     SyncEditor();
     RefreshSectorView();
     // Listed without Update: that would apply the points the state holds unapplied.
     ListProfile(false);
-    Restoring = false;
 }
 
 void TCAM::UndoClick() {
-    if (UndoStack->canUndo()) UndoStack->undo();
+    if (Doc.UndoStack().canUndo()) Doc.UndoStack().undo();
 }
 
 void TCAM::RedoClick() {
-    if (UndoStack->canRedo()) UndoStack->redo();
+    if (Doc.UndoStack().canRedo()) Doc.UndoStack().redo();
 }
 
 bool TCAM::eventFilter(QObject* watched, QEvent* event) {
@@ -322,16 +323,16 @@ bool TCAM::eventFilter(QObject* watched, QEvent* event) {
 bool TCAM::ConfirmDiscard() {
     FinishEditing();
     // Points typed but not applied count, in whichever sector they were kept.
-    const bool unapplied = Profile.HasUnappliedPoints();
-    if (!Profile.IsModified() && !unapplied) return true;
-    switch (Prompts.Ask(ToStd("Save changes to " + FileName + "?"), ErrorCaption,
+    const bool unapplied = Doc.Profile.HasUnappliedPoints();
+    if (!Doc.Profile.IsModified() && !unapplied) return true;
+    switch (Prompts.Ask(ToStd("Save changes to " + Doc.FileName() + "?"), ErrorCaption,
                         TPromptButtons::YesNoCancel, TPromptResult::Yes)) {
         case TPromptResult::Yes:
             // The changes the user means include the points typed but not applied.
             if (unapplied) {
-                Profile.ApplyUnappliedPoints();
+                Doc.Profile.ApplyUnappliedPoints();
                 btnApplyClick();
-                RecordStep("Apply");
+                Doc.RecordStep("Apply");
             }
             return SaveClick();
         case TPromptResult::No: return true;
@@ -341,13 +342,13 @@ bool TCAM::ConfirmDiscard() {
 
 void TCAM::NewProfile() {
     const int oldClass = CurrentClass();
-    const int view = ProfileView;
-    Profile.New();
-    if (Profile.Sectors.Current) Profile.Sectors.Current->ProfileClass = oldClass;
-    ProfileView = view;
+    const TViewTab view = View.Tab;
+    Doc.Profile.New();
+    if (Doc.Profile.Sectors.Current) Doc.Profile.Sectors.Current->ProfileClass = oldClass;
+    View.Tab = view;
     {
         const QSignalBlocker block(tbProfile);
-        tbProfile->setCurrentIndex(ProfileView);
+        tbProfile->setCurrentIndex(TabIndexOf(View.Tab));
     }
     SyncEditor();
     if (TCurvePage* page = VisiblePage()) page->FillAxisLists();
@@ -359,14 +360,14 @@ void TCAM::NewProfile() {
 void TCAM::NewClick() {
     if (!ConfirmDiscard()) return;
     NewProfile();
-    Profile.MarkSaved();
-    ClearHistory();
+    Doc.Profile.MarkSaved();
+    Doc.ClearHistory();
 }
 
 void TCAM::OpenClick() {
     if (!ConfirmDiscard()) return;
     if (!ChooseOpenFile) return;
-    const QString name = ChooseOpenFile(HasFileName ? FileName : QString());
+    const QString name = ChooseOpenFile(Doc.HasFileName() ? Doc.FileName() : QString());
     if (name.isEmpty()) return;
     OpenFile(name);
 }
@@ -375,17 +376,15 @@ bool TCAM::OpenFile(const QString& fileName) {
     bool loaded = false;
     bool replaced = true;  // the profile is another one, whose history starts here
     try {
-        const TOpenResult result = Profile.Open(ToStd(fileName));
+        const TOpenResult result = Doc.Profile.Open(ToStd(fileName));
         if (result == TOpenResult::NoValidSectors) {
             Prompts.ShowMessage(NoValidSectorsText, LoadFileCaption);
         } else {
-            FileName = fileName;
-            HasFileName = true;
-            UpdateTitle();
-            if (Profile.Sectors.CurrentNumber != 1) Profile.Sectors.MoveTo(1);
+            Doc.SetFileName(fileName);
+            if (Doc.Profile.Sectors.CurrentNumber != 1) Doc.Profile.Sectors.MoveTo(1);
             loaded = true;
         }
-        Profile.MarkSaved();
+        Doc.Profile.MarkSaved();
     } catch (const TFileError& e) {
         ShowError("Cannot open \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason);
         replaced = false;
@@ -394,65 +393,43 @@ bool TCAM::OpenFile(const QString& fileName) {
         // file they came from nor the one shown before, so they keep no name a
         // plain Save could overwrite, and they count as unsaved.
         ShowError(ToStd(fileName) + ": " + ErrorText(e));
-        FileName = UntitledName;
-        HasFileName = false;
-        UpdateTitle();
-        Profile.KeepSavedSection(std::nullopt);
+        Doc.ForgetFileName();
+        Doc.Profile.KeepSavedSection(std::nullopt);
     }
     // The file may be the wreck of a save that was cut off: the user decides.
     if (replaced) {
-        const std::string notice = RecoveryNotice(ToStd(fileName), Profile.RecoveryFiles);
+        const std::string notice = RecoveryNotice(ToStd(fileName), Doc.Profile.RecoveryFiles);
         if (!notice.empty()) Prompts.ShowMessage(ControlCharactersShown(notice), LoadFileCaption);
     }
-    if (Profile.Sectors.SectorCount == 0) Profile.Sectors.InsertSectorAfter();
-    Profile.PrepareAllSectors();
+    if (Doc.Profile.Sectors.SectorCount == 0) Doc.Profile.Sectors.InsertSectorAfter();
+    Doc.Profile.PrepareAllSectors();
     // Another profile's shift would show some other part of this one, or none.
     if (replaced) {
-        Fit(SectorZoom);
-        Fit(ProfileZoom);
+        Fit(View.SectorZoom);
+        Fit(View.ProfileZoom);
     }
     ShowCurrentSector();
     if (replaced)
-        ClearHistory();
+        Doc.ClearHistory();
     else
-        RecordStep();
+        Doc.RecordStep();
     return loaded;
-}
-
-bool TCAM::SaveTo(const QString& fileName, const QString& aroundFrom) {
-    try {
-        // What was written is what counts as saved: no second section for the mark.
-        Profile.KeepSavedSection(Profile.SaveToFile(ToStd(fileName), ToStd(aroundFrom)));
-    } catch (const TFileError& e) {
-        ShowError("Cannot save \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason);
-        return false;
-    } catch (const std::exception& e) {
-        ShowError("Cannot save \"" + ToStd(fileName) + "\": " + ErrorText(e));
-        return false;
-    }
-    // Saved as the file format wants it, but the controller would run a cut line
-    // mutilated: the user must hear of it.
-    const std::string cut = Profile.CutLinesWarning();
-    if (!cut.empty()) Prompts.ShowMessage(cut, ErrorCaption);
-    return true;
 }
 
 bool TCAM::SaveClick() {
     FinishEditing();
-    if (HasFileName) return SaveTo(FileName);
+    if (Doc.HasFileName()) return Doc.SaveTo(Doc.FileName());
     return SaveAsClick();
 }
 
 bool TCAM::SaveAsClick() {
     FinishEditing();
     if (!ChooseSaveFile) return false;
-    const QString name = ChooseSaveFile(FileName);
+    const QString name = ChooseSaveFile(Doc.FileName());
     if (name.isEmpty()) return false;
     // A new file takes the user's own program around the section along.
-    if (!SaveTo(name, HasFileName ? FileName : QString())) return false;
-    FileName = name;
-    HasFileName = true;
-    UpdateTitle();
+    if (!Doc.SaveTo(name, Doc.HasFileName() ? Doc.FileName() : QString())) return false;
+    Doc.SetFileName(name);
     return true;
 }
 
@@ -501,16 +478,23 @@ void TCAM::FormActivate() {
 void TCAM::Setcurveclass1Click() {
     FinishEditing();
     int chosenClass = CurrentClass();
-    int tab = ProfileView;
-    if (ChooseClass && ChooseClass(chosenClass, tab) && Profile.Sectors.Current) {
+    int tab = TabIndexOf(View.Tab);
+    if (ChooseClass && ChooseClass(chosenClass, tab) && Doc.Profile.Sectors.Current) {
         // A chooser closed without a selection keeps the class it was given.
         if (chosenClass < 0 || chosenClass >= ProfileClassCount) chosenClass = CurrentClass();
+        // Listing would refuse the sector the chooser made; refused here, the
+        // sector keeps the class it had and nothing else changes either.
+        if (IsClosedFormDwell(*Doc.Profile.Sectors.Current, chosenClass)) {
+            Prompts.ShowMessage(DwellRefusal(Doc.Profile.Sectors.CurrentNumber), ClassChooserCaption);
+            return;
+        }
         if (chosenClass != CurrentClass()) SwitchEditor(CurrentClass(), chosenClass);
-        Profile.Sectors.Current->ProfileClass = chosenClass;
-        if (tab >= 0 && tab <= 2) ProfileView = tab;
+        Doc.Profile.Sectors.Current->ProfileClass = chosenClass;
+        // The chooser's pictures show position, speed and acceleration.
+        if (tab >= 0 && tab <= TabIndexOf(TViewTab::Acceleration)) View.Tab = ViewTabAt(tab);
     }
     ShowCurrentSector();
-    RecordStep("Set curve class");
+    Doc.RecordStep("Set curve class");
 }
 
 void TCAM::NextClick() { StepSector(TStep::Next); }
@@ -519,7 +503,7 @@ void TCAM::PreviousClick() { StepSector(TStep::Previous); }
 
 void TCAM::StepSector(TStep step) {
     FinishEditing();
-    TSectors& s = Profile.Sectors;
+    TSectors& s = Doc.Profile.Sectors;
     if (!(step == TStep::Next ? s.MoveNext() : s.MovePrevious())) {
         if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
                         TPromptButtons::OkCancel, TPromptResult::Cancel) != TPromptResult::Ok)
@@ -531,7 +515,7 @@ void TCAM::StepSector(TStep step) {
             s.InsertSectorBefore();
     }
     ShowCurrentSector();
-    RecordStep();  // an inserted sector, or points kept unapplied in the one shown now
+    Doc.RecordStep();  // an inserted sector, or points kept unapplied in the one shown now
 }
 
 void TCAM::DeleteClick() {
@@ -539,7 +523,7 @@ void TCAM::DeleteClick() {
     if (Prompts.Ask("You are about to delete this sector. Are you sure", "Delete Sector",
                     TPromptButtons::YesNo, TPromptResult::No) != TPromptResult::Yes)
         return;
-    TSectors& s = Profile.Sectors;
+    TSectors& s = Doc.Profile.Sectors;
     if (s.SectorCount <= 1) {
         // Still an edit of the document: a later Exit asks before it is lost.
         NewProfile();
@@ -547,7 +531,7 @@ void TCAM::DeleteClick() {
         s.DeleteCurrentSector();
         ShowCurrentSector();
     }
-    RecordStep("Delete sector");
+    Doc.RecordStep("Delete sector");
 }
 
 void TCAM::CopyClick() {
@@ -578,32 +562,25 @@ void TCAM::ProgramFont1Click() {
 
 void TCAM::Options1Click() {
     if (!ShowOptions) return;
-    const auto values = ShowOptions({Profile.InitialTableValue, JumpTolerance});
+    const auto values = ShowOptions({Doc.Profile.InitialTableValue, Doc.JumpTolerance()});
     if (!values) return;
-    Profile.InitialTableValue = values->InitialTableValue;
-    RecordStep("Initial table value");
-    if (values->JumpTolerance != JumpTolerance) {
-        JumpTolerance = values->JumpTolerance;
-        // The joints are judged anew at once; the listing waits for Apply.
-        ReportCache.reset();
+    Doc.Profile.InitialTableValue = values->InitialTableValue;
+    Doc.RecordStep("Initial table value");
+    if (values->JumpTolerance != Doc.JumpTolerance()) {
+        Doc.SetJumpTolerance(values->JumpTolerance);
         tsCharacteristics->Refresh();
         CompleteProfileBox->update();
     }
 }
 
-const TProfileReport& TCAM::Report() {
-    if (!ReportCache) ReportCache = ReportSweeps.Report(Profile.Laws, Profile.Sectors, JumpTolerance);
-    return *ReportCache;
-}
-
 bool TCAM::ExportSamples1Click() {
     FinishEditing();
-    return ExportSamples(*this);
+    return ExportSamples(Doc, ChooseSamplesFile);
 }
 
 bool TCAM::ExportPicture1Click() {
     FinishEditing();
-    return ExportPicture(*this);
+    return ExportPicture(Doc, *Views, pcProfilePages->currentWidget() == tsProfile, ChoosePicture);
 }
 
 QString TCAM::HelpFilePath(const QString& programPath, const QString& helpName) {

@@ -2,35 +2,28 @@
 // profile views, the program listing, and the commands on sectors and files.
 #pragma once
 
-#include <QFont>
+#include <QKeySequence>
 #include <QMainWindow>
-#include <QSize>
 #include <QString>
-#include <QStringList>
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "analysis/ReportCache.h"
-#include "dialogs/ExportPictureDlg.h"
-#include "document/Profile.h"
-#include "document/ProfileState.h"
-#include "views/ViewNavigation.h"
+#include "app/ProfileDocument.h"
+#include "app/ViewHost.h"
+#include "app/WindowHooks.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 
 class QAction;
 class QLabel;
+class QLayout;
 class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
-class QUndoStack;
-class QVBoxLayout;
 
 namespace pravix {
 
@@ -39,25 +32,15 @@ class TCurvePage;
 class TPaintBox;
 class TProfileViews;
 class TProgramListing;
+struct TCAMTestAccess;
 
-// How the start-up hint closed.
-struct THintAnswer {
-    bool Accepted = false;       // closed with OK
-    bool SelectClass = true;     // "Select sector class" rather than "New profile"
-    bool DoNotShowAgain = false; // "Do not show this dialog again" ticked
-};
-
-// What the options dialog edits.
-struct TOptionValues {
-    long long InitialTableValue = 0;
-    long double JumpTolerance = DefaultJumpTolerance;  // relative, as check's --tolerance
-};
-
-class TCAM : public QMainWindow {
+// The window only shows its document and passes the user's commands on; the
+// hooks it inherits are how it asks for dialogs.
+class TCAM : public QMainWindow, public TWindowHooks, public TViewHost {
     Q_OBJECT
 public:
     static constexpr const char* TitlePrefix = "VEV Evavazu Durudizid - ";
-    static constexpr const char* UntitledName = "untitled.bas";
+    static constexpr const char* UntitledName = TProfileDocument::UntitledName;
     static constexpr const char* HelpFileName = "Pravix.chm";
 
     // Without prompts the window asks and reports through its own message boxes.
@@ -71,45 +54,126 @@ private:
 public:
     TPrompts& Prompts;
     TSettingsStore& Settings;
-    TProfile Profile;
 
-    // Everything the window asks of a dialog or of the system goes through these, so
-    // tests can script them. An unset file, class, font or options hook counts as
-    // Cancel; unset splash, hint and about hooks show nothing.
-    std::function<QString(const QString& preset)> ChooseOpenFile;  // empty: cancelled
-    std::function<QString(const QString& preset)> ChooseSaveFile;  // empty: cancelled
-    std::function<bool(int& classIndex, int& pictureTab)> ChooseClass;  // true: OK
-    std::function<std::optional<QFont>(const QFont& current)> ChooseFont;
-    std::function<std::optional<TOptionValues>(const TOptionValues& current)> ShowOptions;
-    std::function<QString(const QString& preset)> ChooseSamplesFile;  // empty: cancelled
-    // Offered the current view and each view's size on screen.
-    std::function<std::optional<TPictureRequest>(const TPictureRequest& preset, QSize sectorSize,
-                                                 QSize profileSize)>
-        ChoosePicture;
-    std::function<void()> ShowAbout;
-    std::function<void()> ShowSplash;
-    std::function<THintAnswer()> ShowHint;
-    // Starts a program without a shell and without waiting; false if it did not start.
-    std::function<bool(const QString& program, const QStringList& arguments)> StartProcess;
-    // The running program's file; the help file lies in its folder.
-    QString ProgramPath;
+private:
+    TProfileDocument Doc;  // after Prompts, which it reports through
+
+public:
+    TProfileDocument& Document() { return Doc; }
+    const TProfileDocument& Document() const { return Doc; }
 
     // Window state.
-    std::array<TCurvePage*, ProfileClassCount> Pages{};
     int VisibleClass = -1;  // the class whose page is shown
-    int ProfileView = 1;    // 0 position, 1 speed, 2 acceleration, 3 jerk
-    // Kept for this run only, as the initial table value is: every start judges
-    // joints by the same default as pravix-cli check.
-    long double JumpTolerance = DefaultJumpTolerance;
-    QString FileName = UntitledName;
-    bool HasFileName = false;
+    // What both views plot and how each is zoomed.
+    TViewState View;
     bool ShowSplashFlag = true;
     bool ShowHintFlag = true;
-    // The zoom, shift and Alt-drag of the sector view and of the complete profile.
-    TViewZoom SectorZoom;
-    TViewZoom ProfileZoom;
     bool Created = false;
 
+    // The commands. Those that can be refused return whether they went through.
+    void btnApplyClick() override;
+    void NewClick();
+    void OpenClick();
+    bool SaveClick();
+    bool SaveAsClick();
+    // Each writes its file whole or not at all; false (after a message) on failure
+    // or when cancelled.
+    bool ExportSamples1Click();
+    bool ExportPicture1Click();
+    void ExitClick();
+    void Setcurveclass1Click();
+    void NextClick();
+    void PreviousClick();
+    void DeleteClick();
+    // Put the profile back as it was before or after the step, with its page and
+    // views; what was typed but not yet entered in the page is dropped.
+    void UndoClick();
+    void RedoClick();
+    void CopyClick();
+    void PasteClick();
+    void Hint1Click();
+    void SplashScreen1Click();
+    void CompleteProgramList1Click();
+    void ProgramFont1Click();
+    void Options1Click();
+    void Help1Click();
+    void About1Click();
+    void FormActivate();
+
+    // Opens the file as the Open command does once a name is chosen; false (after
+    // a message) when nothing could be read from it.
+    bool OpenFile(const QString& fileName);
+    // A fresh profile of one default sector of the current class, without asking.
+    void NewProfile();
+    void SwitchEditor(int oldClass, int newClass);
+    void RefreshSectorView() override;
+    // After a command moved to another sector or changed the current one: its page,
+    // the views and the status bar show it, and it is applied.
+    void ShowCurrentSector() override;
+    TCurvePage* VisiblePage() const override;
+    // Stores a value typed into the page but not yet left, as a step of its own.
+    void FinishEditing() override;
+    // Asks "Save changes to ...?" when needed; false when the caller must stop.
+    bool ConfirmDiscard();
+    // The help file's full name: the program's folder, then HelpFileName.
+    static QString HelpFilePath(const QString& programPath, const QString& helpName);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    // The two views, their zoom commands, and the report's share of their sweeps.
+    void CreateViews();
+    void ReadSettings();
+    void CreatePages();
+    void ShowFirstSector();
+    void CreateActions();
+    // The actions of each menu, in menu order, then the tool bar's own.
+    void CreateFileActions();
+    void CreateEditActions();
+    void CreateSectorActions();
+    void CreateOptionActions();
+    void CreateToolActions();
+    // Each command on every action that gives it.
+    void ConnectCommands();
+    // The undo and redo actions follow the history: enabled and named by the step.
+    void ConnectHistory();
+    QAction* NewAction(const QString& text, const QKeySequence& key = {});
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateLayout();
+    // The layout's parts, from the top left; each returns what the layout places.
+    QWidget* CreateEditorColumn(QWidget& central);
+    QLayout* CreateSummaryRow(QWidget& central);
+    QWidget* CreateSectorView(QWidget& central);
+    QLayout* CreateBottomPages(QWidget& central);
+    // The listing's context menu and its share of Copy and Paste.
+    void ConnectListing();
+    void CreateStatusBar();
+    // Shows the page of the current sector's class if another one is shown.
+    void SyncEditor();
+    void UpdateTitle();
+    // Apply's listing and repaint; without `update` the sectors are listed as last
+    // applied (Profile.Apply).
+    void ListProfile(bool update);
+    // The window's part of putting a step back.
+    void RestoreState(const TProfileState& state);
+    void ShowError(const std::string& text);
+    int CurrentClass() const;
+    enum class TStep { Next, Previous };
+    // To the neighbouring sector, or with the user's consent to a new one there.
+    void StepSector(TStep step);
+
+    bool EverShown = false;
+
+    // The window's tests reach its controls through this, the program never.
+    friend struct TCAMTestAccess;
+
+    std::array<TCurvePage*, ProfileClassCount> Pages{};
     // Controls, by the names the rest of the program knows them.
     QToolBar* ToolBar1 = nullptr;
     QAction* tbNew = nullptr;
@@ -166,106 +230,7 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 6> StatusPanels{};
     TProfileViews* Views = nullptr;  // paints both boxes and handles their mouse and zoom
-    // One step per user action that changed the profile, New and Open start it anew.
-    QUndoStack* UndoStack = nullptr;
 
-    // The commands. Those that can be refused return whether they went through.
-    void btnApplyClick();
-    void NewClick();
-    void OpenClick();
-    bool SaveClick();
-    bool SaveAsClick();
-    // Each writes its file whole or not at all; false (after a message) on failure
-    // or when cancelled.
-    bool ExportSamples1Click();
-    bool ExportPicture1Click();
-    void ExitClick();
-    void Setcurveclass1Click();
-    void NextClick();
-    void PreviousClick();
-    void DeleteClick();
-    // Put the profile back as it was before or after the step, with its page and
-    // views; what was typed but not yet entered in the page is dropped.
-    void UndoClick();
-    void RedoClick();
-    void CopyClick();
-    void PasteClick();
-    void Hint1Click();
-    void SplashScreen1Click();
-    void CompleteProgramList1Click();
-    void ProgramFont1Click();
-    void Options1Click();
-    void Help1Click();
-    void About1Click();
-    void FormActivate();
-
-    // Opens the file as the Open command does once a name is chosen; false (after
-    // a message) when nothing could be read from it.
-    bool OpenFile(const QString& fileName);
-    // A fresh profile of one default sector of the current class, without asking.
-    void NewProfile();
-    void SwitchEditor(int oldClass, int newClass);
-    void RefreshSectorView();
-    // After a command moved to another sector or changed the current one: its page,
-    // the views and the status bar show it, and it is applied.
-    void ShowCurrentSector();
-    TCurvePage* VisiblePage() const;
-    // Records one undo step when the profile has changed since the last one: named
-    // `name`, or by what changed when empty. An action that changes the profile
-    // over many events (a drag) calls it once, when it ends. Moving to another
-    // sector is no step; the next step goes back to the sector it was made in.
-    void RecordStep(const std::string& name = {});
-    // Stores a value typed into the page but not yet left, as a step of its own.
-    void FinishEditing();
-    // Asks "Save changes to ...?" when needed; false when the caller must stop.
-    bool ConfirmDiscard();
-    // The help file's full name: the program's folder, then HelpFileName.
-    static QString HelpFilePath(const QString& programPath, const QString& helpName);
-    // The characteristic values and joints of the profile as last applied, judged
-    // by JumpTolerance; worked out when first asked for after an Apply, since a
-    // profile of many long sectors takes a while.
-    const TProfileReport& Report();
-
-signals:
-    // After every Apply; the views repaint from it.
-    void Applied();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void FormCreate();
-    void CreateActions();
-    void CreateMenus();
-    void CreateToolBar();
-    void CreateLayout();
-    void CreateStatusBar();
-    // Shows the page of the current sector's class if another one is shown.
-    void SyncEditor();
-    void UpdateTitle();
-    // Apply's listing and repaint; without `update` the sectors are listed as last
-    // applied (Profile.Apply).
-    void ListProfile(bool update);
-    // The history starts from the profile as it stands.
-    void ClearHistory();
-    void RestoreState(const TProfileState& state);
-    // `aroundFrom`: the file whose text a new target gets around its section.
-    bool SaveTo(const QString& fileName, const QString& aroundFrom = {});
-    void ShowError(const std::string& text);
-    int CurrentClass() const;
-    enum class TStep { Next, Previous };
-    // To the neighbouring sector, or with the user's consent to a new one there.
-    void StepSector(TStep step);
-
-    std::optional<TProfileReport> ReportCache;
-    // The sweeps of the sectors, kept from one Apply to the next.
-    TReportCache ReportSweeps;
-    bool EverShown = false;
-    TProfileState Recorded;  // the profile as the last step left it
-    bool Restoring = false;
 };
 
 }  // namespace pravix

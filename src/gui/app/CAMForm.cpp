@@ -22,10 +22,8 @@
 
 #include "app/CharacteristicsPage.h"
 #include "app/PaintBox.h"
-#include "app/ProfileStep.h"
 #include "app/ProfileViews.h"
 #include "app/ProgramListing.h"
-#include "app/ViewExport.h"
 #include "views/CompleteProfile.h"
 #include "text/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
@@ -37,58 +35,72 @@
 
 namespace pravix {
 
+QAction* TCAM::NewAction(const QString& text, const QKeySequence& key) {
+    auto* a = new QAction(text, this);
+    if (!key.isEmpty()) a->setShortcut(key);
+    return a;
+}
+
 void TCAM::CreateActions() {
-    auto make = [this](const QString& text, const QKeySequence& key = {}) {
-        auto* a = new QAction(text, this);
-        if (!key.isEmpty()) a->setShortcut(key);
-        return a;
-    };
-    New1 = make("New...", QKeySequence("Ctrl+N"));
-    Open1 = make("Open...", QKeySequence("Ctrl+O"));
-    Save1 = make("Save", QKeySequence("Ctrl+S"));
-    SaveAs1 = make("Save as...", QKeySequence("Ctrl+Shift+S"));
-    ExportSamples1 = make("Export samples...");
-    ExportPicture1 = make("Export picture...");
-    Exit1 = make("Exit");
-    UndoStack = new QUndoStack(this);
-    Undo1 = make("Undo", QKeySequence("Ctrl+Z"));
-    Redo1 = make("Redo");
+    CreateFileActions();
+    CreateEditActions();
+    CreateSectorActions();
+    CreateOptionActions();
+    CreateToolActions();
+    ConnectCommands();
+    ConnectHistory();
+}
+
+void TCAM::CreateFileActions() {
+    New1 = NewAction("New...", QKeySequence("Ctrl+N"));
+    Open1 = NewAction("Open...", QKeySequence("Ctrl+O"));
+    Save1 = NewAction("Save", QKeySequence("Ctrl+S"));
+    SaveAs1 = NewAction("Save as...", QKeySequence("Ctrl+Shift+S"));
+    ExportSamples1 = NewAction("Export samples...");
+    ExportPicture1 = NewAction("Export picture...");
+    Exit1 = NewAction("Exit");
+}
+
+void TCAM::CreateEditActions() {
+    Undo1 = NewAction("Undo", QKeySequence("Ctrl+Z"));
+    Redo1 = NewAction("Redo");
     Redo1->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
     Undo1->setEnabled(false);
     Redo1->setEnabled(false);
-    connect(UndoStack, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
-    connect(UndoStack, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
-    connect(UndoStack, &QUndoStack::undoTextChanged, Undo1, [this](const QString& step) {
-        Undo1->setText(step.isEmpty() ? QString("Undo") : "Undo " + step);
-    });
-    connect(UndoStack, &QUndoStack::redoTextChanged, Redo1, [this](const QString& step) {
-        Redo1->setText(step.isEmpty() ? QString("Redo") : "Redo " + step);
-    });
-    Copy1 = make("Copy", QKeySequence("Ctrl+C"));
-    Paste1 = make("Paste", QKeySequence("Ctrl+V"));
+    Copy1 = NewAction("Copy", QKeySequence("Ctrl+C"));
+    Paste1 = NewAction("Paste", QKeySequence("Ctrl+V"));
     Copy1->setEnabled(false);
     Paste1->setEnabled(false);
-    Setcurveclass1 = make("Sector c&lass...", QKeySequence("Ctrl+L"));
-    Next1 = make("Next", QKeySequence("Ctrl+Alt+N"));
-    Previous1 = make("Previous", QKeySequence("Ctrl+Alt+P"));
-    Delete1 = make("Delete", QKeySequence("Ctrl+Alt+D"));
-    Zoomin1 = make("Zoom in");
-    Zoomout1 = make("Zoom out");
-    Zoomin2 = make("Zoom in");
-    Zoomout2 = make("Zoom out");
-    Fit1 = make("Fit");
-    ProgramFont1 = make("Program Font...", QKeySequence("Ctrl+F"));
-    Hint1 = make("Hint");
-    SplashScreen1 = make("SplashScreen");
-    CompleteProgramList1 = make("Complete program list");
-    for (QAction* a : {Hint1, SplashScreen1, CompleteProgramList1}) a->setCheckable(true);
-    Options1 = make("Options");
-    Help1 = make("Help");
-    About1 = make("About...");
-    NextSector1 = make("Next sector");
-    PreviousSector1 = make("Previous sector");
-    DeleteSector1 = make("Delete sector");
+}
 
+void TCAM::CreateSectorActions() {
+    Setcurveclass1 = NewAction("Sector c&lass...", QKeySequence("Ctrl+L"));
+    Next1 = NewAction("Next", QKeySequence("Ctrl+Alt+N"));
+    Previous1 = NewAction("Previous", QKeySequence("Ctrl+Alt+P"));
+    Delete1 = NewAction("Delete", QKeySequence("Ctrl+Alt+D"));
+    Zoomin1 = NewAction("Zoom in");
+    Zoomout1 = NewAction("Zoom out");
+    Zoomin2 = NewAction("Zoom in");
+    Zoomout2 = NewAction("Zoom out");
+    Fit1 = NewAction("Fit");
+}
+
+void TCAM::CreateOptionActions() {
+    ProgramFont1 = NewAction("Program Font...", QKeySequence("Ctrl+F"));
+    Hint1 = NewAction("Hint");
+    SplashScreen1 = NewAction("SplashScreen");
+    CompleteProgramList1 = NewAction("Complete program list");
+    for (QAction* a : {Hint1, SplashScreen1, CompleteProgramList1}) a->setCheckable(true);
+    Options1 = NewAction("Options");
+    Help1 = NewAction("Help");
+    About1 = NewAction("About...");
+    // The listing's and the complete profile's context menu.
+    NextSector1 = NewAction("Next sector");
+    PreviousSector1 = NewAction("Previous sector");
+    DeleteSector1 = NewAction("Delete sector");
+}
+
+void TCAM::CreateToolActions() {
     QStyle* s = style();
     auto tool = [&](const QString& text, const QString& tip, QStyle::StandardPixmap icon) {
         auto* a = new QAction(s->standardIcon(icon), text, this);
@@ -101,7 +113,9 @@ void TCAM::CreateActions() {
     tbSetClass = tool("Set curve c&lass...", "Sector class...", QStyle::SP_FileDialogListView);
     tbPrevious = tool("Previous segment", "Previous sector", QStyle::SP_ArrowLeft);
     tbNext = tool("Next segment", "Next sector", QStyle::SP_ArrowRight);
+}
 
+void TCAM::ConnectCommands() {
     for (QAction* a : {New1, tbNew}) connect(a, &QAction::triggered, this, [this] { NewClick(); });
     for (QAction* a : {Open1, tbOpen})
         connect(a, &QAction::triggered, this, [this] { OpenClick(); });
@@ -131,11 +145,23 @@ void TCAM::CreateActions() {
             [this](bool checked) { Settings.WriteFlag(settings::SplashScreen, checked); });
     connect(CompleteProgramList1, &QAction::triggered, this, [this](bool checked) {
         Settings.WriteFlag(settings::CompleteProgramList, checked);
-        Profile.CompleteList = checked;
+        Doc.Profile.CompleteList = checked;
     });
     connect(Options1, &QAction::triggered, this, [this] { Options1Click(); });
     connect(Help1, &QAction::triggered, this, [this] { Help1Click(); });
     connect(About1, &QAction::triggered, this, [this] { About1Click(); });
+}
+
+void TCAM::ConnectHistory() {
+    QUndoStack* history = &Doc.UndoStack();
+    connect(history, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
+    connect(history, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
+    connect(history, &QUndoStack::undoTextChanged, Undo1, [this](const QString& step) {
+        Undo1->setText(step.isEmpty() ? QString("Undo") : "Undo " + step);
+    });
+    connect(history, &QUndoStack::redoTextChanged, Redo1, [this](const QString& step) {
+        Redo1->setText(step.isEmpty() ? QString("Redo") : "Redo " + step);
+    });
 }
 
 void TCAM::CreateMenus() {
@@ -190,27 +216,57 @@ void TCAM::CreateLayout() {
     // on both sides, as the resize rule has it.
     outer->setContentsMargins(8, 8, 0, 0);
 
-    // Left: the page of the current class, its picture beside the summary, Apply.
     auto* top = new QHBoxLayout;
+    top->addWidget(CreateEditorColumn(*central));
+    top->addWidget(CreateSectorView(*central), 1);
+    outer->addLayout(top, 0);
+    outer->addLayout(CreateBottomPages(*central), 1);
+    ConnectListing();
+}
+
+QWidget* TCAM::CreateEditorColumn(QWidget& central) {
+    // The page of the current class, the summary row, Apply.
     auto* left = new QVBoxLayout;
-    EditorArea = new QWidget(central);
+    EditorArea = new QWidget(&central);
     EditorArea->setObjectName("EditorArea");
     auto* editorLayout = new QVBoxLayout(EditorArea);
     editorLayout->setContentsMargins(0, 0, 0, 0);
     // At the window's smallest size the tallest tabs need more room than is left
     // here; squeezed, their edits would be too flat to read or type into.
-    auto* editorScroll = new QScrollArea(central);
+    auto* editorScroll = new QScrollArea(&central);
     editorScroll->setObjectName("EditorScroll");
     editorScroll->setFrameShape(QFrame::NoFrame);
     editorScroll->setWidgetResizable(true);
     editorScroll->setWidget(EditorArea);
     left->addWidget(editorScroll, 1);
 
+    left->addLayout(CreateSummaryRow(central));
+
+    btnApply = new QPushButton("&Apply", &central);
+    btnApply->setObjectName("btnApply");
+    // Its key Alt+A leaves the focus where it is: the value being typed is taken
+    // as the other shortcuts take it.
+    connect(btnApply, &QPushButton::clicked, this, [this] {
+        FinishEditing();
+        btnApplyClick();
+        Doc.RecordStep("Apply");  // the piecewise points typed became the sector's
+    });
+    left->addWidget(btnApply);
+
+    auto* leftHolder = new QWidget(&central);
+    leftHolder->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    leftHolder->setFixedWidth(304 - 8 - 8 - 8);
+    return leftHolder;
+}
+
+QLayout* TCAM::CreateSummaryRow(QWidget& central) {
+    // The class's picture beside the sector's summary.
     auto* summaryRow = new QHBoxLayout;
-    iconProfile = new QLabel(central);
+    iconProfile = new QLabel(&central);
     iconProfile->setObjectName("iconProfile");
     iconProfile->setFixedSize(ClassPictureWidth, ClassPictureHeight);
-    pnlSummary = new QLabel(central);
+    pnlSummary = new QLabel(&central);
     pnlSummary->setObjectName("pnlSummary");
     pnlSummary->setFrameShape(QFrame::Box);
     pnlSummary->setFrameShadow(QFrame::Plain);
@@ -226,27 +282,12 @@ void TCAM::CreateLayout() {
     pnlSummary->setFixedHeight(ClassPictureHeight);
     summaryRow->addWidget(iconProfile);
     summaryRow->addWidget(pnlSummary, 1);
-    left->addLayout(summaryRow);
+    return summaryRow;
+}
 
-    btnApply = new QPushButton("&Apply", central);
-    btnApply->setObjectName("btnApply");
-    // Its key Alt+A leaves the focus where it is: the value being typed is taken
-    // as the other shortcuts take it.
-    connect(btnApply, &QPushButton::clicked, this, [this] {
-        FinishEditing();
-        btnApplyClick();
-        RecordStep("Apply");  // the piecewise points typed became the sector's
-    });
-    left->addWidget(btnApply);
-
-    auto* leftHolder = new QWidget(central);
-    leftHolder->setLayout(left);
-    left->setContentsMargins(0, 0, 0, 0);
-    leftHolder->setFixedWidth(304 - 8 - 8 - 8);
-    top->addWidget(leftHolder);
-
-    // Right: the tab bar choosing what the sector view plots, the view under it.
-    tbProfileFrame = new QWidget(central);
+QWidget* TCAM::CreateSectorView(QWidget& central) {
+    // The tab bar choosing what the sector view plots, the view under it.
+    tbProfileFrame = new QWidget(&central);
     tbProfileFrame->setObjectName("tbProfileFrame");
     auto* tabLayout = new QVBoxLayout(tbProfileFrame);
     tabLayout->setContentsMargins(0, 0, 0, 0);
@@ -263,15 +304,16 @@ void TCAM::CreateLayout() {
     tabLayout->addWidget(tbProfile);
     tabLayout->addWidget(ProfileBox, 1);
     connect(tbProfile, &QTabBar::currentChanged, this, [this](int index) {
-        if (index < 0) return;
-        ProfileView = index;
+        if (!IsViewTab(index)) return;
+        View.Tab = ViewTabAt(index);
         ProfileBox->update();
     });
-    top->addWidget(tbProfileFrame, 1);
-    outer->addLayout(top, 0);
+    return tbProfileFrame;
+}
 
-    // Bottom: the listing and the whole profile.
-    pcProfilePages = new QTabWidget(central);
+QLayout* TCAM::CreateBottomPages(QWidget& central) {
+    // The listing, the whole profile and its characteristics.
+    pcProfilePages = new QTabWidget(&central);
     pcProfilePages->setObjectName("pcProfilePages");
     pcProfilePages->setMinimumHeight(153);
     tsProgramList = new QWidget;
@@ -288,14 +330,16 @@ void TCAM::CreateLayout() {
     profileLayout->addWidget(CompleteProfileBox);
     pcProfilePages->addTab(tsProgramList, "Program Listing");
     pcProfilePages->addTab(tsProfile, "Profile");
-    tsCharacteristics = new TCharacteristicsPage(*this);
+    tsCharacteristics = new TCharacteristicsPage(Doc);
     pcProfilePages->addTab(tsCharacteristics, "Characteristics");
     pcProfilePages->setCurrentIndex(0);
     auto* pagesRow = new QHBoxLayout;
     pagesRow->setContentsMargins(0, 0, 8, 0);
     pagesRow->addWidget(pcProfilePages);
-    outer->addLayout(pagesRow, 1);
+    return pagesRow;
+}
 
+void TCAM::ConnectListing() {
     ProgramFile->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ProgramFile, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         SectorMenu->popup(ProgramFile->viewport()->mapToGlobal(pos));

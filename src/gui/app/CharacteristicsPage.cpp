@@ -6,7 +6,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/CAM.h"
+#include "analysis/ControllerView.h"
+#include "app/ProfileDocument.h"
 #include "fileformat/HeaderFormat.h"
 
 namespace pravix {
@@ -42,7 +43,7 @@ QString SectorName(const TSectorCharacteristics& c) {
 
 }  // namespace
 
-TCharacteristicsPage::TCharacteristicsPage(TCAM& window) : Window(window) {
+TCharacteristicsPage::TCharacteristicsPage(TProfileDocument& document) : Document(document) {
     setObjectName("tsCharacteristics");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -64,12 +65,20 @@ TCharacteristicsPage::TCharacteristicsPage(TCAM& window) : Window(window) {
     JointsCaption->setWordWrap(true);
     Joints = NewTable({"Joint", "x", "Position", "Speed", "Acceleration", "Jerk", "Unit"}, joints);
     Joints->setObjectName("Joints");
+    ControllerCaption = new QLabel(
+        "Controller's view: the program as it would be saved, run in doubles, against the exact law", joints);
+    ControllerCaption->setObjectName("ControllerCaption");
+    ControllerCaption->setWordWrap(true);
+    Controller = NewTable({"Sector", "Largest difference", "at x", "Note"}, joints);
+    Controller->setObjectName("Controller");
     jointsLayout->addWidget(JointsCaption);
-    jointsLayout->addWidget(Joints, 1);
+    jointsLayout->addWidget(Joints, 3);
+    jointsLayout->addWidget(ControllerCaption);
+    jointsLayout->addWidget(Controller, 2);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
 
-    connect(&Window, &TCAM::Applied, this, [this] { Refresh(); });
+    connect(&Document, &TProfileDocument::Applied, this, [this] { Refresh(); });
 }
 
 void TCharacteristicsPage::Refresh() {
@@ -84,7 +93,7 @@ void TCharacteristicsPage::showEvent(QShowEvent* event) {
 
 void TCharacteristicsPage::Fill() {
     Stale = false;
-    const TProfileReport& r = Window.Report();
+    const TProfileReport& r = Document.Report();
     std::vector<TSectorCharacteristics> rows = r.Sectors;
     rows.push_back(r.Whole);
     Values->setRowCount(static_cast<int>(rows.size()));
@@ -104,7 +113,7 @@ void TCharacteristicsPage::Fill() {
             Put(*Values, row, column++, WithUnit(e.Maximum, c.Unit.Name));
             Put(*Values, row, column++, QString::fromStdString(ExtremeAtText(c, e.MaximumAt, e.MaximumSector)));
         }
-        const bool isCurrent = c.Number != 0 && c.Number == Window.Profile.Sectors.CurrentNumber;
+        const bool isCurrent = c.Number != 0 && c.Number == Document.Profile.Sectors.CurrentNumber;
         for (int col = 0; col < Values->columnCount(); ++col) {
             QTableWidgetItem* item = Values->item(row, col);
             if (isCurrent) item->setBackground(current);
@@ -136,6 +145,34 @@ void TCharacteristicsPage::Fill() {
         }
         Put(*Joints, row, 6, QString::fromStdString(JointUnitText(r, j)));
         if (marked) Joints->item(row, 0)->setForeground(Qt::red);
+    }
+    FillController();
+}
+
+void TCharacteristicsPage::FillController() {
+    TProfile& profile = Document.Profile;
+    // Writing the section for the emulator is no save: the cut lines the last save
+    // noted stay as they were.
+    const auto cutLines = profile.CutLines;
+    std::vector<TControllerStray> strays;
+    try {
+        strays = ControllerStraysOfText(profile.Laws, profile.Sectors, profile.SectionText());
+    } catch (const std::exception& e) {
+        TControllerStray s;
+        s.Note = std::string("the program is not written: ") + e.what();
+        strays.push_back(s);
+    }
+    profile.CutLines = cutLines;
+    Controller->setRowCount(static_cast<int>(strays.size()));
+    for (int row = 0; row < Controller->rowCount(); ++row) {
+        const TControllerStray& s = strays[static_cast<std::size_t>(row)];
+        Put(*Controller, row, 0, s.Number ? QString::number(s.Number) : QString());
+        Put(*Controller, row, 1, s.Compared ? Number(s.Largest) : QString());
+        Put(*Controller, row, 2, s.Compared ? Number(s.LargestX) : QString());
+        Put(*Controller, row, 3, QString::fromStdString(s.Note));
+        // More than one unit of the table's last digit is more than rounding.
+        if (StraysMore(s, 1e-4L))
+            for (int col = 0; col < Controller->columnCount(); ++col) Controller->item(row, col)->setForeground(Qt::red);
     }
 }
 

@@ -1,5 +1,7 @@
 // The page "Characteristics": each sector's and the whole profile's characteristic
-// values, and the jump of every derivative at every joint, the marked ones in red.
+// values, the jump of every derivative at every joint, the marked ones in red, and
+// the controller's view: how far the table the written program makes the
+// controller hold strays from the exact law.
 #pragma once
 
 #include <QWidget>
@@ -9,18 +11,20 @@ class QTableWidget;
 
 namespace pravix {
 
-class TCAM;
+class TProfileDocument;
 
 class TCharacteristicsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TCharacteristicsPage(TCAM& window);
+    explicit TCharacteristicsPage(TProfileDocument& document);
 
     QTableWidget* Values = nullptr;  // one row per sector, then the whole profile
     QLabel* JointsCaption = nullptr;
     QTableWidget* Joints = nullptr;  // one row per joint
+    QLabel* ControllerCaption = nullptr;
+    QTableWidget* Controller = nullptr;  // one row per sector
 
-    // Fills both tables from the window's report; while the page is hidden it only
+    // Fills both tables from the document's report; while the page is hidden it only
     // remembers to do so when it is next shown.
     void Refresh();
 
@@ -29,7 +33,8 @@ protected:
 
 private:
     void Fill();
-    TCAM& Window;
+    void FillController();
+    TProfileDocument& Document;
     bool Stale = true;
 };
 

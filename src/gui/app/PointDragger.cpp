@@ -6,33 +6,36 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "app/CAM.h"
+#include "app/ProfileDocument.h"
 #include "app/PaintBox.h"
+#include "app/ViewHost.h"
 #include "views/CompleteProfile.h"
 #include "editors/PiecewiseCurvePage.h"
 
 namespace pravix {
 
-TPointDragger::TPointDragger(TCAM& window) : QObject(&window), Window(window) {
+TPointDragger::TPointDragger(TProfileDocument& document, TViewHost& host, const TViewState& view,
+                             TPaintBox& box, QObject* parent)
+    : QObject(parent), Document(document), Host(host), View(view), Box(box) {
     // Moves without a button show the hand and the tooltip over a marker.
-    Window.ProfileBox->setMouseTracking(true);
+    Box.setMouseTracking(true);
 }
 
 TPiecewiseCurvePage* TPointDragger::Page() const {
-    const TSectorList* current = Window.Profile.Sectors.Current;
-    auto* page = dynamic_cast<TPiecewiseCurvePage*>(Window.VisiblePage());
+    const TSectorList* current = Document.Profile.Sectors.Current;
+    auto* page = dynamic_cast<TPiecewiseCurvePage*>(Host.VisiblePage());
     if (current == nullptr || page == nullptr || page->Law.Sector != current) return nullptr;
     return page;
 }
 
 TRect TPointDragger::Client() const {
-    return {0, 0, Window.ProfileBox->width(), Window.ProfileBox->height()};
+    return {0, 0, Box.width(), Box.height()};
 }
 
 std::vector<TPointMarker> TPointDragger::Markers() const {
     if (Page() == nullptr) return {};
-    return SectorViewMarkers(Window.Profile.Laws, Client(), *Window.Profile.Sectors.Current,
-                             Window.ProfileView, Window.SectorZoom.Scroll, Window.SectorZoom.Zoom);
+    return SectorViewMarkers(Document.Profile.Laws, Client(), *Document.Profile.Sectors.Current,
+                             OrderOf(View.Tab), View.SectorZoom.Scroll, View.SectorZoom.Zoom);
 }
 
 void TPointDragger::Press(const QPoint& p) {
@@ -65,13 +68,13 @@ void TPointDragger::Begin(const QPoint& p) {
     if (page == nullptr || index >= static_cast<int>(markers.size())) return;
     // An open cell edit ends first, so the drag starts from what the grid holds.
     page->FinishEditing();
-    const TGraphScale scale = SectorViewScale(Window.Profile.Laws, Client(),
-                                              *Window.Profile.Sectors.Current, Window.ProfileView,
-                                              Window.SectorZoom.Scroll, Window.SectorZoom.Zoom);
-    if (!Drag.Begin(page->Grid, index + 1, Window.ProfileView, {PressPos.x(), PressPos.y()}, scale,
+    const TGraphScale scale = SectorViewScale(Document.Profile.Laws, Client(),
+                                              *Document.Profile.Sectors.Current, OrderOf(View.Tab),
+                                              View.SectorZoom.Scroll, View.SectorZoom.Zoom);
+    if (!Drag.Begin(page->Grid, index + 1, OrderOf(View.Tab), {PressPos.x(), PressPos.y()}, scale,
                     markers[index].Value))
         return;
-    DragSector = Window.Profile.Sectors.Current;
+    DragSector = Document.Profile.Sectors.Current;
     // The dragged point becomes the selected one.
     page->MoveTo(std::min(page->Col(), static_cast<int>(gcSpeed)), Drag.Row());
     qApp->installEventFilter(this);
@@ -82,9 +85,9 @@ void TPointDragger::Write(const std::vector<TCellText>& cells) {
     TPiecewiseCurvePage* page = Page();
     // A command reached from the keyboard may have shown another sector meanwhile;
     // its cells are not the dragged point's.
-    if (page == nullptr || Window.Profile.Sectors.Current != DragSector) return;
+    if (page == nullptr || Document.Profile.Sectors.Current != DragSector) return;
     for (const TCellText& c : cells) page->WriteCell(c.Column, c.Row, c.Text);
-    Window.btnApplyClick();
+    Host.btnApplyClick();
 }
 
 void TPointDragger::Release() {
@@ -92,14 +95,14 @@ void TPointDragger::Release() {
     if (!Drag.Active()) return;
     Finish();
     // The whole drag is one step, however many moves it applied.
-    Window.RecordStep("Move point");
+    Document.RecordStep("Move point");
 }
 
 void TPointDragger::Cancel() {
     if (!Drag.Active()) return;
     Write(Drag.Before());
     Finish();
-    Window.RecordStep();  // nothing, unless the drag applied points typed before it
+    Document.RecordStep();  // nothing, unless the drag applied points typed before it
 }
 
 void TPointDragger::Finish() {
@@ -117,7 +120,7 @@ bool TPointDragger::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPointDragger::Hover(const QPoint& p) {
-    QWidget& box = *Window.ProfileBox;
+    QWidget& box = Box;
     TPiecewiseCurvePage* page = Page();
     const int index = page ? MarkerAt(Markers(), {p.x(), p.y()}) : -1;
     if (index < 0) {

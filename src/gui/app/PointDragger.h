@@ -15,14 +15,19 @@ class QMouseEvent;
 
 namespace pravix {
 
-class TCAM;
+class TPaintBox;
 class TPiecewiseCurvePage;
+class TProfileDocument;
+class TViewHost;
+struct TViewState;
 struct TSectorList;
 
 class TPointDragger : public QObject {
     Q_OBJECT
 public:
-    explicit TPointDragger(TCAM& window);
+    // On the sector view's box, plotting as `view` says.
+    TPointDragger(TProfileDocument& document, TViewHost& host, const TViewState& view,
+                  TPaintBox& box, QObject* parent = nullptr);
 
     // A plain left press at p: remembers the marker under it. The press keeps its
     // meaning as a click; a drag starts only once the pointer has moved far enough.
@@ -49,7 +54,10 @@ private:
     void Write(const std::vector<TCellText>& cells);
     void Finish();
 
-    TCAM& Window;
+    TProfileDocument& Document;
+    TViewHost& Host;
+    const TViewState& View;
+    TPaintBox& Box;
     TPointDrag Drag;
     const TSectorList* DragSector = nullptr;  // the sector whose point is dragged
     int PressedMarker = -1;

@@ -6,9 +6,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/CAM.h"
+#include "app/ProfileDocument.h"
 #include "app/PaintBox.h"
 #include "app/PointDragger.h"
+#include "app/ViewHost.h"
 #include "editors/CurvePage.h"
 #include "views/ProfilePictures.h"
 #include "views/CompleteProfile.h"
@@ -28,15 +29,19 @@ bool IsAlt(const QMouseEvent& e) { return e.modifiers() & Qt::AltModifier; }
 
 }  // namespace
 
-TProfileViews::TProfileViews(TCAM& window)
-    : QObject(&window),
-      Window(window),
-      Sector{*window.ProfileBox, window.SectorZoom,
-             [this](QMouseEvent& e, QPoint p) { ClickSector(e, p); }},
-      Complete{*window.CompleteProfileBox, window.ProfileZoom,
-               [this](QMouseEvent& e, QPoint p) { ClickProfile(e, p); }} {
+TProfileViews::TProfileViews(TProfileDocument& document, TViewHost& host, TViewState& view,
+                             TPaintBox& sectorBox, TPaintBox& profileBox, QMenu& sectorMenu,
+                             QObject* parent)
+    : QObject(parent),
+      Document(document),
+      Host(host),
+      View(view),
+      Sector{sectorBox, view.SectorZoom, [this](QMouseEvent& e, QPoint p) { ClickSector(e, p); }},
+      Complete{profileBox, view.ProfileZoom,
+               [this](QMouseEvent& e, QPoint p) { ClickProfile(e, p); }},
+      SectorMenu(sectorMenu) {
     Sector.Zoom.Margin = SectorViewMargin;
-    Points = new TPointDragger(window);
+    Points = new TPointDragger(document, host, view, sectorBox, parent);
     CursorPos = [] { return QCursor::pos(); };
     SetCursorPos = [](const QPoint& p) { QCursor::setPos(p); };
     // The current sector is drawn in both boxes: an edit of it is evaluated once.
@@ -66,36 +71,27 @@ TProfileViews::TProfileViews(TCAM& window)
     Complete.Box.OnMouseDown = [this](QMouseEvent& e) { MouseDown(Complete, e); };
     Complete.Box.OnMouseMove = [this](QMouseEvent& e) { MouseMove(Complete, e); };
     Complete.Box.OnMouseUp = [this](QMouseEvent&) { MouseUp(Complete); };
-
-    const auto zoomBy = [this](QAction* action, TViewBinding& view, TZoomKind kind) {
-        connect(action, &QAction::triggered, this, [this, &view, kind] { Zoom(view, kind); });
-    };
-    zoomBy(Window.Zoomin1, Sector, TZoomKind::In);
-    zoomBy(Window.Zoomout1, Sector, TZoomKind::Out);
-    zoomBy(Window.Zoomin2, Complete, TZoomKind::In);
-    zoomBy(Window.Zoomout2, Complete, TZoomKind::Out);
-    connect(Window.Fit1, &QAction::triggered, this, [this] { Fit(); });
 }
 
 void TProfileViews::FinishEditing() {
     // The paint boxes take no focus, so an edit the user typed into is never left
     // before a view command shows the current sector again (or another one).
-    Window.FinishEditing();
+    Host.FinishEditing();
 }
 
 void TProfileViews::PaintSector(QPainter& painter, QSize size, TCurveCache* cache) {
-    const TSectorList* current = Window.Profile.Sectors.Current;
+    const TSectorList* current = Document.Profile.Sectors.Current;
     if (!current) return;
     TQtCanvas canvas(painter);
-    DrawSectorPicture(Window.Profile.Laws, canvas, {0, 0, size.width(), size.height()}, *current,
-                      Window.ProfileView, Window.SectorZoom.Scroll, Window.SectorZoom.Zoom, cache);
+    DrawSectorPicture(Document.Profile.Laws, canvas, {0, 0, size.width(), size.height()}, *current,
+                      OrderOf(View.Tab), View.SectorZoom.Scroll, View.SectorZoom.Zoom, cache);
 }
 
 void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cache) {
     TQtCanvas canvas(painter);
-    DrawProfilePicture(Window.Profile.Laws, canvas, {0, 0, size.width(), size.height()},
-                       Window.Profile.Sectors, Window.ProfileView, Window.ProfileZoom.Scroll,
-                       Window.ProfileZoom.Zoom, &Window.Report(), cache);
+    DrawProfilePicture(Document.Profile.Laws, canvas, {0, 0, size.width(), size.height()},
+                       Document.Profile.Sectors, OrderOf(View.Tab), View.ProfileZoom.Scroll,
+                       View.ProfileZoom.Zoom, &Document.Report(), cache);
 }
 
 void TProfileViews::MouseDown(TViewBinding& view, QMouseEvent& e) {
@@ -121,12 +117,12 @@ void TProfileViews::MouseMove(TViewBinding& view, QMouseEvent& e) {
 void TProfileViews::MouseUp(TViewBinding& view) { view.Zoom.Panning = false; }
 
 void TProfileViews::ClickSector(QMouseEvent& e, QPoint p) {
-    const TSectorList* current = Window.Profile.Sectors.Current;
+    const TSectorList* current = Document.Profile.Sectors.Current;
     if (!current) return;
     if (e.button() == Qt::LeftButton) Points->Press(p);
     // Through the page when it shows this sector, so that its grids follow.
-    TCurveClass& law = Window.Profile.Laws.Of(*current);
-    TCurvePage* page = Window.VisiblePage();
+    TCurveClass& law = Document.Profile.Laws.Of(*current);
+    TCurvePage* page = Host.VisiblePage();
     const int width = Sector.Box.width();
     if (page && &page->Law == &law) {
         page->SelectAt(width, p.x(), p.y());
@@ -137,24 +133,24 @@ void TProfileViews::ClickSector(QMouseEvent& e, QPoint p) {
 
 void TProfileViews::ClickProfile(QMouseEvent& e, QPoint p) {
     if (e.button() == Qt::RightButton)
-        Window.SectorMenu->popup(Complete.Box.mapToGlobal(p));
+        SectorMenu.popup(Complete.Box.mapToGlobal(p));
     else
         SelectSectorAt(p.x());
 }
 
 void TProfileViews::SelectSectorAt(int x) {
-    TSectors& sectors = Window.Profile.Sectors;
+    TSectors& sectors = Document.Profile.Sectors;
     // The slice is found in the picture that was clicked, before a pending edit
     // (a new table length, say) could change the spans.
-    const int number = SectorAtX(Window.Profile.Laws, sectors, Window.ProfileView,
-                                 ClientRect(Complete.Box), x, Window.ProfileZoom.Scroll,
-                                 Window.ProfileZoom.Zoom);
+    const int number = SectorAtX(Document.Profile.Laws, sectors, OrderOf(View.Tab),
+                                 ClientRect(Complete.Box), x, View.ProfileZoom.Scroll,
+                                 View.ProfileZoom.Zoom);
     if (number == 0) return;
     FinishEditing();
     if (!sectors.SectorAt(number)) return;
     sectors.MoveTo(number);
-    Window.ShowCurrentSector();
-    Window.RecordStep();  // points kept unapplied in the sector shown now, if any
+    Host.ShowCurrentSector();
+    Document.RecordStep();  // points kept unapplied in the sector shown now, if any
 }
 
 QPoint TProfileViews::PointerIn(QWidget& box) const { return box.mapFromGlobal(CursorPos()); }
@@ -165,10 +161,10 @@ void TProfileViews::ZoomAtClick(TViewBinding& view, QPoint p, TZoomKind kind) {
     // The zoom is about the centre the spot is brought to, not about the pointer
     // read back: a window system may refuse to move the pointer, or move it late.
     if (!pravix::ZoomAtClick(view.Zoom, ToT(p), box.width(), box.height(),
-                             kind == TZoomKind::In, Window.Prompts))
+                             kind == TZoomKind::In, Document.Prompts))
         return;
     SetCursorPos(box.mapToGlobal(ToQ(BoxCentre(box.width(), box.height()))));
-    Window.RefreshSectorView();
+    Host.RefreshSectorView();
     box.repaint();
 }
 
@@ -176,7 +172,7 @@ void TProfileViews::Fit() {
     FinishEditing();
     pravix::Fit(Sector.Zoom);
     pravix::Fit(Complete.Zoom);
-    Window.RefreshSectorView();
+    Host.RefreshSectorView();
     Sector.Box.repaint();
     Complete.Box.repaint();
 }
@@ -186,16 +182,18 @@ void TProfileViews::Zoom(TViewBinding& view, TZoomKind kind) {
     QWidget& box = view.Box;
     const TPoint pointer = ToT(PointerIn(box));
     const bool changed = kind == TZoomKind::In
-                             ? ZoomIn(view.Zoom, pointer, box.width(), box.height(), Window.Prompts)
-                             : ZoomOut(view.Zoom, pointer, box.width(), box.height(), Window.Prompts);
+                             ? ZoomIn(view.Zoom, pointer, box.width(), box.height(),
+                                      Document.Prompts)
+                             : ZoomOut(view.Zoom, pointer, box.width(), box.height(),
+                                       Document.Prompts);
     if (!changed) return;
-    Window.RefreshSectorView();
+    Host.RefreshSectorView();
     box.repaint();
 }
 
 void TProfileViews::Pan(TViewBinding& view, int dx, int dy) {
     pravix::Pan(view.Zoom, dx, dy);
-    Window.RefreshSectorView();
+    Host.RefreshSectorView();
     view.Box.repaint();
 }
 

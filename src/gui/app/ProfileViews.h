@@ -1,6 +1,7 @@
 // The sector view and the complete profile of the main window: their painting,
 // the mouse on them (Ctrl-click zoom, Alt-drag panning, selection by click, the
-// sector menu) and the four zoom commands. Works on the window's own fields.
+// sector menu) and the four zoom commands. They show the document as the window's
+// view state says; what goes through the pages they hand back to the window.
 #pragma once
 
 #include <QObject>
@@ -10,22 +11,25 @@
 
 #include "views/SampledCurve.h"
 
+class QMenu;
 class QMouseEvent;
 class QPainter;
 class QWidget;
 
 namespace pravix {
 
-class TCAM;
 class TPaintBox;
 class TPointDragger;
+class TProfileDocument;
+class TViewHost;
+struct TViewState;
 struct TViewZoom;
 
 // One view as the mouse and the zoom commands see it: both views zoom, centre and
 // pan alike, and differ in what a plain press does.
 struct TViewBinding {
     TPaintBox& Box;
-    TViewZoom& Zoom;  // the window's zoom, shift and Alt-drag of this view
+    TViewZoom& Zoom;  // the zoom, shift and Alt-drag of this view
     // A press that neither zooms nor starts a pan, at p in the box.
     std::function<void(QMouseEvent& e, QPoint p)> Click;
 };
@@ -33,21 +37,26 @@ struct TViewBinding {
 class TProfileViews : public QObject {
     Q_OBJECT
 public:
-    // Plugs itself into the window's paint boxes and zoom menu entries.
-    explicit TProfileViews(TCAM& window);
+    // Plugs itself into the two paint boxes; the sector menu pops up on the
+    // complete profile.
+    TProfileViews(TProfileDocument& document, TViewHost& host, TViewState& view,
+                  TPaintBox& sectorBox, TPaintBox& profileBox, QMenu& sectorMenu,
+                  QObject* parent = nullptr);
     // The sector view, which sweeps the current sector only (the one an Apply
     // changes), puts the exact derivatives it sweeps on `shelf`; the complete
     // profile takes that sector's samples from the sector view.
     void KeepDerivativesIn(std::shared_ptr<TDerivativeShelf> shelf) { SectorCurves.KeepDerivativesIn(std::move(shelf)); }
 
-    TCAM& Window;
+    TProfileDocument& Document;
+    TViewHost& Host;
+    TViewState& View;
     TPointDragger* Points = nullptr;  // the piecewise points on the sector view
 
     // The pointer, in screen coordinates; the system cursor unless a test says else.
     std::function<QPoint()> CursorPos;
     std::function<void(const QPoint&)> SetCursorPos;
 
-    TViewBinding Sector;    // the sector view (the window's ProfileBox)
+    TViewBinding Sector;    // the sector view
     TViewBinding Complete;  // the complete profile
 
     // Either view as it is shown, zoom and shift included, in a picture of any size.
@@ -79,6 +88,8 @@ private:
     void Pan(TViewBinding& view, int dx, int dy);
     QPoint PointerIn(QWidget& box) const;
     void FinishEditing();
+
+    QMenu& SectorMenu;
 };
 
 }  // namespace pravix

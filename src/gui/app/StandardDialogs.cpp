@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/CAM.h"
+#include "app/WindowHooks.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/ExportPictureDlg.h"
 #include "dialogs/HintDlg.h"
@@ -26,8 +26,8 @@ namespace {
 // "*.*", which would hide names without a dot.
 const QStringList ProgramFileFilters = {"Vexa BASIC files (*.BAS *.bas)", "All files (*)"};
 
-QString RunFileDialog(TCAM& cam, QFileDialog::AcceptMode mode, const QString& preset) {
-    QFileDialog dialog(&cam);
+QString RunFileDialog(QWidget& window, QFileDialog::AcceptMode mode, const QString& preset) {
+    QFileDialog dialog(&window);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -41,21 +41,21 @@ QString RunFileDialog(TCAM& cam, QFileDialog::AcceptMode mode, const QString& pr
 
 }  // namespace
 
-void InstallStandardDialogs(TCAM& cam) {
-    cam.ChooseOpenFile = [&cam](const QString& preset) {
-        return RunFileDialog(cam, QFileDialog::AcceptOpen, preset);
+void InstallStandardDialogs(TWindowHooks& hooks, QWidget& window, TPrompts& prompts) {
+    hooks.ChooseOpenFile = [&window](const QString& preset) {
+        return RunFileDialog(window, QFileDialog::AcceptOpen, preset);
     };
-    cam.ChooseSaveFile = [&cam](const QString& preset) {
-        return RunFileDialog(cam, QFileDialog::AcceptSave, preset);
+    hooks.ChooseSaveFile = [&window](const QString& preset) {
+        return RunFileDialog(window, QFileDialog::AcceptSave, preset);
     };
-    cam.ChooseFont = [&cam](const QFont& current) -> std::optional<QFont> {
+    hooks.ChooseFont = [&window](const QFont& current) -> std::optional<QFont> {
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, current, &cam);
+        const QFont font = QFontDialog::getFont(&ok, current, &window);
         if (!ok) return std::nullopt;
         return font;
     };
-    cam.ChooseClass = [&cam](int& classIndex, int& pictureTab) {
-        TProfileClass dialog(&cam);
+    hooks.ChooseClass = [&window](int& classIndex, int& pictureTab) {
+        TProfileClass dialog(&window);
         dialog.ClassIndex = classIndex;
         dialog.PictureTab = pictureTab;
         const bool ok = dialog.ShowModal() == mrYes;
@@ -65,8 +65,9 @@ void InstallStandardDialogs(TCAM& cam) {
         }
         return ok;
     };
-    cam.ShowOptions = [&cam](const TOptionValues& values) -> std::optional<TOptionValues> {
-        TOptions dialog(cam.Prompts, &cam);
+    hooks.ShowOptions = [&window, &prompts](const TOptionValues& values)
+        -> std::optional<TOptionValues> {
+        TOptions dialog(prompts, &window);
         // The dialog edits a 32-bit value; one read from a file may lie beyond it.
         dialog.TableValue = static_cast<std::int32_t>(
             std::clamp<long long>(values.InitialTableValue, std::numeric_limits<std::int32_t>::min(),
@@ -75,26 +76,26 @@ void InstallStandardDialogs(TCAM& cam) {
         if (dialog.ShowModal() != mrOk) return std::nullopt;
         return TOptionValues{dialog.TableValue, dialog.JumpTolerance};
     };
-    cam.ChooseSamplesFile = [&cam](const QString& preset) {
-        return QFileDialog::getSaveFileName(&cam, "Export samples", preset,
+    hooks.ChooseSamplesFile = [&window](const QString& preset) {
+        return QFileDialog::getSaveFileName(&window, "Export samples", preset,
                                             "CSV files (*.csv);;All files (*)");
     };
-    cam.ChoosePicture = [&cam](const TPictureRequest& preset, QSize sectorSize,
-                               QSize profileSize) -> std::optional<TPictureRequest> {
-        TExportPicture dialog(cam.Prompts, sectorSize, profileSize, &cam);
+    hooks.ChoosePicture = [&window, &prompts](const TPictureRequest& preset, QSize sectorSize,
+                                              QSize profileSize) -> std::optional<TPictureRequest> {
+        TExportPicture dialog(prompts, sectorSize, profileSize, &window);
         dialog.Request = preset;
         if (dialog.ShowModal() != mrOk) return std::nullopt;
         return dialog.Request;
     };
-    cam.ShowAbout = [&cam] { (new TAboutBox(&cam))->show(); };
-    cam.ShowSplash = [&cam] {
-        auto* splash = new TSplashScreen(&cam);
+    hooks.ShowAbout = [&window] { (new TAboutBox(&window))->show(); };
+    hooks.ShowSplash = [&window] {
+        auto* splash = new TSplashScreen(&window);
         // Once its time is up the picture is never shown again.
         splash->setAttribute(Qt::WA_DeleteOnClose);
         splash->show();
     };
-    cam.ShowHint = [&cam] {
-        THintDlg dialog(&cam);
+    hooks.ShowHint = [&window] {
+        THintDlg dialog(&window);
         THintAnswer answer;
         answer.Accepted = dialog.ShowModal() == mrOk;
         answer.SelectClass = dialog.RadioButton1->isChecked();

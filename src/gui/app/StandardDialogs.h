@@ -3,10 +3,21 @@
 // alone leave this out and script the window's hooks instead.
 #pragma once
 
+class QWidget;
+
 namespace pravix {
 
-class TCAM;
+class TPrompts;
+struct TWindowHooks;
 
-void InstallStandardDialogs(TCAM& cam);
+// The dialogs open over `window`, and the options and picture dialogs report
+// through `prompts`.
+void InstallStandardDialogs(TWindowHooks& hooks, QWidget& window, TPrompts& prompts);
+
+// For a window that is its own hooks and has its prompts.
+template <class TWindow>
+void InstallStandardDialogs(TWindow& window) {
+    InstallStandardDialogs(window, window, window.Prompts);
+}
 
 }  // namespace pravix

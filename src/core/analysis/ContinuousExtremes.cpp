@@ -1,0 +1,124 @@
+#include "analysis/ContinuousExtremes.h"
+
+#include <cmath>
+#include <vector>
+
+namespace pravix {
+
+namespace {
+
+// Intervals the search cuts [0, 1] into before it refines. Each closed-form
+// phase (a lead or an idle) longer than one of them is found whatever the table
+// points; a shorter one still counts at its table points.
+constexpr int SearchIntervals = 1024;
+
+// Golden-section steps: the bracket shrinks below a long double's resolution of x
+// long before, and the value at an extreme changes only in the square of x.
+constexpr int GoldenSteps = 96;
+
+// A value `v` reached on the curve at x (in the sector's unit): kept where it
+// goes beyond the extreme, and with `earlierCounts` also where it equals it
+// before the x where it was found, so that the first of equal extremes is kept
+// (a constant speed where it starts, not at the first table point after). Any
+// other peak is flat to the last bit over a short stretch around it, and a
+// search may end anywhere on that stretch: it counts only where it goes beyond.
+void Include(TExtremes& e, long double v, long double x, bool earlierCounts) {
+    if (!std::isfinite(v)) return;
+    if (v > e.Maximum || (earlierCounts && v == e.Maximum && x < e.MaximumAt)) {
+        e.Maximum = v;
+        e.MaximumAt = x;
+    }
+    if (v < e.Minimum || (earlierCounts && v == e.Minimum && x < e.MinimumAt)) {
+        e.Minimum = v;
+        e.MinimumAt = x;
+    }
+}
+
+// The first x in [lo, hi] where order `order`, of one sign at lo, is 0 or of the
+// other sign, by halving down to the last bit of x: a root, or the start of a
+// phase where the order is 0 throughout (a constant speed reached there first).
+long double Bisect(const TSectorDerivatives& d, int order, long double lo, long double hi) {
+    const bool lowNegative = d.InUnits(lo).D[order] < 0;
+    for (;;) {
+        const long double mid = lo + (hi - lo) / 2;
+        if (!(mid > lo && mid < hi)) return hi;
+        const long double v = d.InUnits(mid).D[order];
+        if (v != 0 && (v < 0) == lowNegative)
+            lo = mid;
+        else
+            hi = mid;
+    }
+}
+
+// The x in [lo, hi] where `sign` × jerk is largest.
+long double GoldenSearch(const TSectorDerivatives& d, long double sign, long double lo, long double hi) {
+    const long double ratio = (std::sqrt(5.0L) - 1) / 2;
+    auto value = [&](long double x) { return sign * d.InUnits(x).D[3]; };
+    long double a = hi - ratio * (hi - lo), b = lo + ratio * (hi - lo);
+    long double va = value(a), vb = value(b);
+    for (int i = 0; i < GoldenSteps && b > a; ++i) {
+        if (va >= vb) {
+            hi = b;
+            b = a;
+            vb = va;
+            a = hi - ratio * (hi - lo);
+            va = value(a);
+        } else {
+            lo = a;
+            a = b;
+            va = vb;
+            b = lo + ratio * (hi - lo);
+            vb = value(b);
+        }
+    }
+    return va >= vb ? a : b;
+}
+
+}  // namespace
+
+TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector) {
+    TCurvePeaks peaks;
+    if (d.TablePoints() < 2 || sector.ProfileClass == pcPiecewise) return peaks;
+    const long double length = d.Unit().Length;
+    auto add = [&](int order, long double x, bool startsPlateau = false) {
+        peaks.Order[order].push_back({d.InUnits(x).D[order], length * x, startsPlateau});
+    };
+    std::vector<TExactDerivatives> grid(SearchIntervals + 1);
+    for (int i = 0; i <= SearchIntervals; ++i) grid[i] = d.InUnits(static_cast<long double>(i) / SearchIntervals);
+    auto gridX = [](int i) { return static_cast<long double>(i) / SearchIntervals; };
+
+    // Position, speed and acceleration: an extreme inside lies where the next
+    // order changes sign, or where it jumps across 0 at the seam of two phases.
+    for (int order = 0; order <= 2; ++order) {
+        for (int i = 0; i < SearchIntervals; ++i) {
+            const long double lo = grid[i].D[order + 1], hi = grid[i + 1].D[order + 1];
+            if (lo == 0) {
+                // Inside a run of zeros the value is the run's first one, which
+                // is kept already; only a root that falls on the grid is new.
+                if (i == 0 || grid[i - 1].D[order + 1] != 0) add(order, gridX(i));
+            } else if (hi == 0 || (lo < 0) != (hi < 0)) {
+                // Two grid points in a row where the order above is 0 are a
+                // phase of its own; one alone is where it only touches 0.
+                const bool plateau = hi == 0 && i + 2 <= SearchIntervals && grid[i + 2].D[order + 1] == 0;
+                add(order, Bisect(d, order + 1, gridX(i), gridX(i + 1)), plateau);
+            }
+        }
+    }
+    // The jerk has no further derivative here: its peaks are searched for around
+    // each grid point that rises above its left neighbour and holds against its
+    // right one (a flat run is searched once, where it starts).
+    for (long double sign : {1.0L, -1.0L}) {
+        for (int i = 1; i < SearchIntervals; ++i) {
+            const long double left = sign * grid[i - 1].D[3], here = sign * grid[i].D[3],
+                              right = sign * grid[i + 1].D[3];
+            if (here > left && here >= right) add(3, GoldenSearch(d, sign, gridX(i - 1), gridX(i + 1)));
+        }
+    }
+    return peaks;
+}
+
+void IncludeCurvePeaks(TExtremes& e, const TCurvePeaks& peaks, int order, long double offset) {
+    for (const TCurvePeak& p : peaks.Order[order]) Include(e, p.Value + offset, p.X, p.StartsPlateau);
+}
+
+}  // namespace pravix

@@ -1,0 +1,34 @@
+// The extremes of a closed-form sector on the continuous curve, not only at its
+// table points: a peak between two points is what the machine meets, and the
+// table points would show it too low.
+#pragma once
+
+#include <vector>
+
+#include "analysis/ProfileReport.h"
+
+namespace pravix {
+
+// A value the curve reaches at X (in the sector's unit) that may be an extreme.
+struct TCurvePeak {
+    long double Value = 0;
+    long double X = 0;
+    // Where a phase of constant value starts (a constant speed, a dwell): the
+    // value is reached first here, before any table point of the phase.
+    bool StartsPlateau = false;
+};
+
+// Where each order of a closed-form sector turns between its table points:
+// position, speed and acceleration at the roots of the order above (the
+// position unshifted by the sector's start), the jerk at its local peaks. Empty
+// for a piecewise sector and for one of a single table point. `d` is `sector`'s.
+struct TCurvePeaks {
+    std::vector<TCurvePeak> Order[DerivativeOrders];
+};
+TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector);
+
+// Widens `e`, found at the table points, by the peaks of its order, each moved
+// by `offset` (a sector's start, for the position).
+void IncludeCurvePeaks(TExtremes& e, const TCurvePeaks& peaks, int order, long double offset = 0);
+
+}  // namespace pravix
