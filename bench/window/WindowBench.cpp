@@ -209,9 +209,9 @@ void BM_Window_TabSwitch(benchmark::State& state) {
     TWindow& w = Shared();
     const int paints = w.Paints;
     const double s = Measure(state, [&] {
-        w.Window->pcProfilePages->setCurrentIndex(0);
+        Controls(*w.Window).pcProfilePages->setCurrentIndex(0);
         w.Settle();
-        w.Window->pcProfilePages->setCurrentIndex(1);
+        Controls(*w.Window).pcProfilePages->setCurrentIndex(1);
         w.Settle();
     });
     Report(state, s, PaintSeconds, paints, w.Paints);
@@ -222,7 +222,7 @@ BENCHMARK(BM_Window_TabSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 // geometries for every slice.
 void BM_Window_ZoomProfile(benchmark::State& state) {
     TWindow& w = Shared();
-    TProfileViews& views = *w.Window->Views;
+    TProfileViews& views = *Controls(*w.Window).Views;
     const auto pointer = views.CursorPos;
     views.CursorPos = [] { return QPoint(-10000, -10000); };
     const int paints = w.Paints;

@@ -518,16 +518,19 @@ TEST(CurveCacheTest, EnvelopesTraceTheCurveOfAFullSweepAtEveryGeometry) {
             for (bool derivatives : {false, true}) {
                 // Exact derivatives are a closed form's.
                 if (derivatives && law == &scripted) continue;
-                TCurveCache cache;
+                TCurveCache cache, other;
                 if (derivatives) cache.KeepDerivativesIn(std::make_shared<TDerivativeShelf>());
+                cache.ShareSweepsWith(other);
+                TCurveCache* drawing = &cache;
                 for (const TCurveGeometry& g : geometries) {
-                    // Half way the report's shelf moves on: the derivatives are evaluated again.
-                    if (derivatives && &g == &geometries[3]) cache.KeepDerivativesIn(std::make_shared<TDerivativeShelf>());
+                    // Half way another box, without the report's shelf, takes the
+                    // sweep: it evaluates the exact derivatives again.
+                    if (&g == &geometries[3]) drawing = &other;
                     SCOPED_TRACE(::testing::Message() << law->ChooserCaption() << ", order " << order
                                                       << ", width " << g.PlotWidth);
                     const TSampledCurve alone = SampleCurve(*law, sector, order, g);
                     scripted.Evaluations = 0;
-                    ExpectSameCurve(cache.Curve(*law, sector, order, g), alone, "from the envelope");
+                    ExpectSameCurve(drawing->Curve(*law, sector, order, g), alone, "from the envelope");
                     // Columns of many finite samples each.
                     if (&g != &geometries[0] && std::abs(g.PlotWidth) < 1000 && order != 1) {
                         EXPECT_LT(scripted.Evaluations, sector.TableLength / 4)
@@ -536,6 +539,16 @@ TEST(CurveCacheTest, EnvelopesTraceTheCurveOfAFullSweepAtEveryGeometry) {
                 }
             }
     }
+    // A sector the complete profile swept first still reaches the report's shelf
+    // once the sector view draws it.
+    TCurveCache view, profile;
+    const auto shelf = std::make_shared<TDerivativeShelf>();
+    view.KeepDerivativesIn(shelf);
+    view.ShareSweepsWith(profile);
+    auto& [law, sector] = cases.back();
+    profile.Curve(*law, sector, 1, {0, 12});
+    view.Curve(*law, sector, 1, {40, 1200});
+    EXPECT_NE(shelf->Find(SectorFingerprint(sector), law), nullptr);
 }
 
 // The envelope answers any run of whole blocks as a scan in order would.

@@ -401,6 +401,11 @@ void TCurveCache::Keep(TCurveClass& law, std::shared_ptr<TSwept> swept) {
     Shelf->Kept.insert_or_assign(key, std::move(swept));
 }
 
+bool TCurveCache::WantsDerivatives(TCurveClass& law, const TKey& rangeKey, const TSampling& sampling) const {
+    return Derivatives && (rangeKey.Order == 0 || rangeKey.Order == 1) && law.EvaluatesConcurrently() &&
+           sampling.Count <= TDerivativeShelf::MaxPoints && !Derivatives->Find(rangeKey.Print, &law);
+}
+
 std::shared_ptr<const TCurveCache::TSwept> TCurveCache::FindSwept(const TKey& rangeKey) {
     if (auto it = Kept.find(rangeKey); it != Kept.end()) return it->second.Value;
     if (auto it = Shelf->Kept.find(rangeKey); it != Shelf->Kept.end()) {
@@ -424,8 +429,10 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
         const TSampling sampling = SamplingOf(sector);
         std::shared_ptr<const TSwept> swept = FindSwept(rangeKey);
         TSampledCurve curve;
-        // Kept samples serve another geometry, where only their columns differ.
-        if (!swept || swept->Count != sampling.Count) {
+        // Kept samples serve another geometry, where only their columns differ;
+        // but the report's exact derivatives of this sector, when it wants them
+        // and has them no more, come with a sweep, as the report would sweep them.
+        if (!swept || swept->Count != sampling.Count || WantsDerivatives(law, rangeKey, sampling)) {
             // A fresh sweep is traced from all its samples before it is kept.
             std::shared_ptr<TSwept> fresh = SweepAnew(law, sector, rangeKey);
             TraceValues(curve, fresh->Values, sampling.Step, g);
