@@ -387,6 +387,17 @@ TEST_F(SectorGraphTest, KeptSweepsTakeTheColoursOfThisPaint) {
 
 namespace {
 
+// A sector of the class with every phase of the sine laws in it.
+TSector SectorOfClass(int profileClass) {
+    TSector s;
+    s.ProfileClass = profileClass;
+    s.MoveDistance = 123.25L;
+    s.ExcitationDistance = 40;
+    s.LeadInPercent = s.LeadOutPercent = 20;
+    s.IdleInPercent = 10;
+    return s;
+}
+
 void ExpectSameCurve(const TSampledCurve& a, const TSampledCurve& b, const char* what) {
     SCOPED_TRACE(what);
     ASSERT_EQ(a.Vertices.size(), b.Vertices.size());
@@ -456,12 +467,7 @@ TEST(CurveCacheTest, SweepsSplitOverThreadsGiveTheCurvesOfOneRun) {
     scripted.Values = [](int order, long double x) { return (order + 1) * 50 * std::sin(40 * x) + 100 * x; };
     std::vector<std::pair<TCurveClass*, TSector>> cases;
     for (int cls : {pcSin, pcSinConst, pcOffsetSin, pcOffsetSinSpeedConst}) {
-        TSector s;
-        s.ProfileClass = cls;
-        s.MoveDistance = 123.25L;
-        s.ExcitationDistance = 40;
-        s.LeadInPercent = s.LeadOutPercent = 20;
-        s.IdleInPercent = 10;
+        const TSector s = SectorOfClass(cls);
         cases.emplace_back(&laws.Of(s), s);
     }
     cases.emplace_back(&scripted, TSector{});
@@ -499,12 +505,7 @@ TEST(CurveCacheTest, EnvelopesTraceTheCurveOfAFullSweepAtEveryGeometry) {
     TCurveSet laws;
     std::vector<std::pair<TCurveClass*, TSector>> cases{{&scripted, TSector{}}};
     for (int cls : {pcSinConst, pcOffsetSinSpeedConst}) {
-        TSector s;
-        s.ProfileClass = cls;
-        s.MoveDistance = 123.25L;
-        s.ExcitationDistance = 40;
-        s.LeadInPercent = s.LeadOutPercent = 20;
-        s.IdleInPercent = 10;
+        const TSector s = SectorOfClass(cls);
         cases.emplace_back(&laws.Of(s), s);
     }
     const TCurveGeometry geometries[] = {{40, 1200}, {-3, 265}, {500, 12}, {900, -300},
