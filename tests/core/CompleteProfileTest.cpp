@@ -191,9 +191,8 @@ TEST_F(CompleteProfileTest, KeptJerkIsDrawnAsAFreshOne) {
 // at one width and then at others, as a resize and a zoom give them, are those
 // drawn with nothing kept, each sample traced in its column.
 TEST_F(CompleteProfileTest, KeptLongSectorsAreDrawnAsFreshOnesAtEveryWidth) {
-    Add(20001);
-    Add(30001, pcOffsetSinSpeedConst);
-    Add(10001, pcSinConst);
+    // More long sectors than the newest sweeps whose samples are kept.
+    for (int cls : {pcSin, pcOffsetSinSpeedConst, pcSinConst, pcSinSpeed, pcOffsetSin, pcSin}) Add(20001, cls);
     sectors.Current->MoveDistance = 250;
     for (int order : {0, 1, 2, JerkOrder}) {
         SCOPED_TRACE(order);

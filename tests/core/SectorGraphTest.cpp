@@ -532,6 +532,14 @@ TEST(CurveCacheTest, EnvelopesTraceTheCurveOfAFullSweepAtEveryGeometry) {
                     const TSampledCurve alone = SampleCurve(*law, sector, order, g);
                     scripted.Evaluations = 0;
                     ExpectSameCurve(drawing->Curve(*law, sector, order, g), alone, "from the envelope");
+                    // Newer sweeps push this one's samples off the shelf: only the
+                    // envelope is left to trace from.
+                    if (&g == &geometries[0])
+                        for (int k = 1; k <= 4; ++k) {
+                            TSector other = sector;
+                            other.TableLength = 9000 + k;
+                            drawing->Curve(*law, other, order, g);
+                        }
                     // Columns of many finite samples each.
                     if (&g != &geometries[0] && std::abs(g.PlotWidth) < 1000 && order != 1) {
                         EXPECT_LT(scripted.Evaluations, sector.TableLength / 4)
@@ -540,16 +548,6 @@ TEST(CurveCacheTest, EnvelopesTraceTheCurveOfAFullSweepAtEveryGeometry) {
                 }
             }
     }
-    // A sector the complete profile swept first still reaches the report's shelf
-    // once the sector view draws it.
-    TCurveCache view, profile;
-    const auto shelf = std::make_shared<TDerivativeShelf>();
-    view.KeepDerivativesIn(shelf);
-    view.ShareSweepsWith(profile);
-    auto& [law, sector] = cases.back();
-    profile.Curve(*law, sector, 1, {0, 12});
-    view.Curve(*law, sector, 1, {40, 1200});
-    EXPECT_NE(shelf->Find(SectorFingerprint(sector), law), nullptr);
 }
 
 // The envelope answers any run of whole blocks as a scan in order would.

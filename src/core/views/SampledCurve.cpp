@@ -393,26 +393,32 @@ void TCurveCache::Keep(TCurveClass& law, std::shared_ptr<TSwept> swept) {
         return;
     }
     if (swept->Count > MaxKeptSamples) {
-        swept->Envelope = std::make_shared<const TSampleEnvelope>(swept->Values);
-        TVector().swap(swept->Values);
+        // The samples go to the newest sweeps, the envelope stays as long as it is drawn.
+        auto envelope = std::make_shared<const TSampleEnvelope>(swept->Values);
+        auto samples = std::make_shared<TSwept>(std::move(*swept));
+        swept->Key = samples->Key;
+        swept->Values = TVector();
+        swept->Envelope = std::move(envelope);
+        Shelf->Put(std::move(samples));
     }
     const TKey key = swept->Key;
     Kept.insert_or_assign(key, TEntry<std::shared_ptr<const TSwept>>{swept});
     Shelf->Kept.insert_or_assign(key, std::move(swept));
 }
 
-bool TCurveCache::WantsDerivatives(TCurveClass& law, const TKey& rangeKey, const TSampling& sampling) const {
-    return Derivatives && (rangeKey.Order == 0 || rangeKey.Order == 1) && law.EvaluatesConcurrently() &&
-           sampling.Count <= TDerivativeShelf::MaxPoints && !Derivatives->Find(rangeKey.Print, &law);
-}
-
 std::shared_ptr<const TCurveCache::TSwept> TCurveCache::FindSwept(const TKey& rangeKey) {
+    // The newest sweeps still hold all their samples, which trace faster than an envelope.
+    if (std::shared_ptr<const TSwept> newest = Shelf->Find(rangeKey)) {
+        if (auto it = Shelf->Kept.find(rangeKey); it != Shelf->Kept.end())
+            Kept.insert_or_assign(rangeKey, TEntry<std::shared_ptr<const TSwept>>{it->second});
+        return newest;
+    }
     if (auto it = Kept.find(rangeKey); it != Kept.end()) return it->second.Value;
     if (auto it = Shelf->Kept.find(rangeKey); it != Shelf->Kept.end()) {
         Kept.insert_or_assign(rangeKey, TEntry<std::shared_ptr<const TSwept>>{it->second});
         return it->second;
     }
-    return Shelf->Find(rangeKey);
+    return nullptr;
 }
 
 void TCurveCache::Touch(const TKey& rangeKey) {
@@ -429,10 +435,8 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
         const TSampling sampling = SamplingOf(sector);
         std::shared_ptr<const TSwept> swept = FindSwept(rangeKey);
         TSampledCurve curve;
-        // Kept samples serve another geometry, where only their columns differ;
-        // but the report's exact derivatives of this sector, when it wants them
-        // and has them no more, come with a sweep, as the report would sweep them.
-        if (!swept || swept->Count != sampling.Count || WantsDerivatives(law, rangeKey, sampling)) {
+        // Kept samples serve another geometry, where only their columns differ.
+        if (!swept || swept->Count != sampling.Count) {
             // A fresh sweep is traced from all its samples before it is kept.
             std::shared_ptr<TSwept> fresh = SweepAnew(law, sector, rangeKey);
             TraceValues(curve, fresh->Values, sampling.Step, g);

@@ -154,7 +154,6 @@ private:
                                TCurveGeometry g);
     std::shared_ptr<TSwept> SweepAnew(TCurveClass& law, const TSector& sector, const TKey& rangeKey);
     void Keep(TCurveClass& law, std::shared_ptr<TSwept> swept);
-    bool WantsDerivatives(TCurveClass& law, const TKey& rangeKey, const TSampling& sampling) const;
     std::shared_ptr<const TSwept> FindSwept(const TKey& rangeKey);
     void Touch(const TKey& rangeKey);
 
