@@ -112,38 +112,14 @@ private:
     TVector Block;
 };
 
-// The vertices of `values`, sampled `step` apart, at geometry g. Crowded columns
-// are traced on several threads, each range starting at a column's first sample,
-// so that every column is reduced whole, as in one run.
-void TraceValues(TSampledCurve& curve, const TVector& values, long double step, TCurveGeometry g) {
-    const int n = static_cast<int>(values.size());
-    const auto y = [&](int i, long double) { return values[static_cast<std::size_t>(i)]; };
-    if (!Crowded(n, g)) return Trace(curve, 0, n, n, step, g, nullptr, nullptr, y);
-    const auto columnStart = [&](int i) {
-        while (i > 0 && i < n && ColumnOf(g, i * step) == ColumnOf(g, (i - 1) * step)) ++i;
-        return i;
-    };
-    std::vector<TSampledCurve> parts =
-        MapChunks<TSampledCurve>(static_cast<std::size_t>(n), [&](std::size_t begin, std::size_t end) {
-            TSampledCurve part;
-            Trace(part, columnStart(static_cast<int>(begin)), columnStart(static_cast<int>(end)), n, step, g,
-                  nullptr, nullptr, y);
-            return part;
-        });
-    curve.Vertices.reserve(static_cast<std::size_t>(4 * Columns(g)));
-    for (const TSampledCurve& part : parts) {
-        curve.Vertices.insert(curve.Vertices.end(), part.Vertices.begin(), part.Vertices.end());
-        curve.ReducedRuns.insert(curve.ReducedRuns.end(), part.ReducedRuns.begin(), part.ReducedRuns.end());
-    }
-}
-
 // The vertices of a sweep kept as its envelope, at geometry g: each column's
 // samples are found from the columns of their positions, its extremes from the
 // envelope's whole blocks and the samples around them, which `at` evaluates anew,
-// so every column gets the four vertices (or all samples) a full trace gives it.
-// `at` is called from several threads at once.
+// so every column gets the four vertices (or all samples) a full trace gives it;
+// without an envelope every sample of a column is read. `at` is called from
+// several threads at once.
 template <class TAt>
-void TraceEnvelope(TSampledCurve& curve, const TSampleEnvelope& envelope, int n, long double step,
+void TraceEnvelope(TSampledCurve& curve, const TSampleEnvelope* envelope, int n, long double step,
                    TCurveGeometry g, TAt&& at) {
     const auto column = [&](int i) { return ColumnOf(g, i * step); };
     if (!Crowded(n, g)) {
@@ -201,11 +177,11 @@ void TraceEnvelope(TSampledCurve& curve, const TSampleEnvelope& envelope, int n,
                 }
             };
             const int wholeFrom = (first + B - 1) / B, wholeTo = (last + 1) / B;
-            if (wholeFrom >= wholeTo) {
+            if (!envelope || wholeFrom >= wholeTo) {
                 scan(first, last);
             } else {
                 scan(first, wholeFrom * B - 1);
-                take(envelope.OfBlocks(wholeFrom, wholeTo));
+                take(envelope->OfBlocks(wholeFrom, wholeTo));
                 scan(wholeTo * B, last);
             }
             if (!e.Finite) {
@@ -232,6 +208,12 @@ void TraceEnvelope(TSampledCurve& curve, const TSampleEnvelope& envelope, int n,
         curve.Vertices.insert(curve.Vertices.end(), part.Vertices.begin(), part.Vertices.end());
         curve.ReducedRuns.insert(curve.ReducedRuns.end(), part.ReducedRuns.begin(), part.ReducedRuns.end());
     }
+}
+
+// The vertices of `values`, sampled `step` apart, at geometry g, as Trace gives them.
+void TraceValues(TSampledCurve& curve, const TVector& values, long double step, TCurveGeometry g) {
+    TraceEnvelope(curve, nullptr, static_cast<int>(values.size()), step, g,
+                  [&](int i) { return values[static_cast<std::size_t>(i)]; });
 }
 
 }  // namespace
@@ -448,7 +430,7 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
             const std::shared_ptr<const TDerivativeShelf::TValues> exact =
                 swept->Exact && Derivatives ? Derivatives->Find(rangeKey.Print, &law) : nullptr;
             if (exact && static_cast<int>(exact->size()) == sampling.Count) {
-                TraceEnvelope(curve, *swept->Envelope, sampling.Count, sampling.Step, g,
+                TraceEnvelope(curve, swept->Envelope.get(), sampling.Count, sampling.Step, g,
                               [&](int i) { return (*exact)[static_cast<std::size_t>(i)].D[order]; });
             } else {
                 // What the law solves from the sector is kept again before the
@@ -456,7 +438,7 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
                 const bool derivatives = swept->Exact;
                 if (derivatives) law.ExactDerivatives(sector, 0);
                 else law.Evaluate(sector, order, 0);
-                TraceEnvelope(curve, *swept->Envelope, sampling.Count, sampling.Step, g, [&](int i) {
+                TraceEnvelope(curve, swept->Envelope.get(), sampling.Count, sampling.Step, g, [&](int i) {
                     const long double x = i * sampling.Step;
                     return derivatives ? law.ExactDerivatives(sector, x).D[order] : law.Evaluate(sector, order, x);
                 });
@@ -540,7 +522,7 @@ const TSampledCurve* TCurveCache::SamplesCurve(TCurveClass& law, const TSector& 
             curve = SampleCurve(law, sector, 3, g, nullptr, &samples);
         } else {
             if (!jerk->Envelope) jerk->Envelope = std::make_shared<const TSampleEnvelope>(samples);
-            TraceEnvelope(curve, *jerk->Envelope, sampling.Count, sampling.Step, g, at);
+            TraceEnvelope(curve, jerk->Envelope.get(), sampling.Count, sampling.Step, g, at);
             curve.End = samples.empty() ? 0.0L : samples.back();
         }
         it = Curves.emplace(key, TEntry<TSampledCurve>{std::move(curve)}).first;
