@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES = cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
            xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core \
-           librsvg2-bin groff-base dpkg-dev desktop-file-utils libxml2-utils shared-mime-info
+           librsvg2-bin groff-base dpkg-dev desktop-file-utils libxml2-utils shared-mime-info lintian
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
@@ -70,7 +70,7 @@ threads: deps
 # An input that fails a check is kept as $(BUILD)-fuzz/crash-*, and make fails.
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES = cmake make clang libclang-rt-dev
-FUZZ_TARGETS = ReadWrite SaveMerge Controller
+FUZZ_TARGETS = ReadWrite SaveMerge Controller DamagedSectors
 fuzz:
 	$(MAKE) deps PACKAGES="$(FUZZ_PACKAGES)"
 	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

@@ -1,5 +1,7 @@
 // check and csv: the profile's characteristic values, its joints and its samples
 // with the exact derivatives, for build scripts and spreadsheets.
+#include <unistd.h>
+
 #include <iostream>
 
 #include "Commands.h"
@@ -123,7 +125,7 @@ std::string ReportJson(const TProfileReport& r, bool passed) {
         const TJointJump& j = r.Joints[i];
         out += std::string(i ? "," : "") + "\n    {\"from\": " + std::to_string(j.LeftSector) +
                ", \"to\": " + std::to_string(j.RightSector);
-        if (j.Point >= 0) out += ", \"point\": " + std::to_string(j.Point + 1) + ", \"x\": " + RoundTripText(j.X);
+        if (j.Point >= 0) out += ", \"point\": " + std::to_string(j.Point) + ", \"x\": " + RoundTripText(j.X);
         out += ", \"unit\": " + JsonString(JointUnitText(r, j)) + ", \"jumps\": {";
         for (int k = 0; k < DerivativeOrders; ++k)
             out += std::string(k ? ", " : "") + JsonString(OrderNames[k]) + ": " + RoundTripText(j.Jump[k]);
@@ -169,7 +171,7 @@ std::string ControllerJson(const std::vector<TControllerStray>& strays) {
 }  // namespace
 
 int RunCheck(const TArgs& args) {
-    auto parsed = ParseArgs(args, 1, {"--tolerance", "--controller-tolerance"}, {"--jerk", "--json"});
+    auto parsed = ParseArgs(args, 1, {"--tolerance", "--controller-tolerance"}, {"--jerk", "--json", AcceptLossesOption});
     const long double tolerance = parsed.Values.count("--tolerance")
                                       ? ParseTolerance(parsed.Values["--tolerance"])
                                       : DefaultJumpTolerance;
@@ -177,6 +179,8 @@ int RunCheck(const TArgs& args) {
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, parsed.Positional[0]);
+    profile.RefuseFailedChecks();
+    profile.RefuseUnwritableSectors();
     const bool controllerChecked = parsed.Values.count("--controller-tolerance") > 0;
     const long double controllerTolerance =
         controllerChecked ? ParseTolerance(parsed.Values["--controller-tolerance"], "--controller-tolerance") : 0;
@@ -210,26 +214,30 @@ int RunCheck(const TArgs& args) {
         const TJointJump& j = *f.Joint;
         const std::string where =
             j.Point < 0 ? "sectors " + std::to_string(j.LeftSector) + " and " + std::to_string(j.RightSector)
-                        : "sector " + std::to_string(j.LeftSector) + " at point " + std::to_string(j.Point + 1);
+                        : "sector " + std::to_string(j.LeftSector) + " at point " + std::to_string(j.Point);
         std::cerr << "pravix-cli check: " << where << ": " << OrderNames[f.Order] << " jumps by "
                   << FigureText(j.Jump[f.Order]) << " " << JointUnitText(report, j) << '\n';
     }
-    return failures.empty() && controllerPassed ? 0 : 1;
+    return StatusAfterLosses(profile, parsed, failures.empty() && controllerPassed ? 0 : 1);
 }
 
 int RunCsv(const TArgs& args) {
-    auto parsed = ParseArgs(args, 1, {"--sector"}, {});
+    auto parsed = ParseArgs(args, 1, {"--sector"}, {AcceptLossesOption});
     const std::string& file = parsed.Positional[0];
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, file);
+    profile.RefuseUnwritableSectors();
     int number = 0;
     if (parsed.Values.count("--sector")) {
         number = ParseNumber(parsed.Values["--sector"], "--sector");
         SelectSector(profile, number, file);
     }
-    WriteOutput(SamplesCsv(profile.Laws, profile.Sectors, number));
-    return 0;
+    // Streamed: the rows of a large profile never have to fit in memory whole.
+    TFileSink out(STDOUT_FILENO, "standard output");
+    WriteSamplesCsv(profile.Laws, profile.Sectors, number, out);
+    out.Flush();
+    return StatusAfterLosses(profile, parsed);
 }
 
 }  // namespace pravix::cli

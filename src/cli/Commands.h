@@ -28,6 +28,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The exit status of a command whose file was read with losses (sectors skipped
+// or cut short) and not given --accept-losses.
+constexpr int ReadWithLossesStatus = 3;
+extern const char* const AcceptLossesOption;  // "--accept-losses"
+
 struct TCommand {
     const char* Name;
     const char* Synopsis;     // the arguments, for the usage text
@@ -41,6 +46,15 @@ int RunListing(const TArgs& args);
 int RunNew(const TArgs& args);
 int RunSamples(const TArgs& args);
 int RunPlot(const TArgs& args);
+// plot in the drawing program beside pravix-cli, which alone loads Qt: the
+// commands that draw nothing start without it. Returns only when it cannot start.
+int StartPlotter(const TArgs& args);
+constexpr const char* PlotSynopsis =
+    "FILE --order K (--sector N | --profile) [--size WxH] --out PICTURE.png|.svg";
+
+// Runs the command and turns what it throws into its message and exit status:
+// 2 with the usage text for wrong arguments, 1 for every other failure.
+int RunCommand(const TCommand& command, const TArgs& args);
 int RunCheck(const TArgs& args);
 int RunCsv(const TArgs& args);
 int RunRun(const TArgs& args);
@@ -67,12 +81,25 @@ TParsedArgs ParseArgs(const TArgs& args, std::size_t positional,
                       const std::set<std::string>& valueOptions,
                       const std::set<std::string>& flagOptions);
 
+// Takes "--jobs N" out of the arguments, or else reads PRAVIX_JOBS, and limits
+// the threads of the core to it; TUsageError for a count that is no whole number
+// from 1 up.
+void TakeJobsOption(TArgs& args);
+
 // A whole decimal integer within 32 bits, else TUsageError naming `what`.
 int ParseNumber(const std::string& text, const std::string& what);
+
+// A derivative order the views plot: 0 position, 1 speed, 2 acceleration, 3 jerk;
+// else TUsageError, so a mistyped order never prints a column of zeros.
+int ParseOrder(const std::string& text);
 
 // Opens the file as the window's open command does. A file without a valid sector
 // or with a malformed header value is a TCommandError naming the file.
 void OpenProfile(TProfile& profile, const std::string& fileName);
+
+// ReadWithLossesStatus when the last Open lost sectors and `parsed` does not
+// accept that, else `status`.
+int StatusAfterLosses(const TProfile& profile, const TParsedArgs& parsed, int status = 0);
 
 // Makes sector `number` current; TCommandError if the profile has no such sector.
 TSectorList& SelectSector(TProfile& profile, int number, const std::string& fileName);

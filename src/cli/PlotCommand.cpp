@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "Commands.h"
-#include "views/CompleteProfile.h"
+#include "views/ProfilePictures.h"
 #include "qtplatform/PictureFile.h"
 #include "qtplatform/QtCanvas.h"
 
@@ -57,8 +57,7 @@ int RunPlot(const TArgs& args) {
     if (wholeProfile == oneSector) throw TUsageError("plot needs either --sector N or --profile");
     if (!parsed.Values.count("--order")) throw TUsageError("plot needs --order K");
     if (!parsed.Values.count("--out")) throw TUsageError("plot needs --out PICTURE.png or PICTURE.svg");
-    const int order = ParseNumber(parsed.Values["--order"], "--order");
-    if (order < 0 || order > 2) throw TUsageError("--order must be 0, 1 or 2");
+    const int order = ParseOrder(parsed.Values["--order"]);
     // Without --size, the sizes the window's boxes start with.
     const TViewSize size = parsed.Values.count("--size") ? ParseSize(parsed.Values["--size"])
                            : wholeProfile             ? ProfileViewStartSize
@@ -69,6 +68,7 @@ int RunPlot(const TArgs& args) {
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, file);
+    profile.RefuseUnwritableSectors();
     const int number = oneSector ? ParseNumber(parsed.Values["--sector"], "--sector") : 1;
     SelectSector(profile, number, file);
     // No listing comes first here: points out of X order are told as it would tell them.
@@ -78,10 +78,11 @@ int RunPlot(const TArgs& args) {
     const auto draw = [&](QPainter& painter) {
         TQtCanvas canvas(painter);
         const TRect client{0, 0, size.Width, size.Height};
+        // The window's own paths, so the jerk comes out as its fourth tab draws it.
         if (wholeProfile)
-            DrawCompleteProfile(profile.Laws, canvas, client, profile.Sectors, order, {}, 1);
+            DrawProfilePicture(profile.Laws, canvas, client, profile.Sectors, order, {}, 1, nullptr);
         else
-            DrawSectorView(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1);
+            DrawSectorPicture(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1);
     };
     // A TFileError names the picture and the reason.
     WritePictureFile(QFile::decodeName(out.c_str()), QSize(size.Width, size.Height), draw);

@@ -1,15 +1,23 @@
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 
 #include "Commands.h"
 #include "document/FileAccess.h"
+#include "platform/Chunks.h"
 #include "text/Conversion.h"
 
 namespace pravix::cli {
 
+const char* const AcceptLossesOption = "--accept-losses";
+
 void TStderrPrompts::ShowMessage(const std::string& text, const std::string& caption) {
-    std::cerr << caption << ": " << text << '\n';
+    // Each line of a report stands on its own on standard error.
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+        std::cerr << caption << ": " << text.substr(from, end - from) << '\n';
+    std::cerr << caption << ": " << text.substr(from) << '\n';
 }
 
 TPromptResult TStderrPrompts::Ask(const std::string& text, const std::string& caption,
@@ -55,6 +63,38 @@ int ParseNumber(const std::string& text, const std::string& what) {
     }
 }
 
+void TakeJobsOption(TArgs& args) {
+    std::string text, what = "--jobs";
+    bool given = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--jobs") continue;
+        if (i + 1 >= args.size()) throw TUsageError("--jobs needs a value");
+        text = args[i + 1];
+        given = true;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
+    }
+    if (!given) {
+        const char* fromEnvironment = std::getenv("PRAVIX_JOBS");
+        if (!fromEnvironment || !*fromEnvironment) return;
+        text = fromEnvironment;
+        what = "PRAVIX_JOBS";
+    }
+    int jobs = 0;
+    try {
+        jobs = StrToInteger(text);
+    } catch (const TConversionError&) {
+    }
+    if (jobs < 1) throw TUsageError(what + " must be a whole number from 1 up, not '" + text + "'");
+    SetJobs(static_cast<unsigned>(jobs));
+}
+
+int ParseOrder(const std::string& text) {
+    const int order = ParseNumber(text, "--order");
+    if (order < 0 || order > 3) throw TUsageError("--order must be 0, 1, 2 or 3, not '" + text + "'");
+    return order;
+}
+
 void OpenProfile(TProfile& profile, const std::string& fileName) {
     // Told whatever else the open reports: the file may be the wreck of a save.
     const auto warnOfRecoveryCopies = [&] {
@@ -72,11 +112,32 @@ void OpenProfile(TProfile& profile, const std::string& fileName) {
     }
 }
 
+int StatusAfterLosses(const TProfile& profile, const TParsedArgs& parsed, int status) {
+    if (status != 0 || !profile.LastOpen.LostSectors() || parsed.Flags.count(AcceptLossesOption)) return status;
+    return ReadWithLossesStatus;
+}
+
 TSectorList& SelectSector(TProfile& profile, int number, const std::string& fileName) {
     if (!profile.Sectors.MoveTo(number))
         throw TCommandError(fileName + " has no sector " + std::to_string(number) + " (it has " +
                             std::to_string(profile.Sectors.SectorCount) + ")");
     return *profile.Sectors.Current;
+}
+
+int RunCommand(const TCommand& command, const TArgs& args) {
+    try {
+        return command.Run(args);
+    } catch (const TUsageError& e) {
+        // Names and values from the command line show with their control characters
+        // written out, as everything the messages quote from outside.
+        std::cerr << "pravix-cli " << command.Name << ": " << ControlCharactersShown(e.what())
+                  << "\nusage: pravix-cli " << command.Name << ' ' << command.Synopsis << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        // File, conversion and command errors alike: the message says what and where.
+        std::cerr << "pravix-cli " << command.Name << ": " << ControlCharactersShown(ErrorText(e)) << '\n';
+        return 1;
+    }
 }
 
 std::string JsonString(const std::string& text) {

@@ -1,5 +1,4 @@
 // pravix-cli: the profile without a window, for scripts and tests.
-#include <exception>
 #include <iostream>
 #include <string>
 
@@ -14,27 +13,31 @@ using namespace pravix::cli;
 
 // One line per command; a new command is a function and a line here.
 const TCommand Commands[] = {
-    {"section", "FILE", "the section that saving FILE's profile writes (CR LF, lines cut)", RunSection},
-    {"save", "SOURCE TARGET", "open SOURCE and save its profile into TARGET", RunSave},
+    {"section", "FILE [--accept-losses]", "the section that saving FILE's profile writes (CR LF, lines cut)", RunSection},
+    {"save", "SOURCE TARGET [--accept-losses]", "open SOURCE and save its profile into TARGET", RunSave},
     {"listing", "FILE [--sector N] [--complete]", "the listing Apply shows after opening FILE", RunListing},
     {"new", "", "the section of a new profile", RunNew},
     {"samples", "FILE --sector N --order K", "sector N's values of order K at its table points", RunSamples},
 #ifdef PRAVIX_WITH_PLOT
-    {"plot", "FILE --order K (--sector N | --profile) [--size WxH] --out PICTURE.png|.svg", "the sector view or the complete profile as a PNG or SVG picture", RunPlot},
+    {"plot", PlotSynopsis, "the sector view or the complete profile as a PNG or SVG picture", StartPlotter},
 #endif
-    {"check", "FILE [--tolerance T] [--controller-tolerance T] [--jerk] [--json]", "characteristic values, joints and the controller's view; exit 1 on a step", RunCheck},
-    {"csv", "FILE [--sector N]", "every table point with its exact derivatives, as CSV", RunCsv},
+    {"check", "FILE [--tolerance T] [--controller-tolerance T] [--jerk] [--json] [--accept-losses]", "characteristic values, joints and the controller's view; exit 1 on a step", RunCheck},
+    {"csv", "FILE [--sector N] [--accept-losses]", "every table point with its exact derivatives, as CSV", RunCsv},
     {"run", "FILE [--all] [--float 32] [--table-size N] [--dump | --json]", "run the program as the controller does; its table against the exact profile", RunRun},
 };
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: pravix-cli COMMAND [ARGUMENTS]\n"
+    out << "usage: pravix-cli COMMAND [ARGUMENTS] [--jobs N]\n"
            "       pravix-cli --help | --version\n\ncommands:\n";
     for (const auto& c : Commands) {
         std::string head = std::string(c.Name) + (*c.Synopsis ? " " : "") + c.Synopsis;
         out << "  " << head << std::string(head.size() < 38 ? 38 - head.size() : 1, ' ')
             << c.Description << '\n';
     }
+    out << "\n--jobs N (or PRAVIX_JOBS=N) runs a command on at most N cores; 1 on one, as\n"
+           "the commands did before they used several. The output is the same for any N.\n";
+    out << "\nexit status: 0 done, 1 an error, 2 wrong arguments, 3 read with losses (sectors of\n"
+           "the file skipped or cut short; --accept-losses takes what was read)\n";
 }
 
 }  // namespace
@@ -63,19 +66,13 @@ int main(int argc, char** argv) {
         PrintUsage(std::cerr);
         return 2;
     }
+    TArgs args(argv + 2, argv + argc);
     try {
-        return command->Run(TArgs(argv + 2, argv + argc));
+        TakeJobsOption(args);
     } catch (const TUsageError& e) {
-        // Names and values from the command line show with their control characters
-        // written out, as everything the messages quote from outside.
-        std::cerr << "pravix-cli " << command->Name << ": " << pravix::ControlCharactersShown(e.what())
-                  << "\nusage: pravix-cli "
-                  << command->Name << ' ' << command->Synopsis << '\n';
+        std::cerr << "pravix-cli " << command->Name << ": " << pravix::ControlCharactersShown(e.what()) << '\n';
+        PrintUsage(std::cerr);
         return 2;
-    } catch (const std::exception& e) {
-        // File, conversion and command errors alike: the message says what and where.
-        std::cerr << "pravix-cli " << command->Name << ": " << pravix::ControlCharactersShown(pravix::ErrorText(e))
-                  << '\n';
-        return 1;
     }
+    return RunCommand(*command, args);
 }

@@ -50,6 +50,24 @@ TEST_F(AnalysisCommandsTest, CheckJsonIsWellFormedAndSaysTheSame) {
         << r.Out;
 }
 
+TEST_F(AnalysisCommandsTest, JointsInsideASectorAreNumberedAsTheGridLabelsThePoints) {
+    // The grid calls the point at X 10 "Point 1" (its segment line is index 1); its
+    // joint carries that number in the table, in the JSON and in the failure.
+    const std::string file = Dir.File("three-points.BAS");
+    pravix::testing::WriteBytes(file,
+                                "'Start Pravix Section\r\ntablestart=0\r\n'Start Pravix Sector1\r\n"
+                                "'->ProfileClass=PiecewiseCurve\r\n'->OutputType=Points\r\n"
+                                "'->Segment=0;0;0;;L\r\n'->Segment=1;10;10;;L\r\n'->Segment=2;20;0;;\r\n"
+                                "'->TableLength=21\r\n'->MoveType=None\r\n'Stop Pravix Sector1\r\n"
+                                "tablestart=tablestart+21\r\n'Stop Pravix Section\r\n");
+    const TRun text = Run("check '" + file + "'");
+    EXPECT_EQ(text.Status, 1);
+    EXPECT_NE(text.Out.find("\n1 point 1  10 "), std::string::npos) << text.Out;
+    EXPECT_NE(text.Err.find("sector 1 at point 1: acceleration jumps"), std::string::npos) << text.Err;
+    const TRun json = Run("check '" + file + "' --json");
+    EXPECT_NE(json.Out.find("{\"from\": 1, \"to\": 1, \"point\": 1, \"x\": 10,"), std::string::npos) << json.Out;
+}
+
 TEST_F(AnalysisCommandsTest, CsvOpensInPythonsReader) {
     const TRun all = Run("csv " + Example("several-classes.BAS"));
     ASSERT_EQ(all.Status, 0) << all.Err;

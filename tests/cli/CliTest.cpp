@@ -2,7 +2,12 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,7 +133,53 @@ TEST_F(CliTest, SamplesAtTheTablePoints) {
     EXPECT_EQ(position.Out, "0\n9.08450569081046642\n50\n90.9154943091895336\n100\n");
     const TRun speed = Run({"samples", Fixture("mixed.BAS"), "--order", "1", "--sector", "1"});
     EXPECT_EQ(speed.Out, "0\n100\n200\n100\n0\n");
-    EXPECT_EQ(Run({"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "7"}).Out, "0\n0\n0\n0\n0\n");
+    // The jerk as the window's jerk tab draws it: D (2 pi)^2 cos(2 pi x) per normalised x.
+    const TRun jerk = Run({"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "3"});
+    ASSERT_EQ(jerk.Status, 0) << jerk.Err;
+    std::vector<long double> values;
+    for (std::size_t at = 0; at < jerk.Out.size();) {
+        const std::size_t end = jerk.Out.find('\n', at);
+        values.push_back(std::stold(jerk.Out.substr(at, end - at)));
+        at = end + 1;
+    }
+    const long double peak = 100 * 4 * 3.14159265358979323846L * 3.14159265358979323846L;
+    ASSERT_EQ(values.size(), 5u);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR(static_cast<double>(values[i]), static_cast<double>(peak * (i % 2 ? 0 : i % 4 ? -1 : 1)), 1e-9)
+            << i;
+}
+
+// Every command the usage text lists, and every option of its arguments, has its
+// entry in the manual page (where roff writes "-" as "\-").
+TEST_F(CliTest, ManualPageDescribesEveryCommandAndOption) {
+    const std::string page = ReadBytes(std::string(PRAVIX_FIXTURES) + "/../../packaging/pravix-cli.1");
+    ASSERT_FALSE(page.empty());
+    const TRun help = Run({"--help"});
+    ASSERT_EQ(help.Status, 0);
+    std::istringstream lines(help.Out.substr(help.Out.find("commands:\n") + 10));
+    std::vector<std::string> commands;
+    // The command lines end at the first empty line.
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+        std::istringstream words(line);
+        std::string name, word;
+        words >> name;
+        commands.push_back(name);
+        const bool entry = page.find("\n.BI " + name + " ") != std::string::npos ||
+                           page.find("\n.B " + name + "\n") != std::string::npos ||
+                           page.find("\n\\fB" + name + "\\fR") != std::string::npos;
+        EXPECT_TRUE(entry) << name;
+        while (words >> word) {
+            const std::size_t dashes = word.find("--");
+            if (dashes == std::string::npos) continue;
+            std::size_t end = dashes + 2;
+            while (end < word.size() && (std::isalnum(static_cast<unsigned char>(word[end])) || word[end] == '-')) ++end;
+            std::string option;
+            for (char ch : word.substr(dashes + 2, end - dashes - 2)) option += ch == '-' ? "\\-" : std::string(1, ch);
+            EXPECT_NE(page.find("\\-\\-" + option), std::string::npos) << name << " --" << option;
+        }
+    }
+    EXPECT_GE(commands.size(), 7u);
+    for (const char* option : {"\\-\\-help", "\\-\\-version"}) EXPECT_NE(page.find(option), std::string::npos);
 }
 
 struct ErrorCase {
@@ -162,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SectorNotANumber", {"listing", Fixture("mixed.BAS"), "--sector", "two"}, 2, "'two'"},
         ErrorCase{"OptionWithoutValue", {"listing", Fixture("mixed.BAS"), "--sector"}, 2, "--sector needs a value"},
         ErrorCase{"SamplesWithoutOrder", {"samples", Fixture("mixed.BAS"), "--sector", "1"}, 2, "--order"},
+        ErrorCase{"SamplesOrderAboveJerk", {"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "99"}, 2,
+                  "--order must be 0, 1, 2 or 3, not '99'"},
+        ErrorCase{"SamplesNegativeOrder", {"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "-1"}, 2,
+                  "--order must be 0, 1, 2 or 3"},
         ErrorCase{"NewTakesNothing", {"new", "x"}, 2, "too many arguments"},
         ErrorCase{"Unreadable", {"section", Fixture("nothing-here.BAS")}, 1,
                   Fixture("nothing-here.BAS") + ": No such file or directory"},
@@ -239,6 +294,34 @@ TEST_F(CliTest, VersionFromTheBuildsVersionTable) {
     }
 }
 
+// Loading Qt took longer than most commands take to run: only the drawing program
+// may need it, and pravix-cli starts that alone for plot.
+TEST_F(CliTest, CommandsThatDrawNothingLoadNoQt) {
+    if (std::system("command -v readelf >/dev/null 2>&1") != 0) GTEST_SKIP() << "no readelf";
+    const TRun r = Run({"-d", PRAVIX_CLI}, "readelf ");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Out.find("(NEEDED)"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("Qt"), std::string::npos) << r.Out;
+}
+
+#ifdef PRAVIX_WITH_PLOT
+// A pravix-cli copied away from its drawing program says where it looked, and the
+// other commands go on working.
+TEST_F(CliTest, PlotWithoutItsDrawingProgramSaysWhereItLooked) {
+    const std::string alone = Dir.File("pravix-cli");
+    fs::copy_file(PRAVIX_CLI, alone);
+    const std::string command = Quoted(alone) + " plot " + Quoted(Fixture("mixed.BAS")) +
+                                " --order 0 --profile --out " + Quoted(Dir.File("p.png")) + " 2>" +
+                                Quoted(Dir.File("err"));
+    const int raw = std::system(("sh -c " + Quoted(command)).c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    const std::string err = ReadBytes(Dir.File("err"));
+    EXPECT_NE(err.find("pravix-cli plot: the drawing program is not installed (looked for " + Dir.File("pravix-cli-plot")),
+              std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(Dir.File("p.png")));
+}
+#endif
+
 // A sector whose curve cannot be written as its values say stops section and save
 // with its number and the reason; the listing shows its header alone.
 TEST_F(CliTest, SectorWithAFaultIsNeitherWrittenNorSaved) {
@@ -294,37 +377,99 @@ TEST_F(CliTest, SectorWithAFaultIsNeitherWrittenNorSaved) {
     }
 }
 
+std::uint64_t Digest(const std::string& bytes) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ULL;
+    return h;
+}
+
 // The section streamed to standard output and into a saved file is the text the
 // whole-string writer made, byte for byte (the files under golden/ are its output
-// for every example and fixture; a file that cannot be opened is saved into).
-TEST_F(CliTest, StreamedSectionAndSaveWriteTheTextsOfTheWholeStringWriter) {
+// for every example and fixture; a file that cannot be opened is saved into), and
+// csv and listing --complete give what outputs.digests holds; all of it, and the
+// report of check, on one core and on eight alike.
+TEST_F(CliTest, EveryOutputIsTheStoredOneForAnyJobCount) {
     std::vector<fs::path> files;
     for (const char* folder : {PRAVIX_EXAMPLES, PRAVIX_FIXTURES})
         for (const auto& e : fs::directory_iterator(folder))
             if (e.path().extension() == ".BAS") files.push_back(e.path());
     ASSERT_GE(files.size(), 8u);
-    int compared = 0;
-    for (const fs::path& file : files) {
-        SCOPED_TRACE(file.string());
-        const std::string golden = Fixture("golden/" + file.filename().string());
-        if (fs::exists(golden + ".section")) {
-            const TRun section = Run({"section", file.string()});
-            EXPECT_EQ(section.Status, 0) << section.Err;
-            // The profile's own test keeps these texts; the streamed one must match them.
-            EXPECT_TRUE(MatchesGolden(golden + ".section", section.Out, {.Writes = false}));
-            ++compared;
-        }
-        if (fs::exists(golden + ".saved")) {
-            const std::string target = Dir.File(file.filename().string());
-            fs::copy_file(file, target);
-            const std::string source = fs::exists(golden + ".section") ? file.string() : Fixture("mixed.BAS");
-            EXPECT_EQ(Run({"save", source, target}).Status, 0);
-            EXPECT_TRUE(MatchesGolden(golden + ".saved", ReadBytes(target)));
-            fs::remove(target);
-            ++compared;
-        }
+    std::map<std::string, std::pair<std::size_t, std::uint64_t>> digests;
+    {
+        std::istringstream in(ReadBytes(Fixture("golden/outputs.digests")));
+        std::string name, command, digest;
+        std::size_t length;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '#' && std::istringstream(line) >> name >> command >> length >> digest)
+                digests[name + " " + command] = {length, std::stoull(digest, nullptr, 16)};
     }
-    EXPECT_GE(compared, 13);
+    ASSERT_GE(digests.size(), 16u);
+    std::map<std::string, TRun> checks;  // check --json on one job, by file
+    for (const std::string jobs : {"1", "8"}) {
+        int compared = 0;
+        for (const fs::path& file : files) {
+            SCOPED_TRACE(file.string() + " --jobs " + jobs);
+            const std::string name = file.filename().string();
+            // One fixture holds a sector of an unknown class on purpose.
+            const TRun check = Run({"check", file.string(), "--json", "--accept-losses", "--jobs", jobs});
+            if (jobs == "1") {
+                checks[name] = check;
+            } else {
+                EXPECT_EQ(check.Status, checks[name].Status);
+                EXPECT_TRUE(check.Out == checks[name].Out) << check.Out;
+            }
+            const std::string golden = Fixture("golden/" + name);
+            if (fs::exists(golden + ".section")) {
+                const TRun section = Run({"section", file.string(), "--accept-losses", "--jobs", jobs});
+                EXPECT_EQ(section.Status, 0) << section.Err;
+                // The profile's own test keeps these texts; the streamed one must match them.
+                EXPECT_TRUE(MatchesGolden(golden + ".section", section.Out, {.Writes = false}));
+                ++compared;
+            }
+            if (fs::exists(golden + ".saved")) {
+                const std::string target = Dir.File(name);
+                fs::copy_file(file, target);
+                const std::string source = fs::exists(golden + ".section") ? file.string() : Fixture("mixed.BAS");
+                EXPECT_EQ(Run({"save", source, target, "--accept-losses", "--jobs", jobs}).Status, 0);
+                EXPECT_TRUE(MatchesGolden(golden + ".saved", ReadBytes(target), {.Writes = jobs == "1"}));
+                fs::remove(target);
+                ++compared;
+            }
+            const std::pair<const char*, std::vector<std::string>> streamed[] = {
+                {"csv", {"csv", file.string(), "--accept-losses", "--jobs", jobs}},
+                {"listing", {"listing", file.string(), "--complete", "--jobs", jobs}}};
+            for (const auto& [command, args] : streamed) {
+                const auto stored = digests.find(name + " " + command);
+                if (stored == digests.end()) continue;
+                const TRun r = Run(args);
+                EXPECT_EQ(r.Status, 0) << command << ": " << r.Err;
+                EXPECT_EQ(r.Out.size(), stored->second.first) << command;
+                EXPECT_EQ(Digest(r.Out), stored->second.second) << command;
+                ++compared;
+            }
+        }
+        EXPECT_GE(compared, 13 + 16);
+    }
+}
+
+// A job count must be a whole number from 1 up, from the option or the environment.
+TEST_F(CliTest, JobCountsThatAreNoCountAreRefused) {
+    const struct {
+        std::vector<std::string> Args;
+        std::string Prefix, Message;
+    } cases[] = {
+        {{"section", Fixture("mixed.BAS"), "--jobs", "0"}, "", "--jobs must be a whole number from 1 up, not '0'"},
+        {{"section", Fixture("mixed.BAS"), "--jobs"}, "", "--jobs needs a value"},
+        {{"csv", Fixture("mixed.BAS")}, "PRAVIX_JOBS=many ", "PRAVIX_JOBS must be a whole number from 1 up, not 'many'"},
+    };
+    for (const auto& c : cases) {
+        const TRun r = Run(c.Args, c.Prefix);
+        EXPECT_EQ(r.Status, 2) << c.Message;
+        EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Out, "");
+    }
+    // The option wins over the environment.
+    EXPECT_EQ(Run({"section", Fixture("mixed.BAS"), "--jobs", "2"}, "PRAVIX_JOBS=x ").Status, 0);
 }
 
 // A file size limit ends the save with a message, not with the signal that would
@@ -346,12 +491,121 @@ TEST_F(CliTest, RunningOutOfMemoryIsSaidInWords) {
     const std::string huge = Dir.File("huge.BAS");
     WriteBytes(huge, "'Start Pravix Section\r\ntablestart=0\r\n'Start Pravix Sector1\r\n"
                      "'->TableLength=9000000\r\n'Stop Pravix Sector1\r\n'Stop Pravix Section\r\n");
-    // Room for the program, far too little for the listing of nine million points.
-    const TRun r = Run({"listing", huge, "--complete"}, "ulimit -v 120000; ");
+    // Room for the program, far too little for the samples of nine million points,
+    // which are held whole (the listing streams them and fits in the limit).
+    const TRun r = Run({"samples", huge, "--sector", "1", "--order", "0"}, "ulimit -v 120000; ");
     EXPECT_EQ(r.Status, 1);
-    EXPECT_NE(r.Err.find("pravix-cli listing: Not enough memory"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("pravix-cli samples: Not enough memory"), std::string::npos) << r.Err;
+    EXPECT_EQ(Run({"listing", huge, "--complete"}, "ulimit -v 120000; ").Status, 0);
     EXPECT_EQ(r.Err.find("bad_alloc"), std::string::npos) << r.Err;
     EXPECT_EQ(Run({"new"}, "ulimit -v 120000; ").Status, 0) << "the limit leaves room for a small profile";
+}
+
+namespace {
+
+std::string SineSector(int number, const std::string& extra = "") {
+    const std::string n = std::to_string(number);
+    return "'Start Pravix Sector" + n + "\r\n'->ProfileClass=SinCurve\r\n'->TableLength=5\r\n'->MoveDistance=" + n +
+           "\r\n" + extra + "'Stop Pravix Sector" + n + "\r\ntablestart=tablestart+4\r\n";
+}
+
+// A section of `count` sine sectors; `damage` may change each sector's text.
+std::string Sectors(int count, const std::function<std::string(int, std::string)>& damage = {}) {
+    std::string bytes = "' mine\r\n'Start Pravix Section\r\ntablestart=1\r\n";
+    for (int i = 1; i <= count; ++i) bytes += damage ? damage(i, SineSector(i)) : SineSector(i);
+    return bytes + "'Stop Pravix Section\r\n' mine too\r\n";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+struct DamagedCase {
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::string> Args;  // "FILE" stands for the damaged file
+    int Status;
+    std::string Message;  // part of standard error
+};
+
+class CliDamagedFileTest : public CliTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+const std::string NoStop3 = Sectors(5, [](int i, std::string s) { return i == 3 ? Replaced(s, "'Stop Pravix Sector3\r\n", "") : s; });
+const std::string Misspelt3 = Sectors(5, [](int i, std::string s) { return i == 3 ? Replaced(s, "SinCurve", "SinConstCurv") : s; });
+const std::string Cut = Sectors(5).substr(0, Sectors(5).find("'->MoveDistance=5"));
+const std::string Many = Sectors(150);
+// Each distance fits, but the second sector starts where the first ends.
+const std::string Overflow = Sectors(2, [](int i, std::string s) {
+    return Replaced(s, "MoveDistance=" + std::to_string(i), "MoveDistance=1E4932");
+});
+
+}  // namespace
+
+// A file read with losses exits 3 (a save writes nothing) unless the losses are
+// accepted; a sector read whole but failing its checks, or whose values leave the
+// number range, is refused with exit 1 by every command that would show its values.
+TEST_P(CliDamagedFileTest, ExitStatusAndMessage) {
+    const auto& c = GetParam();
+    const std::string file = Dir.File("damaged.BAS");
+    WriteBytes(file, c.Bytes);
+    std::vector<std::string> args = c.Args;
+    for (auto& a : args)
+        if (a == "FILE") a = file;
+    const TRun r = Run(args);
+    EXPECT_EQ(r.Status, c.Status) << r.Err;
+    EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+    if (args[0] == "save" && c.Status != 0) {
+        EXPECT_EQ(ReadBytes(file), c.Bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliDamagedFileTest,
+    ::testing::Values(
+        DamagedCase{"StopLineMissing", NoStop3, {"section", "FILE"}, 3, "Load File: sector 3 has no stop line: skipped\n"},
+        DamagedCase{"StopLineMissingAccepted", NoStop3, {"section", "FILE", "--accept-losses"}, 0,
+                    "Load File: 4 of the file's 5 sectors were read"},
+        DamagedCase{"StopLineMissingCheck", NoStop3, {"check", "FILE"}, 3, "sector 3 has no stop line"},
+        DamagedCase{"StopLineMissingCsv", NoStop3, {"csv", "FILE"}, 3, "sector 3 has no stop line"},
+        DamagedCase{"StopLineMissingSave", NoStop3, {"save", "FILE", "FILE"}, 3,
+                    "was read with losses; nothing was saved (--accept-losses saves what was read)"},
+        DamagedCase{"MisspeltClass", Misspelt3, {"section", "FILE"}, 3, "sector 3 has the unknown class 'SinConstCurv': skipped"},
+        DamagedCase{"CutInTheLastSector", Cut, {"csv", "FILE"}, 3, "sector 5 is cut short by the end of the file: skipped"},
+        DamagedCase{"BeyondTheHundredthSavedIntoItself", Many, {"save", "FILE", "FILE"}, 3,
+                    "sectors 101 to 150 are beyond the 100th: skipped"},
+        DamagedCase{"NegativeTableLength",
+                    Sectors(2, [](int i, std::string s) { return i == 2 ? Replaced(s, "TableLength=5", "TableLength=-5") : s; }),
+                    {"section", "FILE"}, 1, "pravix-cli section: Sector 2 cannot be written: TablePoints must be greater than 1\n"},
+        DamagedCase{"LeadInPastAHundredChecked",
+                    Sectors(1, [](int, std::string s) {
+                        return Replaced(Replaced(s, "SinCurve", "SinConstCurve"), "'Stop", "'->LeadIn%=150\r\n'Stop");
+                    }),
+                    {"check", "FILE"}, 1, "Sector 1 cannot be written: Lead in percentage must be less than or equal to 100\n"},
+        DamagedCase{"FaultySectorIsNamedOnOpen",
+                    Sectors(1, [](int, std::string s) {
+                        return Replaced(Replaced(s, "SinCurve", "SinConstCurve"), "'Stop", "'->LeadIn%=150\r\n'Stop");
+                    }),
+                    {"save", "FILE", "FILE"}, 1, "Load File: Sector 1 is faulty: Lead in percentage must be less than or equal to 100."},
+        DamagedCase{"OverflowSection", Overflow, {"section", "FILE"}, 1, "Sector 2 cannot be written: its values overflow"},
+        DamagedCase{"OverflowCheck", Overflow, {"check", "FILE"}, 1, "Sector 2 cannot be written: its values overflow the number range\n"},
+        DamagedCase{"OverflowCsv", Overflow, {"csv", "FILE"}, 1, "Sector 2 cannot be written: its values overflow"},
+        DamagedCase{"OverflowSamples", Overflow, {"samples", "FILE", "--sector", "2", "--order", "0"}, 1,
+                    "Sector 2 cannot be written: its values overflow"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A stop line with text after its marker ends the section for the save as it
+// does for the reader: the save replaces the section and keeps what follows.
+TEST_F(CliTest, SaveIntoASectionWhoseStopLineCarriesMoreText) {
+    const std::string target = Dir.File("trailing.BAS");
+    const std::string tail = "' mine too\r\n";
+    for (const std::string stop : {"'Stop Pravix Section \r\n", "'Stop Pravix Section ' generated\r\n"}) {
+        WriteBytes(target, Replaced(Sectors(2), "'Stop Pravix Section\r\n", stop));
+        const TRun r = Run({"save", Fixture("mixed.BAS"), target});
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        const std::string saved = ReadBytes(target);
+        EXPECT_EQ(saved.substr(saved.size() - tail.size()), tail);
+        EXPECT_EQ(Run({"section", target}).Out, Run({"section", Fixture("mixed.BAS")}).Out);
+    }
 }
 
 // "--" ends the options, and what a message quotes from outside shows its control

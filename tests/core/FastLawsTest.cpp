@@ -11,6 +11,9 @@
 #include "curves/SectorChecks.h"
 #include "piecewise/PiecewiseCurve.h"
 #include "curves/SinConstCurve.h"
+#include "curves/SinCurve.h"
+#include "curves/TableWriter.h"
+#include "platform/Chunks.h"
 #include "document/Profile.h"
 #include "text/Conversion.h"
 #include "support/FastTableCheck.h"
@@ -72,6 +75,42 @@ TEST(FastTables, SectionOfRandomSectorsIsTheLongDoubleOne) {
     }
 }
 
+// A table long enough to be made on several threads gives the text one thread
+// makes, by both paths, for every closed-form class; and a value that overflows
+// on another thread still refuses the table.
+TEST(FastTables, TablesMadeOnSeveralThreadsAreTheOnesMadeOnOne) {
+    pravix::testing::TFastTableCases cases(20261231);
+    for (int profileClass : ClosedFormClasses()) {
+        SCOPED_TRACE(profileClass);
+        TSilentPrompts prompts;
+        TProfile profile(prompts);
+        profile.New();
+        TSector s = cases.NextSector();
+        s.ProfileClass = profileClass;
+        s.TableLength = 150001;
+        s.MoveType = mtNone;
+        if (IsClosedFormDwell(s)) s.MoveDistance = 1;
+        static_cast<TSector&>(*profile.Sectors.Current) = s;
+        const unsigned old = SetJobs(1);
+        const std::string one = profile.SectionText();
+        SetJobs(8);
+        const auto [fast, exact] = BothSections(profile);
+        SetJobs(old);
+        EXPECT_TRUE(fast == one);
+        EXPECT_TRUE(exact == one);
+    }
+    TSinCurve law;
+    TSector huge;
+    huge.TableLength = 100001;
+    huge.MoveDistance = 1e4932L;
+    const unsigned old = SetJobs(8);
+    TListing listing;
+    TSectorFaultWatch watch;
+    WriteFixedTable(law, huge, listing, 1e4932L);
+    SetJobs(old);
+    EXPECT_EQ(watch.Fault(), TSectorFault::Overflow);
+}
+
 // A sample of the long run outside the quick suite: the text of each value, and the
 // bound of its double evaluation, on values chosen to strain both.
 TEST(FastTables, RandomValuesKeepTheirTextAndTheirBound) {
@@ -116,7 +155,7 @@ TEST(EndValues, AreTheLastValueOfTheRangeForEveryClass) {
     }
 }
 
-TEST(EndValues, OfAPiecewiseSectorIsItsLastSampleWithTheCursorPastIt) {
+TEST(EndValues, OfAPiecewiseSectorIsItsLastSample) {
     TCurveSet laws;
     auto& law = static_cast<TPiecewiseCurve&>(laws[pcPiecewise]);
     TSector s;
@@ -126,11 +165,7 @@ TEST(EndValues, OfAPiecewiseSectorIsItsLastSampleWithTheCursorPastIt) {
         for (std::size_t stored : {0, 1, 3, 5}) {
             s.Samples[0].assign(stored, 0);
             for (std::size_t i = 0; i < stored; ++i) s.Samples[0][i] = 10.0L * (i + 1);
-            const long double swept = law.AnalyseRange(s, 0).LastValue;
-            const auto cursorAfterSweep = law.SampleCursor;
-            law.SampleCursor = 42;
-            EXPECT_EQ(law.EndValue(s), swept) << n << " " << stored;
-            EXPECT_EQ(law.SampleCursor, cursorAfterSweep) << n << " " << stored;
+            EXPECT_EQ(law.EndValue(s), law.AnalyseRange(s, 0).LastValue) << n << " " << stored;
         }
     }
 }

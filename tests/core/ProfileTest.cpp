@@ -14,6 +14,8 @@
 
 #include "curves/SectorChecks.h"
 #include "document/Profile.h"
+#include "document/SpooledText.h"
+#include "platform/Chunks.h"
 #include "text/Conversion.h"
 #include "support/Golden.h"
 #include "support/RecordingPrompts.h"
@@ -460,7 +462,9 @@ TEST_F(ProfileTest, OpenReportsTheSectorsBeyondTheHundredthOnce) {
     EXPECT_EQ(Profile.Sectors.SectorCount, 100);
     EXPECT_EQ(Profile.Sectors.SectorAt(100)->MoveDistance, 100);
     ASSERT_EQ(Prompts.Messages.size(), 1u);
-    EXPECT_EQ(Prompts.Messages[0].Text, "3 sectors beyond the 100th were skipped");
+    EXPECT_EQ(Prompts.Messages[0].Text,
+              "sectors 101 to 103 are beyond the 100th: skipped\n"
+              "100 of the file's 103 sectors were read; saving into the file would delete the others.");
     EXPECT_EQ(Prompts.Messages[0].Caption, "Load File");
 }
 
@@ -760,4 +764,90 @@ TEST_F(ProfileTest, ProgramTextOfTheExamplesAndFixturesIsUnchanged) {
         }
     }
     EXPECT_GE(compared, 5);
+}
+
+// Sectors are made on several threads, each law keeping what it solved for the
+// sectors it met: many sectors of one class with different values must still give
+// the text of one thread, byte for byte, and a sector that overflows is refused
+// with its number before any of its bytes is written, whatever the job count.
+TEST_F(ProfileTest, SectorsMadeOnSeveralThreadsGiveTheTextOfOne) {
+    const int closedForms[] = {pcSin, pcSinSpeed, pcSinConst, pcOffsetSin, pcOffsetSinSpeed,
+                               pcOffsetSinSpeedConst};
+    for (int i = 0; i < 48; ++i) {
+        TSector& s = Add(closedForms[i % 6], 10 + 3.7L * i, 1500 + 37 * i);
+        s.ExcitationDistance = 20 + i;
+        s.LeadInPercent = 10 + i % 7;
+        s.IdleInPercent = 5 + i % 11;
+    }
+    const auto texts = [&](unsigned jobs) {
+        const unsigned old = pravix::SetJobs(jobs);
+        std::pair<std::string, Lines> r{Profile.SectionText(), {}};
+        Profile.CompleteList = true;
+        r.second = Listing();
+        Profile.CompleteList = false;
+        pravix::SetJobs(old);
+        return r;
+    };
+    // One sector far longer than a sector's text keeps in memory: it waits in a
+    // temporary file and must come back as the listing of it alone shows it.
+    Profile.Sectors.MoveTo(20);
+    Profile.Sectors.Current->TableLength = 200001;
+    const Lines alone = Listing();
+    const auto one = texts(1);
+    EXPECT_GT(one.first.size(), 48u * 1500 * 5);
+    EXPECT_TRUE(texts(8) == one);
+    std::string aloneText;
+    for (const auto& line : alone) aloneText += line + "\r\n";
+    EXPECT_GT(aloneText.size(), 4 * TSpooledText::DefaultMemoryBound);
+    EXPECT_NE(one.first.find(aloneText), std::string::npos);
+    EXPECT_NE(std::search(one.second.begin(), one.second.end(), alone.begin(), alone.end()), one.second.end());
+
+    // Sector 29 still fits the number range; sector 30 starts where it ended.
+    for (int n : {29, 30}) {
+        Profile.Sectors.MoveTo(n);
+        Profile.Sectors.Current->ProfileClass = pcSin;
+        Profile.Sectors.Current->MoveDistance = 1e4932L;
+    }
+    for (unsigned jobs : {1u, 8u}) {
+        SCOPED_TRACE(jobs);
+        const unsigned old = pravix::SetJobs(jobs);
+        TStringSink file;
+        TListing work;
+        try {
+            Profile.WriteSection(file, work);
+            ADD_FAILURE() << "sector 30 was written";
+        } catch (const TSectorRefused& e) {
+            EXPECT_EQ(e.SectorNumber, 30);
+        }
+        pravix::SetJobs(old);
+        const std::size_t twentyNinth = one.first.find("'Start Pravix Sector29\r\n");
+        ASSERT_NE(twentyNinth, std::string::npos);
+        EXPECT_TRUE(file.Text.substr(0, twentyNinth) == one.first.substr(0, twentyNinth));
+        EXPECT_EQ(file.Text.find("'Start Pravix Sector30"), std::string::npos);
+        EXPECT_NE(file.Text.find("'Stop Pravix Sector29\r\ntablestart=tablestart+"), std::string::npos);
+    }
+}
+
+// Opening reads the file in blocks: a line split by a block's end reads as a whole,
+// wherever the split falls.
+TEST_F(ProfileTest, OpenReadsLinesThatABlockEndSplits) {
+    const std::string section = "'Start Pravix Section\r\ntablestart=7\r\n'Start Pravix Sector1\r\n"
+                                "'->ProfileClass=SinConstCurve\r\n'->TableLength=1234\r\n'->MoveDistance=-98.765\r\n"
+                                "'->LeadIn%=12.5\r\n'Stop Pravix Sector1\r\n'Stop Pravix Section\r\n";
+    const std::string plain = Dir.File("plain.BAS");
+    WriteBytes(plain, section);
+    ASSERT_EQ(Profile.Open(plain), TOpenResult::Loaded);
+    const std::string expected = Profile.SectionText();
+    for (std::size_t before : {65536 - 30, 65536 - 60, 65536 - 75, 65536 - 100, 2 * 65536 - 41}) {
+        SCOPED_TRACE(before);
+        const std::string padded = Dir.File("padded.BAS");
+        std::string program;
+
+        program += std::string(before - program.size() - 2, ' ') + "\r\n";
+        WriteBytes(padded, program + section);
+        TRecordingPrompts prompts;
+        TProfile opened(prompts);
+        ASSERT_EQ(opened.Open(padded), TOpenResult::Loaded);
+        EXPECT_TRUE(opened.SectionText() == expected);
+    }
 }

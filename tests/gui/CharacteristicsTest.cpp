@@ -71,7 +71,7 @@ TEST_F(CharacteristicsTest, PageShowsTheSectorsAndTheMarkedJoint) {
     ASSERT_EQ(values.rowCount(), 3);
     EXPECT_EQ(Value(0, 0), "1");
     EXPECT_EQ(Value(0, 1), "SinCurve");
-    EXPECT_EQ(Value(0, 2), "101");                // span
+    EXPECT_EQ(Value(0, 2), "100");                // span: 101 table points, 100 apart
     EXPECT_EQ(Value(0, 4), "100");                // end
     EXPECT_EQ(Value(0, 7), "2 per table point");  // speed max, 2 x 100 / 100
     EXPECT_EQ(Value(0, 8), "50");                 // at the middle table point

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/SectorDerivatives.h"
+#include "fileformat/ByteSink.h"
 #include "model/SectorList.h"
 
 namespace pravix {
@@ -76,6 +77,9 @@ TProfileReport ReportProfile(const TCurveSet& laws, const TSectors& sectors,
 // chained position, speed, acceleration, jerk; a header row first. `onlySector`
 // 0 writes every sector. Numbers in the shortest text that reads back exactly.
 std::string SamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector = 0);
+// The same streamed into `out`, its rows formatted in blocks on several threads and
+// written in order: memory holds a few blocks, never the whole text.
+void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector, TByteSink& out);
 
 // The shortest text that reads back to exactly v, with "." as separator; -0 as 0.
 std::string RoundTripText(long double v);

@@ -1,9 +1,12 @@
 #include "curves/TableWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
+#include "model/SectorFault.h"
+#include "platform/Chunks.h"
 #include "text/FormatGeneral.h"
 
 namespace pravix {
@@ -68,27 +71,35 @@ bool DecidedTenThousandths(const TBoundedDouble& y, long long& q) {
 
 namespace {
 
-// The TABLE lines of a run of value texts, built as the values come.
+// The TABLE lines of a run of value texts, built as the values come in one line
+// buffer that every line reuses: a table of millions of points makes no string of
+// its own per line.
 class TTableLines {
 public:
-    explicit TTableLines(TListing& listing) : Listing_(listing) {}
+    explicit TTableLines(TListing& listing) : Listing_(listing) { Line_.reserve(96); }
 
     void Append(std::string_view t) {
         if (Line_.size() + t.size() <= 75) {
             Line_ += ',';
             Line_ += t;
         } else {
-            Listing_.Add(Line_ + ")");
-            Line_ = "TABLE(tablestart + ";
-            Line_ += std::to_string(Index_);
+            Flush();
+            Line_.assign("TABLE(tablestart + ");
+            char index[24];
+            Line_.append(index, std::to_chars(index, index + sizeof index, Index_).ptr);
             Line_ += ',';
             Line_ += t;
         }
         ++Index_;
     }
-    void Finish() { Listing_.Add(Line_ + ")"); }
+    void Finish() { Flush(); }
 
 private:
+    void Flush() {
+        Line_ += ')';
+        Listing_.AddText(Line_);
+    }
+
     TListing& Listing_;
     std::string Line_ = "TABLE(tablestart";
     std::size_t Index_ = 0;
@@ -120,6 +131,34 @@ void WriteTableLines(const std::vector<std::string>& values, TListing& listing) 
     lines.Finish();
 }
 
+namespace {
+
+// The text of table point i of n, appended to `out`: the double path where its
+// bound decides the four decimals, else the long double law.
+void AppendTableValue(TCurveClass& law, const TSector& sector, long double start, const TBoundedDouble& fastStart,
+                      int i, int n, std::string& out) {
+    const long double x = n > 1 ? static_cast<long double>(i) / (n - 1) : 0.0L;
+    TBoundedDouble position;
+    long long q = 0;
+    if (law.DoubleTables && law.FastPosition(sector, x, position) && DecidedTenThousandths(fastStart + position, q)) {
+        char text[32];
+        out.append(text, WriteTenThousandths(text, q));
+    } else {
+        out += TableValueText(start + law.Evaluate(sector, 0, x));
+    }
+}
+
+// Table points made at once on several threads: enough to keep each busy, few
+// enough that their texts stay a small part of memory.
+constexpr int TablePointsPerWave = 1 << 18;
+
+struct TTableRun {
+    std::string Values;  // each value's text followed by a line feed
+    TSectorFault Fault = TSectorFault::None;
+};
+
+}  // namespace
+
 void WriteFixedTable(TCurveClass& law, const TSector& sector, TListing& listing, long double start) {
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(sector.TableLength));
@@ -127,17 +166,39 @@ void WriteFixedTable(TCurveClass& law, const TSector& sector, TListing& listing,
     const int n = sector.TableLength;
     const TBoundedDouble fastStart(start);
     TTableLines lines(listing);
-    char text[32];
+    std::string value;
     // A single table point is the value at the sector's start.
-    for (int i = 0; i < n; ++i) {
-        long double x = n > 1 ? static_cast<long double>(i) / (n - 1) : 0.0L;
-        TBoundedDouble position;
-        long long q = 0;
-        if (law.DoubleTables && law.FastPosition(sector, x, position) &&
-            DecidedTenThousandths(fastStart + position, q))
-            lines.Append(std::string_view(text, WriteTenThousandths(text, q)));
-        else
-            lines.Append(TableValueText(start + law.Evaluate(sector, 0, x)));
+    if (!law.EvaluatesConcurrently() || n < 2 * static_cast<int>(CurrentChunking().MinimumChunk) || Jobs() < 2) {
+        for (int i = 0; i < n; ++i) {
+            value.clear();
+            AppendTableValue(law, sector, start, fastStart, i, n, value);
+            lines.Append(value);
+        }
+    } else {
+        // The first point on this thread first: what the law solves for the sector
+        // is kept before the threads share it.
+        AppendTableValue(law, sector, start, fastStart, 0, n, value);
+        law.Evaluate(sector, 0, 0);
+        for (int wave = 0; wave < n; wave += TablePointsPerWave) {
+            const int count = std::min(TablePointsPerWave, n - wave);
+            const auto runs = MapChunks<TTableRun>(static_cast<std::size_t>(count), [&](std::size_t begin, std::size_t end) {
+                // A thread's faults are its own: each run brings its own back.
+                TTableRun run;
+                TSectorFaultWatch watch;
+                for (std::size_t i = begin; i < end; ++i) {
+                    AppendTableValue(law, sector, start, fastStart, wave + static_cast<int>(i), n, run.Values);
+                    run.Values += '\n';
+                }
+                run.Fault = watch.Fault();
+                return run;
+            });
+            for (const TTableRun& run : runs) {
+                if (run.Fault != TSectorFault::None) NoteSectorFault(run.Fault);
+                std::string_view rest = run.Values;
+                for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
+                    lines.Append(rest.substr(0, end));
+            }
+        }
     }
     lines.Finish();
     listing.Add("");

@@ -347,6 +347,26 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes, bool missing
     return true;
 }
 
+void ReadFileBlocks(const std::string& fileName, const std::function<void(std::string_view)>& block) {
+    struct stat st {};
+    const int fd = OpenRegularFile(fileName, st, true);
+    try {
+        const auto size = static_cast<std::uint64_t>(st.st_size);
+        if (size > MaxFileSize) throw TFileError(fileName, TooLargeReason(size));
+        std::uint64_t read = 0;
+        ReadBlocks(fd, fileName, [&](std::string_view b) {
+            // A file that grows while it is read must not slip past the limit.
+            read += b.size();
+            if (read > MaxFileSize) throw TFileError(fileName, TooLargeReason(read));
+            block(b);
+        });
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
 void TFileSink::WriteOut(std::string_view bytes) {
     Tried = true;
     WriteAll(Fd, bytes.data(), bytes.size(), Name);

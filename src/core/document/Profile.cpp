@@ -10,6 +10,9 @@
 #include "fileformat/HeaderFormat.h"
 #include "document/SectionMerge.h"
 #include "document/SectionReader.h"
+#include "curves/SectorChecks.h"
+#include "document/SectorTexts.h"
+#include "document/SpooledText.h"
 #include "model/SectorFingerprint.h"
 #include "piecewise/PiecewiseCurve.h"
 
@@ -60,6 +63,11 @@ TSectorRefused::TSectorRefused(int sectorNumber, TSectorFault fault)
       SectorNumber(sectorNumber),
       Fault(fault) {}
 
+TSectorRefused::TSectorRefused(int sectorNumber, const std::string& failedCheck)
+    : std::runtime_error("Sector " + std::to_string(sectorNumber) + " cannot be written: " + failedCheck),
+      SectorNumber(sectorNumber),
+      Fault(TSectorFault::None) {}
+
 TProfile::TProfile(TPrompts& prompts) : Prompts(prompts), Sectors(prompts) {
     Sectors.OnCurrentChanged = [this](TSector* sector) { Laws.PointAt(sector); };
     // A sector listed with its header alone tells the user why.
@@ -91,13 +99,25 @@ TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double s
         law.GenerateSector(sector, text, number, start);
     }
     if (watch.Fault() != TSectorFault::None) {
-        text.Clear();
-        law.WriteHeader(sector, text, number);
-        law.WriteTrailer(sector, text, number);
+        ListHeaderAlone(sector, number, listing);
+    } else {
+        for (auto& line : text.TakeLines()) listing.Add(std::move(line));
+        listing.CaretToStart();
     }
+    return watch.Fault();
+}
+
+TSectorFault TProfile::DwellFault(const TSectorList& sector) {
+    return IsClosedFormDwell(sector) ? TSectorFault::ZeroDistance : TSectorFault::None;
+}
+
+void TProfile::ListHeaderAlone(TSectorList& sector, int number, TListing& listing) {
+    TCurveClass& law = Laws.Of(sector);
+    TListing text;
+    law.WriteHeader(sector, text, number);
+    law.WriteTrailer(sector, text, number);
     for (auto& line : text.TakeLines()) listing.Add(std::move(line));
     listing.CaretToStart();
-    return watch.Fault();
 }
 
 void TProfile::Apply(TListing& listing, bool update) {
@@ -115,13 +135,24 @@ void TProfile::Apply(TListing& listing, bool update) {
         listing.Add("tablestart=" + FormatInteger(InitialTableValue));
         // The running sum equals StartValueOf of each sector (same terms, same
         // order) without walking the list again for every sector.
-        long double start = 0;
-        int number = 1;
-        for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
-            list(*node, number, start);
-            listing.Add(NextTableStart(*node));
-            start += Laws.Of(*node).EndValue(*node);
-        }
+        TSectorTextSteps steps;
+        steps.FaultBefore = [&](const TSectorList& sector) { return DwellFault(sector); };
+        if (update) steps.Prepare = [&](TSectorList& sector) { Laws.Of(sector).Update(sector); };
+        steps.MakeText = [] { return std::make_unique<TSpooledText>("\n", 0); };
+        steps.Take = [&](TSectorList& sector, int number, TSectorText& text) {
+            if (text.Error) std::rethrow_exception(text.Error);
+            if (text.Fault != TSectorFault::None) {
+                ListHeaderAlone(sector, number, listing);
+            } else {
+                static_cast<const TSpooledText&>(*text.Text).ForEachLine(
+                    [&](std::string_view line) { listing.AddText(line); });
+                listing.CaretToStart();
+            }
+            if (text.Fault == TSectorFault::Overflow && overflowing++ == 0) firstOverflowing = number;
+            if (text.Fault == TSectorFault::ZeroDistance && dwelling++ == 0) firstDwelling = number;
+            listing.Add(NextTableStart(sector));
+        };
+        MakeSectorTexts(Laws, Sectors.First, steps);
         listing.Add(SectionStopMarker);
     }
     auto moreAsWell = [](int count) {
@@ -151,28 +182,23 @@ std::string TProfile::CutLinesWarning() const {
     return text;
 }
 
-void TProfile::WriteSection(TByteSink& file, TListing& work) {
+void TProfile::WriteSection(TByteSink& file, TListing&) {
     CutLines.clear();
     WriteFileLine(file, SectionStartMarker);
     WriteFileLine(file, "tablestart=" + FormatInteger(InitialTableValue));
-    long double start = 0;
-    int number = 1;
-    for (TSectorList* node = Sectors.First; node; node = node->Next, ++number) {
-        TCurveClass& law = Laws.Of(*node);
-        work.Clear();
-        if (IsClosedFormDwell(*node)) throw TSectorRefused(number, TSectorFault::ZeroDistance);
-        {
-            TSectorFaultWatch watch;
-            law.GenerateSector(*node, work, number, start);
-            if (watch.Fault() != TSectorFault::None) throw TSectorRefused(number, watch.Fault());
-        }
-        for (const auto& line : work.Lines()) {
-            if (line.size() > FileLineLength) CutLines.push_back({number, line.size()});
-            WriteFileLine(file, line);
-        }
-        WriteFileLine(file, NextTableStart(*node));
-        start += law.EndValue(*node);
-    }
+    TSectorTextSteps steps;
+    steps.FaultBefore = [&](const TSectorList& sector) { return DwellFault(sector); };
+    // Each line as WriteFileLine writes it.
+    steps.MakeText = [] { return std::make_unique<TSpooledText>("\r\n", FileLineLength); };
+    steps.Take = [&](TSectorList& sector, int number, TSectorText& text) {
+        if (text.Error) std::rethrow_exception(text.Error);
+        if (text.Fault != TSectorFault::None) throw TSectorRefused(number, text.Fault);
+        const auto& lines = static_cast<const TSpooledText&>(*text.Text);
+        for (std::size_t length : lines.CutLengths()) CutLines.push_back({number, length});
+        lines.ForEachBlock([&](std::string_view block) { file.Write(block); });
+        WriteFileLine(file, NextTableStart(sector));
+    };
+    MakeSectorTexts(Laws, Sectors.First, steps);
     WriteFileLine(file, SectionStopMarker);
 }
 
@@ -210,6 +236,7 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
                                         "\" line; saving would delete everything after the "
                                         "section's start, so the file was left unchanged");
     };
+    RefuseFailedChecks();
     TFileSave save(fileName);
     // Written in place, the file's first bytes change before its end is read.
     if (save.InPlace()) {
@@ -255,20 +282,19 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, const std::strin
 }
 
 TOpenResult TProfile::Open(const std::string& fileName) {
-    std::string bytes;
     RecoveryFiles.clear();
-    ReadWholeFile(fileName, bytes);
-    RecoveryFiles = RecoveryFilesOf(fileName);
-    // Read aside first, so that a file refused as a whole leaves the profile as it was.
+    // Read aside first, so that a file refused as a whole leaves the profile as it
+    // was; in blocks, so that memory holds the sectors and not the file as well.
     TSectors read(Prompts);
     TSectionReader reader(read, Laws);
     std::exception_ptr conversionError;
     try {
-        reader.Feed(bytes);
+        ReadFileBlocks(fileName, [&](std::string_view block) { reader.Feed(block); });
         reader.Finish();
     } catch (const TConversionError&) {
         conversionError = std::current_exception();
     }
+    RecoveryFiles = RecoveryFilesOf(fileName);
     const TSectionReadResult& result = reader.Result();
     if (result.TablePoints > MaxFileTablePoints)
         throw TFileError(fileName, "its sectors hold " + std::to_string(result.TablePoints) +
@@ -276,13 +302,20 @@ TOpenResult TProfile::Open(const std::string& fileName) {
                                        std::to_string(MaxFileTablePoints) + " can be opened");
     Sectors.TakeSectorsOf(read);
     if (result.TableStartFound) InitialTableValue = result.TableStart;
+    LastOpen = {};
+    LastOpen.SectorsInFile = result.SectorStarts;
+    LastOpen.SectorsRead = result.SectorsRead;
+    LastOpen.Losses = result.Losses;
     if (conversionError) {
         if (Sectors.SectorCount == 0) Sectors.InsertSectorAfter();
         std::rethrow_exception(conversionError);
     }
-    if (result.SectorsSkipped > 0)
-        Prompts.ShowMessage(std::to_string(result.SectorsSkipped) + " sectors beyond the 100th were skipped",
-                            LoadFileCaption);
+    int number = 1;
+    for (const TSectorList* s = Sectors.First; s; s = s->Next, ++number)
+        if (std::string failed = FirstFailedSectorCheck(*s); !failed.empty())
+            LastOpen.FailedChecks.emplace_back(number, std::move(failed));
+    if (const std::string report = OpenReportText(LastOpen); !report.empty())
+        Prompts.ShowMessage(report, LoadFileCaption);
     if (Sectors.SectorCount == 0) {
         Sectors.InsertSectorAfter();
         return TOpenResult::NoValidSectors;
@@ -291,12 +324,39 @@ TOpenResult TProfile::Open(const std::string& fileName) {
     return TOpenResult::Loaded;
 }
 
+void TProfile::RefuseFailedChecks() const {
+    int number = 1;
+    for (const TSectorList* s = Sectors.First; s; s = s->Next, ++number)
+        if (const std::string failed = FirstFailedSectorCheck(*s); !failed.empty())
+            throw TSectorRefused(number, failed);
+}
+
+void TProfile::RefuseUnwritableSectors() {
+    TListing work;
+    TDigestSink none;
+    WriteSection(none, work);
+}
+
+std::string OpenReportText(const TOpenReport& report) {
+    std::string text;
+    if (report.LostSectors())
+        text = SectorLossesText(report.Losses) + "\n" + std::to_string(report.SectorsRead) + " of the file's " +
+               std::to_string(report.SectorsInFile) + " sectors were read; saving into the file would delete the others.";
+    for (const auto& [number, failed] : report.FailedChecks) {
+        if (!text.empty()) text += "\n";
+        text += "Sector " + std::to_string(number) + " is faulty: " + failed +
+                ". It keeps the file's values, but cannot be saved until they are mended.";
+    }
+    return text;
+}
+
 void TProfile::New() {
     const int profileClass = Sectors.Current ? Sectors.Current->ProfileClass : pcSin;
     Sectors.DeleteAllSectors();
     Sectors.InsertSectorAfter();
     Sectors.Current->ProfileClass = profileClass;
     InitialTableValue = DefaultTableStart;
+    LastOpen = {};
 }
 
 void TProfile::PrepareAllSectors(TPrompts* prompts) {

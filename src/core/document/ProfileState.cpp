@@ -64,8 +64,10 @@ bool SamePoints(const TSector& a, const TSector& b) {
 }
 
 // The grid's text; its cursor and the sector it was built from are not its content.
-bool SameGrid(const std::shared_ptr<const TPointGrid>& a, const std::shared_ptr<const TPointGrid>& b) {
-    if (a == b) return true;
+bool SameGrid(const TSector& first, const TSector& second) {
+    if (first.UnappliedGrid == second.UnappliedGrid) return true;
+    const TPointGrid* a = UnappliedGridOf(first);
+    const TPointGrid* b = UnappliedGridOf(second);
     if (!a || !b) return false;
     return a->Rows == b->Rows && a->Segments == b->Segments &&
            a->LeadInSpeedText == b->LeadInSpeedText && a->LeadInAccelText == b->LeadInAccelText &&
@@ -108,7 +110,7 @@ bool SameSector(const TSector& a, const TSector& b) {
     if (&a == &b) return true;
     bool same = true;
     VisitFields(a, b, [&](const char*, bool fieldSame) { same = same && fieldSame; });
-    return same && SamePoints(a, b) && SameGrid(a.UnappliedGrid, b.UnappliedGrid);
+    return same && SamePoints(a, b) && SameGrid(a, b);
 }
 
 TProfileState TProfileState::Of(TProfile& profile, const TProfileState* previous) {

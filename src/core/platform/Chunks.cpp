@@ -1,5 +1,6 @@
 #include "platform/Chunks.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,17 @@ namespace {
 
 std::atomic<std::size_t> MinimumChunk{TChunking{}.MinimumChunk};
 std::atomic<unsigned> MaximumThreads{TChunking{}.MaximumThreads};
+std::atomic<unsigned> JobLimit{0};  // 0: the machine's cores
+
+// The cores this process may run on: a process pinned to a few (taskset, a
+// container's quota of cores) gains nothing from more threads than those.
+unsigned Cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // Set while a thread runs a chunk: work in a chunk that splits again runs where
 // it is.
@@ -37,7 +49,9 @@ public:
     // threads.
     bool Serves() const { return !InChunk && !Workers_.empty() && getpid() == Owner_; }
 
-    void Run(std::size_t chunks, const std::function<void(std::size_t)>& chunk) {
+    // Runs chunk(k) for k in [0, chunks) on the calling thread and at most
+    // `helpers` of the pool's threads.
+    void Run(std::size_t chunks, std::size_t helpers, const std::function<void(std::size_t)>& chunk) {
         const std::lock_guard<std::mutex> one(Sweep_);
         {
             const std::lock_guard<std::mutex> lock(M_);
@@ -45,6 +59,7 @@ public:
             Chunks_ = chunks;
             Next_ = 0;
             Finished_ = 0;
+            Helpers_ = helpers;
             ++Generation_;
         }
         Wake_.notify_all();
@@ -67,9 +82,9 @@ public:
 
 private:
     TPool() : Owner_(getpid()) {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const unsigned threads = std::min(cores, TChunking{}.MaximumThreads);
-        for (unsigned i = 1; i < threads; ++i) {
+        // Sized to the machine: the sectors of a profile keep every core busy; the
+        // sweeps and the job limit decide how many take part in each run.
+        for (unsigned i = 1; i < Cores(); ++i) {
             try {
                 Workers_.emplace_back([this] { Work(); });
             } catch (const std::system_error&) {
@@ -108,6 +123,8 @@ private:
                 Wake_.wait(lock, [&] { return Stop_ || Generation_ != seen; });
                 if (Stop_) return;
                 seen = Generation_;
+                if (Helpers_ == 0) continue;  // this run has the helpers it may have
+                --Helpers_;
             }
             TakeChunks();
         }
@@ -119,7 +136,7 @@ private:
     std::mutex M_;
     std::condition_variable Wake_, Done_;
     const std::function<void(std::size_t)>* Chunk_ = nullptr;
-    std::size_t Chunks_ = 0, Next_ = 0, Finished_ = 0;
+    std::size_t Chunks_ = 0, Next_ = 0, Finished_ = 0, Helpers_ = 0;
     std::uint64_t Generation_ = 0;
     bool Stop_ = false;
 };
@@ -135,17 +152,43 @@ TChunking SetChunking(TChunking c) {
 
 TChunking CurrentChunking() { return {MinimumChunk.load(), MaximumThreads.load()}; }
 
+unsigned Jobs() {
+    const unsigned limit = JobLimit.load();
+    return limit == 0 ? Cores() : std::min(limit, Cores());
+}
+
+unsigned SetJobs(unsigned jobs) { return JobLimit.exchange(jobs); }
+
+void ForEachItem(std::size_t n, const std::function<void(std::size_t)>& work) {
+    const std::size_t threads = std::min<std::size_t>(n, Jobs());
+    if (threads < 2 || !TPool::Shared().Serves()) {
+        for (std::size_t i = 0; i < n; ++i) work(i);
+        return;
+    }
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    TPool::Shared().Run(n, threads - 1, [&](std::size_t i) {
+        try {
+            work(i);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+        }
+    });
+    if (failure) std::rethrow_exception(failure);
+}
+
 void ForEachChunk(std::size_t n, const std::function<void(std::size_t, std::size_t)>& work) {
     const TChunking c = CurrentChunking();
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t chunks = std::min({n / c.MinimumChunk, cores, std::size_t{c.MaximumThreads}});
+    const std::size_t chunks =
+        std::min({n / c.MinimumChunk, std::size_t{Jobs()}, std::size_t{c.MaximumThreads}});
     if (chunks < 2 || !TPool::Shared().Serves()) {
         if (n > 0) work(0, n);
         return;
     }
     std::mutex failureLock;
     std::exception_ptr failure;
-    TPool::Shared().Run(chunks, [&](std::size_t k) {
+    TPool::Shared().Run(chunks, chunks - 1, [&](std::size_t k) {
         try {
             work(n * k / chunks, n * (k + 1) / chunks);
         } catch (...) {

@@ -23,6 +23,21 @@ struct TChunking {
 TChunking SetChunking(TChunking c);
 TChunking CurrentChunking();
 
+// The most threads any work of the process runs on at once, the caller's
+// included: the machine's cores unless limited (a command line's --jobs). 1 runs
+// everything on the calling thread, as a machine of one core would.
+unsigned Jobs();
+// Sets the limit (0 gives the machine's cores back) and returns the one it replaces.
+unsigned SetJobs(unsigned jobs);
+
+// Calls work(i) once for every i in [0, n), each on whichever of at most Jobs()
+// threads is free, and returns when all have returned. The items may take very
+// different times (the sectors of a profile); each must touch only what no other
+// item touches. The first exception an item throws is thrown here once all have
+// ended; work that would need exceptions of its own in their order catches them
+// itself. Nested, forked or threadless cases run on the calling thread, in order.
+void ForEachItem(std::size_t n, const std::function<void(std::size_t i)>& work);
+
 // Calls work(begin, end) for contiguous ranges that cover [0, n) once, on the
 // calling thread and on threads kept waiting for such work, and returns when all
 // have returned. A range's work must touch only what no other range touches, and

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,9 @@ class TListing {
 public:
     virtual ~TListing() = default;
     virtual void Add(std::string line) { Lines_.push_back(std::move(line)); }
+    // A line a writer built in a buffer it reuses: a listing that packs its lines
+    // into bytes of its own takes it without a string of its own.
+    virtual void AddText(std::string_view line) { Add(std::string(line)); }
     virtual void Clear() { Lines_.clear(); }
     // The window puts its caret at the start; a plain listing has none.
     virtual void CaretToStart() {}

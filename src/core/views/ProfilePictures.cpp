@@ -13,8 +13,7 @@ TProfileSamples JerkOfEverySector(const TCurveSet& laws, const TSectors& sectors
 }
 
 // The plotted value at the table point nearest to fraction x of slice i, as its
-// graph draws it. A law is sampled from x = 0 onwards in table order (the
-// piecewise law reads its samples one after the other), so it is here too.
+// graph draws it: at that table point's own x.
 long double PlottedAt(const TCurveSet& laws, const TProfilePlan& plan, std::size_t i, long double x) {
     const TGraphArgs& a = plan.Graphs[i];
     const TSector& sector = *plan.Slices[i].Sector;
@@ -22,10 +21,7 @@ long double PlottedAt(const TCurveSet& laws, const TProfilePlan& plan, std::size
     const int point = n > 1 ? Rnd(std::clamp(x, 0.0L, 1.0L) * (n - 1)) : 0;
     if (a.Samples)
         return point < static_cast<int>(a.Samples->size()) ? (*a.Samples)[point] : 0.0L;
-    TCurveClass& law = laws.Of(sector);
-    long double v = 0;
-    for (int k = 0; k <= point; ++k) v = law.Evaluate(sector, a.Order, n > 1 ? k * (1.0L / (n - 1)) : 0);
-    return v;
+    return laws.Of(sector).Evaluate(sector, a.Order, TablePointX(point, n));
 }
 
 }  // namespace

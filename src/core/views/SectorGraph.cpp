@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "analysis/SectorDerivatives.h"
 #include "text/FormatGeneral.h"
 #include "views/SampledCurve.h"
 
@@ -12,9 +13,8 @@ namespace pravix {
 
 TSectorRange RangeOfSamples(const TVector& samples, long double span) {
     TRangeSweep sweep;
-    const std::size_t n = samples.size();
-    const long double step = n > 1 ? 1.0L / static_cast<long double>(n - 1) : 0;
-    for (std::size_t i = 0; i < n; ++i) sweep.Add(static_cast<int>(i), static_cast<long double>(i) * step, samples[i]);
+    const int n = static_cast<int>(samples.size());
+    for (int i = 0; i < n; ++i) sweep.Add(i, TablePointX(i, n), samples[static_cast<std::size_t>(i)]);
     return sweep.Finish(span);
 }
 
@@ -61,7 +61,21 @@ TFont LabelFont() {
     return f;
 }
 
-std::string Short(long double v) { return FormatGeneral(v, 4, 3); }
+// Four significant digits, and as many more as the whole part needs: an axis that
+// ends at 10000 says so rather than "1E004".
+std::string Short(long double v) {
+    int precision = 4;
+    for (long double a = std::fabs(v); a >= 9999.5L && precision < 15; a /= 10) ++precision;
+    return FormatGeneral(v, precision, 3);
+}
+
+// The horizontal axis ends at the sector's length in the unit its caption names:
+// the last table point, the seconds of a CAM move, the link distance of a CAMBOX
+// move. A length that is no number (a CAM move without link speed) keeps the span.
+long double HorizontalEnd(TCurveClass& law, const TSector& t) {
+    const THorizontalUnit unit = HorizontalUnit(t);
+    return unit.Degenerate ? law.XSpan(t) - 1 : unit.Length;
+}
 
 std::string HorizontalCaption(const TSector& t) {
     switch (t.MoveType) {
@@ -102,7 +116,7 @@ void DrawTexts(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TGraphSc
         c.TextOut(Rnd(x0 + xw / 2 - w / 2), Rnd(yz + h), caption);
     }
     c.TextOut(s.X0 + 2, s.ZeroY + 1, "0");
-    const std::string end = Short(law.XSpan(target) - 1);
+    const std::string end = Short(HorizontalEnd(law, target));
     c.TextOut(Rnd(x0 + xw - c.TextWidth(end) / 2.0L), s.ZeroY + 1, end);
 
     font.Orientation = 900;
@@ -159,9 +173,9 @@ void DrawCurve(TCurveClass& law, TCanvas& c, const TRect& r, const TGraphArgs& a
     // colour. Colours come from the page, not the sector, so they are asked anew.
     std::vector<TColor> colours;
     if (&target == law.Sector) {
-        const auto [n, step] = SamplingOf(target);
-        colours.resize(n);
-        for (int i = 0; i < n; ++i) colours[i] = law.PlotColor(a.Colour, i * step);
+        const TSampling sampling = SamplingOf(target);
+        colours.resize(static_cast<std::size_t>(sampling.Count));
+        for (int i = 0; i < sampling.Count; ++i) colours[static_cast<std::size_t>(i)] = law.PlotColor(a.Colour, sampling.X(i));
     }
     const auto oneColour = [&](std::int32_t first, std::int32_t last) {
         return std::all_of(colours.begin() + first, colours.begin() + last + 1,

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QShowEvent>
 #include <QSizeGrip>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QUrl>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -74,6 +76,7 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
     StartProcess = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     connect(&Doc, &TProfileDocument::FileNameChanged, this, [this] { UpdateTitle(); });
     FormCreate();
     // The status panels take more than the design width in most fonts; below their
@@ -341,6 +344,7 @@ bool TCAM::ConfirmDiscard() {
 }
 
 void TCAM::NewProfile() {
+    Doc.ForgetLosses();
     const int oldClass = CurrentClass();
     const TViewTab view = View.Tab;
     Doc.Profile.New();
@@ -376,7 +380,9 @@ bool TCAM::OpenFile(const QString& fileName) {
     bool loaded = false;
     bool replaced = true;  // the profile is another one, whose history starts here
     try {
+        Doc.ForgetLosses();
         const TOpenResult result = Doc.Profile.Open(ToStd(fileName));
+        if (Doc.Profile.LastOpen.LostSectors()) Doc.NoteLossyFile(fileName);
         if (result == TOpenResult::NoValidSectors) {
             Prompts.ShowMessage(NoValidSectorsText, LoadFileCaption);
         } else {
@@ -391,8 +397,17 @@ bool TCAM::OpenFile(const QString& fileName) {
     } catch (const std::exception& e) {
         // A malformed value: the sectors read before it stay. They are neither the
         // file they came from nor the one shown before, so they keep no name a
-        // plain Save could overwrite, and they count as unsaved.
-        ShowError(ToStd(fileName) + ": " + ErrorText(e));
+        // plain Save could overwrite, and they count as unsaved. The message says
+        // so, lest the part be taken for the whole file.
+        std::string text = ToStd(fileName) + ": " + ErrorText(e);
+        if (dynamic_cast<const TConversionError*>(&e)) {
+            const int read = Doc.Profile.LastOpen.SectorsRead;
+            text += "\nReading stopped there: " + std::to_string(read) +
+                    (read == 1 ? " sector was" : " sectors were") +
+                    " read before it. The profile is untitled now, so that saving it cannot "
+                    "overwrite the file with a part of it.";
+        }
+        ShowError(text);
         Doc.ForgetFileName();
         Doc.Profile.KeepSavedSection(std::nullopt);
     }
@@ -583,27 +598,40 @@ bool TCAM::ExportPicture1Click() {
     return ExportPicture(Doc, *Views, pcProfilePages->currentWidget() == tsProfile, ChoosePicture);
 }
 
-QString TCAM::HelpFilePath(const QString& programPath, const QString& helpName) {
+QStringList TCAM::ManualPaths(const QString& programPath) {
     const int slash = programPath.lastIndexOf('/');
-    if (slash < 0) return helpName;
-    return programPath.left(slash + 1) + helpName;
+    const QString folder = slash < 0 ? QString() : programPath.left(slash + 1);
+    return {folder + "../share/doc/pravix/" + HelpFileName, folder + "doc/" + HelpFileName};
 }
 
 void TCAM::Help1Click() {
-    const QString path = HelpFilePath(ProgramPath, HelpFileName);
-    if (!QFileInfo(path).isFile()) {
-        Prompts.AskError(ToStd("File \"" + path + "\" does not exist"), ErrorCaption,
+    const QStringList candidates = ManualPaths(ProgramPath);
+    QString path;
+    for (const QString& c : candidates)
+        if (QFileInfo(c).isFile()) {
+            path = QFileInfo(c).absoluteFilePath();
+            break;
+        }
+    if (path.isEmpty()) {
+        const QString expected = QFileInfo(candidates.front()).absoluteFilePath();
+        Prompts.AskError(ToStd("File \"" + expected + "\" does not exist"), ErrorCaption,
                     TPromptButtons::OkCancel, TPromptResult::Ok);
         return;
     }
-    const std::string command =
-        Settings.ReadString(settings::HelpViewer).value_or(settings::HelpViewerDefault);
-    QStringList arguments = QProcess::splitCommand(QString::fromStdString(command));
-    if (arguments.isEmpty()) arguments << settings::HelpViewerDefault;
-    const QString program = arguments.takeFirst();
-    arguments << path;
-    if (!StartProcess || !StartProcess(program, arguments))
-        ShowError(ToStd("The help viewer \"" + program + "\" could not be started"));
+    // A viewer of the user's own choice, when set, gets the page as one argument;
+    // otherwise the desktop's browser shows it.
+    if (const auto command = Settings.ReadString(settings::HelpViewer)) {
+        QStringList arguments = QProcess::splitCommand(QString::fromStdString(*command));
+        if (!arguments.isEmpty()) {
+            const QString program = arguments.takeFirst();
+            arguments << path;
+            if (!StartProcess || !StartProcess(program, arguments))
+                ShowError(ToStd("The help viewer \"" + program + "\" could not be started"));
+            return;
+        }
+    }
+    if (!OpenUrl || !OpenUrl(QUrl::fromLocalFile(path)))
+        ShowError(ToStd("The manual \"" + path + "\" could not be opened in the browser"));
 }
 
 void TCAM::About1Click() {

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <optional>
 
@@ -45,7 +46,9 @@ struct TWindowHooks {
     std::function<THintAnswer()> ShowHint;
     // Starts a program without a shell and without waiting; false if it did not start.
     std::function<bool(const QString& program, const QStringList& arguments)> StartProcess;
-    // The running program's file; the help file lies in its folder.
+    // Opens a file with the desktop's program for it (the browser for the manual).
+    std::function<bool(const QUrl& url)> OpenUrl;
+    // The running program's file; the manual is found from its folder.
     QString ProgramPath;
 };
 

@@ -1,0 +1,140 @@
+#include "document/SpooledText.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "document/Profile.h"
+
+namespace pravix {
+
+namespace {
+
+constexpr std::size_t ReadBlock = 65536;
+
+std::string Reason() { return errno != 0 ? std::strerror(errno) : "the file ended early"; }
+
+// A file only this process can reach: unnamed where the system allows it, else
+// created exclusively under a unique name and unlinked at once.
+int OpenUnnamedFile() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string folder = dir && *dir ? dir : "/tmp";
+#ifdef O_TMPFILE
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+#endif
+    std::string name = folder + "/pravix-text-XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0) ::unlink(name.c_str());
+    return named;
+}
+
+bool WriteWhole(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads [at, at + size) of the file; false when the system cannot.
+bool ReadWhole(int fd, std::uint64_t at, char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, data, size, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        at += static_cast<std::uint64_t>(n);
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+TSpooledText::TSpooledText(std::string_view lineEnd, std::size_t cutAt, std::size_t memoryBound)
+    : LineEnd_(lineEnd), CutAt_(cutAt), Bound_(memoryBound) {}
+
+TSpooledText::~TSpooledText() {
+    if (Fd_ >= 0) ::close(Fd_);
+}
+
+void TSpooledText::AddText(std::string_view line) {
+    if (CutAt_ > 0 && line.size() > CutAt_) {
+        Cut_.push_back(line.size());
+        line = line.substr(0, CutAt_);
+    }
+    Memory_.append(line);
+    Memory_.append(LineEnd_);
+    if (Memory_.size() >= Bound_ && !NoFile_) Spill();
+}
+
+void TSpooledText::Spill() {
+    if (Fd_ < 0) Fd_ = OpenUnnamedFile();
+    if (Fd_ >= 0 && ::lseek(Fd_, static_cast<off_t>(Spilled_), SEEK_SET) >= 0 &&
+        WriteWhole(Fd_, Memory_.data(), Memory_.size())) {
+        Spilled_ += Memory_.size();
+        Memory_.clear();
+        return;
+    }
+    // A full or missing temporary folder costs memory, never the text: what went
+    // to the file comes back, and the rest stays here.
+    NoFile_ = true;
+    if (Fd_ < 0) return;
+    std::string back(static_cast<std::size_t>(Spilled_), '\0');
+    if (!ReadWhole(Fd_, 0, back.data(), back.size())) throw TFileError("temporary text", Reason());
+    Memory_.insert(0, back);
+    Spilled_ = 0;
+    ::close(Fd_);
+    Fd_ = -1;
+}
+
+void TSpooledText::Clear() {
+    Memory_.clear();
+    Cut_.clear();
+    Spilled_ = 0;
+}
+
+void TSpooledText::ForEachBlock(const std::function<void(std::string_view)>& block) const {
+    std::string buffer;
+    for (std::uint64_t at = 0; at < Spilled_;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(ReadBlock, Spilled_ - at));
+        buffer.resize(n);
+        if (!ReadWhole(Fd_, at, buffer.data(), n)) throw TFileError("temporary text", Reason());
+        block(buffer);
+        at += n;
+    }
+    if (!Memory_.empty()) block(Memory_);
+}
+
+void TSpooledText::ForEachLine(const std::function<void(std::string_view)>& line) const {
+    // No line holds the last character of its line end (a line feed), so that
+    // character alone tells where a line ends, even where a block's end splits
+    // the line end.
+    const char last = LineEnd_.empty() ? '\n' : LineEnd_.back();
+    std::string partial;
+    ForEachBlock([&](std::string_view bytes) {
+        for (;;) {
+            const std::size_t end = bytes.find(last);
+            if (end == std::string_view::npos) break;
+            std::string_view whole = bytes.substr(0, end + 1);
+            if (!partial.empty()) {
+                partial.append(whole);
+                whole = partial;
+            }
+            line(whole.substr(0, whole.size() - std::min(whole.size(), LineEnd_.size())));
+            partial.clear();
+            bytes.remove_prefix(end + 1);
+        }
+        partial.append(bytes);
+    });
+}
+
+}  // namespace pravix
