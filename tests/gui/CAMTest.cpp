@@ -191,7 +191,7 @@ TEST_F(CAMTest, MenusAndToolBar) {
     TCAM& cam = Start();
     const std::vector<std::string> menus = {
         "&File: New... Open... Save Save as... - Export samples... Export picture... - Exit",
-        "&Edit: Undo Redo - Copy Paste",
+        "&Edit: Undo Redo - Copy Paste - Profile settings...",
         "&View: Fit",
         "&Sector: Sector c&lass... Next Previous Delete Sector zoom: Zoom in Zoom out "
         "Profile zoom: Zoom in Zoom out",

@@ -4,6 +4,8 @@
 
 namespace pravix {
 
+const char* const MixedAxesText = "Sectors against different axes: each slice in its own scale";
+
 namespace {
 
 TProfileSamples JerkOfEverySector(const TCurveSet& laws, const TSectors& sectors, TCurveCache& cache) {
@@ -28,14 +30,18 @@ long double PlottedAt(const TCurveSet& laws, const TProfilePlan& plan, std::size
 
 void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                        const TSectorList& current, int order, TPoint scroll, long double zoom,
-                       TCurveCache* cache) {
+                       TCurveCache* cache, const TAxisUnits* units) {
+    if (units && !units->Samples.empty()) {
+        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &units->Samples, cache, units);
+        return;
+    }
     if (order != JerkOrder) {
-        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, nullptr, cache);
+        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, nullptr, cache, units);
         return;
     }
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
-    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &kept.Jerk(laws, current), &kept);
+    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &kept.Jerk(laws, current), &kept, units);
 }
 
 std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& plan,
@@ -52,7 +58,8 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
         if (j.RightSector < 1 || i >= plan.Graphs.size()) continue;
         long double x = 0;
         if (j.Point >= 0 && i < report.Sectors.size()) {
-            const long double length = report.Sectors[i].Unit.Length;
+            // With units the joint's x is along the sector's axis, not its own unit.
+            const long double length = report.Sectors[i].Scale.AxisLength(report.Sectors[i].Unit.Length);
             x = length != 0 ? j.X / length : 0;
         }
         const TGraphArgs& a = plan.Graphs[i];
@@ -65,14 +72,45 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
 
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
-                        const TProfileReport* report, TCurveCache* cache) {
+                        const TProfileReport* report, TCurveCache* cache, const TUnitRule* units) {
     // Without a cache of its own the picture keeps its sweeps for this one paint.
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
-    const TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
+    TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
     const TProfileSamples* samples = order == JerkOrder ? &jerk : nullptr;
-    const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
+    // In units every slice shows figures per its axis unit, so slices of different
+    // lengths share one scale as the page's figures do.
+    std::vector<TVector> figures;
+    bool mixed = false;
+    if (units && units->Named() && order > 0 && order < DerivativeOrders) {
+        std::string axis;
+        for (const TSectorList* s = sectors.First; s; s = s->Next) {
+            figures.push_back(AxisUnitsOf(laws, *units, *s, order)->Samples);
+            const std::string own = units->Of(*s).Axis;
+            mixed = mixed || (s != sectors.First && own != axis);
+            axis = own;
+        }
+        jerk.clear();
+        for (const TVector& f : figures) jerk.push_back(&f);
+        samples = &jerk;
+    }
+    TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
+    if (mixed) {
+        // Per second and per master unit on one scale would compare what does not
+        // compare: each slice gets a scale of its own, from its own zero.
+        for (std::size_t i = 0; i < plan.Graphs.size() && i < figures.size(); ++i) {
+            plan.Graphs[i].ValueOffset = 0;
+            plan.Graphs[i].Range = RangeOfSamples(figures[i], 1);
+        }
+    }
     DrawCompleteProfile(laws, canvas, plan);
+    if (mixed) {
+        TFont font;
+        font.Bold = true;
+        font.Color = clWhite;
+        canvas.SetFont(font);
+        canvas.TextOut(client.Left + 4, client.Top + 2, MixedAxesText);
+    }
     kept.EndPaint();
     if (!report) return;
     canvas.SetPenColor(JointMarkColour);

@@ -588,6 +588,18 @@ void TCAM::Options1Click() {
     }
 }
 
+void TCAM::ProfileSettings1Click() {
+    if (!ShowProfileSettings) return;
+    FinishEditing();
+    const auto units = ShowProfileSettings(Doc.Profile.Units);
+    if (!units || *units == Doc.Profile.Units) return;
+    Doc.Profile.Units = *units;
+    // The listing holds the units line, and every figure and axis follows the units.
+    ListProfile(false);
+    Doc.RecordStep("Profile settings");
+    CompleteProfileBox->update();
+}
+
 bool TCAM::ExportSamples1Click() {
     FinishEditing();
     return ExportSamples(Doc, ChooseSamplesFile);

@@ -96,6 +96,8 @@ public:
     void CompleteProgramList1Click();
     void ProgramFont1Click();
     void Options1Click();
+    // Edit > Profile settings: the units, as one undo step.
+    void ProfileSettings1Click();
     void Help1Click();
     void About1Click();
     void FormActivate();
@@ -209,6 +211,7 @@ private:
     QAction* SplashScreen1 = nullptr;
     QAction* CompleteProgramList1 = nullptr;
     QAction* Options1 = nullptr;
+    QAction* ProfileSettings1 = nullptr;
     QAction* Help1 = nullptr;
     QAction* About1 = nullptr;
     QMenu* SectorMenu = nullptr;
