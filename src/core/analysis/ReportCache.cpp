@@ -110,7 +110,11 @@ void TReportCache::Join(TSweep& s, const TSweep& later) {
 
 TReportCache::TSweep TReportCache::Sweep(const TCurveSet& laws, const TSector& sector,
                                          long double start, const TDerivativeShelf::TValues* swept) {
-    const TSectorDerivatives d(laws, sector, swept);
+    return Sweep(TSectorDerivatives(laws, sector, swept), laws, sector, start);
+}
+
+TReportCache::TSweep TReportCache::Sweep(const TSectorDerivatives& d, const TCurveSet& laws,
+                                         const TSector& sector, long double start) {
     // Runs of table points swept on several threads, then joined in their order:
     // the first of equal extremes stays the first and a run's records count only
     // beyond the ones before it, so the join is the sweep of all points at once.
@@ -226,6 +230,7 @@ TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& secto
         long double Start;
         TSweep Sweep;
         std::shared_ptr<const TDerivativeShelf::TValues> Swept;
+        std::shared_ptr<const TSectorDerivatives> Prepared;
     };
     std::vector<TPlanned> plan;
     std::vector<std::size_t> pooled;
@@ -245,13 +250,17 @@ TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& secto
         }
         ++Swept;
         if (Derivatives) p.Swept = Derivatives->Find(SectorFingerprint(*node), &law);
-        const TSectorDerivatives d(laws, *node, p.Swept.get());
-        start = d.AtTablePoint(d.TablePoints() - 1).D[0] + start;
+        auto d = std::make_shared<const TSectorDerivatives>(laws, *node, p.Swept.get());
+        start = d->AtTablePoint(d->TablePoints() - 1).D[0] + start;
+        // A solve made here serves the sweep too; derivatives that ask the law are
+        // prepared again on the sweeping thread, through its own laws.
+        if (d->OwnsItsValues()) p.Prepared = std::move(d);
         pooled.push_back(plan.size() - 1);
     }
     ForEachItem(pooled.size(), [&](std::size_t k) {
         TPlanned& p = plan[pooled[k]];
-        p.Sweep = Sweep(ThreadLaws(laws), *p.Node, p.Start, p.Swept.get());
+        p.Sweep = p.Prepared ? Sweep(*p.Prepared, laws, *p.Node, p.Start)
+                             : Sweep(ThreadLaws(laws), *p.Node, p.Start, p.Swept.get());
     });
     for (std::size_t k : pooled)
         Kept.insert_or_assign(TKey{SectorFingerprint(*plan[k].Node), &laws.Of(*plan[k].Node)}, plan[k].Sweep);

@@ -75,6 +75,9 @@ private:
 
     static TSweep Sweep(const TCurveSet& laws, const TSector& sector, long double start,
                         const TDerivativeShelf::TValues* swept = nullptr);
+    // The same from derivatives already prepared for the sector.
+    static TSweep Sweep(const TSectorDerivatives& d, const TCurveSet& laws, const TSector& sector,
+                        long double start);
     // The table points [begin, end) into `run`, as if they were the whole sector.
     static void SweepPoints(const TSectorDerivatives& d, long double start, int begin, int end, TSweep& run);
     // `s` followed by the points of `later`.

@@ -74,7 +74,11 @@ TSectorDerivatives::TSectorDerivatives(const TCurveSet& laws, const TSector& sec
     }
 
     Piecewise_ = true;
-    Solution_ = std::make_shared<const TPiecewiseSolution>(SolvePiecewise(GridFromSector(sector), sector));
+    TPiecewiseSolution solution = SolvePiecewise(GridFromSector(sector), sector);
+    // Every value here comes from the segments; the table's samples would only
+    // hold memory while a report keeps the derivatives of many long sectors.
+    for (TVector& samples : solution.Samples) TVector().swap(samples);
+    Solution_ = std::make_shared<const TPiecewiseSolution>(std::move(solution));
     const std::vector<long double>& xs = Solution_->X;
     PointSpan_ = xs.empty() ? 0.0L : Finite(xs.back() - xs.front());
     // Per X unit to per sector unit: (X span / L)^k; a span of 0 makes every

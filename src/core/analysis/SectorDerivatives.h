@@ -105,6 +105,9 @@ public:
     // once here, so that what it solves from the sector is kept before threads
     // share it.
     bool ReadyForThreads() const;
+    // True when every value comes from this object's own solve and never from the
+    // law (the piecewise law), so that any thread may read it as it is.
+    bool OwnsItsValues() const { return Piecewise_; }
 
 private:
     long double FirstX() const;  // piecewise: the first point's X
