@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,14 +21,60 @@ public:
     std::string Text;
 };
 
-// A 64-bit FNV-1a digest of the bytes: tells whether two texts differ without
-// keeping either of them.
+// A 64-bit digest of the bytes: tells whether two texts differ without keeping
+// either of them. It mixes eight bytes a step (saving a large profile digests all
+// of its text), and depends on the bytes alone, not on how the writes cut them.
+// It lives only in memory: the value may change with the build and is never
+// stored.
 class TDigestSink : public TByteSink {
 public:
     void Write(std::string_view bytes) override {
-        for (unsigned char c : bytes) Value = (Value ^ c) * 0x100000001b3ULL;
+        const char* p = bytes.data();
+        std::size_t n = bytes.size();
+        Length_ += n;
+        if (PendingCount_ != 0) {
+            while (PendingCount_ < 8 && n != 0) {
+                Pending_[PendingCount_++] = *p++;
+                --n;
+            }
+            if (PendingCount_ < 8) return;
+            State_ = Round(State_, Word(Pending_));
+            PendingCount_ = 0;
+        }
+        for (; n >= 8; p += 8, n -= 8) State_ = Round(State_, Word(p));
+        std::memcpy(Pending_, p, n);
+        PendingCount_ = n;
     }
-    std::uint64_t Value = 0xcbf29ce484222325ULL;
+
+    std::uint64_t Value() const {
+        char tail[8] = {};
+        std::memcpy(tail, Pending_, PendingCount_);
+        // The length tells a text from the same text with zero bytes added.
+        std::uint64_t h = Round(Round(State_, Word(tail)), Length_);
+        h ^= h >> 33;
+        h *= 0xc2b2ae3d27d4eb4fULL;
+        h ^= h >> 29;
+        h *= 0x165667b19e3779f9ULL;
+        h ^= h >> 32;
+        return h;
+    }
+
+private:
+    static std::uint64_t Word(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    static std::uint64_t Round(std::uint64_t h, std::uint64_t w) {
+        h += w * 0xc2b2ae3d27d4eb4fULL;
+        h = (h << 31) | (h >> 33);
+        return h * 0x9e3779b185ebca87ULL;
+    }
+
+    std::uint64_t State_ = 0x27d4eb2f165667c5ULL;
+    std::uint64_t Length_ = 0;
+    char Pending_[8] = {};
+    std::size_t PendingCount_ = 0;
 };
 
 // Sends every byte to two sinks.
