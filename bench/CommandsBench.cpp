@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -77,9 +77,19 @@ struct TProcessRun {
     long PeakKilobytes = 0;
 };
 
-// Runs the program with standard output to /dev/null and waits for it; its peak
-// resident memory comes from the kernel's account of the child.
-TProcessRun Spawn(const std::vector<std::string>& args) {
+// The high-water mark of the process's resident memory, in kilobytes, or 0 once
+// it has gone. It belongs to the program the process runs now, so it says nothing
+// of the benchmark that started it (a child's own account of its peak would).
+long HighWaterKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// Runs the program with standard output to /dev/null and waits for it, watching
+// its peak memory every millisecond while it runs (with `watch`).
+TProcessRun Spawn(const std::vector<std::string>& args, bool watch = false) {
     std::vector<char*> argv;
     std::vector<std::string> copy(args);
     for (std::string& a : copy) argv.push_back(a.data());
@@ -92,9 +102,18 @@ TProcessRun Spawn(const std::vector<std::string>& args) {
     TProcessRun run;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
-        struct rusage usage {};
-        wait4(pid, &status, 0, &usage);
-        run.PeakKilobytes = usage.ru_maxrss;
+        if (watch) {
+            // Reading it before the program's first exec would give this
+            // benchmark's own memory; the path of the program shows it has begun.
+            while (waitpid(pid, &status, WNOHANG) == 0) {
+                std::error_code error;
+                if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == args[0])
+                    run.PeakKilobytes = std::max(run.PeakKilobytes, HighWaterKilobytes(pid));
+                ::usleep(1000);
+            }
+        } else {
+            waitpid(pid, &status, 0);
+        }
     }
     run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     posix_spawn_file_actions_destroy(&actions);
@@ -190,7 +209,7 @@ void PeakMemory(benchmark::State& state, const std::vector<int>& lengths, std::v
     const std::vector<std::string> reference = {PRAVIX_CLI, "listing", file, "--sector", "1"};
     long extra = 0;
     for (auto _ : state) {
-        const TProcessRun w = Spawn(command), r = Spawn(reference);
+        const TProcessRun w = Spawn(command, true), r = Spawn(reference, true);
         extra = std::max(extra, w.PeakKilobytes - r.PeakKilobytes);
     }
     state.counters["extraMB"] = static_cast<double>(extra) / 1024;
@@ -204,6 +223,29 @@ void BM_PeakMemoryOfCsvOfHundredTimesHundredThousand(benchmark::State& state) {
 void BM_PeakMemoryOfCompleteListingOfTwoTimesFiveMillion(benchmark::State& state) {
     PeakMemory(state, {5000000, 5000000}, {PRAVIX_CLI, "listing", "--complete"});
 }
+// "extraMB": opening a file of 256 MB, program text of the user's around a small
+// section, over opening that section alone: reading in blocks keeps the file's
+// size out of memory.
+void BM_PeakMemoryOfOpeningQuarterGigabyte(benchmark::State& state) {
+    TScratch scratch;
+    const std::string small = WriteProfile(scratch.Path + "/small.BAS", {3, 101});
+    const std::string large = scratch.Path + "/large.BAS";
+    {
+        std::ofstream out(large, std::ios::binary);
+        const std::string line = "x = x + 1 ' a line of the program around the section, as users write them\r\n";
+        for (std::size_t written = 0; written < (std::size_t{256} << 20); written += line.size()) out << line;
+        std::ifstream section(small, std::ios::binary);
+        out << section.rdbuf();
+    }
+    long extra = 0;
+    for (auto _ : state) {
+        const TProcessRun w = Spawn({PRAVIX_CLI, "listing", large, "--sector", "1"}, true);
+        const TProcessRun r = Spawn({PRAVIX_CLI, "listing", small, "--sector", "1"}, true);
+        extra = std::max(extra, w.PeakKilobytes - r.PeakKilobytes);
+    }
+    state.counters["extraMB"] = static_cast<double>(extra) / 1024;
+}
+BENCHMARK(BM_PeakMemoryOfOpeningQuarterGigabyte)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryOfSectionOfTwoTimesFiveMillion)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryOfCsvOfHundredTimesHundredThousand)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryOfCompleteListingOfTwoTimesFiveMillion)->Unit(benchmark::kMillisecond)->Iterations(1);

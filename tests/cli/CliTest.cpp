@@ -334,8 +334,8 @@ std::uint64_t Digest(const std::string& bytes) {
 // The section streamed to standard output and into a saved file is the text the
 // whole-string writer made, byte for byte (the files under golden/ are its output
 // for every example and fixture; a file that cannot be opened is saved into), and
-// csv and listing --complete give what outputs.digests holds; all of it on one
-// core and on eight alike.
+// csv and listing --complete give what outputs.digests holds; all of it, and the
+// report of check, on one core and on eight alike.
 TEST_F(CliTest, EveryOutputIsTheStoredOneForAnyJobCount) {
     std::vector<fs::path> files;
     for (const char* folder : {PRAVIX_EXAMPLES, PRAVIX_FIXTURES})
@@ -352,11 +352,19 @@ TEST_F(CliTest, EveryOutputIsTheStoredOneForAnyJobCount) {
                 digests[name + " " + command] = {length, std::stoull(digest, nullptr, 16)};
     }
     ASSERT_GE(digests.size(), 16u);
+    std::map<std::string, TRun> checks;  // check --json on one job, by file
     for (const std::string jobs : {"1", "8"}) {
         int compared = 0;
         for (const fs::path& file : files) {
             SCOPED_TRACE(file.string() + " --jobs " + jobs);
             const std::string name = file.filename().string();
+            const TRun check = Run({"check", file.string(), "--json", "--jobs", jobs});
+            if (jobs == "1") {
+                checks[name] = check;
+            } else {
+                EXPECT_EQ(check.Status, checks[name].Status);
+                EXPECT_TRUE(check.Out == checks[name].Out) << check.Out;
+            }
             const std::string golden = Fixture("golden/" + name);
             if (fs::exists(golden + ".section")) {
                 const TRun section = Run({"section", file.string(), "--jobs", jobs});

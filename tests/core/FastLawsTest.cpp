@@ -11,6 +11,9 @@
 #include "curves/SectorChecks.h"
 #include "piecewise/PiecewiseCurve.h"
 #include "curves/SinConstCurve.h"
+#include "curves/SinCurve.h"
+#include "curves/TableWriter.h"
+#include "platform/Chunks.h"
 #include "document/Profile.h"
 #include "text/Conversion.h"
 #include "support/FastTableCheck.h"
@@ -70,6 +73,42 @@ TEST(FastTables, SectionOfRandomSectorsIsTheLongDoubleOne) {
         const auto [fast, exact] = BothSections(profile);
         ASSERT_EQ(fast, exact) << "round " << round;
     }
+}
+
+// A table long enough to be made on several threads gives the text one thread
+// makes, by both paths, for every closed-form class; and a value that overflows
+// on another thread still refuses the table.
+TEST(FastTables, TablesMadeOnSeveralThreadsAreTheOnesMadeOnOne) {
+    pravix::testing::TFastTableCases cases(20261231);
+    for (int profileClass : ClosedFormClasses()) {
+        SCOPED_TRACE(profileClass);
+        TSilentPrompts prompts;
+        TProfile profile(prompts);
+        profile.New();
+        TSector s = cases.NextSector();
+        s.ProfileClass = profileClass;
+        s.TableLength = 150001;
+        s.MoveType = mtNone;
+        if (IsClosedFormDwell(s)) s.MoveDistance = 1;
+        static_cast<TSector&>(*profile.Sectors.Current) = s;
+        const unsigned old = SetJobs(1);
+        const std::string one = profile.SectionText();
+        SetJobs(8);
+        const auto [fast, exact] = BothSections(profile);
+        SetJobs(old);
+        EXPECT_TRUE(fast == one);
+        EXPECT_TRUE(exact == one);
+    }
+    TSinCurve law;
+    TSector huge;
+    huge.TableLength = 100001;
+    huge.MoveDistance = 1e4932L;
+    const unsigned old = SetJobs(8);
+    TListing listing;
+    TSectorFaultWatch watch;
+    law.WriteTablePoints(huge, listing, 1e4932L);
+    SetJobs(old);
+    EXPECT_EQ(watch.Fault(), TSectorFault::Overflow);
 }
 
 // A sample of the long run outside the quick suite: the text of each value, and the

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "document/SectorTexts.h"
 #include "model/SectorFingerprint.h"
+#include "platform/Chunks.h"
 
 namespace pravix {
 
@@ -155,17 +157,26 @@ bool TReportCache::Shift(TSweep& s, long double start) {
     return true;
 }
 
+bool TReportCache::KeptAt(const TCurveSet& laws, const TSector& sector, long double start, TSweep& s) {
+    auto it = Kept.find(TKey{SectorFingerprint(sector), &laws.Of(sector)});
+    if (it == Kept.end()) return false;
+    TSweep& kept = it->second;
+    kept.Used = true;
+    if (SameStart(kept.Start, start)) {
+        s = kept;
+        return true;
+    }
+    TSweep shifted = kept;
+    if (!Shift(shifted, start)) return false;
+    s = kept = shifted;
+    return true;
+}
+
 TReportCache::TSweep TReportCache::SweepAt(const TCurveSet& laws, const TSector& sector,
                                            long double start) {
+    TSweep s;
+    if (KeptAt(laws, sector, start, s)) return s;
     const TKey key{SectorFingerprint(sector), &laws.Of(sector)};
-    auto it = Kept.find(key);
-    if (it != Kept.end()) {
-        TSweep& kept = it->second;
-        kept.Used = true;
-        if (SameStart(kept.Start, start)) return kept;
-        TSweep shifted = kept;
-        if (Shift(shifted, start)) return kept = shifted;
-    }
     ++Swept;
     const auto swept = Derivatives ? Derivatives->Find(key.Print, key.Law) : nullptr;
     TSweep fresh = Sweep(laws, sector, start, swept.get());
@@ -177,12 +188,50 @@ TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& secto
                                     long double relativeTolerance) {
     TProfileReport report;
     report.RelativeTolerance = relativeTolerance;
+    // The chained starts first, in order: a sector's start is where the one before
+    // it ended, its last table point, which costs one evaluation. Then the sectors
+    // that must be swept are swept on several threads, each with laws of its own;
+    // a law that cannot share its work (the piecewise one) sweeps here, in order.
+    struct TPlanned {
+        const TSectorList* Node;
+        long double Start;
+        TSweep Sweep;
+        std::shared_ptr<const TDerivativeShelf::TValues> Swept;
+    };
+    std::vector<TPlanned> plan;
+    std::vector<std::size_t> pooled;
     long double start = 0;
+    for (const TSectorList* node = sectors.First; node; node = node->Next) {
+        plan.push_back({node, start, {}, nullptr});
+        TPlanned& p = plan.back();
+        if (KeptAt(laws, *node, start, p.Sweep)) {
+            start = p.Sweep.Values.EndPosition;
+            continue;
+        }
+        const TCurveClass& law = laws.Of(*node);
+        if (!law.EvaluatesConcurrently()) {
+            p.Sweep = SweepAt(laws, *node, start);
+            start = p.Sweep.Values.EndPosition;
+            continue;
+        }
+        ++Swept;
+        if (Derivatives) p.Swept = Derivatives->Find(SectorFingerprint(*node), &law);
+        const TSectorDerivatives d(laws, *node, p.Swept.get());
+        start = d.AtTablePoint(d.TablePoints() - 1).D[0] + start;
+        pooled.push_back(plan.size() - 1);
+    }
+    ForEachItem(pooled.size(), [&](std::size_t k) {
+        TPlanned& p = plan[pooled[k]];
+        p.Sweep = Sweep(ThreadLaws(laws), *p.Node, p.Start, p.Swept.get());
+    });
+    for (std::size_t k : pooled)
+        Kept.insert_or_assign(TKey{SectorFingerprint(*plan[k].Node), &laws.Of(*plan[k].Node)}, plan[k].Sweep);
+
     TExactDerivatives previousEnd;
     int number = 0;
-    for (const TSectorList* node = sectors.First; node; node = node->Next) {
+    for (const TPlanned& p : plan) {
         ++number;
-        const TSweep s = SweepAt(laws, *node, start);
+        const TSweep& s = p.Sweep;
         TSectorCharacteristics c = s.Values;
         c.Number = number;
         for (TExtremes& e : c.Extremes) e.MinimumSector = e.MaximumSector = number;
@@ -204,7 +253,6 @@ TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& secto
             report.Joints.push_back(j);
         }
         previousEnd = last;
-        start = last.D[0];
 
         TSectorCharacteristics& whole = report.Whole;
         if (number == 1) whole.StartPosition = c.StartPosition;

@@ -81,6 +81,9 @@ private:
     // The kept sweep's values for another start; false when it must be swept again.
     static bool Shift(TSweep& sweep, long double start);
     TSweep SweepAt(const TCurveSet& laws, const TSector& sector, long double start);
+    // The kept sweep of the sector at `start`, shifted there when it can be; false
+    // when the sector has to be swept.
+    bool KeptAt(const TCurveSet& laws, const TSector& sector, long double start, TSweep& s);
 
     std::unordered_map<TKey, TSweep, THash> Kept;
     std::shared_ptr<const TDerivativeShelf> Derivatives;

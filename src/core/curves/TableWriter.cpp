@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "model/SectorFault.h"
+#include "platform/Chunks.h"
 #include "text/FormatGeneral.h"
 
 namespace pravix {
@@ -39,6 +41,19 @@ void WriteTableLines(const std::vector<std::string>& values, TListing& listing) 
     table_text::TTableLines lines(listing);
     for (const std::string& t : values) lines.Append(t);
     lines.Finish();
+}
+
+bool table_text::WritesInWaves(TCurveClass& law, int n) {
+    return law.EvaluatesConcurrently() && n >= 2 * static_cast<int>(CurrentChunking().MinimumChunk) && Jobs() >= 2;
+}
+
+void table_text::AppendRuns(const std::vector<TTableRun>& runs, TTableLines& lines) {
+    for (const TTableRun& run : runs) {
+        if (run.Fault != TSectorFault::None) NoteSectorFault(run.Fault);
+        std::string_view rest = run.Values;
+        for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
+            lines.Append(rest.substr(0, end));
+    }
 }
 
 void table_text::WriteTableStart(const TSector& sector, TListing& listing) {

@@ -1,13 +1,17 @@
 // The fixed-value cam table that every closed-form law writes the same way.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "curves/CurveClass.h"
+#include "model/SectorFault.h"
+#include "platform/Chunks.h"
 
 namespace pravix {
 
@@ -139,6 +143,20 @@ private:
 
 void WriteTableStart(const TSector& sector, TListing& listing);
 
+// Table points made at once on several threads: enough to keep each busy, few
+// enough that their texts stay a small part of memory.
+inline constexpr int TablePointsPerWave = 1 << 18;
+
+struct TTableRun {
+    std::string Values;  // each value's text followed by a line feed
+    TSectorFault Fault = TSectorFault::None;
+};
+
+// Whether a table of n points is made in waves of runs on several threads.
+bool WritesInWaves(TCurveClass& law, int n);
+// The runs' values as TABLE lines in order, and their faults to the sector's watch.
+void AppendRuns(const std::vector<TTableRun>& runs, TTableLines& lines);
+
 }  // namespace table_text
 
 // TenThousandthsOf for the long double value that `y` stands for, when every
@@ -174,15 +192,39 @@ void WriteFixedTableWith(TCurveClass& law, const TSector& sector, TListing& list
     const TBoundedDouble fastStart(start);
     const bool useDouble = law.DoubleTables;
     table_text::TTableLines lines(listing);
-    char text[32];
     // A single table point is the value at the sector's start.
-    for (int i = 0; i < n; ++i) {
+    auto value = [&](int i, auto&& take) {
         TBoundedDouble position;
         long long q = 0;
+        char text[32];
         if (useDouble && fast(BoundedTableX(i, n), position) && DecidedTenThousandths(fastStart + position, q))
-            lines.Append(std::string_view(text, table_text::WriteTenThousandths(text, q)));
+            take(std::string_view(text, table_text::WriteTenThousandths(text, q)));
         else
-            lines.Append(TableValueText(start + law.Evaluate(sector, 0, TableX(i, n))));
+            take(TableValueText(start + law.Evaluate(sector, 0, TableX(i, n))));
+    };
+    if (!table_text::WritesInWaves(law, n)) {
+        for (int i = 0; i < n; ++i) value(i, [&lines](std::string_view t) { lines.Append(t); });
+    } else {
+        // What the law solves for the sector is kept on this thread before the
+        // threads share it.
+        law.Evaluate(sector, 0, 0);
+        for (int wave = 0; wave < n; wave += table_text::TablePointsPerWave) {
+            const int count = std::min(table_text::TablePointsPerWave, n - wave);
+            const auto runs = MapChunks<table_text::TTableRun>(
+                static_cast<std::size_t>(count), [&](std::size_t begin, std::size_t end) {
+                    // A thread's faults are its own: each run brings its own back.
+                    table_text::TTableRun run;
+                    TSectorFaultWatch watch;
+                    for (std::size_t i = begin; i < end; ++i)
+                        value(wave + static_cast<int>(i), [&run](std::string_view t) {
+                            run.Values.append(t);
+                            run.Values += '\n';
+                        });
+                    run.Fault = watch.Fault();
+                    return run;
+                });
+            table_text::AppendRuns(runs, lines);
+        }
     }
     lines.Finish();
     listing.Add("");

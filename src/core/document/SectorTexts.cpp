@@ -8,14 +8,6 @@ namespace pravix {
 
 namespace {
 
-// The law of this thread for the shared law's class, set as the shared one is.
-TCurveClass& OwnLaw(const TCurveClass& shared) {
-    thread_local TCurveSet own;
-    TCurveClass& law = own[shared.ClassIndex()];
-    law.DoubleTables = shared.DoubleTables;
-    return law;
-}
-
 struct TJob {
     TSectorList* Sector;
     int Number;
@@ -34,6 +26,12 @@ void Make(TCurveClass& law, TJob& job) {
 }
 
 }  // namespace
+
+const TCurveSet& ThreadLaws(const TCurveSet& shared) {
+    thread_local TCurveSet own;
+    for (int c = 0; c < ProfileClassCount; ++c) own[c].DoubleTables = shared[c].DoubleTables;
+    return own;
+}
 
 void MakeSectorTexts(const TCurveSet& laws, TSectorList* first, const TSectorTextSteps& steps) {
     const unsigned jobs = Jobs();
@@ -63,7 +61,7 @@ void MakeSectorTexts(const TCurveSet& laws, TSectorList* first, const TSectorTex
         }
         ForEachItem(pooled.size(), [&](std::size_t k) {
             TJob& job = held[pooled[k]];
-            Make(OwnLaw(laws.Of(*job.Sector)), job);
+            Make(ThreadLaws(laws).Of(*job.Sector), job);
         });
         for (TJob& job : held) {
             steps.Take(*job.Sector, job.Number, job.Text);

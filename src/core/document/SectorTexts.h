@@ -38,6 +38,11 @@ struct TSectorTextSteps {
     std::function<void(TSectorList& sector, int number, TSectorText& text)> Take;
 };
 
+// The laws of the calling thread, set as `shared` is: a law keeps what it solved
+// for the sectors it met, so threads that work on different sectors each need
+// laws of their own.
+const TCurveSet& ThreadLaws(const TCurveSet& shared);
+
 // GenerateSector for every sector from `first` on, numbered from 1, each started at
 // the sum of the EndValue of the sectors before it. A law that evaluates
 // concurrently makes its sectors' texts on the pool's threads, each thread with
