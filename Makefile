@@ -70,7 +70,7 @@ threads: deps
 # An input that fails a check is kept as $(BUILD)-fuzz/crash-*, and make fails.
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES = cmake make clang libclang-rt-dev
-FUZZ_TARGETS = ReadWrite SaveMerge Controller
+FUZZ_TARGETS = ReadWrite SaveMerge Controller DamagedSectors
 fuzz:
 	$(MAKE) deps PACKAGES="$(FUZZ_PACKAGES)"
 	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

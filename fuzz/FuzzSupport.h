@@ -78,17 +78,23 @@ inline std::string SectorPrint(const TSector& s) {
 // Reads `bytes` into the profile's (empty) list as Open reads a file, handed over
 // in blocks that end at `cuts` (the last block runs to the end). Returns a print
 // of everything the reading gave: its result, its error and every sector.
+// Hands `bytes` to the reader in blocks that end at `cuts` (the last block runs to
+// the end), then ends the file.
+inline void FeedInBlocks(TSectionReader& reader, std::string_view bytes, const std::vector<std::size_t>& cuts) {
+    std::size_t from = 0;
+    for (std::size_t cut : cuts) {
+        reader.Feed(bytes.substr(from, cut - from));
+        from = cut;
+    }
+    reader.Feed(bytes.substr(from));
+    reader.Finish();
+}
+
 inline std::string ReadInto(TProfile& profile, std::string_view bytes, const std::vector<std::size_t>& cuts) {
     TSectionReader reader(profile.Sectors, profile.Laws);
     std::string print;
     try {
-        std::size_t from = 0;
-        for (std::size_t cut : cuts) {
-            reader.Feed(bytes.substr(from, cut - from));
-            from = cut;
-        }
-        reader.Feed(bytes.substr(from));
-        reader.Finish();
+        FeedInBlocks(reader, bytes, cuts);
     } catch (const TConversionError& e) {
         print = std::string("error at line ") + std::to_string(e.LineNumber) + ": " + e.what() + "\n";
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "fileformat/HeaderFormat.h"
@@ -100,10 +101,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               saved.Bytes);
         const std::string_view after = std::string_view(saved.Bytes).substr(at + section.size());
         Check(EndsWith(bytes, after), "the text after the section changed", saved.Bytes);
-        const std::string_view old = bytes.substr(at, size - after.size() - at);
-        const std::string stop = SectionStopMarker;
-        Check(EndsWith(old, stop + "\r\n") || EndsWith(old, stop + "\n") || (after.empty() && EndsWith(old, stop)),
+        std::string_view old = bytes.substr(at, size - after.size() - at);
+        // What was dropped ends with the first line after the start marker's own
+        // that begins with the stop marker, with its line end unless the file ends.
+        Check(after.empty() || EndsWith(old, "\n"), "the save dropped part of a line", std::string(old));
+        if (EndsWith(old, "\n")) old.remove_suffix(1);
+        std::vector<std::string_view> lines;
+        for (std::size_t from = 0;;) {
+            const std::size_t lf = old.find('\n', from);
+            lines.push_back(old.substr(from, lf == std::string_view::npos ? std::string_view::npos : lf - from));
+            if (lf == std::string_view::npos) break;
+            from = lf + 1;
+        }
+        Check(lines.size() >= 2 && StartsMarkerLine(lines.back(), SectionStopMarker),
               "what the save dropped does not end with the old section's stop line", std::string(old));
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+            Check(!StartsMarkerLine(lines[i], SectionStopMarker), "the save went past the old section's stop line",
+                  std::string(old));
     }
 
     TProfile opened(prompts);

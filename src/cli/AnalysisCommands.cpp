@@ -171,7 +171,7 @@ std::string ControllerJson(const std::vector<TControllerStray>& strays) {
 }  // namespace
 
 int RunCheck(const TArgs& args) {
-    auto parsed = ParseArgs(args, 1, {"--tolerance", "--controller-tolerance"}, {"--jerk", "--json"});
+    auto parsed = ParseArgs(args, 1, {"--tolerance", "--controller-tolerance"}, {"--jerk", "--json", AcceptLossesOption});
     const long double tolerance = parsed.Values.count("--tolerance")
                                       ? ParseTolerance(parsed.Values["--tolerance"])
                                       : DefaultJumpTolerance;
@@ -179,6 +179,8 @@ int RunCheck(const TArgs& args) {
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, parsed.Positional[0]);
+    profile.RefuseFailedChecks();
+    profile.RefuseUnwritableSectors();
     const bool controllerChecked = parsed.Values.count("--controller-tolerance") > 0;
     const long double controllerTolerance =
         controllerChecked ? ParseTolerance(parsed.Values["--controller-tolerance"], "--controller-tolerance") : 0;
@@ -216,15 +218,16 @@ int RunCheck(const TArgs& args) {
         std::cerr << "pravix-cli check: " << where << ": " << OrderNames[f.Order] << " jumps by "
                   << FigureText(j.Jump[f.Order]) << " " << JointUnitText(report, j) << '\n';
     }
-    return failures.empty() && controllerPassed ? 0 : 1;
+    return StatusAfterLosses(profile, parsed, failures.empty() && controllerPassed ? 0 : 1);
 }
 
 int RunCsv(const TArgs& args) {
-    auto parsed = ParseArgs(args, 1, {"--sector"}, {});
+    auto parsed = ParseArgs(args, 1, {"--sector"}, {AcceptLossesOption});
     const std::string& file = parsed.Positional[0];
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, file);
+    profile.RefuseUnwritableSectors();
     int number = 0;
     if (parsed.Values.count("--sector")) {
         number = ParseNumber(parsed.Values["--sector"], "--sector");
@@ -234,7 +237,7 @@ int RunCsv(const TArgs& args) {
     TFileSink out(STDOUT_FILENO, "standard output");
     WriteSamplesCsv(profile.Laws, profile.Sectors, number, out);
     out.Flush();
-    return 0;
+    return StatusAfterLosses(profile, parsed);
 }
 
 }  // namespace pravix::cli

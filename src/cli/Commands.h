@@ -28,6 +28,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The exit status of a command whose file was read with losses (sectors skipped
+// or cut short) and not given --accept-losses.
+constexpr int ReadWithLossesStatus = 3;
+extern const char* const AcceptLossesOption;  // "--accept-losses"
+
 struct TCommand {
     const char* Name;
     const char* Synopsis;     // the arguments, for the usage text
@@ -87,6 +92,10 @@ int ParseNumber(const std::string& text, const std::string& what);
 // Opens the file as the window's open command does. A file without a valid sector
 // or with a malformed header value is a TCommandError naming the file.
 void OpenProfile(TProfile& profile, const std::string& fileName);
+
+// ReadWithLossesStatus when the last Open lost sectors and `parsed` does not
+// accept that, else `status`.
+int StatusAfterLosses(const TProfile& profile, const TParsedArgs& parsed, int status = 0);
 
 // Makes sector `number` current; TCommandError if the profile has no such sector.
 TSectorList& SelectSector(TProfile& profile, int number, const std::string& fileName);

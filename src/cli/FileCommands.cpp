@@ -36,24 +36,32 @@ private:
 }  // namespace
 
 int RunSection(const TArgs& args) {
-    auto parsed = ParseArgs(args, 1, {}, {});
+    auto parsed = ParseArgs(args, 1, {}, {AcceptLossesOption});
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, parsed.Positional[0]);
+    profile.RefuseFailedChecks();
     // Streamed: the section of a large profile never has to fit in memory whole.
     TFileSink out(STDOUT_FILENO, "standard output");
     TListing work;
     profile.WriteSection(out, work);
     out.Flush();
     WarnAboutCutLines(profile);
-    return 0;
+    return StatusAfterLosses(profile, parsed);
 }
 
 int RunSave(const TArgs& args) {
-    auto parsed = ParseArgs(args, 2, {}, {});
+    auto parsed = ParseArgs(args, 2, {}, {AcceptLossesOption});
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, parsed.Positional[0]);
+    // Saving what was read would delete the lost sectors for good when the target
+    // is the source, and would pass off a part as the whole anywhere else.
+    if (const int status = StatusAfterLosses(profile, parsed); status != 0) {
+        std::fprintf(stderr, "pravix-cli save: %s was read with losses; nothing was saved (%s saves what was read)\n",
+                     parsed.Positional[0].c_str(), AcceptLossesOption);
+        return status;
+    }
     profile.SaveToFile(parsed.Positional[1]);
     WarnAboutCutLines(profile);
     return 0;
@@ -97,6 +105,7 @@ int RunSamples(const TArgs& args) {
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, file);
+    profile.RefuseUnwritableSectors();
     TSectorList& sector = SelectSector(profile, number, file);
     TCurveClass& law = profile.Laws.Of(sector);
     // The piecewise law samples what its Update solved, as before a listing.

@@ -10,8 +10,14 @@
 
 namespace pravix::cli {
 
+const char* const AcceptLossesOption = "--accept-losses";
+
 void TStderrPrompts::ShowMessage(const std::string& text, const std::string& caption) {
-    std::cerr << caption << ": " << text << '\n';
+    // Each line of a report stands on its own on standard error.
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+        std::cerr << caption << ": " << text.substr(from, end - from) << '\n';
+    std::cerr << caption << ": " << text.substr(from) << '\n';
 }
 
 TPromptResult TStderrPrompts::Ask(const std::string& text, const std::string& caption,
@@ -98,6 +104,11 @@ void OpenProfile(TProfile& profile, const std::string& fileName) {
         warnOfRecoveryCopies();
         throw TCommandError(fileName + ": " + e.what());
     }
+}
+
+int StatusAfterLosses(const TProfile& profile, const TParsedArgs& parsed, int status) {
+    if (status != 0 || !profile.LastOpen.LostSectors() || parsed.Flags.count(AcceptLossesOption)) return status;
+    return ReadWithLossesStatus;
 }
 
 TSectorList& SelectSector(TProfile& profile, int number, const std::string& fileName) {

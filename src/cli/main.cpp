@@ -13,16 +13,16 @@ using namespace pravix::cli;
 
 // One line per command; a new command is a function and a line here.
 const TCommand Commands[] = {
-    {"section", "FILE", "the section that saving FILE's profile writes (CR LF, lines cut)", RunSection},
-    {"save", "SOURCE TARGET", "open SOURCE and save its profile into TARGET", RunSave},
+    {"section", "FILE [--accept-losses]", "the section that saving FILE's profile writes (CR LF, lines cut)", RunSection},
+    {"save", "SOURCE TARGET [--accept-losses]", "open SOURCE and save its profile into TARGET", RunSave},
     {"listing", "FILE [--sector N] [--complete]", "the listing Apply shows after opening FILE", RunListing},
     {"new", "", "the section of a new profile", RunNew},
     {"samples", "FILE --sector N --order K", "sector N's values of order K at its table points", RunSamples},
 #ifdef PRAVIX_WITH_PLOT
     {"plot", PlotSynopsis, "the sector view or the complete profile as a PNG or SVG picture", StartPlotter},
 #endif
-    {"check", "FILE [--tolerance T] [--controller-tolerance T] [--jerk] [--json]", "characteristic values, joints and the controller's view; exit 1 on a step", RunCheck},
-    {"csv", "FILE [--sector N]", "every table point with its exact derivatives, as CSV", RunCsv},
+    {"check", "FILE [--tolerance T] [--controller-tolerance T] [--jerk] [--json] [--accept-losses]", "characteristic values, joints and the controller's view; exit 1 on a step", RunCheck},
+    {"csv", "FILE [--sector N] [--accept-losses]", "every table point with its exact derivatives, as CSV", RunCsv},
     {"run", "FILE [--all] [--float 32] [--table-size N] [--dump | --json]", "run the program as the controller does; its table against the exact profile", RunRun},
 };
 
@@ -36,6 +36,8 @@ void PrintUsage(std::ostream& out) {
     }
     out << "\n--jobs N (or PRAVIX_JOBS=N) runs a command on at most N cores; 1 on one, as\n"
            "the commands did before they used several. The output is the same for any N.\n";
+    out << "\nexit status: 0 done, 1 an error, 2 wrong arguments, 3 read with losses (sectors of\n"
+           "the file skipped or cut short; --accept-losses takes what was read)\n";
 }
 
 }  // namespace

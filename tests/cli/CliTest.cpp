@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -358,7 +359,8 @@ TEST_F(CliTest, EveryOutputIsTheStoredOneForAnyJobCount) {
         for (const fs::path& file : files) {
             SCOPED_TRACE(file.string() + " --jobs " + jobs);
             const std::string name = file.filename().string();
-            const TRun check = Run({"check", file.string(), "--json", "--jobs", jobs});
+            // One fixture holds a sector of an unknown class on purpose.
+            const TRun check = Run({"check", file.string(), "--json", "--accept-losses", "--jobs", jobs});
             if (jobs == "1") {
                 checks[name] = check;
             } else {
@@ -367,7 +369,7 @@ TEST_F(CliTest, EveryOutputIsTheStoredOneForAnyJobCount) {
             }
             const std::string golden = Fixture("golden/" + name);
             if (fs::exists(golden + ".section")) {
-                const TRun section = Run({"section", file.string(), "--jobs", jobs});
+                const TRun section = Run({"section", file.string(), "--accept-losses", "--jobs", jobs});
                 EXPECT_EQ(section.Status, 0) << section.Err;
                 // The profile's own test keeps these texts; the streamed one must match them.
                 EXPECT_TRUE(MatchesGolden(golden + ".section", section.Out, {.Writes = false}));
@@ -377,13 +379,13 @@ TEST_F(CliTest, EveryOutputIsTheStoredOneForAnyJobCount) {
                 const std::string target = Dir.File(name);
                 fs::copy_file(file, target);
                 const std::string source = fs::exists(golden + ".section") ? file.string() : Fixture("mixed.BAS");
-                EXPECT_EQ(Run({"save", source, target, "--jobs", jobs}).Status, 0);
+                EXPECT_EQ(Run({"save", source, target, "--accept-losses", "--jobs", jobs}).Status, 0);
                 EXPECT_TRUE(MatchesGolden(golden + ".saved", ReadBytes(target), {.Writes = jobs == "1"}));
                 fs::remove(target);
                 ++compared;
             }
             const std::pair<const char*, std::vector<std::string>> streamed[] = {
-                {"csv", {"csv", file.string(), "--jobs", jobs}},
+                {"csv", {"csv", file.string(), "--accept-losses", "--jobs", jobs}},
                 {"listing", {"listing", file.string(), "--complete", "--jobs", jobs}}};
             for (const auto& [command, args] : streamed) {
                 const auto stored = digests.find(name + " " + command);
@@ -446,6 +448,113 @@ TEST_F(CliTest, RunningOutOfMemoryIsSaidInWords) {
     EXPECT_EQ(Run({"listing", huge, "--complete"}, "ulimit -v 120000; ").Status, 0);
     EXPECT_EQ(r.Err.find("bad_alloc"), std::string::npos) << r.Err;
     EXPECT_EQ(Run({"new"}, "ulimit -v 120000; ").Status, 0) << "the limit leaves room for a small profile";
+}
+
+namespace {
+
+std::string SineSector(int number, const std::string& extra = "") {
+    const std::string n = std::to_string(number);
+    return "'Start Pravix Sector" + n + "\r\n'->ProfileClass=SinCurve\r\n'->TableLength=5\r\n'->MoveDistance=" + n +
+           "\r\n" + extra + "'Stop Pravix Sector" + n + "\r\ntablestart=tablestart+4\r\n";
+}
+
+// A section of `count` sine sectors; `damage` may change each sector's text.
+std::string Sectors(int count, const std::function<std::string(int, std::string)>& damage = {}) {
+    std::string bytes = "' mine\r\n'Start Pravix Section\r\ntablestart=1\r\n";
+    for (int i = 1; i <= count; ++i) bytes += damage ? damage(i, SineSector(i)) : SineSector(i);
+    return bytes + "'Stop Pravix Section\r\n' mine too\r\n";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+struct DamagedCase {
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::string> Args;  // "FILE" stands for the damaged file
+    int Status;
+    std::string Message;  // part of standard error
+};
+
+class CliDamagedFileTest : public CliTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+const std::string NoStop3 = Sectors(5, [](int i, std::string s) { return i == 3 ? Replaced(s, "'Stop Pravix Sector3\r\n", "") : s; });
+const std::string Misspelt3 = Sectors(5, [](int i, std::string s) { return i == 3 ? Replaced(s, "SinCurve", "SinConstCurv") : s; });
+const std::string Cut = Sectors(5).substr(0, Sectors(5).find("'->MoveDistance=5"));
+const std::string Many = Sectors(150);
+// Each distance fits, but the second sector starts where the first ends.
+const std::string Overflow = Sectors(2, [](int i, std::string s) {
+    return Replaced(s, "MoveDistance=" + std::to_string(i), "MoveDistance=1E4932");
+});
+
+}  // namespace
+
+// A file read with losses exits 3 (a save writes nothing) unless the losses are
+// accepted; a sector read whole but failing its checks, or whose values leave the
+// number range, is refused with exit 1 by every command that would show its values.
+TEST_P(CliDamagedFileTest, ExitStatusAndMessage) {
+    const auto& c = GetParam();
+    const std::string file = Dir.File("damaged.BAS");
+    WriteBytes(file, c.Bytes);
+    std::vector<std::string> args = c.Args;
+    for (auto& a : args)
+        if (a == "FILE") a = file;
+    const TRun r = Run(args);
+    EXPECT_EQ(r.Status, c.Status) << r.Err;
+    EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+    if (args[0] == "save" && c.Status != 0) {
+        EXPECT_EQ(ReadBytes(file), c.Bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliDamagedFileTest,
+    ::testing::Values(
+        DamagedCase{"StopLineMissing", NoStop3, {"section", "FILE"}, 3, "Load File: sector 3 has no stop line: skipped\n"},
+        DamagedCase{"StopLineMissingAccepted", NoStop3, {"section", "FILE", "--accept-losses"}, 0,
+                    "Load File: 4 of the file's 5 sectors were read"},
+        DamagedCase{"StopLineMissingCheck", NoStop3, {"check", "FILE"}, 3, "sector 3 has no stop line"},
+        DamagedCase{"StopLineMissingCsv", NoStop3, {"csv", "FILE"}, 3, "sector 3 has no stop line"},
+        DamagedCase{"StopLineMissingSave", NoStop3, {"save", "FILE", "FILE"}, 3,
+                    "was read with losses; nothing was saved (--accept-losses saves what was read)"},
+        DamagedCase{"MisspeltClass", Misspelt3, {"section", "FILE"}, 3, "sector 3 has the unknown class 'SinConstCurv': skipped"},
+        DamagedCase{"CutInTheLastSector", Cut, {"csv", "FILE"}, 3, "sector 5 is cut short by the end of the file: skipped"},
+        DamagedCase{"BeyondTheHundredthSavedIntoItself", Many, {"save", "FILE", "FILE"}, 3,
+                    "sectors 101 to 150 are beyond the 100th: skipped"},
+        DamagedCase{"NegativeTableLength",
+                    Sectors(2, [](int i, std::string s) { return i == 2 ? Replaced(s, "TableLength=5", "TableLength=-5") : s; }),
+                    {"section", "FILE"}, 1, "pravix-cli section: Sector 2 cannot be written: TablePoints must be greater than 1\n"},
+        DamagedCase{"LeadInPastAHundredChecked",
+                    Sectors(1, [](int, std::string s) {
+                        return Replaced(Replaced(s, "SinCurve", "SinConstCurve"), "'Stop", "'->LeadIn%=150\r\n'Stop");
+                    }),
+                    {"check", "FILE"}, 1, "Sector 1 cannot be written: Lead in percentage must be less than or equal to 100\n"},
+        DamagedCase{"FaultySectorIsNamedOnOpen",
+                    Sectors(1, [](int, std::string s) {
+                        return Replaced(Replaced(s, "SinCurve", "SinConstCurve"), "'Stop", "'->LeadIn%=150\r\n'Stop");
+                    }),
+                    {"save", "FILE", "FILE"}, 1, "Load File: Sector 1 is faulty: Lead in percentage must be less than or equal to 100."},
+        DamagedCase{"OverflowSection", Overflow, {"section", "FILE"}, 1, "Sector 2 cannot be written: its values overflow"},
+        DamagedCase{"OverflowCheck", Overflow, {"check", "FILE"}, 1, "Sector 2 cannot be written: its values overflow the number range\n"},
+        DamagedCase{"OverflowCsv", Overflow, {"csv", "FILE"}, 1, "Sector 2 cannot be written: its values overflow"},
+        DamagedCase{"OverflowSamples", Overflow, {"samples", "FILE", "--sector", "2", "--order", "0"}, 1,
+                    "Sector 2 cannot be written: its values overflow"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A stop line with text after its marker ends the section for the save as it
+// does for the reader: the save replaces the section and keeps what follows.
+TEST_F(CliTest, SaveIntoASectionWhoseStopLineCarriesMoreText) {
+    const std::string target = Dir.File("trailing.BAS");
+    const std::string tail = "' mine too\r\n";
+    for (const std::string stop : {"'Stop Pravix Section \r\n", "'Stop Pravix Section ' generated\r\n"}) {
+        WriteBytes(target, Replaced(Sectors(2), "'Stop Pravix Section\r\n", stop));
+        const TRun r = Run({"save", Fixture("mixed.BAS"), target});
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        const std::string saved = ReadBytes(target);
+        EXPECT_EQ(saved.substr(saved.size() - tail.size()), tail);
+        EXPECT_EQ(Run({"section", target}).Out, Run({"section", Fixture("mixed.BAS")}).Out);
+    }
 }
 
 // "--" ends the options, and what a message quotes from outside shows its control

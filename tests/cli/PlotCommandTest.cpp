@@ -79,6 +79,22 @@ TEST(PlotCommandFileTest, MissingFileFails) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("plot.png")));
 }
 
+// A profile that section refuses, since its values leave the number range, is
+// refused here too rather than drawn as zeros.
+TEST(PlotCommandFileTest, AProfileWhoseValuesOverflowIsNotDrawn) {
+    TTempDir dir;
+    WriteBytes(dir.File("overflow.BAS"),
+               "'Start Pravix Section\r\ntablestart=1\r\n'Start Pravix Sector1\r\n"
+               "'->TableLength=5\r\n'->MoveDistance=1E4932\r\n'Stop Pravix Sector1\r\n"
+               "'Start Pravix Sector2\r\n'->TableLength=5\r\n'->MoveDistance=1E4932\r\n"
+               "'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n");
+    for (const char* view : {"--profile", "--sector 1"}) {
+        EXPECT_EQ(RunCli("plot " + dir.File("overflow.BAS") + " --order 0 " + view + " --out " + dir.File("plot.png")), 1)
+            << view;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("plot.png")));
+    }
+}
+
 // A picture that cannot be written whole fails with the reason and leaves the old
 // one as it was, with no temporary beside it.
 TEST(PlotCommandFileTest, APictureThatCannotBeWrittenFailsWithTheReason) {

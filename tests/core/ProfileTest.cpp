@@ -462,7 +462,9 @@ TEST_F(ProfileTest, OpenReportsTheSectorsBeyondTheHundredthOnce) {
     EXPECT_EQ(Profile.Sectors.SectorCount, 100);
     EXPECT_EQ(Profile.Sectors.SectorAt(100)->MoveDistance, 100);
     ASSERT_EQ(Prompts.Messages.size(), 1u);
-    EXPECT_EQ(Prompts.Messages[0].Text, "3 sectors beyond the 100th were skipped");
+    EXPECT_EQ(Prompts.Messages[0].Text,
+              "sectors 101 to 103 are beyond the 100th: skipped\n"
+              "100 of the file's 103 sectors were read; saving into the file would delete the others.");
     EXPECT_EQ(Prompts.Messages[0].Caption, "Load File");
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "document/Profile.h"
 #include "text/Conversion.h"
+#include "document/SectionMerge.h"
 #include "document/SectionReader.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
@@ -97,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"MarkerAfterABrokenMatch",
                  "'Start Pravix Sec 'Start Pravix Section\r\ntablestart=1000\r\n" + Sector(1, SineHeader),
                  {0}, 1000},
-        // Without its own line, "tablestart=" is found in the first sector's last line.
+        // Without its own line the initial value is missing, and both sectors are read.
         ReadCase{"MissingTableStartLine", "'Start Pravix Section\r\n" + Sector(1, SineHeader) + Sector(2, SineHeader),
-                 {0}, 0},
+                 {0, 0}, NotFound},
         ReadCase{"HeaderWithoutClassIsSine", Section + Sector(1, CrLf({"'->TableLength=3"})) + End, {0}, 1000},
         ReadCase{"LaterClassFoundInClassOrder",
                  Section + Sector(1, CrLf({"'->ProfileClass=SinConstCurve"})) +
@@ -144,6 +146,107 @@ INSTANTIATE_TEST_SUITE_P(
                  "'Start Pravix Section\r\ntablestart=12'Start Pravix Sector1\r\n" + SineHeader +
                      "'Stop Pravix Sector1\r\n",
                  {0}, 12}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+namespace {
+
+// Five sine sectors of distances 1 to 5, the third one damaged by `damage`.
+std::string FiveSectors(const std::function<std::string(std::string)>& damage) {
+    std::string bytes = "' mine\r\n" + Section;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string sector =
+            Sector(i, "'->ProfileClass=SinCurve\r\n'->TableLength=3\r\n'->MoveDistance=" + std::to_string(i) + "\r\n");
+        bytes += i == 3 ? damage(sector) : sector;
+    }
+    return bytes + End + "' mine too\r\n";
+}
+
+std::string Without(std::string text, const std::string& part) {
+    return text.erase(text.find(part), part.size());
+}
+
+struct DamageCase {
+    const char* Name;
+    std::string Bytes;
+    std::vector<int> Distances;  // of the sectors read
+    std::string Losses;          // SectorLossesText
+    int Starts;                  // sector start lines
+};
+
+class DamagedFileTest : public SectionReaderTest, public ::testing::WithParamInterface<DamageCase> {};
+
+}  // namespace
+
+// A damaged sector is named and skipped; the intact sectors around it are read.
+TEST_P(DamagedFileTest, IntactSectorsAreReadAndTheDamagedOnesNamed) {
+    const auto& c = GetParam();
+    for (std::size_t block : {0, 1, 3, 19}) {
+        const TSectionReadResult r = Read(c.Bytes, block);
+        std::vector<int> distances;
+        for (auto* n = Profile.Sectors.First; n; n = n->Next) distances.push_back(static_cast<int>(n->MoveDistance));
+        EXPECT_EQ(distances, c.Distances) << "block " << block;
+        EXPECT_EQ(SectorLossesText(r.Losses), c.Losses) << "block " << block;
+        EXPECT_EQ(r.SectorStarts, c.Starts) << "block " << block;
+        EXPECT_EQ(r.SectorsRead + static_cast<int>(r.Losses.size()), r.SectorStarts) << "block " << block;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedFileTest,
+    ::testing::Values(
+        DamageCase{"Intact", FiveSectors([](std::string s) { return s; }), {1, 2, 3, 4, 5}, "", 5},
+        DamageCase{"StopLineRemoved", FiveSectors([](std::string s) { return Without(s, "'Stop Pravix Sector3\r\n"); }),
+                   {1, 2, 4, 5}, "sector 3 has no stop line: skipped", 5},
+        DamageCase{"HoleFromTheHeaderToTheNextSector",
+                   FiveSectors([](std::string s) { return s.substr(0, s.find("'->TableLength")); }), {1, 2, 4, 5},
+                   "sector 3 has no stop line: skipped", 5},
+        DamageCase{"LfOnlyStopLineRemoved",
+                   FiveSectors([](std::string s) { return Without(s, "'Stop Pravix Sector3\r\n") + "\n"; }),
+                   {1, 2, 4, 5}, "sector 3 has no stop line: skipped", 5},
+        DamageCase{"MisspeltClassWord",
+                   FiveSectors([](std::string s) {
+                       return Without(s, "SinCurve").insert(s.find("SinCurve"), "SinConstCurv");
+                   }),
+                   {1, 2, 4, 5}, "sector 3 has the unknown class 'SinConstCurv': skipped", 5},
+        DamageCase{"ControlBytesInTheClassWord",
+                   FiveSectors([](std::string s) {
+                       return Without(s, "SinCurve").insert(s.find("SinCurve"), std::string("Sin\x01\x7f", 5));
+                   }),
+                   {1, 2, 4, 5}, "sector 3 has the unknown class 'Sin\\x01\\x7F': skipped", 5},
+        DamageCase{"LastSectorBeforeTheSectionEndWithoutStop",
+                   Without(FiveSectors([](std::string s) { return s; }), "'Stop Pravix Sector5\r\n"), {1, 2, 3, 4},
+                   "sector 5 has no stop line: skipped", 5},
+        DamageCase{"CutInTheLastSector",
+                   [] {
+                       const std::string all = FiveSectors([](std::string s) { return s; });
+                       return all.substr(0, all.find("'->MoveDistance=5") + 10);
+                   }(),
+                   {1, 2, 3, 4}, "sector 5 is cut short by the end of the file: skipped", 5},
+        DamageCase{"CutRightAfterTheLastStartMarker",
+                   [] {
+                       const std::string all = FiveSectors([](std::string s) { return s; });
+                       return all.substr(0, all.find("'Start Pravix Sector5") + 20);
+                   }(),
+                   {1, 2, 3, 4}, "sector 5 is cut short by the end of the file: skipped", 5},
+        DamageCase{"StopLineEndsTheFileWithoutItsLineEnd",
+                   [] {
+                       const std::string all = FiveSectors([](std::string s) { return s; });
+                       return all.substr(0, all.find("'Stop Pravix Sector5") + 20);
+                   }(),
+                   {1, 2, 3, 4, 5}, "", 5},
+        DamageCase{"BeyondTheHundredth",
+                   [] {
+                       std::string bytes = Section;
+                       for (int i = 1; i <= 150; ++i)
+                           bytes += Sector(i, "'->TableLength=3\r\n'->MoveDistance=" + std::to_string(i % 7) + "\r\n");
+                       return bytes + End;
+                   }(),
+                   [] {
+                       std::vector<int> d;
+                       for (int i = 1; i <= 100; ++i) d.push_back(i % 7);
+                       return d;
+                   }(),
+                   "sectors 101 to 150 are beyond the 100th: skipped", 150}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SectionReaderTest, OnlyTheFirst119CharactersOfALineCount) {
@@ -252,3 +355,60 @@ TEST_F(SectionReaderTest, TableStartTooLongIsAConversionError) {
         EXPECT_EQ(Profile.Sectors.SectorCount, 0);
     }
 }
+
+namespace {
+
+struct MarkerLineCase {
+    const char* Name;
+    std::string Line;  // with its line end
+    bool EndsTheSection;
+};
+
+class MarkerLineTest : public SectionReaderTest, public ::testing::WithParamInterface<MarkerLineCase> {};
+
+}  // namespace
+
+// Reading and saving must agree on where the section ends, or a save would keep
+// part of the old section as the user's text, or replace the user's text.
+TEST_P(MarkerLineTest, ReaderAndMergeFindTheSameStopLine) {
+    const auto& c = GetParam();
+    const std::string second = Sector(2, CrLf({"'->MoveDistance=22"}));
+    const std::string after = second + End + "' mine\r\n";
+    const std::string places[] = {
+        Section + Sector(1, SineHeader) + c.Line + after,                     // between sectors
+        Section + "'Start Pravix Sector1\r\n'->TableLength=3\r\n" + c.Line + after,  // inside a sector
+    };
+    for (const std::string& bytes : places) {
+        SCOPED_TRACE(bytes.substr(0, 90));
+        for (std::size_t block : {0, 1, 7}) {
+            Read(bytes, block);
+            bool secondRead = false;
+            for (auto* n = Profile.Sectors.First; n; n = n->Next) secondRead |= n->MoveDistance == 22;
+            EXPECT_EQ(!secondRead, c.EndsTheSection) << "reader, block " << block;
+        }
+        TStringSink out;
+        TSectionMerge merge(out, [](TByteSink& file) { file.Write("<new>\r\n"); });
+        for (std::size_t at = 0; at < bytes.size(); at += 5) merge.Feed(std::string_view(bytes).substr(at, 5));
+        EXPECT_EQ(merge.Finish(), TMergeOutcome::Replaced);
+        const bool kept = out.Text.size() >= after.size() &&
+                          out.Text.compare(out.Text.size() - after.size(), after.size(), after) == 0;
+        EXPECT_EQ(kept, c.EndsTheSection) << "merge: " << out.Text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, MarkerLineTest,
+    ::testing::Values(MarkerLineCase{"CrLf", "'Stop Pravix Section\r\n", true},
+                      MarkerLineCase{"LfAlone", "'Stop Pravix Section\n", true},
+                      MarkerLineCase{"TrailingBlank", "'Stop Pravix Section \r\n", true},
+                      MarkerLineCase{"TrailingTab", "'Stop Pravix Section\t\n", true},
+                      MarkerLineCase{"CommentAfterIt", "'Stop Pravix Section ' generated up to here\r\n", true},
+                      MarkerLineCase{"NumberAfterIt", "'Stop Pravix Section2\r\n", true},
+                      MarkerLineCase{"LeadingBlank", " 'Stop Pravix Section\r\n", false},
+                      MarkerLineCase{"AfterCode", "x = 1 'Stop Pravix Section\r\n", false},
+                      MarkerLineCase{"DoubledQuote", "''Stop Pravix Section\r\n", false},
+                      MarkerLineCase{"LowerCase", "'stop pravix section\r\n", false},
+                      MarkerLineCase{"Shortened", "'Stop Pravix Sectio\r\n", false},
+                      MarkerLineCase{"CrInsideTheMarker", "'Stop Pravix Sect\rion\r\n", false},
+                      MarkerLineCase{"SectorStopAlone", "'Stop Pravix Sector9\r\n", false}),
+    [](const auto& info) { return std::string(info.param.Name); });

@@ -100,6 +100,20 @@ protected:
         Sectors().MoveTo(1);
         Prompts.Questions.clear();
     }
+    // MakeSectors(n) saved as `name`, with the first `part` of the file replaced by
+    // `by`; the messages so far forgotten. Returns the damaged file's text.
+    std::string SavedAndDamaged(int n, const char* name, const std::string& part, const std::string& by) {
+        MakeSectors(n);
+        SaveAnswer = Path(name);
+        EXPECT_TRUE(Cam->SaveAsClick());
+        std::string text = ReadFile(SaveAnswer);
+        const auto at = text.find(part);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) text.replace(at, part.size(), by);
+        WriteFile(SaveAnswer, text);
+        Prompts.Messages.clear();
+        return text;
+    }
 };
 
 TEST_F(CAMTest, FirstStartWithoutSettings) {
@@ -873,6 +887,9 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     EXPECT_FALSE(cam.OpenFile(Path("bad.BAS")));
     ASSERT_EQ(Prompts.Messages.size(), 3u);
     EXPECT_TRUE(Contains(Prompts.Messages[2].Text, "2x0")) << Prompts.Messages[2].Text;
+    EXPECT_TRUE(Contains(Prompts.Messages[2].Text,
+                         "Reading stopped there: 1 sector was read before it. The profile is untitled now"))
+        << Prompts.Messages[2].Text;
     EXPECT_GE(Sectors().SectorCount, 1);
     EXPECT_EQ(Sectors().First->MoveDistance, 10);
     EXPECT_EQ(ShownPages().size(), 1u);
@@ -892,6 +909,61 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     Prompts.Answers = {TPromptResult::Cancel};
     EXPECT_FALSE(cam.close());
     EXPECT_EQ(Prompts.Questions.size(), 1u);
+}
+
+// A file read with losses names them; a save into it asks first, since it would
+// delete the sectors that could not be read, and once saved it asks no more.
+TEST_F(CAMTest, SavingIntoAFileReadWithLossesAsksFirst) {
+    TCAM& cam = Start();
+    const std::string damaged = SavedAndDamaged(5, "five.BAS", "'Stop Pravix Sector3\r\n", "");
+
+    ASSERT_TRUE(cam.OpenFile(Path("five.BAS")));
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_TRUE(Contains(Prompts.Messages[0].Text, "sector 3 has no stop line: skipped")) << Prompts.Messages[0].Text;
+    ASSERT_EQ(Sectors().SectorCount, 4);
+    EXPECT_EQ(Sectors().SectorAt(3)->MoveDistance, 40);
+
+    // Elsewhere nothing is lost: no question.
+    SaveAnswer = Path("copy.BAS");
+    ASSERT_TRUE(cam.SaveAsClick());
+    EXPECT_TRUE(Prompts.Questions.empty());
+
+    // Back into the damaged file: refused, then granted.
+    SaveAnswer = Path("five.BAS");
+    Prompts.Answers = {TPromptResult::No};
+    EXPECT_FALSE(cam.SaveAsClick());
+    ASSERT_EQ(Prompts.Questions.size(), 1u);
+    EXPECT_TRUE(Contains(Prompts.Questions[0].Text, "held 5 sectors, but only 4 could be read:\nsector 3 has no stop line"))
+        << Prompts.Questions[0].Text;
+    EXPECT_EQ(Prompts.QuestionButtons.back().second, TPromptResult::No);
+    EXPECT_EQ(ReadFile(Path("five.BAS")), damaged);
+    Prompts.Answers = {TPromptResult::Yes};
+    ASSERT_TRUE(cam.SaveAsClick());
+    EXPECT_EQ(ReadFile(Path("five.BAS")), ReadFile(Path("copy.BAS")));
+    EXPECT_TRUE(cam.SaveClick());
+    EXPECT_EQ(Prompts.Questions.size(), 2u);
+}
+
+// A sector whose file values no page would let through is named on open, keeps
+// those values to be mended, and is not saved until it is.
+TEST_F(CAMTest, AFaultySectorFromAFileIsNamedKeptAndNotSaved) {
+    TCAM& cam = Start();
+    const std::string text = SavedAndDamaged(2, "two.BAS", "'->TableLength=101\r\n'->MoveDistance=20",
+                                             "'->TableLength=-5\r\n'->MoveDistance=20");
+
+    ASSERT_TRUE(cam.OpenFile(SaveAnswer));
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text,
+              "Sector 2 is faulty: TablePoints must be greater than 1. It keeps the file's values, but "
+              "cannot be saved until they are mended.");
+    EXPECT_EQ(Sectors().SectorAt(2)->TableLength, -5);
+    EXPECT_FALSE(cam.SaveClick());
+    ASSERT_EQ(Prompts.Errors.size(), 1u);
+    EXPECT_TRUE(Contains(Prompts.Errors[0], "Sector 2 cannot be written: TablePoints must be greater than 1"))
+        << Prompts.Errors[0];
+    EXPECT_EQ(ReadFile(SaveAnswer), text);
+    Sectors().SectorAt(2)->TableLength = 11;
+    EXPECT_TRUE(cam.SaveClick());
 }
 
 TEST_F(CAMTest, OpenedSectorsOfEveryClassAreReadyForTheCompleteProfile) {

@@ -1,5 +1,7 @@
 #include "curves/SectorChecks.h"
 
+#include <vector>
+
 #include "model/SectorFault.h"
 
 namespace pravix {
@@ -50,6 +52,37 @@ std::string FailedCheck(TSectorCheck check, const TSector& s) {
 std::string RefusedTableLength(std::int32_t tableLength) {
     if (tableLength <= MaxEditTableLength) return {};
     return "TablePoints must be less than or equal to " + std::to_string(MaxEditTableLength);
+}
+
+std::string FirstFailedSectorCheck(const TSector& s) {
+    using C = TSectorCheck;
+    std::vector<TSectorCheck> checks;
+    // A distance of 0 is refused as a dwell (IsClosedFormDwell), with a fault and a
+    // message of its own; a negative total is refused here.
+    const bool dwell = IsClosedFormDwell(s);
+    switch (s.ProfileClass) {
+        case pcSinSpeed:
+            if (!dwell) checks = {C::TotalPositive};
+            break;
+        case pcSinConst:
+        case pcOffsetSin: checks = {C::LeadIn, C::LeadOut}; break;
+        case pcOffsetSinSpeed:
+            checks = {C::LeadIn, C::LeadOut};
+            if (!dwell) checks.insert(checks.begin(), C::TotalPositive);
+            break;
+        case pcOffsetSinSpeedConst:
+            checks = {C::IdleIn, C::IdleOut, C::LeadIn, C::LeadOut};
+            if (!dwell) checks.insert(checks.begin(), C::TotalPositive);
+            break;
+        default: break;  // the piecewise law's points have checks of their own
+    }
+    // A MOVEPOLY move writes no table.
+    if (s.MoveType != mtMovePoly) checks.push_back(C::TablePoints);
+    if (s.MoveType == mtCam) checks.insert(checks.end(), {C::LinkDistance, C::AxisSpeed});
+    if (s.MoveType == mtCambox) checks.push_back(C::LinkDistance);
+    for (TSectorCheck check : checks)
+        if (std::string failed = FailedCheck(check, s); !failed.empty()) return failed;
+    return LinkAxisClash(s);
 }
 
 bool IsClosedFormDwell(const TSector& s) { return IsClosedFormDwell(s, s.ProfileClass); }

@@ -42,6 +42,13 @@ std::string RefusedTableLength(std::int32_t tableLength);
 // A CAMBOX move cannot link to the axis it moves: the message, or empty.
 std::string LinkAxisClash(const TSector& sector);
 
+// The message of the first check that the sector's page would make of its fields
+// (its class's distances and percentages, the table points, the move's link
+// distance, speed and axes) and that the sector fails, or empty. A sector read
+// from a file meets these checks before anything is written from it: a value no
+// page lets through (a negative point count, a lead in past 100 %) would give
+// the controller a table that overwrites others, or one of zeros.
+std::string FirstFailedSectorCheck(const TSector& sector);
 // Whether the sector is of a closed-form class and every distance of that class
 // is 0. Such a law would write a flat table under a rising law's name, so the
 // sector is refused wherever it is listed or saved and wherever a class chooser

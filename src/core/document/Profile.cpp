@@ -10,6 +10,7 @@
 #include "fileformat/HeaderFormat.h"
 #include "document/SectionMerge.h"
 #include "document/SectionReader.h"
+#include "curves/SectorChecks.h"
 #include "document/SectorTexts.h"
 #include "document/SpooledText.h"
 #include "model/SectorFingerprint.h"
@@ -61,6 +62,11 @@ TSectorRefused::TSectorRefused(int sectorNumber, TSectorFault fault)
                          " cannot be written: " + SectorFaultText(fault)),
       SectorNumber(sectorNumber),
       Fault(fault) {}
+
+TSectorRefused::TSectorRefused(int sectorNumber, const std::string& failedCheck)
+    : std::runtime_error("Sector " + std::to_string(sectorNumber) + " cannot be written: " + failedCheck),
+      SectorNumber(sectorNumber),
+      Fault(TSectorFault::None) {}
 
 TProfile::TProfile(TPrompts& prompts) : Prompts(prompts), Sectors(prompts) {
     Sectors.OnCurrentChanged = [this](TSector* sector) { Laws.PointAt(sector); };
@@ -256,6 +262,7 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
                                         "\" line; saving would delete everything after the "
                                         "section's start, so the file was left unchanged");
     };
+    RefuseFailedChecks();
     TFileSave save(fileName);
     // Written in place, the file's first bytes change before its end is read.
     if (save.InPlace()) {
@@ -321,13 +328,20 @@ TOpenResult TProfile::Open(const std::string& fileName) {
                                        std::to_string(MaxFileTablePoints) + " can be opened");
     Sectors.TakeSectorsOf(read);
     if (result.TableStartFound) InitialTableValue = result.TableStart;
+    LastOpen = {};
+    LastOpen.SectorsInFile = result.SectorStarts;
+    LastOpen.SectorsRead = result.SectorsRead;
+    LastOpen.Losses = result.Losses;
     if (conversionError) {
         if (Sectors.SectorCount == 0) Sectors.InsertSectorAfter();
         std::rethrow_exception(conversionError);
     }
-    if (result.SectorsSkipped > 0)
-        Prompts.ShowMessage(std::to_string(result.SectorsSkipped) + " sectors beyond the 100th were skipped",
-                            LoadFileCaption);
+    int number = 1;
+    for (const TSectorList* s = Sectors.First; s; s = s->Next, ++number)
+        if (std::string failed = FirstFailedSectorCheck(*s); !failed.empty())
+            LastOpen.FailedChecks.emplace_back(number, std::move(failed));
+    if (const std::string report = OpenReportText(LastOpen); !report.empty())
+        Prompts.ShowMessage(report, LoadFileCaption);
     if (Sectors.SectorCount == 0) {
         Sectors.InsertSectorAfter();
         return TOpenResult::NoValidSectors;
@@ -336,12 +350,39 @@ TOpenResult TProfile::Open(const std::string& fileName) {
     return TOpenResult::Loaded;
 }
 
+void TProfile::RefuseFailedChecks() const {
+    int number = 1;
+    for (const TSectorList* s = Sectors.First; s; s = s->Next, ++number)
+        if (const std::string failed = FirstFailedSectorCheck(*s); !failed.empty())
+            throw TSectorRefused(number, failed);
+}
+
+void TProfile::RefuseUnwritableSectors() {
+    TListing work;
+    TDigestSink none;
+    WriteSection(none, work);
+}
+
+std::string OpenReportText(const TOpenReport& report) {
+    std::string text;
+    if (report.LostSectors())
+        text = SectorLossesText(report.Losses) + "\n" + std::to_string(report.SectorsRead) + " of the file's " +
+               std::to_string(report.SectorsInFile) + " sectors were read; saving into the file would delete the others.";
+    for (const auto& [number, failed] : report.FailedChecks) {
+        if (!text.empty()) text += "\n";
+        text += "Sector " + std::to_string(number) + " is faulty: " + failed +
+                ". It keeps the file's values, but cannot be saved until they are mended.";
+    }
+    return text;
+}
+
 void TProfile::New() {
     const int profileClass = Sectors.Current ? Sectors.Current->ProfileClass : pcSin;
     Sectors.DeleteAllSectors();
     Sectors.InsertSectorAfter();
     Sectors.Current->ProfileClass = profileClass;
     InitialTableValue = DefaultTableStart;
+    LastOpen = {};
 }
 
 void TProfile::PrepareAllSectors(TPrompts* prompts) {

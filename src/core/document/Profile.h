@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/CurveClasses.h"
+#include "document/SectionReader.h"
 #include "text/Listing.h"
 #include "model/SectorFault.h"
 #include "fileformat/ByteSink.h"
@@ -39,6 +40,8 @@ public:
 class TSectorRefused : public std::runtime_error {
 public:
     TSectorRefused(int sectorNumber, TSectorFault fault);
+    // A sector whose values fail their checks (FirstFailedSectorCheck): Fault is None.
+    TSectorRefused(int sectorNumber, const std::string& failedCheck);
     int SectorNumber;
     TSectorFault Fault;
 };
@@ -58,6 +61,23 @@ extern const char* const ApplyCaption;        // "Apply", of what Apply reports
 
 // Lines go into a file cut to this many characters.
 constexpr std::size_t FileLineLength = 121;
+
+// What the last Open took from its file, beside the sectors themselves.
+struct TOpenReport {
+    int SectorsInFile = 0;  // sector start lines in the file's section
+    int SectorsRead = 0;
+    std::vector<TSectorLoss> Losses;  // the sectors skipped or cut short
+    // The sectors read whose values fail their checks: number and message. They
+    // stay as the file gave them, to be mended; nothing is written from them.
+    std::vector<std::pair<int, std::string>> FailedChecks;
+    // Whether the profile holds fewer sectors than the file, so that saving it
+    // back would delete some for good.
+    bool LostSectors() const { return !Losses.empty(); }
+};
+
+// The report of an Open as a message: every sector lost and every sector that
+// fails its checks, or "" when the file was read whole and sound.
+std::string OpenReportText(const TOpenReport& report);
 
 // Starts with an empty list: the window inserts its first sector at start-up, and
 // New and Open leave exactly the sectors they describe.
@@ -131,10 +151,18 @@ public:
     // Reads the file (TFileError before anything changes if it cannot be read, or
     // if its sectors hold more than MaxFileTablePoints table points together),
     // then replaces the sectors by the ones it holds. A conversion error throws
-    // TConversionError after keeping the sectors read before it. Sectors beyond
-    // the list's limit are reported in one message. Never leaves the list empty:
-    // without a valid sector it holds one default sector.
+    // TConversionError after keeping the sectors read before it. The sectors it
+    // could not read and the ones read that fail their checks are reported in one
+    // message, and kept in LastOpen. Never leaves the list empty: without a valid
+    // sector it holds one default sector.
     TOpenResult Open(const std::string& fileName);
+    TOpenReport LastOpen;
+    // Throws TSectorRefused for the first sector that fails its checks.
+    void RefuseFailedChecks() const;
+    // Throws TSectorRefused for the first sector a save would refuse (its values
+    // overflow, its points are out of order), so that what only evaluates the
+    // sectors never shows the zeros that stand in for such values.
+    void RefuseUnwritableSectors();
     // The recovery copies (RecoveryFilesOf) the last Open found for its file, which
     // the caller tells the user of (RecoveryNotice), whatever Open returned.
     std::vector<std::string> RecoveryFiles;

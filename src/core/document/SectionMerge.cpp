@@ -17,8 +17,7 @@ TSectionMerge::TSectionMerge(TByteSink& out, std::function<void(TByteSink&)> wri
     : Out(out),
       WriteSection(std::move(writeSection)),
       Start(SectionStartMarker),
-      StopCrLf(std::string(SectionStopMarker) + "\r\n"),
-      StopLf(std::string(SectionStopMarker) + "\n") {}
+      Stop(SectionStopMarker, false) {}
 
 void TSectionMerge::CopyUserBytes(std::string_view bytes) {
     if (bytes.empty()) return;
@@ -51,13 +50,13 @@ void TSectionMerge::Feed(std::string_view bytes) {
                 WriteSectionOnce();
                 State = TState::OldSection;
                 break;
-            case TState::OldSection: {
-                // Both scans see every byte: a file may end its lines either way.
-                const bool crLf = StopCrLf.Feed(c);
-                const bool lf = StopLf.Feed(c);
-                if (crLf || lf) State = TState::After;
+            case TState::OldSection:
+                if (Stop.Feed(c)) State = TState::StopLine;
                 break;
-            }
+            case TState::StopLine:
+                // Text after the marker belongs to the stop line, up to its line end.
+                if (c == '\n') State = TState::After;
+                break;
             case TState::After:
                 Out.Write(bytes.substr(i));
                 return;
@@ -81,15 +80,11 @@ TMergeOutcome TSectionMerge::Finish() {
             WriteSectionOnce();
             State = TState::After;
             return TMergeOutcome::Appended;
-        case TState::OldSection: {
+        case TState::OldSection: return TMergeOutcome::NoStopLine;
+        case TState::StopLine:
             // A stop line that ends the file without its line end loses nothing.
-            const std::size_t markerSize = std::string_view(SectionStopMarker).size();
-            if (StopCrLf.Pending() >= markerSize || StopLf.Pending() >= markerSize) {
-                State = TState::After;
-                return TMergeOutcome::Replaced;
-            }
-            return TMergeOutcome::NoStopLine;
-        }
+            State = TState::After;
+            return TMergeOutcome::Replaced;
         case TState::After:
             break;
     }

@@ -17,10 +17,12 @@ enum class TMergeOutcome {
 };
 
 // Streams the bytes of an existing file, handed over in blocks of any size, into
-// `out` byte for byte, except that the first section (from its start marker to its
-// stop line with its line end, CR LF or LF alone) becomes what `writeSection`
-// writes. The byte after the start marker (the CR of its line) goes with the old
-// section. A stop line at the very end of the file may lack its line end.
+// `out` byte for byte, except that the first section (from its start marker to the
+// end of its stop line, that is a line that begins with the stop marker, up to and
+// including its LF) becomes what `writeSection` writes. The reader finds the same
+// stop line (TMarkerLineScan). The byte after the start marker (the CR of its
+// line) goes with the old section. A stop line at the very end of the file may
+// lack its line end.
 // A section appended to a file whose last line has no line end first gets CR LF,
 // so that its start marker begins a line and is found again.
 class TSectionMerge {
@@ -39,10 +41,9 @@ private:
 
     TByteSink& Out;
     std::function<void(TByteSink&)> WriteSection;
-    enum class TState { Before, MarkerEnd, OldSection, After } State = TState::Before;
+    enum class TState { Before, MarkerEnd, OldSection, StopLine, After } State = TState::Before;
     TMarkerScan Start;
-    TMarkerScan StopCrLf;
-    TMarkerScan StopLf;
+    TMarkerLineScan Stop;
     std::string Copy;     // user bytes of the current block not yet written
     char LastCopied = '\n';  // an empty file needs no line end before the section
 };

@@ -17,6 +17,16 @@ bool StartsWith(const std::string& text, const char* prefix) {
 // Keeps an error message about a runaway digit string readable.
 constexpr std::size_t MaxDigitTextShown = 40;
 
+constexpr const char* ClassKey = "'->ProfileClass=";
+
+// A word from the file as a message shows it: no longer than a message line
+// holds, its control characters written out.
+std::string ShownText(const std::string& word) {
+    constexpr std::size_t MaxShown = 40;
+    if (word.size() <= MaxShown) return ControlCharactersShown(word);
+    return ControlCharactersShown(std::string_view(word).substr(0, MaxShown)) + "...";
+}
+
 // The magnitude of the most negative 64-bit value: no larger count of digits is read.
 constexpr std::uint64_t MagnitudeLimit = std::uint64_t{1} << 63;
 
@@ -28,7 +38,7 @@ TSectionReader::TSectionReader(TSectors& sectors, const TCurveSet& laws)
       SectionStartScan(SectionStartMarker),
       TableStartScan("tablestart="),
       SectorStartScan(SectorStartMarker),
-      SectionStopScan(SectionStopMarker) {}
+      SectionStopScan(SectionStopMarker, false) {}
 
 void TSectionReader::Feed(const char* data, std::size_t size) {
     const char* p = data;
@@ -47,8 +57,11 @@ void TSectionReader::Feed(const char* data, std::size_t size) {
                 if (p < end) Step(*p++);
                 break;
             case TState::SectorStart:
-                if (SectorStartScan.Pending() == 0 && SectionStopScan.Pending() == 0)
+                if (SectorStartScan.Pending() == 0 && SectionStopScan.Pending() == 0) {
+                    const char* const from = p;
                     p = SkipToQuote(p, end);
+                    SectionStopScan.Skipped(std::string_view(from, p - from));
+                }
                 if (p < end) Step(*p++);
                 break;
             default:
@@ -87,6 +100,7 @@ const char* TSectionReader::ReadLineText(const char* p, const char* end) {
     EndLine();
     ++LineNumber;
     if (State == TState::SkipLineEnd) BeginLine();
+    if (State == TState::SectorStart) SectionStopScan.Reset(true);
     return lf + 1;
 }
 
@@ -105,8 +119,28 @@ void TSectionReader::BeginLine() {
     LineStart = LineNumber;
 }
 
+bool TSectionReader::InSector() const {
+    return State == TState::SkipMarkerLine || State == TState::LineText || State == TState::SkipLineEnd;
+}
+
 void TSectionReader::Finish() {
     if (State == TState::TableDigits) EndTableDigits();
+    // A last line without its line end still counts: it may be the stop line.
+    if (State == TState::LineText) EndLine();
+    if (InSector()) LoseSector(TSectorLossKind::CutShort);
+}
+
+void TSectionReader::BeginSector() {
+    State = TState::SkipMarkerLine;
+    SectorNumber = ++Outcome.SectorStarts;
+    Header.clear();
+    HeaderLineNumbers.clear();
+}
+
+void TSectionReader::LoseSector(TSectorLossKind kind, std::string classWord) {
+    Outcome.Losses.push_back({SectorNumber, kind, std::move(classWord)});
+    Header.clear();
+    HeaderLineNumbers.clear();
 }
 
 void TSectionReader::Step(char c) {
@@ -120,8 +154,13 @@ void TSectionReader::Step(char c) {
         case TState::TableStart: {
             const bool stop = SectionStopScan.Feed(c);
             const bool found = TableStartScan.Feed(c);
+            // A sector before any "tablestart=" is read as a sector: the initial
+            // value is missing, not the sector.
+            const bool sector = SectorStartScan.Feed(c);
             if (stop) {
                 State = TState::Done;
+            } else if (sector) {
+                BeginSector();
             } else if (found) {
                 State = TState::TableDigits;
                 Negative = TooLong = false;
@@ -161,7 +200,7 @@ void TSectionReader::Step(char c) {
 void TSectionReader::EndTableDigits() {
     State = TState::SectorStart;
     SectorStartScan.Reset();
-    SectionStopScan.Reset();
+    SectionStopScan.Reset(false);
     if (TooLong || (!Negative && Digits == MagnitudeLimit)) {
         std::string shown = DigitText.size() >= MaxDigitTextShown ? DigitText + "..." : DigitText;
         throw TConversionError("Line " + std::to_string(LineNumber) + ": '" + shown +
@@ -181,24 +220,30 @@ void TSectionReader::SectorStartByte(char c) {
     if (stop) {
         State = TState::Done;
     } else if (start) {
-        State = TState::SkipMarkerLine;
-        Header.clear();
-        HeaderLineNumbers.clear();
+        BeginSector();
     }
 }
 
 void TSectionReader::EndLine() {
     State = TState::SkipLineEnd;
     if (Line.empty() || Line[0] != '\'') return;  // table and move commands
-    if (StartsWith(Line, SectorStopMarker)) {
+    if (StartsMarkerLine(Line, SectorStopMarker)) {
         State = TState::SectorStart;
         SectorStartScan.Reset();
-        SectionStopScan.Reset();
+        // The stop line's line end comes next, or came with it (the caller says).
+        SectionStopScan.Reset(false);
         EndSector();
-    } else if (StartsWith(Line, SectionStopMarker)) {
+    } else if (StartsMarkerLine(Line, SectionStopMarker)) {
         // A sector without its stop line is not created, and nothing after the
         // section belongs to it.
+        LoseSector(TSectorLossKind::NoStopLine);
         State = TState::Done;
+    } else if (StartsMarkerLine(Line, SectorStartMarker)) {
+        // The sector before lost its stop line: it ends here, and the one that
+        // starts here is read as if nothing had happened to its neighbour.
+        LoseSector(TSectorLossKind::NoStopLine);
+        BeginSector();
+        State = TState::SkipLineEnd;
     } else {
         // Every comment line is kept, however many: a piecewise sector may hold
         // hundreds of points, and dropping some would silently change its curve.
@@ -216,6 +261,7 @@ void TSectionReader::EndSector() {
     // at once, and the sectors already read stay as they are.
     if (Sectors.SectorCount >= MaxSectors) {
         ++Outcome.SectorsSkipped;
+        LoseSector(TSectorLossKind::BeyondLimit);
         return;
     }
     Sectors.InsertSectorAfter();
@@ -243,6 +289,48 @@ void TSectionReader::EndSector() {
     }
     Sectors.DeleteCurrentSector();
     ++Outcome.SectorsRefused;
+    std::string classWord;
+    for (const std::string& line : lines)
+        if (StartsWith(line, ClassKey)) classWord = line.substr(std::strlen(ClassKey));
+    LoseSector(TSectorLossKind::NoClass, std::move(classWord));
+}
+
+std::string SectorLossText(const TSectorLoss& loss) {
+    const std::string sector = "sector " + std::to_string(loss.Number);
+    switch (loss.Kind) {
+        case TSectorLossKind::NoStopLine: return sector + " has no stop line: skipped";
+        case TSectorLossKind::CutShort: return sector + " is cut short by the end of the file: skipped";
+        case TSectorLossKind::NoClass:
+            if (loss.ClassWord.empty()) return sector + " has a header no class reads: skipped";
+            return sector + " has the unknown class '" + ShownText(loss.ClassWord) + "': skipped";
+        case TSectorLossKind::BeyondLimit:
+            return sector + " is beyond the " + std::to_string(MaxSectors) + "th: skipped";
+    }
+    return sector + ": skipped";
+}
+
+std::string SectorLossesText(const std::vector<TSectorLoss>& losses, std::size_t shown) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < losses.size(); ++i) {
+        const TSectorLoss& loss = losses[i];
+        std::size_t last = i;
+        while (loss.Kind == TSectorLossKind::BeyondLimit && last + 1 < losses.size() &&
+               losses[last + 1].Kind == TSectorLossKind::BeyondLimit &&
+               losses[last + 1].Number == losses[last].Number + 1)
+            ++last;
+        if (last > i) {
+            lines.push_back("sectors " + std::to_string(loss.Number) + " to " +
+                            std::to_string(losses[last].Number) + " are beyond the " +
+                            std::to_string(MaxSectors) + "th: skipped");
+            i = last;
+        } else {
+            lines.push_back(SectorLossText(loss));
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < lines.size() && i < shown; ++i) text += (i ? "\n" : "") + lines[i];
+    if (lines.size() > shown) text += "\nand " + std::to_string(lines.size() - shown) + " more";
+    return text;
 }
 
 TSectionReadResult ReadSection(std::string_view bytes, TSectors& sectors, const TCurveSet& laws) {

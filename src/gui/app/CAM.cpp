@@ -341,6 +341,7 @@ bool TCAM::ConfirmDiscard() {
 }
 
 void TCAM::NewProfile() {
+    Doc.ForgetLosses();
     const int oldClass = CurrentClass();
     const TViewTab view = View.Tab;
     Doc.Profile.New();
@@ -376,7 +377,9 @@ bool TCAM::OpenFile(const QString& fileName) {
     bool loaded = false;
     bool replaced = true;  // the profile is another one, whose history starts here
     try {
+        Doc.ForgetLosses();
         const TOpenResult result = Doc.Profile.Open(ToStd(fileName));
+        if (Doc.Profile.LastOpen.LostSectors()) Doc.NoteLossyFile(fileName);
         if (result == TOpenResult::NoValidSectors) {
             Prompts.ShowMessage(NoValidSectorsText, LoadFileCaption);
         } else {
@@ -391,8 +394,17 @@ bool TCAM::OpenFile(const QString& fileName) {
     } catch (const std::exception& e) {
         // A malformed value: the sectors read before it stay. They are neither the
         // file they came from nor the one shown before, so they keep no name a
-        // plain Save could overwrite, and they count as unsaved.
-        ShowError(ToStd(fileName) + ": " + ErrorText(e));
+        // plain Save could overwrite, and they count as unsaved. The message says
+        // so, lest the part be taken for the whole file.
+        std::string text = ToStd(fileName) + ": " + ErrorText(e);
+        if (dynamic_cast<const TConversionError*>(&e)) {
+            const int read = Doc.Profile.LastOpen.SectorsRead;
+            text += "\nReading stopped there: " + std::to_string(read) +
+                    (read == 1 ? " sector was" : " sectors were") +
+                    " read before it. The profile is untitled now, so that saving it cannot "
+                    "overwrite the file with a part of it.";
+        }
+        ShowError(text);
         Doc.ForgetFileName();
         Doc.Profile.KeepSavedSection(std::nullopt);
     }

@@ -1,5 +1,6 @@
 #include "app/ProfileDocument.h"
 
+#include <QFileInfo>
 #include <QUndoStack>
 #include <exception>
 #include <utility>
@@ -39,7 +40,28 @@ void TProfileDocument::ForgetFileName() {
     emit FileNameChanged(Name);
 }
 
+bool TProfileDocument::IsLossyFile(const QString& fileName) const {
+    if (LossyFile.isEmpty()) return false;
+    const QFileInfo target(fileName), lossy(LossyFile);
+    return target.exists() && lossy.exists() ? target.canonicalFilePath() == lossy.canonicalFilePath()
+                                             : target.absoluteFilePath() == lossy.absoluteFilePath();
+}
+
+bool TProfileDocument::ConfirmLosingSectors(const QString& fileName) {
+    if (!IsLossyFile(fileName)) return true;
+    const TOpenReport& report = Profile.LastOpen;
+    const std::string text = ControlCharactersShown(fileName.toStdString()) + " held " +
+                             std::to_string(report.SectorsInFile) + " sectors, but only " +
+                             std::to_string(report.SectorsRead) + " could be read:\n" +
+                             SectorLossesText(report.Losses) + "\nSaving into it writes the " +
+                             std::to_string(Profile.Sectors.SectorCount) +
+                             " sectors of this profile; the sectors that could not be read are lost for good. "
+                             "Save anyway?";
+    return Prompts.AskError(text, Caption, TPromptButtons::YesNo, TPromptResult::No) == TPromptResult::Yes;
+}
+
 bool TProfileDocument::SaveTo(const QString& fileName, const QString& aroundFrom) {
+    if (!ConfirmLosingSectors(fileName)) return false;
     try {
         // What was written is what counts as saved: no second section for the mark.
         Profile.KeepSavedSection(
@@ -53,6 +75,7 @@ bool TProfileDocument::SaveTo(const QString& fileName, const QString& aroundFrom
                           Caption);
         return false;
     }
+    if (IsLossyFile(fileName)) ForgetLosses();
     // Saved as the file format wants it, but the controller would run a cut line
     // mutilated: the user must hear of it.
     const std::string cut = Profile.CutLinesWarning();

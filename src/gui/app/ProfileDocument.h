@@ -41,7 +41,13 @@ public:
     // Writes the profile whole or not at all; false after a message when it could
     // not. What was written is what counts as saved. `aroundFrom`: the file whose
     // text a new target gets around its section.
+    // A save into the file last opened with losses (NoteLossyFile) first asks, since
+    // it would delete the sectors that could not be read.
     bool SaveTo(const QString& fileName, const QString& aroundFrom = {});
+    // The file the profile was just read from lost sectors (Profile.LastOpen says
+    // which); after New, or once saved into, nothing more of it can be lost.
+    void NoteLossyFile(const QString& fileName) { LossyFile = fileName; }
+    void ForgetLosses() { LossyFile.clear(); }
 
     // One step per user action that changed the profile; New and Open start it anew.
     QUndoStack& UndoStack() { return *History; }
@@ -84,6 +90,11 @@ signals:
     void FileNameChanged(const QString& fileName);
 
 private:
+    bool IsLossyFile(const QString& fileName) const;
+    // False when the user keeps the file as it is.
+    bool ConfirmLosingSectors(const QString& fileName);
+
+    QString LossyFile;  // empty when the last open lost nothing
     QString Name = UntitledName;
     bool Named = false;
     QUndoStack* History = nullptr;
