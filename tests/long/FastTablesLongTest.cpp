@@ -29,7 +29,9 @@ TEST(FastTablesLong, HundredMillionTablePointsAreTheLongDoubleOnes) {
     std::mt19937_64 pick(7);
     unsigned long long points = 0, sectors = 0;
     while (points < 100000000ULL) {
-        const TSector s = cases.NextSector();
+        // Tables of up to 40,000 points: many sectors, so many shapes and phases.
+        TSector s = cases.NextSector();
+        s.TableLength = 2 + s.TableLength % 40000;
         const int n = s.TableLength;
         const int i = static_cast<int>(pick() % static_cast<unsigned>(n));
         const long double start = cases.NextStart(exact.Of(s).Evaluate(s, 0, TableX(i, n)));
