@@ -108,7 +108,7 @@ bool TOffsetSinCurvePages::FastPosition(const TSector& s, TBoundedDouble x, TBou
 
 void TOffsetSinCurvePages::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
     const TFastOffsetSine f(s, s.MoveDistance);
-    WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) {
+    WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
         return FastOffsetSinePosition(f, x, position);
     });
 }

@@ -217,7 +217,7 @@ bool TOffsetSinSpeedConst::FastPosition(const TSector& s, TBoundedDouble x, TBou
 
 void TOffsetSinSpeedConst::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
     const TFastExcitationShape f(ShapeOf(s), s);
-    WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) {
+    WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
         return FastExcitedPosition(f, x, position);
     });
 }

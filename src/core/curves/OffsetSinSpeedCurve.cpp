@@ -38,7 +38,7 @@ bool TOffsetSinSpeedCurve::FastPosition(const TSector& s, TBoundedDouble x, TBou
 void TOffsetSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
     const TFastOffsetSine f(s, s.ExcitationDistance);
     const TBoundedDouble base(s.MoveDistance);
-    WriteFixedTableWith(*this, s, listing, start, [&f, base](TBoundedDouble x, TBoundedDouble& position) {
+    WriteFixedTableWith(*this, s, listing, start, [&f, base](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
         return FastOffsetSineSpeedPosition(f, base, x, position);
     });
 }

@@ -188,7 +188,7 @@ bool TSinConstCurve::FastPosition(const TSector& s, TBoundedDouble x, TBoundedDo
 
 void TSinConstCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
     const TFastSinConstShape f(ShapeOf(s));
-    WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) {
+    WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
         return FastSinConstPosition(f, x, position);
     });
 }

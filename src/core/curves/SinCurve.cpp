@@ -28,7 +28,7 @@ bool TSinCurve::FastPosition(const TSector& s, TBoundedDouble x, TBoundedDouble&
 
 void TSinCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
     const TBoundedDouble d(s.MoveDistance);
-    WriteFixedTableWith(*this, s, listing, start, [d](TBoundedDouble x, TBoundedDouble& position) {
+    WriteFixedTableWith(*this, s, listing, start, [d](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
         position = CycloidPosition(d, x);
         return true;
     });

@@ -44,7 +44,7 @@ bool TSinSpeedCurve::FastPosition(const TSector& s, TBoundedDouble x, TBoundedDo
 
 void TSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
     const TBoundedDouble e(s.ExcitationDistance), b(s.MoveDistance);
-    WriteFixedTableWith(*this, s, listing, start, [e, b](TBoundedDouble x, TBoundedDouble& position) {
+    WriteFixedTableWith(*this, s, listing, start, [e, b](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
         position = SinSpeedPosition(e, b, x);
         return true;
     });

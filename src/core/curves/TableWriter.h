@@ -87,7 +87,7 @@ inline constexpr std::array<TDecimals, 10000> Decimals = MakeDecimals();
 // A count of ten-thousandths of at most ten digits as FormatGeneral with ten
 // significant digits writes it, without going through the decimal conversion of a
 // real. Returns the length.
-inline std::size_t WriteTenThousandths(char* out, long long q) {
+[[gnu::always_inline]] inline std::size_t WriteTenThousandths(char* out, long long q) {
     char* p = out;
     if (q == 0) {
         *p++ = '0';
@@ -193,7 +193,8 @@ void WriteFixedTableWith(TCurveClass& law, const TSector& sector, TListing& list
     const bool useDouble = law.DoubleTables;
     table_text::TTableLines lines(listing);
     // A single table point is the value at the sector's start.
-    auto value = [&](int i, auto&& take) {
+    // Forced inline with the law's own evaluation: the loop's whole cost is here.
+    auto value = [&](int i, auto&& take) __attribute__((always_inline)) {
         TBoundedDouble position;
         long long q = 0;
         char text[32];
@@ -203,7 +204,8 @@ void WriteFixedTableWith(TCurveClass& law, const TSector& sector, TListing& list
             take(TableValueText(start + law.Evaluate(sector, 0, TableX(i, n))));
     };
     if (!table_text::WritesInWaves(law, n)) {
-        for (int i = 0; i < n; ++i) value(i, [&lines](std::string_view t) { lines.Append(t); });
+        for (int i = 0; i < n; ++i)
+            value(i, [&lines](std::string_view t) __attribute__((always_inline)) { lines.Append(t); });
     } else {
         // What the law solves for the sector is kept on this thread before the
         // threads share it.

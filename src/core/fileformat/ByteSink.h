@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/SectorFingerprint.h"
+
 namespace pravix {
 
 class TByteSink {
@@ -22,8 +24,9 @@ public:
 };
 
 // A 64-bit digest of the bytes: tells whether two texts differ without keeping
-// either of them. It mixes eight bytes a step (saving a large profile digests all
-// of its text), and depends on the bytes alone, not on how the writes cut them.
+// either of them. It mixes eight bytes a step with the fingerprints' mixing
+// (saving a large profile digests all of its text), and depends on the bytes
+// alone, not on how the writes cut them.
 // It lives only in memory: the value may change with the build and is never
 // stored.
 class TDigestSink : public TByteSink {
@@ -38,25 +41,22 @@ public:
                 --n;
             }
             if (PendingCount_ < 8) return;
-            State_ = Round(State_, Word(Pending_));
+            Print_.Add(Word(Pending_));
             PendingCount_ = 0;
         }
-        for (; n >= 8; p += 8, n -= 8) State_ = Round(State_, Word(p));
-        std::memcpy(Pending_, p, n);
+        for (; n >= 8; p += 8, n -= 8) Print_.Add(Word(p));
+        if (n != 0) std::memcpy(Pending_, p, n);
         PendingCount_ = n;
     }
 
     std::uint64_t Value() const {
+        TFingerprint f = Print_;
         char tail[8] = {};
         std::memcpy(tail, Pending_, PendingCount_);
+        f.Add(Word(tail));
         // The length tells a text from the same text with zero bytes added.
-        std::uint64_t h = Round(Round(State_, Word(tail)), Length_);
-        h ^= h >> 33;
-        h *= 0xc2b2ae3d27d4eb4fULL;
-        h ^= h >> 29;
-        h *= 0x165667b19e3779f9ULL;
-        h ^= h >> 32;
-        return h;
+        f.Add(Length_);
+        return f.Value();
     }
 
 private:
@@ -65,13 +65,8 @@ private:
         std::memcpy(&w, p, 8);
         return w;
     }
-    static std::uint64_t Round(std::uint64_t h, std::uint64_t w) {
-        h += w * 0xc2b2ae3d27d4eb4fULL;
-        h = (h << 31) | (h >> 33);
-        return h * 0x9e3779b185ebca87ULL;
-    }
 
-    std::uint64_t State_ = 0x27d4eb2f165667c5ULL;
+    TFingerprint Print_;
     std::uint64_t Length_ = 0;
     char Pending_[8] = {};
     std::size_t PendingCount_ = 0;
