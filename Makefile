@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES = cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
            xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core \
-           librsvg2-bin groff-base dpkg-dev desktop-file-utils libxml2-utils shared-mime-info
+           librsvg2-bin groff-base dpkg-dev desktop-file-utils libxml2-utils shared-mime-info lintian
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 

@@ -13,6 +13,7 @@
 #include "document/FileAccess.h"
 #include "document/Profile.h"
 #include "piecewise/PiecewiseCurve.h"
+#include "piecewise/PolySolver.h"
 
 using namespace pravix;
 using pravix::bench::RunAgainst;
@@ -50,7 +51,7 @@ BENCHMARK(BM_SplineSolve)->Arg(49)->Arg(2000)->Unit(benchmark::kMillisecond)->Co
 void BM_SplineSectorUpdate(benchmark::State& state) {
     TSector s = SplineSector(static_cast<int>(state.range(0)));
     TPiecewiseCurve law;
-    for (auto _ : state) law.SolveOwnPoints(s);
+    for (auto _ : state) law.PrepareToDraw(s, nullptr);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SplineSectorUpdate)->Arg(49)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -89,6 +89,10 @@ void TakeJobsOption(TArgs& args);
 // A whole decimal integer within 32 bits, else TUsageError naming `what`.
 int ParseNumber(const std::string& text, const std::string& what);
 
+// A derivative order the views plot: 0 position, 1 speed, 2 acceleration, 3 jerk;
+// else TUsageError, so a mistyped order never prints a column of zeros.
+int ParseOrder(const std::string& text);
+
 // Opens the file as the window's open command does. A file without a valid sector
 // or with a malformed header value is a TCommandError naming the file.
 void OpenProfile(TProfile& profile, const std::string& fileName);

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "Commands.h"
+#include "analysis/SectorDerivatives.h"
 #include "document/FileAccess.h"
+#include "views/ProfilePictures.h"
 
 namespace pravix::cli {
 
@@ -101,7 +103,7 @@ int RunSamples(const TArgs& args) {
     if (!parsed.Values.count("--order")) throw TUsageError("samples needs --order K");
     const std::string& file = parsed.Positional[0];
     const int number = ParseNumber(parsed.Values["--sector"], "--sector");
-    const int order = ParseNumber(parsed.Values["--order"], "--order");
+    const int order = ParseOrder(parsed.Values["--order"]);
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, file);
@@ -111,11 +113,14 @@ int RunSamples(const TArgs& args) {
     // The piecewise law samples what its Update solved, as before a listing.
     law.Update(sector);
     const int n = sector.TableLength;
+    // The laws do not evaluate the jerk; the window's jerk tab draws these.
+    const TVector jerk = order == JerkOrder ? JerkShape(profile.Laws, sector) : TVector{};
     std::string out;
     char text[64];
     for (int i = 0; i < n; ++i) {
         const long double x = n > 1 ? static_cast<long double>(i) / (n - 1) : 0.0L;
-        long double y = law.Evaluate(sector, order, x);
+        long double y = order == JerkOrder ? (i < static_cast<int>(jerk.size()) ? jerk[i] : 0.0L)
+                                           : law.Evaluate(sector, order, x);
         if (y == 0) y = 0;  // no "-0"
         std::snprintf(text, sizeof text, "%.18Lg\n", y);
         out += text;

@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "views/CompleteProfile.h"
+#include "views/ProfilePictures.h"
 #include "qtplatform/PictureFile.h"
 #include "qtplatform/QtCanvas.h"
 
@@ -57,8 +58,7 @@ int RunPlot(const TArgs& args) {
     if (wholeProfile == oneSector) throw TUsageError("plot needs either --sector N or --profile");
     if (!parsed.Values.count("--order")) throw TUsageError("plot needs --order K");
     if (!parsed.Values.count("--out")) throw TUsageError("plot needs --out PICTURE.png or PICTURE.svg");
-    const int order = ParseNumber(parsed.Values["--order"], "--order");
-    if (order < 0 || order > 2) throw TUsageError("--order must be 0, 1 or 2");
+    const int order = ParseOrder(parsed.Values["--order"]);
     // Without --size, the sizes the window's boxes start with.
     const TViewSize size = parsed.Values.count("--size") ? ParseSize(parsed.Values["--size"])
                            : wholeProfile             ? ProfileViewStartSize
@@ -79,10 +79,21 @@ int RunPlot(const TArgs& args) {
     const auto draw = [&](QPainter& painter) {
         TQtCanvas canvas(painter);
         const TRect client{0, 0, size.Width, size.Height};
-        if (wholeProfile)
-            DrawCompleteProfile(profile.Laws, canvas, client, profile.Sectors, order, {}, 1);
+        if (profile.Units.Set()) {
+            // The axes and slices in the profile's units, as the window shows them.
+            const TUnitRule rule(profile.Units, profile.Sectors);
+            const auto units = AxisUnitsOf(profile.Laws, rule, *profile.Sectors.Current, order);
+            if (wholeProfile)
+                DrawProfilePicture(profile.Laws, canvas, client, profile.Sectors, order, {}, 1, nullptr, nullptr, &rule);
+            else
+                DrawSectorPicture(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1, nullptr,
+                                  units ? &*units : nullptr);
+        } else if (wholeProfile) {
+            // The window's own paths, so the jerk comes out as its fourth tab draws it.
+            DrawProfilePicture(profile.Laws, canvas, client, profile.Sectors, order, {}, 1, nullptr);
+        }
         else
-            DrawSectorView(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1);
+            DrawSectorPicture(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1);
     };
     // A TFileError names the picture and the reason.
     WritePictureFile(QFile::decodeName(out.c_str()), QSize(size.Width, size.Height), draw);

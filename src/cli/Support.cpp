@@ -89,6 +89,12 @@ void TakeJobsOption(TArgs& args) {
     SetJobs(static_cast<unsigned>(jobs));
 }
 
+int ParseOrder(const std::string& text) {
+    const int order = ParseNumber(text, "--order");
+    if (order < 0 || order > 3) throw TUsageError("--order must be 0, 1, 2 or 3, not '" + text + "'");
+    return order;
+}
+
 void OpenProfile(TProfile& profile, const std::string& fileName) {
     // Told whatever else the open reports: the file may be the wreck of a save.
     const auto warnOfRecoveryCopies = [&] {

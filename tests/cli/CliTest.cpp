@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -132,7 +133,53 @@ TEST_F(CliTest, SamplesAtTheTablePoints) {
     EXPECT_EQ(position.Out, "0\n9.08450569081046642\n50\n90.9154943091895336\n100\n");
     const TRun speed = Run({"samples", Fixture("mixed.BAS"), "--order", "1", "--sector", "1"});
     EXPECT_EQ(speed.Out, "0\n100\n200\n100\n0\n");
-    EXPECT_EQ(Run({"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "7"}).Out, "0\n0\n0\n0\n0\n");
+    // The jerk as the window's jerk tab draws it: D (2 pi)^2 cos(2 pi x) per normalised x.
+    const TRun jerk = Run({"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "3"});
+    ASSERT_EQ(jerk.Status, 0) << jerk.Err;
+    std::vector<long double> values;
+    for (std::size_t at = 0; at < jerk.Out.size();) {
+        const std::size_t end = jerk.Out.find('\n', at);
+        values.push_back(std::stold(jerk.Out.substr(at, end - at)));
+        at = end + 1;
+    }
+    const long double peak = 100 * 4 * 3.14159265358979323846L * 3.14159265358979323846L;
+    ASSERT_EQ(values.size(), 5u);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR(static_cast<double>(values[i]), static_cast<double>(peak * (i % 2 ? 0 : i % 4 ? -1 : 1)), 1e-9)
+            << i;
+}
+
+// Every command the usage text lists, and every option of its arguments, has its
+// entry in the manual page (where roff writes "-" as "\-").
+TEST_F(CliTest, ManualPageDescribesEveryCommandAndOption) {
+    const std::string page = ReadBytes(std::string(PRAVIX_FIXTURES) + "/../../packaging/pravix-cli.1");
+    ASSERT_FALSE(page.empty());
+    const TRun help = Run({"--help"});
+    ASSERT_EQ(help.Status, 0);
+    std::istringstream lines(help.Out.substr(help.Out.find("commands:\n") + 10));
+    std::vector<std::string> commands;
+    // The command lines end at the first empty line.
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+        std::istringstream words(line);
+        std::string name, word;
+        words >> name;
+        commands.push_back(name);
+        const bool entry = page.find("\n.BI " + name + " ") != std::string::npos ||
+                           page.find("\n.B " + name + "\n") != std::string::npos ||
+                           page.find("\n\\fB" + name + "\\fR") != std::string::npos;
+        EXPECT_TRUE(entry) << name;
+        while (words >> word) {
+            const std::size_t dashes = word.find("--");
+            if (dashes == std::string::npos) continue;
+            std::size_t end = dashes + 2;
+            while (end < word.size() && (std::isalnum(static_cast<unsigned char>(word[end])) || word[end] == '-')) ++end;
+            std::string option;
+            for (char ch : word.substr(dashes + 2, end - dashes - 2)) option += ch == '-' ? "\\-" : std::string(1, ch);
+            EXPECT_NE(page.find("\\-\\-" + option), std::string::npos) << name << " --" << option;
+        }
+    }
+    EXPECT_GE(commands.size(), 7u);
+    for (const char* option : {"\\-\\-help", "\\-\\-version"}) EXPECT_NE(page.find(option), std::string::npos);
 }
 
 struct ErrorCase {
@@ -166,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SectorNotANumber", {"listing", Fixture("mixed.BAS"), "--sector", "two"}, 2, "'two'"},
         ErrorCase{"OptionWithoutValue", {"listing", Fixture("mixed.BAS"), "--sector"}, 2, "--sector needs a value"},
         ErrorCase{"SamplesWithoutOrder", {"samples", Fixture("mixed.BAS"), "--sector", "1"}, 2, "--order"},
+        ErrorCase{"SamplesOrderAboveJerk", {"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "99"}, 2,
+                  "--order must be 0, 1, 2 or 3, not '99'"},
+        ErrorCase{"SamplesNegativeOrder", {"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "-1"}, 2,
+                  "--order must be 0, 1, 2 or 3"},
         ErrorCase{"NewTakesNothing", {"new", "x"}, 2, "too many arguments"},
         ErrorCase{"Unreadable", {"section", Fixture("nothing-here.BAS")}, 1,
                   Fixture("nothing-here.BAS") + ": No such file or directory"},

@@ -262,6 +262,55 @@ TEST_F(ProfileReportTest, EqualSinesJoinInEveryOrder) {
     EXPECT_TRUE(ReportProfile(laws, sectors).Failures(true).empty());
 }
 
+// Two offset sine-plus-speed-plus-constant moves without idle parts join in every
+// order: the end of the first is its lead-out's last value, the start of the second
+// its lead-in's first. A table point on a phase boundary is owned alike whatever
+// the table length (i / (n - 1) may meet 1 or a boundary where i * (1 / (n - 1))
+// falls an ulp short), so the joint never jumps in the jerk, and the table point
+// where the lead-in starts has the lead-in's jerk.
+TEST_F(ProfileReportTest, PhaseBoundariesAreOwnedAlikeWhateverTheTableLength) {
+    for (int points : {42, 100, 101, 111, 1001}) {
+        sectors.DeleteAllSectors();
+        TSector s = Law(pcOffsetSinSpeedConst, 20, 80, 20, points);
+        s.IdleInPercent = s.IdleOutPercent = 0;
+        Add(s);
+        Add(s);
+        const TProfileReport r = ReportProfile(laws, sectors);
+        EXPECT_TRUE(r.Failures(true).empty()) << points << " points";
+        ASSERT_EQ(r.Joints.size(), 1u);
+        EXPECT_LT(std::fabs(r.Joints[0].Jump[3]), 1e-12L * r.Sectors[0].Extremes[3].Maximum) << points;
+    }
+    TSector idle = Law(pcOffsetSinSpeedConst, 20, 80, 20, 101);
+    idle.IdleInPercent = 10;  // the lead-in starts at table point 10
+    const TSectorDerivatives d(laws, idle);
+    EXPECT_EQ(d.TableX(10), 0.1L);
+    EXPECT_GT(d.AtTablePoint(10).D[3], 0);
+    EXPECT_EQ(d.AtTablePoint(10).D[3], d.InUnits(0.1L).D[3]);
+}
+
+// The span counts the unit the values are per: four sectors of 91 table points
+// make a cycle of 360 points; a CAM move spans its seconds, a CAMBOX move its link
+// distance, whatever the class's own horizontal length.
+TEST_F(ProfileReportTest, SpansCountTheirUnit) {
+    for (int i = 0; i < 4; ++i) Add(Law(i % 2 ? pcSinConst : pcSin, 100, 50, 30, 91));
+    TProfileReport r = ReportProfile(laws, sectors);
+    EXPECT_EQ(r.Sectors[0].Span, 90);
+    EXPECT_EQ(r.Whole.Span, 360);
+    sectors.DeleteAllSectors();
+    TSector cam = Law(pcOffsetSinSpeed, 100);
+    cam.MoveType = 1;
+    cam.LinkDistance = 500;
+    cam.LinkSpeed = 1000;
+    Add(cam);
+    TSector cambox = Law(pcSin, 100);
+    cambox.MoveType = 2;
+    cambox.LinkDistance = 250;
+    Add(cambox);
+    r = ReportProfile(laws, sectors);
+    EXPECT_EQ(r.Sectors[0].Span, 0.5L);
+    EXPECT_EQ(r.Sectors[1].Span, 250);
+}
+
 // Two Linear segments chain their speed but not their acceleration.
 TEST_F(ProfileReportTest, JointsBetweenPiecewiseSegments) {
     TSector s = Law(pcPiecewise, 0, 0, 0, 21);

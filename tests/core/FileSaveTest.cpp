@@ -21,6 +21,7 @@
 
 #include "document/FileAccess.h"
 #include "document/Profile.h"
+#include "platform/Chunks.h"
 #include "support/RecordingPrompts.h"
 #include "support/Sanitizer.h"
 #include "support/TempDir.h"
@@ -322,6 +323,9 @@ TEST_F(FileSaveTest, SavingAndStreamingTheSectionHoldOneSectorAtATime) {
     const std::string name = Dir.File("large.BAS");
     WriteBytes(name, "mine\r\n");
     const TChildRun run = InChild([&] {
+        // The limit is on address space, where every thread the pool would start
+        // reserves a stack of several megabytes: the child writes on one thread.
+        SetJobs(1);
         std::ifstream statm("/proc/self/statm");
         std::uint64_t pages = 0;
         statm >> pages;
@@ -516,7 +520,7 @@ TEST_F(FileSaveTest, ARecoveryCopyOfAFileInAReadOnlyFolderGoesToTheUsersFolder) 
         if (!user) GTEST_SKIP() << "no ordinary user";
         ASSERT_EQ(::chown(state.Path.c_str(), user->pw_uid, user->pw_gid), 0);
         WriteBytes(name, Old);
-        ::chown(name.c_str(), user->pw_uid, user->pw_gid);
+        ASSERT_EQ(::chown(name.c_str(), user->pw_uid, user->pw_gid), 0);
         ::chmod(Dir.Path.c_str(), 0555);
         const TChildRun run = InChild(
             [&] {

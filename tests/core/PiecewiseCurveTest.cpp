@@ -18,11 +18,11 @@ TEST(PiecewiseLinear, WorkedExampleFromRestToHundred) {
     EXPECT_DOUBLE_EQ(static_cast<double>(t.Sector.Samples[0][5]), 25.0);
     EXPECT_DOUBLE_EQ(static_cast<double>(t.Sector.Samples[1][5]), 10.0);
     EXPECT_DOUBLE_EQ(static_cast<double>(t.Sector.Samples[2][5]), 2.0);
-    EXPECT_EQ(t.Law.PointPositions[1], 100);
-    EXPECT_EQ(t.Law.PointSpeeds[1], 20);
-    EXPECT_EQ(t.Law.PointAccels[1], 2);
-    ASSERT_EQ(t.Law.CoefficientTable.size(), 1u);
-    EXPECT_EQ(t.Law.CoefficientTable[0], (TVector{3, 0, 0, 2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(t.Solution.PointPositions[1], 100);
+    EXPECT_EQ(t.Solution.PointSpeeds[1], 20);
+    EXPECT_EQ(t.Solution.PointAccels[1], 2);
+    ASSERT_EQ(t.Solution.Rows.size(), 1u);
+    EXPECT_EQ(t.Solution.Rows[0], (TVector{3, 0, 0, 2, 0, 0, 0, 0, 0}));
     EXPECT_EQ(t.Law.Grid.Cell(gcSpeed, 1), "0");
     EXPECT_EQ(t.Law.Grid.Cell(gcSpeed, 2), "20");
     TListing listing;
@@ -67,10 +67,10 @@ TEST(PiecewiseLinear, SegmentAfterAForcedSpeedEndsAtItsTypedY) {
     t.Update();
     // The forced segment arrives at 25; the next one starts there and still ends
     // at 150, in the first Apply.
-    EXPECT_EQ(t.Law.PointPositions[1], 25);
-    EXPECT_EQ(t.Law.PointPositions[2], 150);
+    EXPECT_EQ(t.Solution.PointPositions[1], 25);
+    EXPECT_EQ(t.Solution.PointPositions[2], 150);
     EXPECT_EQ(t.Sector.Samples[0].back(), 150);
-    EXPECT_EQ(t.Law.CoefficientTable[1], (TVector{3, 25, 5, 1.5L, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(t.Solution.Rows[1], (TVector{3, 25, 5, 1.5L, 0, 0, 0, 0, 0}));
 }
 
 TEST(PiecewiseLinear, WrittenBackYKeepsItsDigitsToTheThousandth) {
@@ -94,14 +94,14 @@ TEST(PiecewiseUpdate, ForceCellOfBlanksIsEmpty) {
         TShownSector t({{"0", "0", ""}, {"10", "100", force}}, {"L"});
         t.Update();
         EXPECT_FALSE(t.Sector.Points->Next->ForceSet);
-        EXPECT_EQ(t.Law.PointSpeeds[1], 20);
+        EXPECT_EQ(t.Solution.PointSpeeds[1], 20);
         EXPECT_EQ(t.Law.Grid.Cell(gcY, 2), "100");  // not written back
         EXPECT_TRUE(GridMatchesSector(t.Law.Grid, t.Sector));
     }
     TShownSector minus({{"0", "0", ""}, {"10", "100", " - "}}, {"L"});
     minus.Update();
     EXPECT_TRUE(minus.Sector.Points->Next->ForceSet);
-    EXPECT_EQ(minus.Law.PointSpeeds[1], 0);
+    EXPECT_EQ(minus.Solution.PointSpeeds[1], 0);
 }
 
 // Apply writes back the positions of forced points; applying again without an
@@ -144,7 +144,7 @@ TEST(PiecewiseForcedSpeeds, ApplyIsRepeatableAndReachesTypedPoints) {
         for (std::size_t j = 1; j < c.points.size(); ++j) {
             if (!c.points[j].Force.empty()) continue;
             const long double typed = ParseCell(c.points[j].Y) - y0;
-            EXPECT_NEAR(static_cast<double>(t.Law.PointPositions[j]), static_cast<double>(typed), 1e-9)
+            EXPECT_NEAR(static_cast<double>(t.Solution.PointPositions[j]), static_cast<double>(typed), 1e-9)
                 << c.name << ", point " << j;
         }
         if (c.points.back().Force.empty()) {
@@ -173,7 +173,7 @@ TEST_P(PiecewiseStartSpeed, LeadInSpeedUnlessTheFirstPointIsForced) {
     t.Sector.LeadInSpeedSet = c.leadInSpeedSet;
     t.Law.Grid.LeadInSpeedText = c.leadInSpeed;
     t.Update();
-    EXPECT_EQ(t.Law.PointSpeeds[0], c.expected);
+    EXPECT_EQ(t.Solution.PointSpeeds[0], c.expected);
     EXPECT_EQ(t.Sector.Samples[1][0], c.expected);
 }
 
@@ -244,10 +244,10 @@ TEST(PiecewiseSegments, WithoutLetterGiveZerosAndAZeroRow) {
     TShownSector t({{"0", "0", ""}, {"10", "100", ""}, {"20", "200", ""}}, {"L", "L"}, true, 21);
     t.Sector.MoveType = 3;
     t.Update();
-    ASSERT_NE(t.Law.CoefficientTable[1][0], 0);
+    ASSERT_NE(t.Solution.Rows[1][0], 0);
     t.Law.Grid.Segments[1] = "";
     t.Update();
-    EXPECT_EQ(t.Law.CoefficientTable[1], TVector(9, 0.0L));
+    EXPECT_EQ(t.Solution.Rows[1], TVector(9, 0.0L));
     for (int i = 10; i < 21; ++i) EXPECT_EQ(t.Sector.Samples[0][i], 0) << i;
     TListing listing;
     t.Law.WriteMovePoly(t.Sector, listing);
@@ -262,20 +262,20 @@ TEST(PiecewiseContinuous, TakesNeighbourAccelerationsOnlyFromLinearSegments) {
         t.Update();
         long double p, v, a;
         t.At(10, p, v, a);
-        EXPECT_NEAR(static_cast<double>(a), static_cast<double>(t.Law.PointAccels[1]), 1e-12);
+        EXPECT_NEAR(static_cast<double>(a), static_cast<double>(t.Solution.PointAccels[1]), 1e-12);
         EXPECT_NEAR(static_cast<double>(p), 100, 1e-12);
         // End of the Continuous segment, just before the Linear one takes over.
-        const TVector& row = t.Law.CoefficientTable[1];
+        const TVector& row = t.Solution.Rows[1];
         EXPECT_EQ(row[0], 8);
         TVector c(row.begin() + 1, row.end());
         EXPECT_NEAR(static_cast<double>(PolyDerivative(8, 2, 10, c, 0)),
-                    static_cast<double>(t.Law.PointAccels[3]), 1e-9);
-        EXPECT_NE(t.Law.PointAccels[3], 0);
+                    static_cast<double>(t.Solution.PointAccels[3]), 1e-9);
+        EXPECT_NE(t.Solution.PointAccels[3], 0);
     }
     {
         TShownSector t(points, {"S", "C", "S"});
         t.Update();
-        TVector c(t.Law.CoefficientTable[1].begin() + 1, t.Law.CoefficientTable[1].end());
+        TVector c(t.Solution.Rows[1].begin() + 1, t.Solution.Rows[1].end());
         EXPECT_EQ(PolyDerivative(8, 2, 0, c, 0), 0);
         EXPECT_NEAR(static_cast<double>(PolyDerivative(8, 2, 10, c, 0)), 0, 1e-9);
     }
@@ -286,9 +286,8 @@ TEST(PiecewiseSpline, TermCountFollowsTheBoundaryBoxes) {
     {
         TShownSector t(points, {"S", "S"}, true);
         t.Update();
-        EXPECT_EQ(t.Law.CoefficientTable[0][0], 8);
-        EXPECT_EQ(t.Law.CoefficientTable[1][0], 8);
-        EXPECT_EQ(t.Law.Coefficients.size(), 16u);
+        EXPECT_EQ(t.Solution.Rows[0][0], 8);
+        EXPECT_EQ(t.Solution.Rows[1][0], 8);
         long double p, v, a;
         t.At(0, p, v, a);
         EXPECT_EQ(v, 0);
@@ -301,12 +300,11 @@ TEST(PiecewiseSpline, TermCountFollowsTheBoundaryBoxes) {
     {
         TShownSector t(points, {"S", "S"}, false);
         t.Update();
-        EXPECT_EQ(t.Law.CoefficientTable[0][0], 4);
-        EXPECT_EQ(t.Law.Coefficients.size(), 8u);
+        EXPECT_EQ(t.Solution.Rows[0][0], 4);
         // Zero jerk at both ends makes the outer segments quadratic.
-        EXPECT_EQ(t.Law.CoefficientTable[0][4], 0);
-        EXPECT_EQ(t.Law.CoefficientTable[1][4], 0);
-        EXPECT_NE(t.Law.CoefficientTable[0][3], 0);
+        EXPECT_EQ(t.Solution.Rows[0][4], 0);
+        EXPECT_EQ(t.Solution.Rows[1][4], 0);
+        EXPECT_NE(t.Solution.Rows[0][3], 0);
     }
 }
 
@@ -314,7 +312,7 @@ TEST(PiecewiseSpline, ForcedSpeedSplitsTheRun) {
     TShownSector t({{"0", "0", ""}, {"10", "30", ""}, {"20", "70", "5"}, {"30", "100", ""}},
                    {"S", "S", "S"});
     t.Update();
-    const auto& table = t.Law.CoefficientTable;
+    const auto& table = t.Solution.Rows;
     // Run 0-1 ends at point 2 with the forced speed; run 2 starts there with it.
     TVector c1(table[1].begin() + 1, table[1].end());
     TVector c2(table[2].begin() + 1, table[2].end());
@@ -332,8 +330,8 @@ TEST(PiecewiseSpline, LinearThenSplineContinuesTheLinearMotion) {
     TShownSector t({{"0", "0", ""}, {"10", "100", ""}, {"20", "150", ""}, {"30", "220", ""}},
                    {"L", "S", "S"}, false);
     t.Update();
-    TVector c(t.Law.CoefficientTable[1].begin() + 1, t.Law.CoefficientTable[1].end());
-    const int q = static_cast<int>(t.Law.CoefficientTable[1][0]);
+    TVector c(t.Solution.Rows[1].begin() + 1, t.Solution.Rows[1].end());
+    const int q = static_cast<int>(t.Solution.Rows[1][0]);
     EXPECT_EQ(q, 6);  // speed and acceleration at the start, nothing at the free end
     EXPECT_NEAR(static_cast<double>(PolyDerivative(q, 1, 0, c, 0)), 20, 1e-9);
     EXPECT_NEAR(static_cast<double>(PolyDerivative(q, 2, 0, c, 0)), 2, 1e-9);
@@ -364,7 +362,7 @@ TEST(PiecewiseSpline, ContinuousAcrossJoints) {
         TShownSector t(c.points, std::vector<std::string>(n - 1, "S"), c.boxes);
         t.Update();
         ASSERT_TRUE(t.Prompts.Messages.empty());
-        const auto& table = t.Law.CoefficientTable;
+        const auto& table = t.Solution.Rows;
         for (int l = 0; l + 1 < n - 1; ++l) {
             const long double h = ParseCell(c.points[l + 1].X) - ParseCell(c.points[l].X);
             TVector a(table[l].begin() + 1, table[l].end());
@@ -422,7 +420,7 @@ TEST(PiecewiseSpline, CleanUpDropsTinyContributions) {
     t.Law.Grid.LeadInSpeedText = "1";
     t.Update();
     for (int s = 0; s < 2; ++s)
-        for (int k = 3; k < 9; ++k) EXPECT_EQ(t.Law.CoefficientTable[s][k], 0) << s << " " << k;
+        for (int k = 3; k < 9; ++k) EXPECT_EQ(t.Solution.Rows[s][k], 0) << s << " " << k;
 }
 
 TEST(GridMatchesSectorTest, TellsAppliedGridsFromEditedOnes) {

@@ -72,6 +72,20 @@ TEST(PiecewiseOwnPoints, EverySectorIsWrittenFromItsOwnPoints) {
     EXPECT_TRUE(moved);
 }
 
+// Points put back behind the law's back (an undo) are written as they are now,
+// and the kept solutions of either state still serve it when it returns.
+TEST(PiecewiseOwnPoints, AKeptSolutionServesOnlyTheSectorItWasMadeFor) {
+    TSector a = FileSector({Node(0, 0, 0, 0), Node(1, 10, 100, 1)});
+    TPiecewiseCurve law;
+    const auto first = Generate(law, a);
+    a.Points->Next->Y = 50;
+    const auto second = Generate(law, a);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, AloneGenerate(a));
+    a.Points->Next->Y = 100;
+    EXPECT_EQ(Generate(law, a), first);
+}
+
 TEST(PiecewiseOwnPoints, UnappliedGridEditsAreNotWritten) {
     TSector a = FileSector({Node(0, 0, 0, 0), Node(1, 10, 100, 0)});
     TPiecewiseCurve law;
@@ -162,16 +176,19 @@ TEST(PiecewiseOutput, SpanAndTableByMoveType) {
     }
 }
 
-TEST(PiecewiseOutput, EvaluateReturnsStoredSamplesInSweepOrder) {
+TEST(PiecewiseOutput, EvaluateReadsTheSampleOfTheNearestTablePointInAnyOrder) {
     TShownSector t({{"0", "0", ""}, {"10", "100", ""}}, {"L"}, true, 3);
     t.Update();
-    EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, 0), 0);
-    EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, 0.5L), 25);
     EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, 1), 100);
-    EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, 1), 0);  // past the samples
-    EXPECT_EQ(t.Law.Evaluate(t.Sector, 1, 0), 0);
+    EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, 0.5L), 25);
+    EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, 0.3L), 25);
+    EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, 1), 100);
+    EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, 0), 0);
     EXPECT_EQ(t.Law.Evaluate(t.Sector, 1, 0.5L), 10);
+    for (long double x : {-1.0L, 1.5L}) EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, x), 0) << x;
     EXPECT_EQ(t.Law.Evaluate(t.Sector, 7, 0), 0);
+    // The graph marks no end value for the law.
+    EXPECT_EQ(t.Law.EndMark(t.Sector, 0), 0);
     TSectorRange r = t.Law.AnalyseRange(t.Sector, 2);
     EXPECT_EQ(r.Maximum, 2);
     EXPECT_EQ(r.LastValue, 2);

@@ -92,11 +92,12 @@ std::string SolvedInTheEditor(const TSector& original) {
     TPiecewiseCurve law;
     law.Sector = &s;
     law.Grid = GridFromSector(s);
+    const TPiecewiseSolution solution = SolvePiecewise(law.Grid, s);
     law.Update(s);
     std::string text;
     for (int r = 1; r <= law.Grid.PointCount(); ++r)
         text += law.Grid.Cell(gcY, r) + " " + law.Grid.Cell(gcSpeed, r) + "\n";
-    for (const TVector& row : law.CoefficientTable) {
+    for (const TVector& row : solution.Rows) {
         for (long double c : row) text += FormatGeneral(c, 18, 0) + " ";
         text += "\n";
     }

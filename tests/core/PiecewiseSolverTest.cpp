@@ -153,7 +153,7 @@ TEST_P(PiecewiseReferenceSolve, AgreesWithQuadPrecision) {
     const std::vector<TQuad> u = ReferenceRun(x, y, conditions);
 
     for (int l = 0; l + 1 < n; ++l) {
-        const TVector& row = t.Law.CoefficientTable[l];
+        const TVector& row = t.Solution.Rows[l];
         ASSERT_EQ(row[0], q);
         const TQuad h = static_cast<TQuad>(x[l + 1]) - static_cast<TQuad>(x[l]);
         TQuad hk = 1, scale = 1;
@@ -218,7 +218,7 @@ TEST(PiecewiseSolveLinearSystem, ZeroLengthSegmentsGiveFiniteCurves) {
         TShownSector t({{"5", "0", ""}, {"5", "3", ""}, {"10", "20", ""}, {"12", "25", ""}},
                        {letter, "S", "S"});
         t.Update();
-        for (const auto& row : t.Law.CoefficientTable)
+        for (const auto& row : t.Solution.Rows)
             for (long double v : row) EXPECT_TRUE(std::isfinite(v));
         for (const auto& v : t.Sector.Samples)
             for (long double s : v) EXPECT_TRUE(std::isfinite(s));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "piecewise/PiecewiseCurve.h"
+#include "piecewise/PolySolver.h"
 #include "support/RecordingPrompts.h"
 
 namespace pravix::testing {
@@ -32,6 +33,8 @@ struct TShownSector {
     TSector Sector;
     TPiecewiseCurve Law;
     TRecordingPrompts Prompts;
+    // The solution of the grid as Update found it.
+    TPiecewiseSolution Solution;
 
     TShownSector(const std::vector<TGridPoint>& points, const std::vector<std::string>& letters,
                  bool leadBoxes = true, int tableLength = 101) {
@@ -47,11 +50,16 @@ struct TShownSector {
         Law.Grid = MakeGrid(points, letters);
         Law.Grid.Source = &Sector;
     }
-    void Update() { Law.Update(Sector); }
-    // Position, speed and acceleration of the solved curve at x, in a fresh pass.
-    void At(long double x, long double& p, long double& v, long double& a) {
-        Law.SolvedStart = -1;
-        Law.EvaluateAt(x, p, v, a);
+    void Update() {
+        Solution = SolvePiecewise(Law.Grid, Sector);
+        Law.Update(Sector);
+    }
+    // Position, speed and acceleration of the solved curve at x.
+    void At(long double x, long double& p, long double& v, long double& a) const {
+        const TExactDerivatives d = Solution.At(x);
+        p = d.D[0];
+        v = d.D[1];
+        a = d.D[2];
     }
 };
 

@@ -183,6 +183,28 @@ TEST(PointDragTest, NothingToDragIsRefused) {
     EXPECT_FALSE(drag.Active());
 }
 
+// A drag starts exactly where the curve can be solved: the first two points may
+// share their X, no later two may, and none may go back.
+TEST(PointDragTest, TheXOrderIsTheSolvesOwn) {
+    struct TCase {
+        const char* Name;
+        int Row;
+        const char* X;
+        bool Holds;
+    };
+    const TSector sector;
+    for (const TCase& c : std::vector<TCase>{{"first two share X", 2, "0", true},
+                                             {"second before first", 2, "-1", false},
+                                             {"third on second", 3, "30", false},
+                                             {"last before third", 4, "50", false},
+                                             {"as given", 4, "90", true}}) {
+        TPointGrid grid = FourPoints();
+        grid.Rows[c.Row][gcX] = c.X;
+        EXPECT_EQ(XOrderHolds(grid), c.Holds) << c.Name;
+        EXPECT_EQ(SolvePiecewise(grid, sector).Solved(), c.Holds) << c.Name;
+    }
+}
+
 TEST(PointDragTest, TipNamesThePointAndItsValues) {
     const TPointGrid grid = FourPoints();
     EXPECT_EQ(PointTip(grid, 3), "Point 2\nX: 60\nY: 30\nForced speed: 5");

@@ -53,7 +53,7 @@ TEST_F(ProfileStateTest, RestoreGivesBackSectorsCurrentSectorTableValueAndTypedP
     const std::string section = Profile.SectionText();
     const TProfileState state = TProfileState::Of(Profile);
     ASSERT_TRUE(state.Sectors[1]->UnappliedGrid);
-    EXPECT_EQ(state.Sectors[1]->UnappliedGrid->Cell(gcY, 2), "55");
+    EXPECT_EQ(UnappliedGridOf(*state.Sectors[1])->Cell(gcY, 2), "55");
 
     Profile.Sectors.MoveTo(3);
     Profile.Sectors.DeleteCurrentSector();
@@ -66,7 +66,7 @@ TEST_F(ProfileStateTest, RestoreGivesBackSectorsCurrentSectorTableValueAndTypedP
     EXPECT_EQ(Profile.InitialTableValue, 2000);
     EXPECT_EQ(Profile.SectionText(), section);
     ASSERT_TRUE(Sector(2).UnappliedGrid);
-    EXPECT_EQ(Sector(2).UnappliedGrid->Cell(gcY, 2), "55");
+    EXPECT_EQ(UnappliedGridOf(Sector(2))->Cell(gcY, 2), "55");
     EXPECT_EQ(Piecewise().Grid.Source, nullptr) << "the grid's sector is gone";
     // A NaN read from a file is the same NaN, not a change recorded forever after.
     EXPECT_TRUE(TProfileState::Of(Profile).SameDocument(state));

@@ -198,35 +198,55 @@ TEST_F(SectorGraphTest, SmallExtremeGetsNoValueText) {
     EXPECT_EQ(canvas.FindText("-100", 900)->Y, Rnd(yz + 213 * 100 / 105.0L + 12));
 }
 
-TEST_F(SectorGraphTest, CaptionsFollowMoveTypeAndOrder) {
+// The horizontal axis ends at the sector's length in the unit its caption names:
+// 101 table points end at point 100, a CAM move of 500 at 1000 per s after 0.5 s,
+// a CAMBOX move at its link distance, written out in full.
+TEST_F(SectorGraphTest, CaptionsAndAxisEndFollowMoveTypeAndOrder) {
     const struct {
         int MoveType, Order;
+        long double LinkDistance;
         const char* Horizontal;
+        const char* End;
         const char* Vertical;
     } cases[] = {
-        {0, 0, "Table point", "Position [Encoder edges]"},
-        {1, 1, "Time", "Speed [Encoder edges/s] on axis 7"},
-        {2, 2, "Position on axis 3", "Acceleration [Encoder edges/s^2] on axis 7"},
-        {3, 0, nullptr, "Position [Encoder edges] on axis 7"},
+        {0, 0, 500, "Table point", "100", "Position [Encoder edges]"},
+        {1, 1, 500, "Time", "0.5", "Speed [Encoder edges/s] on axis 7"},
+        {2, 2, 250, "Position on axis 3", "250", "Acceleration [Encoder edges/s^2] on axis 7"},
+        {2, 0, 10000, "Position on axis 3", "10000", "Position [Encoder edges] on axis 7"},
+        {2, 0, 123456.7L, "Position on axis 3", "123457", "Position [Encoder edges] on axis 7"},
+        {2, 0, 0.123456L, "Position on axis 3", "0.1235", "Position [Encoder edges] on axis 7"},
+        {3, 0, 500, nullptr, "500", "Position [Encoder edges] on axis 7"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.MoveType);
+        SCOPED_TRACE(c.End);
         canvas = TRecordingCanvas();
         sector.MoveType = c.MoveType;
         sector.MoveAxis = 7;
         sector.LinkAxis = 3;
+        sector.LinkDistance = c.LinkDistance;
         args.Order = c.Order;
         Rise(100);
         Draw();
         std::vector<std::string> flat;
         for (const auto& t : canvas.Texts)
-            if (t.Font.Orientation == 0 && t.Text != "0" && t.Text != "100") flat.push_back(t.Text);
+            if (t.Font.Orientation == 0 && t.Text != "0") flat.push_back(t.Text);
         if (c.Horizontal)
-            EXPECT_EQ(flat, std::vector<std::string>{c.Horizontal});
+            EXPECT_EQ(flat, (std::vector<std::string>{c.Horizontal, c.End}));
         else
-            EXPECT_TRUE(flat.empty());
+            EXPECT_EQ(flat, std::vector<std::string>{c.End});
         EXPECT_NE(canvas.FindText(c.Vertical, 900), nullptr);
     }
+}
+
+// Value ends keep four significant digits and every digit of their whole part.
+TEST_F(SectorGraphTest, ValueEndsAreWrittenOutInFull) {
+    Rise(10000);
+    Draw();
+    EXPECT_NE(canvas.FindText("10000", 900), nullptr);
+    canvas = TRecordingCanvas();
+    Rise(-12.34567L);
+    Draw();
+    EXPECT_NE(canvas.FindText("-12.35", 900), nullptr);
 }
 
 TEST_F(SectorGraphTest, WithoutLabelsOnlyFillAxisAndCurve) {

@@ -17,6 +17,9 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -188,7 +191,7 @@ TEST_F(CAMTest, MenusAndToolBar) {
     TCAM& cam = Start();
     const std::vector<std::string> menus = {
         "&File: New... Open... Save Save as... - Export samples... Export picture... - Exit",
-        "&Edit: Undo Redo - Copy Paste",
+        "&Edit: Undo Redo - Copy Paste - Profile settings...",
         "&View: Fit",
         "&Sector: Sector c&lass... Next Previous Delete Sector zoom: Zoom in Zoom out "
         "Profile zoom: Zoom in Zoom out",
@@ -1141,42 +1144,61 @@ TEST_F(CAMTest, OptionsChangeTheNextApplyOnly) {
     EXPECT_EQ(cam.Document().Profile.InitialTableValue, 2000);
 }
 
-TEST(CAMHelpPath, FolderOfTheProgram) {
-    EXPECT_EQ(TCAM::HelpFilePath("/opt/pravix/bin/pravix", "Pravix.chm"),
-              "/opt/pravix/bin/Pravix.chm");
-    EXPECT_EQ(TCAM::HelpFilePath("/pravix", "Pravix.chm"), "/Pravix.chm");
-    EXPECT_EQ(TCAM::HelpFilePath("pravix", "Pravix.chm"), "Pravix.chm");
+TEST(CAMHelpPath, InstalledManualFirstThenTheOneBesideTheProgram) {
+    EXPECT_EQ(TCAM::ManualPaths("/opt/pravix/bin/pravix"),
+              (QStringList{"/opt/pravix/bin/../share/doc/pravix/manual.html", "/opt/pravix/bin/doc/manual.html"}));
+    EXPECT_EQ(TCAM::ManualPaths("pravix"), (QStringList{"../share/doc/pravix/manual.html", "doc/manual.html"}));
 }
 
-TEST_F(CAMTest, HelpStartsTheViewerOnlyWhenTheFileExists) {
+TEST_F(CAMTest, HelpOpensTheManualInTheBrowserOnlyWhenItIsThere) {
     TCAM& cam = Start();
     std::vector<QStringList> started;
+    std::vector<QUrl> opened;
     cam.StartProcess = [&](const QString& program, const QStringList& args) {
         started.push_back(QStringList{program} + args);
         return true;
     };
-    cam.ProgramPath = Path("pravix");
-    const QString help = Path("Pravix.chm");
+    cam.OpenUrl = [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    QDir().mkpath(Path("prefix/bin"));
+    QDir().mkpath(Path("prefix/share/doc/pravix"));
+    cam.ProgramPath = Path("prefix/bin/pravix");
+    const QString installed = QFileInfo(Path("prefix/share/doc/pravix/manual.html")).absoluteFilePath();
     cam.Help1Click();
     EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(opened.empty());
     ASSERT_EQ(Prompts.Questions.size(), 1u);
-    EXPECT_EQ(Prompts.Questions[0].Text,
-              "File \"" + help.toStdString() + "\" does not exist");
+    EXPECT_EQ(Prompts.Questions[0].Text, "File \"" + installed.toStdString() + "\" does not exist");
 
-    WriteFile(help, "help");
+    // The build tree's page beside the program serves until one is installed.
+    QDir().mkpath(Path("prefix/bin/doc"));
+    WriteFile(Path("prefix/bin/doc/manual.html"), "<html></html>");
     cam.Help1Click();
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0], (QStringList{"hh", help}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QFileInfo(Path("prefix/bin/doc/manual.html")).absoluteFilePath()));
+    WriteFile(installed, "<html></html>");
+    cam.Help1Click();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], QUrl::fromLocalFile(installed));
+    EXPECT_TRUE(started.empty());
 
-    // The viewer is a setting; its words stay apart, the path is one argument.
+    // A viewer the user set takes the page; its words stay apart, the path is one argument.
     Settings.Texts["HelpViewer"] = "xdg-open --quiet";
     cam.Help1Click();
-    EXPECT_EQ(started.back(), (QStringList{"xdg-open", "--quiet", help}));
-
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (QStringList{"xdg-open", "--quiet", installed}));
     cam.StartProcess = [](const QString&, const QStringList&) { return false; };
     cam.Help1Click();
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_TRUE(Contains(Prompts.Messages[0].Text, "xdg-open"));
+
+    Settings.Texts.erase("HelpViewer");
+    cam.OpenUrl = [](const QUrl&) { return false; };
+    cam.Help1Click();
+    ASSERT_EQ(Prompts.Messages.size(), 2u);
+    EXPECT_TRUE(Contains(Prompts.Messages[1].Text, installed.toStdString())) << Prompts.Messages[1].Text;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # Installs the build into a scratch root as `make install DESTDIR=...` does and
 # checks what a desktop needs: the programs answering from where they landed, a
 # valid desktop entry, a MIME type that claims .BAS files, the icon in every size
-# and manual pages that render without warnings.
+# manual pages that render without warnings, and the manual Help opens with every
+# picture it shows.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -19,7 +20,8 @@ top=$root$prefix
 fail() { echo "install: $*"; exit 1; }
 
 for f in bin/pravix bin/pravix-cli libexec/pravix/pravix-cli-plot share/applications/pravix.desktop share/mime/packages/pravix.xml \
-         share/icons/hicolor/scalable/apps/pravix.svg share/man/man1/pravix-cli.1.gz share/man/man1/pravix.1.gz; do
+         share/icons/hicolor/scalable/apps/pravix.svg share/man/man1/pravix-cli.1.gz share/man/man1/pravix.1.gz \
+         share/doc/pravix/manual.html share/doc/pravix/copyright share/doc/pravix/changelog.gz; do
   [ -e "$top/$f" ] || fail "$f not installed"
 done
 # A staged install must not rebuild caches; those belong to the target system.
@@ -59,5 +61,13 @@ xmllint --noout "$top/share/icons/hicolor/scalable/apps/pravix.svg" || fail "SVG
 for page in pravix-cli pravix; do
   warnings=$(gzip -dc "$top/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$page.1: $warnings"
+done
+manual=$top/share/doc/pravix/manual.html
+grep -q '<title>Pravix manual</title>' "$manual" || fail "the manual has no title"
+grep -q 'pravix-cli' "$manual" || fail "the manual does not hold the README"
+pictures=$(grep -o '<img src="[^"]*"' "$manual" | sed 's/^<img src="//; s/"$//')
+[ -n "$pictures" ] || fail "the manual shows no pictures"
+for picture in $pictures; do
+  [ -f "$top/share/doc/pravix/$picture" ] || fail "the manual's picture $picture is not installed"
 done
 echo "install: all in $prefix"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package as `make package` does, but into a scratch folder, then
-# unpacks it into a scratch root and runs both programs from there.
+# unpacks it into a scratch root and runs both programs from there; lintian must
+# find no error, no warning and no missing hardening in it.
 # Usage: package_test.sh BUILD_DIR
 set -euo pipefail
 
 build=$1
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
   command -v "$tool" >/dev/null || { echo "package: $tool missing, skipped"; exit 77; }
 done
 
@@ -28,9 +29,17 @@ done
 dpkg -x "$deb" "$work/root"
 for f in usr/bin/pravix usr/bin/pravix-cli usr/share/applications/pravix.desktop \
          usr/share/mime/packages/pravix.xml usr/share/icons/hicolor/48x48/apps/pravix.png \
-         usr/share/man/man1/pravix-cli.1.gz; do
+         usr/share/man/man1/pravix-cli.1.gz usr/share/doc/pravix/copyright usr/share/doc/pravix/changelog.gz; do
   [ -e "$work/root/$f" ] || fail "$f missing from the package"
 done
+# Lintian names what a distribution would refuse (E:, W:) and, among its notes,
+# binaries built without the hardening flags; its remark on running as root is none
+# of these.
+status=0
+lintian --tag-display-limit 0 --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
+[ "$status" -le 1 ] || { cat "$work/lintian.log"; fail "lintian could not check the package"; }
+if grep -E '^(E|W): |hardening-' "$work/lintian.log"; then fail "lintian refuses the package"; fi
+
 cli=$("$work/root/usr/bin/pravix-cli" --version)
 gui=$(QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/pravix" --version)
 [[ $cli == "Pravix "* ]] || fail "pravix-cli --version printed '$cli'"

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "model/SectorFault.h"
-#include "piecewise/PiecewiseCurve.h"
+#include "piecewise/PiecewiseSolution.h"
+#include "piecewise/PointGrid.h"
 
 namespace pravix {
 
@@ -66,7 +67,6 @@ TSectorDerivatives::TSectorDerivatives(const TCurveSet& laws, const TSector& sec
                                        const TDerivativeShelf::TValues* swept)
     : Law_(laws.Of(sector)), Sector_(sector), Unit_(HorizontalUnit(sector)) {
     Points_ = sector.TableLength > 1 ? sector.TableLength : 1;
-    Step_ = Points_ > 1 ? 1.0L / (Points_ - 1) : 0.0L;
     Powers(1 / Unit_.Length, PerUnit_);
     if (sector.ProfileClass != pcPiecewise) {
         if (swept && static_cast<int>(swept->size()) == Points_) Swept_ = swept;
@@ -74,16 +74,9 @@ TSectorDerivatives::TSectorDerivatives(const TCurveSet& laws, const TSector& sec
     }
 
     Piecewise_ = true;
-    TPiecewiseCurve solver;
-    TSector copy(sector);
-    solver.SolveOwnPoints(copy);
-    for (const TPointNode* p = copy.Points; p; p = p->Next) {
-        X_.push_back(p->X);
-        if (p->Next) Kind_.push_back(p->SegmentKind);
-    }
-    Rows_ = solver.CoefficientTable;
-    Rows_.resize(Kind_.size());
-    PointSpan_ = X_.empty() ? 0.0L : Finite(X_.back() - X_.front());
+    Solution_ = std::make_shared<const TPiecewiseSolution>(SolvePiecewise(GridFromSector(sector), sector));
+    const std::vector<long double>& xs = Solution_->X;
+    PointSpan_ = xs.empty() ? 0.0L : Finite(xs.back() - xs.front());
     // Per X unit to per sector unit: (X span / L)^k; a span of 0 makes every
     // sample the same point and every derivative 0.
     for (int k = 1; k < 4; ++k) FromX_[k] = Finite(FromX_[k - 1] * (PointSpan_ / Unit_.Length));
@@ -94,59 +87,24 @@ TExactDerivatives TSectorDerivatives::Scaled(TExactDerivatives d, const long dou
     return d;
 }
 
-TExactDerivatives TSectorDerivatives::Segment(int s, long double t) const {
-    TExactDerivatives d;
-    if (s < 0 || s >= static_cast<int>(Rows_.size())) return d;
-    const TVector& row = Rows_[s];
-    if (row.empty()) return d;
-    if (Kind_[s] == skLinear) {
-        // Linear: start position, start speed and the acceleration itself.
-        const long double p0 = row[1], w0 = row[2], a = row[3];
-        d.D[0] = (p0 + w0 * t) + a * 0.5L * t * t;
-        d.D[1] = a * t + w0;
-        d.D[2] = a;
-    } else if (Kind_[s] == skContinuous || Kind_[s] == skSpline) {
-        const int q = std::clamp(static_cast<int>(row[0]), 0, static_cast<int>(row.size()) - 1);
-        const TVector c(row.begin() + 1, row.begin() + 1 + q);
-        for (int k = 0; k < 4; ++k) d.D[k] = PolyDerivative(q, k, t, c, 0);
-    }
-    for (long double& v : d.D) v = Finite(v);
-    return d;
-}
-
-// The segment holding X as the solver picks it: a point's X belongs to the
-// segment starting there, and X beyond the last point to the last segment.
-TExactDerivatives TSectorDerivatives::PerX(long double X) const {
-    const int n = static_cast<int>(X_.size());
-    if (n < 2 || X < X_[0]) return {};
-    int i = 1;
-    if (n > 2)
-        i = static_cast<int>(std::upper_bound(X_.begin() + 1, X_.begin() + (n - 1), X) - X_.begin());
-    const int s = i - 1;
-    return Segment(s, X - X_[s]);
-}
-
-long double TSectorDerivatives::SampleX(int i) const {
-    if (X_.empty()) return 0;
-    return Points_ > 1 ? ((X_.back() - X_.front()) / (Points_ - 1)) * i + X_.front() : X_.front();
-}
+long double TSectorDerivatives::FirstX() const { return Solution_->X.empty() ? 0.0L : Solution_->X.front(); }
 
 TExactDerivatives TSectorDerivatives::Normalised(long double x) const {
     if (!Piecewise_) return Law_.ExactDerivatives(Sector_, x);
     const long double span[4] = {1, PointSpan_, PointSpan_ * PointSpan_,
                                  PointSpan_ * PointSpan_ * PointSpan_};
-    return Scaled(PerX(X_.empty() ? 0 : PointSpan_ * x + X_.front()), span);
+    return Scaled(Solution_->At(PointSpan_ * x + FirstX()), span);
 }
 
 TExactDerivatives TSectorDerivatives::InUnits(long double x) const {
     if (!Piecewise_) return Scaled(Law_.ExactDerivatives(Sector_, x), PerUnit_);
-    return Scaled(PerX(X_.empty() ? 0 : PointSpan_ * x + X_.front()), FromX_);
+    return Scaled(Solution_->At(PointSpan_ * x + FirstX()), FromX_);
 }
 
 TExactDerivatives TSectorDerivatives::AtTablePoint(int i) const {
     if (Swept_) return Scaled((*Swept_)[static_cast<std::size_t>(i)], PerUnit_);
     if (!Piecewise_) return InUnits(TableX(i));
-    return Scaled(PerX(SampleX(i)), FromX_);
+    return Scaled(Solution_->At(Solution_->TableX(i)), FromX_);
 }
 
 bool TSectorDerivatives::ReadyForThreads() const {
@@ -165,23 +123,25 @@ void TSectorDerivatives::ForTablePoints(const std::function<void(int, int)>& wor
 
 long double TSectorDerivatives::GraphJerk(long double x) const {
     if (!Piecewise_) return Normalised(x).D[3];
-    return PerX(X_.empty() ? 0 : PointSpan_ * x + X_.front()).D[3];
+    return Solution_->At(PointSpan_ * x + FirstX()).D[3];
 }
 
 long double TSectorDerivatives::GraphJerkAtTablePoint(int i) const {
     if (!Piecewise_) return Normalised(TableX(i)).D[3];
-    return PerX(SampleX(i)).D[3];
+    return Solution_->At(Solution_->TableX(i)).D[3];
 }
 
 std::vector<TSectorDerivatives::TSegmentJoint> TSectorDerivatives::SegmentJoints() const {
     std::vector<TSegmentJoint> joints;
-    for (int s = 0; s + 2 < static_cast<int>(X_.size()); ++s) {
+    if (!Piecewise_) return joints;
+    const std::vector<long double>& xs = Solution_->X;
+    for (int s = 0; s + 2 < static_cast<int>(xs.size()); ++s) {
         TSegmentJoint j;
         j.Point = s + 1;
-        const long double u = PointSpan_ != 0 ? (X_[s + 1] - X_.front()) / PointSpan_ : 0.0L;
+        const long double u = PointSpan_ != 0 ? (xs[s + 1] - xs.front()) / PointSpan_ : 0.0L;
         j.X = Finite(u * Unit_.Length);
-        j.Left = Scaled(Segment(s, X_[s + 1] - X_[s]), FromX_);
-        j.Right = Scaled(Segment(s + 1, 0), FromX_);
+        j.Left = Scaled(Solution_->InSegment(s, xs[s + 1] - xs[s]), FromX_);
+        j.Right = Scaled(Solution_->InSegment(s + 1, 0), FromX_);
         joints.push_back(j);
     }
     return joints;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/CurveClasses.h"
+#include "piecewise/PiecewiseSolution.h"
 #include "platform/Chunks.h"
 
 namespace pravix {
@@ -60,7 +61,7 @@ public:
     const THorizontalUnit& Unit() const { return Unit_; }
     // The number of table points sampled (at least 1) and the normalised x of one.
     int TablePoints() const { return Points_; }
-    long double TableX(int i) const { return i * Step_; }
+    long double TableX(int i) const { return TablePointX(i, Points_); }
     // x of table point i in the sector's unit: the index itself for table points.
     long double UnitX(int i) const { return Points_ > 1 ? Unit_.Length * i / (Points_ - 1) : 0.0L; }
 
@@ -106,23 +107,18 @@ public:
     bool ReadyForThreads() const;
 
 private:
-    TExactDerivatives PerX(long double X) const;  // piecewise, per X unit
-    long double SampleX(int i) const;             // piecewise: X of table point i
-    TExactDerivatives Segment(int s, long double t) const;
+    long double FirstX() const;  // piecewise: the first point's X
     TExactDerivatives Scaled(TExactDerivatives d, const long double (&factor)[4]) const;
 
     TCurveClass& Law_;
     const TSector& Sector_;
     THorizontalUnit Unit_;
     int Points_ = 1;
-    long double Step_ = 0;
     long double PerUnit_[4] = {1, 1, 1, 1};  // 1 / L^k
 
     bool Piecewise_ = false;
     const TDerivativeShelf::TValues* Swept_ = nullptr;
-    std::vector<long double> X_;     // the points' X
-    std::vector<int> Kind_;          // each segment's kind
-    TMatrix Rows_;                   // each segment's coefficient row
+    std::shared_ptr<const TPiecewiseSolution> Solution_;
     long double PointSpan_ = 0;      // last X - first X
     long double FromX_[4] = {1, 1, 1, 1};  // per X unit -> per sector unit
 };

@@ -158,14 +158,14 @@ long double FiniteSample(TCurveClass& law, const TSector& sector, int order, lon
 
 long double TCurveClass::EndValue(const TSector& sector) {
     const TSampling sampling = SamplingOf(sector);
-    return FiniteSample(*this, sector, 0, (sampling.Count - 1) * sampling.Step);
+    return FiniteSample(*this, sector, 0, sampling.X(sampling.Count - 1));
 }
 
 TSectorRange TCurveClass::AnalyseRange(const TSector& sector, int order) {
     TRangeSweep sweep;
-    const auto [n, step] = SamplingOf(sector);
-    for (int i = 0; i < n; ++i) {
-        const long double x = i * step;
+    const TSampling sampling = SamplingOf(sector);
+    for (int i = 0; i < sampling.Count; ++i) {
+        const long double x = sampling.X(i);
         sweep.Add(i, x, Evaluate(sector, order, x));
     }
     return sweep.Finish(XSpan(sector));

@@ -43,11 +43,20 @@ private:
     TSectorRange R;
 };
 
-// The positions AnalyseRange samples: Count positions i x Step. Fewer than two
-// table points give the single position 0.
+// Normalised x of table point i of count, formed as the table writer forms it:
+// i x (1 / (count - 1)) may fall an ulp short of a phase boundary (or of 1) that
+// i / (count - 1) meets exactly, and then a law answers from the phase before it.
+inline long double TablePointX(int i, int count) {
+    return count > 1 ? static_cast<long double>(i) / (count - 1) : 0.0L;
+}
+
+// The positions AnalyseRange samples: Count table points, Step apart (the step
+// places pixels; X gives a point's position). Fewer than two table points give
+// the single position 0.
 struct TSampling {
     int Count;
     long double Step;
+    long double X(int i) const { return TablePointX(i, Count); }
 };
 TSampling SamplingOf(const TSector& sector);
 
@@ -128,6 +137,11 @@ public:
     // both may be called for it from several threads at once and in any order (a
     // closed form, which keeps only what it solved from the sector's parameters).
     virtual bool EvaluatesConcurrently() const { return false; }
+    // False for a law whose derivatives come from solved segments rather than from
+    // ExactDerivatives (the piecewise law), so that no sweep takes them from there.
+    virtual bool HasExactDerivatives() const { return true; }
+    // The value of the order the graph marks at the sector's end: the law at x = 1.
+    virtual long double EndMark(const TSector& sector, int order) { return Evaluate(sector, order, 1.0L); }
 
     bool ParseHeader(TSector& sector, const std::vector<std::string>& lines);
     // As above; `lineReached` receives the index of the line being read when the

@@ -59,11 +59,18 @@ void SolveCoefficients(const TSector& s, TExcitationShape& b) {
 
 enum class TPhase { IdleIn, LeadIn, Constant, LeadOut, IdleOut };
 
+// A point on a boundary belongs to the phase that starts there. The sector's end
+// is the exception when no idle-out follows: a phase without width owns no point,
+// so x = 1 ends the last phase that has one, as its neighbours' table points see it.
 TPhase ChoosePhase(const TExcitationShape& b, long double x) {
     if (x < b.X1) return TPhase::IdleIn;
     if (x < b.X2) return TPhase::LeadIn;
     if (x < b.X3) return TPhase::Constant;
     if (x < b.X4) return TPhase::LeadOut;
+    if (x > b.X4 || b.X4 < 1) return TPhase::IdleOut;
+    if (b.X3 < b.X4) return TPhase::LeadOut;
+    if (b.X2 < b.X3) return TPhase::Constant;
+    if (b.X1 < b.X2) return TPhase::LeadIn;
     return TPhase::IdleOut;
 }
 

@@ -64,8 +64,10 @@ bool SamePoints(const TSector& a, const TSector& b) {
 }
 
 // The grid's text; its cursor and the sector it was built from are not its content.
-bool SameGrid(const std::shared_ptr<const TPointGrid>& a, const std::shared_ptr<const TPointGrid>& b) {
-    if (a == b) return true;
+bool SameGrid(const TSector& first, const TSector& second) {
+    if (first.UnappliedGrid == second.UnappliedGrid) return true;
+    const TPointGrid* a = UnappliedGridOf(first);
+    const TPointGrid* b = UnappliedGridOf(second);
     if (!a || !b) return false;
     return a->Rows == b->Rows && a->Segments == b->Segments &&
            a->LeadInSpeedText == b->LeadInSpeedText && a->LeadInAccelText == b->LeadInAccelText &&
@@ -108,13 +110,14 @@ bool SameSector(const TSector& a, const TSector& b) {
     if (&a == &b) return true;
     bool same = true;
     VisitFields(a, b, [&](const char*, bool fieldSame) { same = same && fieldSame; });
-    return same && SamePoints(a, b) && SameGrid(a.UnappliedGrid, b.UnappliedGrid);
+    return same && SamePoints(a, b) && SameGrid(a, b);
 }
 
 TProfileState TProfileState::Of(TProfile& profile, const TProfileState* previous) {
     TProfileState state;
     state.CurrentNumber = profile.Sectors.CurrentNumber;
     state.InitialTableValue = profile.InitialTableValue;
+    state.Units = profile.Units;
     const auto& piecewise = static_cast<const TPiecewiseCurve&>(profile.Laws[pcPiecewise]);
     std::size_t i = 0;
     for (TSectorList* node = profile.Sectors.First; node; node = node->Next, ++i) {
@@ -144,13 +147,15 @@ void TProfileState::RestoreTo(TProfile& profile) const {
     rebuilt.MoveTo(CurrentNumber);
     profile.Sectors.TakeSectorsOf(rebuilt);
     profile.InitialTableValue = InitialTableValue;
+    profile.Units = Units;
     // It was built from a sector that is gone; the editor builds it again from the
     // restored one when it shows it.
     static_cast<TPiecewiseCurve&>(profile.Laws[pcPiecewise]).Grid.Source = nullptr;
 }
 
 bool TProfileState::SameDocument(const TProfileState& other) const {
-    if (InitialTableValue != other.InitialTableValue || Sectors.size() != other.Sectors.size())
+    if (InitialTableValue != other.InitialTableValue || !(Units == other.Units) ||
+        Sectors.size() != other.Sectors.size())
         return false;
     for (std::size_t i = 0; i < Sectors.size(); ++i)
         if (Sectors[i] != other.Sectors[i] && !SameSector(*Sectors[i], *other.Sectors[i])) return false;
@@ -158,6 +163,7 @@ bool TProfileState::SameDocument(const TProfileState& other) const {
 }
 
 std::string ChangeName(const TProfileState& before, const TProfileState& after) {
+    if (!(before.Units == after.Units)) return "Profile settings";
     if (after.Sectors.size() > before.Sectors.size()) return "Insert sector";
     if (after.Sectors.size() < before.Sectors.size()) return "Delete sector";
     std::vector<std::size_t> changed;

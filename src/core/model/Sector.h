@@ -15,7 +15,11 @@ static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::dig
 using TVector = std::vector<long double>;
 using TMatrix = std::vector<TVector>;
 
-struct TPointGrid;
+// What a law's editor keeps of a sector's input typed and not yet applied: only
+// the law that keeps it knows its type, and the sector only carries it.
+struct TUnappliedInput {
+    virtual ~TUnappliedInput() = default;
+};
 
 // Segment kinds as stored in TPointNode::SegmentKind: how the segment from a point
 // to the next one is interpolated.
@@ -141,7 +145,7 @@ struct TSector {
     // Points typed into the piecewise editor for this sector and not yet applied,
     // kept here while the editor shows another sector; the next Update of the
     // sector solves them. Never saved: a file holds what was applied.
-    std::shared_ptr<const TPointGrid> UnappliedGrid;
+    std::shared_ptr<const TUnappliedInput> UnappliedGrid;
 
     // Appends a copy of the point's data at the end of the point list and returns it.
     TPointNode* AppendPoint(const TPointNode& data);

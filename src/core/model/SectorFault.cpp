@@ -8,9 +8,11 @@ thread_local TSectorFaultWatch* InnermostWatch = nullptr;
 
 TSectorFaultWatch::TSectorFaultWatch() : Outer_(InnermostWatch) { InnermostWatch = this; }
 
+TSectorFaultWatch::TSectorFaultWatch(TKeep) : TSectorFaultWatch() { PassOn_ = false; }
+
 TSectorFaultWatch::~TSectorFaultWatch() {
     InnermostWatch = Outer_;
-    NoteSectorFault(Fault_);
+    if (PassOn_) NoteSectorFault(Fault_);
 }
 
 void NoteSectorFault(TSectorFault fault) {

@@ -18,10 +18,13 @@ enum class TSectorFault {
 };
 
 // Collects the faults noted on this thread while it lives, including those of
-// watches inside it.
+// watches inside it. It hands what it collected on to the watch around it, unless
+// made to keep it: a result that carries its own fault.
 class TSectorFaultWatch {
 public:
+    enum TKeep { Keep };
     TSectorFaultWatch();
+    explicit TSectorFaultWatch(TKeep);
     ~TSectorFaultWatch();
     TSectorFaultWatch(const TSectorFaultWatch&) = delete;
     TSectorFaultWatch& operator=(const TSectorFaultWatch&) = delete;
@@ -31,6 +34,7 @@ public:
 private:
     friend void NoteSectorFault(TSectorFault fault);
     TSectorFaultWatch* Outer_;
+    bool PassOn_ = true;
     TSectorFault Fault_ = TSectorFault::None;
 };
 

@@ -1,29 +1,23 @@
 // The piecewise polynomial curve through typed points: the law of piecewise
-// sectors. It turns a point grid into a sector's point list, solves the Linear,
-// Continuous and Spline segments, samples the curve into the sector and writes
-// its table and MOVEPOLY lines.
+// sectors. It applies a point grid's solution (SolvePiecewise) to a sector, its
+// point list and its samples, keeps the solutions by sector and writes the
+// sector's table and MOVEPOLY lines from them.
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <deque>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "curves/CurveClass.h"
 #include "model/SectorFault.h"
 #include "model/SectorList.h"
+#include "piecewise/PiecewiseSolution.h"
 #include "piecewise/PointGrid.h"
-#include "piecewise/PolySolver.h"
 #include "platform/Prompts.h"
 
 namespace pravix {
-
-// One point as Update works with it; Y relative to the first point's Y.
-struct TInterpolationPoint {
-    long double X = 0;
-    long double Y = 0;
-    long double Force = 0;  // 0 when the cell is empty or unreadable
-    bool ForceSet = false;  // the Force cell is not empty
-};
 
 class TPiecewiseCurve : public TCurveClass {
 public:
@@ -40,23 +34,13 @@ public:
     // built from its own points, so its output never depends on what is on screen.
     TPointGrid Grid;
 
-    // Results of the last solve, whichever sector it was for.
-    TVector PointPositions;  // n + 1: element n unused by positions
-    TVector PointSpeeds;     // n + 1: element n the lead-out speed
-    TVector PointAccels;     // n + 1: element n the lead-out acceleration
-    TVector Coefficients;    // of the segment or run solved last
-    TMatrix CoefficientTable;  // n - 1 rows of 9: term count, then coefficients
-    std::int32_t SolvedStart = -1;
-    std::int32_t SampleCursor = 0;
-
     bool IsGridSource(const TSector& sector) const;
 
-    // Rebuilds the sector's point list, samples and the results above from the
-    // grid that is its source (see Grid, else the sector's UnappliedGrid, else its
-    // own points); the X-order message goes to Prompts.
+    // Rebuilds the sector's point list and samples from the solution of the grid
+    // that is its source (see Grid, else the sector's UnappliedGrid, else its own
+    // points); the X-order message goes to Prompts, and Grid, when it is the source,
+    // shows the solution's speeds and forced positions.
     void Update(TSector& sector) override;
-    // The same from a grid built from the sector's own points, without messages.
-    void SolveOwnPoints(TSector& sector);
     void PrepareToDraw(TSector& sector, TPrompts* prompts) override;
     // Whether a piecewise sector of the list holds points typed but not applied
     // (its UnappliedGrid); the sector on screen has its grid kept there by the
@@ -67,94 +51,55 @@ public:
 
     // Writes the sector from its own curve: a sector whose applied state is not at
     // hand is solved from its own points first. Grid edits not yet applied by
-    // Update are never written. The faults of that solve are noted (SectorFault.h):
-    // points out of X order leave the samples of an older curve behind.
+    // Update are never written. The solution's fault is handed to the writer's
+    // watch (SectorFault.h), which refuses the sector: points out of X order leave
+    // the samples of an older curve behind.
     void GenerateSector(TSector& sector, TListing& listing, int number, long double start) override;
 
     // A press at pixel x on a sector view boxWidth pixels wide selects the point
     // row of the segment under it in Grid.
     void SelectAt(int boxWidth, int x, int y) override;
-    // The next stored sample of the order; x = 0 restarts the sweep.
+    // The sample of the order at the table point nearest x: the curve as last
+    // applied, read at its table points from any thread.
     long double Evaluate(const TSector& sector, int order, long double x) override;
-    // The last stored position sample, with the cursor left where a sweep leaves it.
-    long double EndValue(const TSector& sector) override;
+    // The graph of a piecewise sector has never marked its end value.
+    long double EndMark(const TSector&, int) override { return 0; }
+    // Evaluate is a pure read of the sector's samples, but the writers and the
+    // report take a law that evaluates concurrently as one they may run through a
+    // thread's own law object, and this law's writing may solve the sector afresh
+    // into it and takes the shared law's editor grid.
+    bool EvaluatesConcurrently() const override { return false; }
+    bool HasExactDerivatives() const override { return false; }
     long double XSpan(const TSector& sector) override;
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
     void WriteMove(const TSector& sector, TListing& listing) override;
     void WriteMovePoly(const TSector& sector, TListing& listing);
-    // Red for the segment that ends at Grid's current point, yellow for the one
+    // Red for the segment of Grid that ends at its current point, yellow for the one
     // that starts there.
     TColor PlotColor(TColor colour, long double x) override;
     // The points of Grid, while it is the sector's source.
     std::vector<TPointMarker> PointMarkers(const TSector& sector, const TGraphScale& scale,
                                            int order) override;
 
-    // Position, speed and acceleration of the curve being solved at x. Between
-    // two resets of SolvedStart, x must not decrease.
-    void EvaluateAt(long double x, long double& position, long double& speed, long double& accel);
-    void LinearSegment(int s, long double x, long double& position, long double& speed,
-                       long double& accel);
-    void ContinuousSegment(int s, long double x, long double& position, long double& speed,
-                           long double& accel);
-    void SplineRun(int s, long double x, long double& position, long double& speed,
-                   long double& accel);
-
 private:
-    // What the MOVEPOLY lines and the samples of one solve came from, so that a
-    // later write can tell whether they still belong to the sector.
-    struct TSectorPrint {
-        std::vector<TPointNode> Points;  // links cleared
-        std::int32_t TableLength = 0;
-        bool Flags[4] = {};
-        long double Values[4] = {};
-        bool operator==(const TSectorPrint& other) const;
-    };
-    struct TSolved {
-        const TSector* For = nullptr;
-        TSectorPrint Print;
-        TPointGrid Grid;  // as the solve left it, written-back cells included
-        TMatrix Table;
-        TSectorFault Fault = TSectorFault::None;  // noted again whenever it is written
-    };
+    // Solutions by the print of the sector they were applied to and whether they
+    // stand for the editor's grid: a sector's program text comes from the one its
+    // points and samples were last made by. Equal sectors share one. A pass over a
+    // whole profile finds each of its sectors kept, the oldest going first beyond
+    // that; the samples stay with the sector alone.
+    using TSolutionKey = std::pair<std::uint64_t, bool>;
+    static constexpr std::size_t MaxSolutions = MaxSectors + 1;
+    std::map<TSolutionKey, TPiecewiseSolution> Solutions_;
+    std::deque<TSolutionKey> SolutionOrder_;
 
-    // Steps 1 to 6 of Update on `grid`; false when the X order stopped it.
-    bool RunUpdate(TSector& sector, TPointGrid& grid, TPrompts* prompts);
-    // RunUpdate and what it left, with the faults it met.
-    TSolved Solve(TSector& sector, TPointGrid& grid, TPrompts* prompts);
-    TSolved Snapshot(const TSector& sector, const TPointGrid& grid, bool solved) const;
-    static TSectorPrint PrintOf(const TSector& sector);
-    const TSolved* SolvedFor(const TSector& sector) const;
-    int CountNotAbove(int lo, int hi, long double x) const;
-    int Kind(int s) const;
-    void SetRow(int s, int terms, const TVector& c, int base);
-
-    // The working state of the solve in progress.
-    std::vector<TInterpolationPoint> Work_;
-    std::vector<int> Kinds_;
-    bool LeadInSpeedSet_ = false, LeadInAccelSet_ = false;
-    bool LeadOutSpeedSet_ = false, LeadOutAccelSet_ = false;
-    int RunStart_ = -1, RunEnd_ = -1, RunTerms_ = 0;
-
-    // The solutions of the Continuous segments and Spline runs met so far in the
-    // Update in progress, by first segment: its write-back pass meets again what its
-    // sampling pass solved, from the same points. Empty outside Update, so that
-    // EvaluateAt on its own still solves what it meets.
-    struct TSolvedRun {
-        int End = 0;    // one past the last segment
-        int Terms = 0;
-        TVector Coefficients;
-    };
-    std::unordered_map<int, TSolvedRun> SolvedRuns_;
-    bool RememberRuns_ = false;
-    // The run from segment `start` to `end` (one past its last) solved earlier in
-    // this Update, or null.
-    const TSolvedRun* SolvedRun(int start, int end) const;
-    // Keeps Coefficients as the solution of that run, during an Update.
-    void RememberRun(int start, int end, int terms);
-
-    TSolved FromGrid_;  // the last applied state of the sector on screen
-    TSolved FromOwn_;   // the last sector solved from its own points
+    const TPiecewiseSolution* SolutionFor(const TSector& sector) const;
+    // Solves `grid` and makes the sector's point list follow it; a solved curve
+    // also becomes the sector's samples and, with `toEditor`, shows in Grid. The
+    // X-order message goes to `prompts`. The solution is kept as the editor grid's
+    // or as the sector's own (`asGrid`).
+    const TPiecewiseSolution& Apply(TSector& sector, const TPointGrid& grid, TPrompts* prompts,
+                                    bool toEditor, bool asGrid);
 };
 
 }  // namespace pravix

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "piecewise/PiecewiseSolution.h"
 #include "text/FormatGeneral.h"
 
 namespace pravix {
@@ -106,8 +107,8 @@ std::optional<std::string> ClampedXText(long double x, long double previous, lon
 }
 
 bool XOrderHolds(const TPointGrid& grid) {
-    for (int r = 3; r <= grid.PointCount(); ++r)
-        if (!(CellValue(grid, gcX, r) > CellValue(grid, gcX, r - 1))) return false;
+    for (int r = 2; r <= grid.PointCount(); ++r)
+        if (!FollowsInXOrder(r - 1, CellValue(grid, gcX, r - 1), CellValue(grid, gcX, r))) return false;
     return true;
 }
 

@@ -32,7 +32,8 @@ long double DraggedValue(long double start, int pixels, long double unitsPerPixe
 // between them can be written.
 std::optional<std::string> ClampedXText(long double x, long double previous, long double next,
                                         long double step);
-// The X order as Update checks it: from the third point on, each X above the one before.
+// The X order as the solve checks it (FollowsInXOrder), so that no drag starts on
+// a curve that could not be solved.
 bool XOrderHolds(const TPointGrid& grid);
 
 struct TCellText {

@@ -17,6 +17,10 @@ TPointGridRow PointGridHeader() { return {"", "X", "Y", "Force", "Speed", "Segme
 
 std::string PointLabel(int index) { return "Point " + FormatInteger(index); }
 
+const TPointGrid* UnappliedGridOf(const TSector& sector) {
+    return dynamic_cast<const TPointGrid*>(sector.UnappliedGrid.get());
+}
+
 TPointGrid::TPointGrid() {
     Rows.push_back(PointGridHeader());
     for (int i = 0; i < 2; ++i) {

@@ -27,7 +27,7 @@ constexpr int PointGridKeyboardRowLimit = 50;
 
 using TPointGridRow = std::array<std::string, PointGridColumnCount>;
 
-struct TPointGrid {
+struct TPointGrid : TUnappliedInput {
     // Rows[0] is the header ("", "X", "Y", "Force", "Speed", "Segment"); row r >= 1
     // is point r - 1.
     std::vector<TPointGridRow> Rows;
@@ -67,6 +67,9 @@ struct TPointGrid {
     // Relabels rows from `fromRow` on as "Point " + (row - 1).
     void RenumberFrom(int fromRow);
 };
+
+// The points grid a sector keeps as its UnappliedGrid, or null.
+const TPointGrid* UnappliedGridOf(const TSector& sector);
 
 // The header row of the points grid.
 TPointGridRow PointGridHeader();

@@ -65,7 +65,6 @@ inline constexpr const char* HelpViewer = "HelpViewer";
 inline constexpr bool SplashScreenDefault = true;
 inline constexpr bool HintDefault = true;
 inline constexpr bool CompleteProgramListDefault = false;
-inline constexpr const char* HelpViewerDefault = "hh";
 }  // namespace settings
 
 }  // namespace pravix

@@ -117,15 +117,17 @@ std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& 
 
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                     const TSectorList& current, int order, TPoint scroll, long double zoom,
-                    const TVector* samples, TCurveCache* cache) {
+                    const TVector* samples, TCurveCache* cache, const TAxisUnits* units) {
     // Without a cache of its own the view keeps its sweep for this one paint, so the
     // range and the curve still come from the same samples.
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
     TCurveClass& law = laws.Of(current);
-    const TGraphArgs a = SectorViewArgs(laws, client, current, order, scroll, zoom, samples, &kept);
+    TGraphArgs a = SectorViewArgs(laws, client, current, order, scroll, zoom, samples, &kept);
+    a.Units = units;
     DrawGraph(law, canvas, a, current);
-    if (law.Shown) {
+    // The points sit on the law's own plot values, which figures in units replace.
+    if (law.Shown && !(units && samples)) {
         const std::vector<TPointMarker> markers =
             law.PointMarkers(current, GraphScale(ZoomRect(a.Rect, a.Zoom), a), order);
         if (!markers.empty()) DrawPointMarkers(canvas, markers);

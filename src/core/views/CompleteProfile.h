@@ -81,7 +81,8 @@ std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& 
 // for a law with points, their markers.
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                     const TSectorList& current, int order, TPoint scroll, long double zoom,
-                    const TVector* samples = nullptr, TCurveCache* cache = nullptr);
+                    const TVector* samples = nullptr, TCurveCache* cache = nullptr,
+                    const TAxisUnits* units = nullptr);
 
 // The complete profile as it is drawn: the shared scale, and one slice with its
 // graph's arguments per sector.

@@ -4,6 +4,8 @@
 
 namespace pravix {
 
+const char* const MixedAxesText = "Sectors against different axes: each slice in its own scale";
+
 namespace {
 
 TProfileSamples JerkOfEverySector(const TCurveSet& laws, const TSectors& sectors, TCurveCache& cache) {
@@ -13,8 +15,7 @@ TProfileSamples JerkOfEverySector(const TCurveSet& laws, const TSectors& sectors
 }
 
 // The plotted value at the table point nearest to fraction x of slice i, as its
-// graph draws it. A law is sampled from x = 0 onwards in table order (the
-// piecewise law reads its samples one after the other), so it is here too.
+// graph draws it: at that table point's own x.
 long double PlottedAt(const TCurveSet& laws, const TProfilePlan& plan, std::size_t i, long double x) {
     const TGraphArgs& a = plan.Graphs[i];
     const TSector& sector = *plan.Slices[i].Sector;
@@ -22,24 +23,25 @@ long double PlottedAt(const TCurveSet& laws, const TProfilePlan& plan, std::size
     const int point = n > 1 ? Rnd(std::clamp(x, 0.0L, 1.0L) * (n - 1)) : 0;
     if (a.Samples)
         return point < static_cast<int>(a.Samples->size()) ? (*a.Samples)[point] : 0.0L;
-    TCurveClass& law = laws.Of(sector);
-    long double v = 0;
-    for (int k = 0; k <= point; ++k) v = law.Evaluate(sector, a.Order, n > 1 ? k * (1.0L / (n - 1)) : 0);
-    return v;
+    return laws.Of(sector).Evaluate(sector, a.Order, TablePointX(point, n));
 }
 
 }  // namespace
 
 void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                        const TSectorList& current, int order, TPoint scroll, long double zoom,
-                       TCurveCache* cache) {
+                       TCurveCache* cache, const TAxisUnits* units) {
+    if (units && !units->Samples.empty()) {
+        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &units->Samples, cache, units);
+        return;
+    }
     if (order != JerkOrder) {
-        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, nullptr, cache);
+        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, nullptr, cache, units);
         return;
     }
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
-    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &kept.Jerk(laws, current), &kept);
+    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &kept.Jerk(laws, current), &kept, units);
 }
 
 std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& plan,
@@ -56,7 +58,8 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
         if (j.RightSector < 1 || i >= plan.Graphs.size()) continue;
         long double x = 0;
         if (j.Point >= 0 && i < report.Sectors.size()) {
-            const long double length = report.Sectors[i].Unit.Length;
+            // With units the joint's x is along the sector's axis, not its own unit.
+            const long double length = report.Sectors[i].Scale.AxisLength(report.Sectors[i].Unit.Length);
             x = length != 0 ? j.X / length : 0;
         }
         const TGraphArgs& a = plan.Graphs[i];
@@ -69,14 +72,45 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
 
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
-                        const TProfileReport* report, TCurveCache* cache) {
+                        const TProfileReport* report, TCurveCache* cache, const TUnitRule* units) {
     // Without a cache of its own the picture keeps its sweeps for this one paint.
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
-    const TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
+    TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
     const TProfileSamples* samples = order == JerkOrder ? &jerk : nullptr;
-    const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
+    // In units every slice shows figures per its axis unit, so slices of different
+    // lengths share one scale as the page's figures do.
+    std::vector<TVector> figures;
+    bool mixed = false;
+    if (units && units->Named() && order > 0 && order < DerivativeOrders) {
+        std::string axis;
+        for (const TSectorList* s = sectors.First; s; s = s->Next) {
+            figures.push_back(AxisUnitsOf(laws, *units, *s, order)->Samples);
+            const std::string own = units->Of(*s).Axis;
+            mixed = mixed || (s != sectors.First && own != axis);
+            axis = own;
+        }
+        jerk.clear();
+        for (const TVector& f : figures) jerk.push_back(&f);
+        samples = &jerk;
+    }
+    TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
+    if (mixed) {
+        // Per second and per master unit on one scale would compare what does not
+        // compare: each slice gets a scale of its own, from its own zero.
+        for (std::size_t i = 0; i < plan.Graphs.size() && i < figures.size(); ++i) {
+            plan.Graphs[i].ValueOffset = 0;
+            plan.Graphs[i].Range = RangeOfSamples(figures[i], 1);
+        }
+    }
     DrawCompleteProfile(laws, canvas, plan);
+    if (mixed) {
+        TFont font;
+        font.Bold = true;
+        font.Color = clWhite;
+        canvas.SetFont(font);
+        canvas.TextOut(client.Left + 4, client.Top + 2, MixedAxesText);
+    }
     kept.EndPaint();
     if (!report) return;
     canvas.SetPenColor(JointMarkColour);

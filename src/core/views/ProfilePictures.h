@@ -18,12 +18,17 @@ constexpr int JointMarkRadius = 3;  // the mark is a square 2 r + 1 pixels wide
 // A cache keeps the sweeps of sectors that did not change from one paint to the next.
 void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                        const TSectorList& current, int order, TPoint scroll, long double zoom,
-                       TCurveCache* cache = nullptr);
+                       TCurveCache* cache = nullptr, const TAxisUnits* units = nullptr);
+
+// Written on the complete profile when, in units, some sectors run against time
+// and others against the master.
+extern const char* const MixedAxesText;
 
 // Without a report no joints are marked.
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
-                        const TProfileReport* report, TCurveCache* cache = nullptr);
+                        const TProfileReport* report, TCurveCache* cache = nullptr,
+                        const TUnitRule* units = nullptr);
 
 // The centres of the marks DrawProfilePicture draws: on the curve where the sector
 // or segment after the joint starts.

@@ -63,10 +63,12 @@ void Trace(TSampledCurve& curve, int first, int last, int n, long double step, T
     std::vector<TCurveVertex> column;
     curve.Vertices.reserve(reduce ? 4 * Columns(g) * (last - first) / n + 4 : last - first);
     for (int i = first; i < last; ++i) {
-        const long double x = i * step;
+        // The law is asked at the table point's own x; the pixel stays where the
+        // step has always put it.
+        const long double x = TablePointX(i, n);
         const long double v = y(i, x);
         if (range) range->Add(i, x, v);
-        const TCurveVertex vertex{ColumnOf(g, x), i, v};
+        const TCurveVertex vertex{ColumnOf(g, i * step), i, v};
         if (!reduce) {
             curve.Vertices.push_back(vertex);
             continue;
@@ -97,10 +99,10 @@ private:
         First = first;
         Block.resize(static_cast<std::size_t>(std::min(BlockSize, Sampling.Count - first)));
         // What the law solves from the sector is kept before the threads share it.
-        Law.Evaluate(Sector, Order, first * Sampling.Step);
+        Law.Evaluate(Sector, Order, Sampling.X(first));
         ForEachChunk(Block.size(), [&](std::size_t begin, std::size_t end) {
             for (std::size_t j = begin; j < end; ++j)
-                Block[j] = Law.Evaluate(Sector, Order, (first + static_cast<int>(j)) * Sampling.Step);
+                Block[j] = Law.Evaluate(Sector, Order, Sampling.X(first + static_cast<int>(j)));
         });
     }
     TCurveClass& Law;
@@ -149,9 +151,7 @@ TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TC
     Trace(curve, 0, n, n, step, g, colours, &range, [&](int i, long double x) {
         return values ? (i < static_cast<int>(values->size()) ? (*values)[i] : 0.0L) : samples.At(i, x);
     });
-    // After the sweep, as the graph always asked for it: a law that hands out its
-    // samples in sweep order answers here as it did.
-    curve.End = values ? (values->empty() ? 0.0L : values->back()) : law.Evaluate(sector, order, 1.0L);
+    curve.End = values ? (values->empty() ? 0.0L : values->back()) : law.EndMark(sector, order);
     curve.Range = range.Finish(law.XSpan(sector));
     return curve;
 }
@@ -204,30 +204,30 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
         if (!swept || static_cast<int>(swept->Values.size()) != sampling.Count) {
             auto fresh = std::make_shared<TSwept>();
             fresh->Key = rangeKey;
-            // The law in sweep order, as SampleCurve asks it: every sample, then the end.
+            // Every sample, then the end mark, as SampleCurve takes them.
             const int order = rangeKey.Order;
             TRangeSweep range;
             fresh->Values.reserve(static_cast<std::size_t>(sampling.Count));
             const auto add = [&](int i, long double v) {
                 fresh->Values.push_back(v);
-                range.Add(i, i * sampling.Step, v);
+                range.Add(i, sampling.X(i), v);
             };
             if (Derivatives && (order == 0 || order == 1) && law.EvaluatesConcurrently() &&
-                sampling.Count <= TDerivativeShelf::MaxPoints) {
+                law.HasExactDerivatives() && sampling.Count <= TDerivativeShelf::MaxPoints) {
                 const auto exact = std::make_shared<TDerivativeShelf::TValues>(static_cast<std::size_t>(sampling.Count));
                 // What the law solves from the sector is kept before the threads share it.
                 law.ExactDerivatives(sector, 0);
                 ForEachChunk(exact->size(), [&](std::size_t begin, std::size_t end) {
                     for (std::size_t i = begin; i < end; ++i)
-                        (*exact)[i] = law.ExactDerivatives(sector, static_cast<int>(i) * sampling.Step);
+                        (*exact)[i] = law.ExactDerivatives(sector, sampling.X(static_cast<int>(i)));
                 });
                 for (int i = 0; i < sampling.Count; ++i) add(i, (*exact)[static_cast<std::size_t>(i)].D[order]);
                 Derivatives->Put(rangeKey.Print, &law, exact);
             } else {
                 TLawSamples samples(law, sector, order, sampling);
-                for (int i = 0; i < sampling.Count; ++i) add(i, samples.At(i, i * sampling.Step));
+                for (int i = 0; i < sampling.Count; ++i) add(i, samples.At(i, sampling.X(i)));
             }
-            fresh->End = law.Evaluate(sector, rangeKey.Order, 1.0L);
+            fresh->End = law.EndMark(sector, rangeKey.Order);
             fresh->Range = range.Finish(law.XSpan(sector));
             Shelf->Put(fresh);
             swept = std::move(fresh);

@@ -5,16 +5,17 @@
 #include <cstdlib>
 #include <limits>
 
+#include "analysis/SectorDerivatives.h"
 #include "text/FormatGeneral.h"
+#include "model/Sector.h"
 #include "views/SampledCurve.h"
 
 namespace pravix {
 
 TSectorRange RangeOfSamples(const TVector& samples, long double span) {
     TRangeSweep sweep;
-    const std::size_t n = samples.size();
-    const long double step = n > 1 ? 1.0L / static_cast<long double>(n - 1) : 0;
-    for (std::size_t i = 0; i < n; ++i) sweep.Add(static_cast<int>(i), static_cast<long double>(i) * step, samples[i]);
+    const int n = static_cast<int>(samples.size());
+    for (int i = 0; i < n; ++i) sweep.Add(i, TablePointX(i, n), samples[static_cast<std::size_t>(i)]);
     return sweep.Finish(span);
 }
 
@@ -61,7 +62,21 @@ TFont LabelFont() {
     return f;
 }
 
-std::string Short(long double v) { return FormatGeneral(v, 4, 3); }
+// Four significant digits, and as many more as the whole part needs: an axis that
+// ends at 10000 says so rather than "1E004".
+std::string Short(long double v) {
+    int precision = 4;
+    for (long double a = std::fabs(v); a >= 9999.5L && precision < 15; a /= 10) ++precision;
+    return FormatGeneral(v, precision, 3);
+}
+
+// The horizontal axis ends at the sector's length in the unit its caption names:
+// the last table point, the seconds of a CAM move, the link distance of a CAMBOX
+// move. A length that is no number (a CAM move without link speed) keeps the span.
+long double HorizontalEnd(TCurveClass& law, const TSector& t) {
+    const THorizontalUnit unit = HorizontalUnit(t);
+    return unit.Degenerate ? law.XSpan(t) - 1 : unit.Length;
+}
 
 std::string HorizontalCaption(const TSector& t) {
     switch (t.MoveType) {
@@ -85,8 +100,11 @@ std::string VerticalCaption(const TSector& t, int order) {
     return text;
 }
 
+const char* const OrderWords[4] = {"Position", "Speed", "Acceleration", "Jerk"};
+
 void DrawTexts(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TGraphScale& s,
                const TSector& target) {
+    const TAxisUnits* units = a.Units;
     const long double max = a.Range.Maximum;
     const long double min = a.Range.Minimum;
     const long double x0 = s.X0;
@@ -96,38 +114,77 @@ void DrawTexts(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TGraphSc
     TFont font = LabelFont();
     c.SetFont(font);
 
-    if (std::string caption = HorizontalCaption(target); !caption.empty()) {
+    if (std::string caption = units ? units->Horizontal : HorizontalCaption(target); !caption.empty()) {
         const long double w = c.TextWidth(caption);
         const long double h = c.TextHeight(caption);
         c.TextOut(Rnd(x0 + xw / 2 - w / 2), Rnd(yz + h), caption);
     }
     c.TextOut(s.X0 + 2, s.ZeroY + 1, "0");
-    const std::string end = Short(law.XSpan(target) - 1);
+    const std::string end = units ? Short(units->HorizontalEnd) : Short(HorizontalEnd(law, target));
     c.TextOut(Rnd(x0 + xw - c.TextWidth(end) / 2.0L), s.ZeroY + 1, end);
 
     font.Orientation = 900;
     c.SetFont(font);
 
-    if (std::string caption = VerticalCaption(target, a.Order); !caption.empty()) {
+    if (std::string caption = units ? units->Vertical : VerticalCaption(target, a.Order); !caption.empty()) {
         const long double w = c.TextWidth(caption);
         const int y = max == min ? s.ZeroY : Rnd(yz - s.K * (max + min) / 2 + w / 2);
         c.TextOut(s.X0 - a.Margin, y, caption);
     }
 
-    const int xv = s.X0 - c.TextHeight("0") - 1;
-    c.TextOut(xv, s.ZeroY + 2, "0");
+    const int h0 = c.TextHeight("0");
     const long double threshold = 0.1L * std::fabs(max - min);
-    if (max > threshold) {
-        const std::string text = Short(max);
-        c.TextOut(xv, Rnd(yz - s.K * max + c.TextWidth(text) / 2.0L), text);
-    }
-    if (min < -threshold) {
-        const std::string text = Short(min);
-        c.TextOut(xv, Rnd(yz - s.K * min + c.TextWidth(text) / 2.0L), text);
+    // The values left of the axis, and per second right of the plot area.
+    auto values = [&](int x, long double scale, bool zero) {
+        if (zero) c.TextOut(x, s.ZeroY + 2, "0");
+        if (max > threshold) {
+            const std::string text = Short(max * scale);
+            c.TextOut(x, Rnd(yz - s.K * max + c.TextWidth(text) / 2.0L), text);
+        }
+        if (min < -threshold) {
+            const std::string text = Short(min * scale);
+            c.TextOut(x, Rnd(yz - s.K * min + c.TextWidth(text) / 2.0L), text);
+        }
+    };
+    values(s.X0 - h0 - 1, 1, true);
+    if (units && !units->SecondVertical.empty()) {
+        const int xr = s.X0 + s.PlotWidth + 1;
+        // Zero reads the same on both scales, and on the right it would meet the arrow.
+        values(xr, units->SecondFactor, false);
+        const long double w = c.TextWidth(units->SecondVertical);
+        const int y = max == min ? s.ZeroY : Rnd(yz - s.K * (max + min) / 2 + w / 2);
+        c.TextOut(xr + h0 + 1, y, units->SecondVertical);
     }
 }
 
 }  // namespace
+
+std::optional<TAxisUnits> AxisUnitsOf(const TCurveSet& laws, const TUnitRule& rule, const TSector& sector,
+                                      int order) {
+    if (!rule.Named() || order < 0 || order > 3) return std::nullopt;
+    const TSectorScale scale = rule.Of(sector);
+    const THorizontalUnit own = HorizontalUnit(sector);
+    TAxisUnits u;
+    if (!scale.Axis.empty()) {
+        u.Horizontal = (scale.Master ? "Master [" : "Time [") + scale.Axis + "]";
+        u.HorizontalEnd = scale.AxisLength(own.Length);
+    } else {
+        u.Horizontal = HorizontalCaption(sector);
+        u.HorizontalEnd = laws.Of(sector).XSpan(sector) - 1;
+    }
+    u.Vertical = std::string(OrderWords[order]) + " [" + scale.Unit[order] + "]";
+    if (sector.MoveType > mtNone) u.Vertical += " on axis " + FormatInteger(sector.MoveAxis);
+    if (order > 0) {
+        const TSectorDerivatives d(laws, sector);
+        u.Samples.resize(static_cast<std::size_t>(d.TablePoints()));
+        for (int i = 0; i < d.TablePoints(); ++i) u.Samples[i] = scale.Figure(order, d.AtTablePoint(i).D[order]);
+    }
+    if (scale.HasPerSecond() && order > 0) {
+        u.SecondVertical = std::string(OrderWords[order]) + " [" + scale.SecondUnit[order] + "]";
+        u.SecondFactor = std::pow(scale.PerSecond, static_cast<long double>(order));
+    }
+    return u;
+}
 
 void DrawCurve(TCurveClass& law, TCanvas& c, const TRect& r, const TGraphArgs& a,
                const TSector& target) {
@@ -159,9 +216,9 @@ void DrawCurve(TCurveClass& law, TCanvas& c, const TRect& r, const TGraphArgs& a
     // colour. Colours come from the page, not the sector, so they are asked anew.
     std::vector<TColor> colours;
     if (&target == law.Sector) {
-        const auto [n, step] = SamplingOf(target);
-        colours.resize(n);
-        for (int i = 0; i < n; ++i) colours[i] = law.PlotColor(a.Colour, i * step);
+        const TSampling sampling = SamplingOf(target);
+        colours.resize(static_cast<std::size_t>(sampling.Count));
+        for (int i = 0; i < sampling.Count; ++i) colours[static_cast<std::size_t>(i)] = law.PlotColor(a.Colour, sampling.X(i));
     }
     const auto oneColour = [&](std::int32_t first, std::int32_t last) {
         return std::all_of(colours.begin() + first, colours.begin() + last + 1,

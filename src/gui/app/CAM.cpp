@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QShowEvent>
 #include <QSizeGrip>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QUrl>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -74,6 +76,7 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
     StartProcess = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     connect(&Doc, &TProfileDocument::FileNameChanged, this, [this] { UpdateTitle(); });
     FormCreate();
     // The status panels take more than the design width in most fonts; below their
@@ -585,6 +588,18 @@ void TCAM::Options1Click() {
     }
 }
 
+void TCAM::ProfileSettings1Click() {
+    if (!ShowProfileSettings) return;
+    FinishEditing();
+    const auto units = ShowProfileSettings(Doc.Profile.Units);
+    if (!units || *units == Doc.Profile.Units) return;
+    Doc.Profile.Units = *units;
+    // The listing holds the units line, and every figure and axis follows the units.
+    ListProfile(false);
+    Doc.RecordStep("Profile settings");
+    CompleteProfileBox->update();
+}
+
 bool TCAM::ExportSamples1Click() {
     FinishEditing();
     return ExportSamples(Doc, ChooseSamplesFile);
@@ -595,27 +610,40 @@ bool TCAM::ExportPicture1Click() {
     return ExportPicture(Doc, *Views, pcProfilePages->currentWidget() == tsProfile, ChoosePicture);
 }
 
-QString TCAM::HelpFilePath(const QString& programPath, const QString& helpName) {
+QStringList TCAM::ManualPaths(const QString& programPath) {
     const int slash = programPath.lastIndexOf('/');
-    if (slash < 0) return helpName;
-    return programPath.left(slash + 1) + helpName;
+    const QString folder = slash < 0 ? QString() : programPath.left(slash + 1);
+    return {folder + "../share/doc/pravix/" + HelpFileName, folder + "doc/" + HelpFileName};
 }
 
 void TCAM::Help1Click() {
-    const QString path = HelpFilePath(ProgramPath, HelpFileName);
-    if (!QFileInfo(path).isFile()) {
-        Prompts.AskError(ToStd("File \"" + path + "\" does not exist"), ErrorCaption,
+    const QStringList candidates = ManualPaths(ProgramPath);
+    QString path;
+    for (const QString& c : candidates)
+        if (QFileInfo(c).isFile()) {
+            path = QFileInfo(c).absoluteFilePath();
+            break;
+        }
+    if (path.isEmpty()) {
+        const QString expected = QFileInfo(candidates.front()).absoluteFilePath();
+        Prompts.AskError(ToStd("File \"" + expected + "\" does not exist"), ErrorCaption,
                     TPromptButtons::OkCancel, TPromptResult::Ok);
         return;
     }
-    const std::string command =
-        Settings.ReadString(settings::HelpViewer).value_or(settings::HelpViewerDefault);
-    QStringList arguments = QProcess::splitCommand(QString::fromStdString(command));
-    if (arguments.isEmpty()) arguments << settings::HelpViewerDefault;
-    const QString program = arguments.takeFirst();
-    arguments << path;
-    if (!StartProcess || !StartProcess(program, arguments))
-        ShowError(ToStd("The help viewer \"" + program + "\" could not be started"));
+    // A viewer of the user's own choice, when set, gets the page as one argument;
+    // otherwise the desktop's browser shows it.
+    if (const auto command = Settings.ReadString(settings::HelpViewer)) {
+        QStringList arguments = QProcess::splitCommand(QString::fromStdString(*command));
+        if (!arguments.isEmpty()) {
+            const QString program = arguments.takeFirst();
+            arguments << path;
+            if (!StartProcess || !StartProcess(program, arguments))
+                ShowError(ToStd("The help viewer \"" + program + "\" could not be started"));
+            return;
+        }
+    }
+    if (!OpenUrl || !OpenUrl(QUrl::fromLocalFile(path)))
+        ShowError(ToStd("The manual \"" + path + "\" could not be opened in the browser"));
 }
 
 void TCAM::About1Click() {

@@ -41,7 +41,7 @@ class TCAM : public QMainWindow, public TWindowHooks, public TViewHost {
 public:
     static constexpr const char* TitlePrefix = "VEV Evavazu Durudizid - ";
     static constexpr const char* UntitledName = TProfileDocument::UntitledName;
-    static constexpr const char* HelpFileName = "Pravix.chm";
+    static constexpr const char* HelpFileName = "manual.html";
 
     // Without prompts the window asks and reports through its own message boxes.
     explicit TCAM(TSettingsStore& settings, TPrompts* prompts = nullptr,
@@ -96,6 +96,8 @@ public:
     void CompleteProgramList1Click();
     void ProgramFont1Click();
     void Options1Click();
+    // Edit > Profile settings: the units, as one undo step.
+    void ProfileSettings1Click();
     void Help1Click();
     void About1Click();
     void FormActivate();
@@ -115,8 +117,10 @@ public:
     void FinishEditing() override;
     // Asks "Save changes to ...?" when needed; false when the caller must stop.
     bool ConfirmDiscard();
-    // The help file's full name: the program's folder, then HelpFileName.
-    static QString HelpFilePath(const QString& programPath, const QString& helpName);
+    // Where the manual may lie, in the order looked at: where an install puts it
+    // (PREFIX/share/doc/pravix beside PREFIX/bin), then beside the program, as the
+    // build tree has it.
+    static QStringList ManualPaths(const QString& programPath);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -207,6 +211,7 @@ private:
     QAction* SplashScreen1 = nullptr;
     QAction* CompleteProgramList1 = nullptr;
     QAction* Options1 = nullptr;
+    QAction* ProfileSettings1 = nullptr;
     QAction* Help1 = nullptr;
     QAction* About1 = nullptr;
     QMenu* SectorMenu = nullptr;

@@ -92,6 +92,7 @@ void TCAM::CreateOptionActions() {
     CompleteProgramList1 = NewAction("Complete program list");
     for (QAction* a : {Hint1, SplashScreen1, CompleteProgramList1}) a->setCheckable(true);
     Options1 = NewAction("Options");
+    ProfileSettings1 = NewAction("Profile settings...");
     Help1 = NewAction("Help");
     About1 = NewAction("About...");
     // The listing's and the complete profile's context menu.
@@ -148,6 +149,7 @@ void TCAM::ConnectCommands() {
         Doc.Profile.CompleteList = checked;
     });
     connect(Options1, &QAction::triggered, this, [this] { Options1Click(); });
+    connect(ProfileSettings1, &QAction::triggered, this, [this] { ProfileSettings1Click(); });
     connect(Help1, &QAction::triggered, this, [this] { Help1Click(); });
     connect(About1, &QAction::triggered, this, [this] { About1Click(); });
 }
@@ -176,6 +178,8 @@ void TCAM::CreateMenus() {
     edit->addActions({Undo1, Redo1});
     edit->addSeparator();
     edit->addActions({Copy1, Paste1});
+    edit->addSeparator();
+    edit->addAction(ProfileSettings1);
     QMenu* view = bar->addMenu("&View");
     view->addAction(Fit1);
     QMenu* sector = bar->addMenu("&Sector");

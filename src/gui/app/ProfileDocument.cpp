@@ -119,7 +119,8 @@ void TProfileDocument::SetJumpTolerance(long double tolerance) {
 }
 
 const TProfileReport& TProfileDocument::Report() {
-    if (!Kept) Kept = Sweeps.Report(Profile.Laws, Profile.Sectors, Tolerance);
+    if (!Kept)
+        Kept = Sweeps.Report(Profile.Laws, Profile.Sectors, Tolerance, Profile.Units.Set() ? &Profile.Units : nullptr);
     return *Kept;
 }
 

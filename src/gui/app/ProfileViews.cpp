@@ -83,15 +83,18 @@ void TProfileViews::PaintSector(QPainter& painter, QSize size, TCurveCache* cach
     const TSectorList* current = Document.Profile.Sectors.Current;
     if (!current) return;
     TQtCanvas canvas(painter);
-    DrawSectorPicture(Document.Profile.Laws, canvas, {0, 0, size.width(), size.height()}, *current,
-                      OrderOf(View.Tab), View.SectorZoom.Scroll, View.SectorZoom.Zoom, cache);
+    const TProfile& profile = Document.Profile;
+    const auto units = AxisUnitsOf(profile.Laws, TUnitRule(profile.Units, profile.Sectors), *current, OrderOf(View.Tab));
+    DrawSectorPicture(profile.Laws, canvas, {0, 0, size.width(), size.height()}, *current, OrderOf(View.Tab),
+                      View.SectorZoom.Scroll, View.SectorZoom.Zoom, cache, units ? &*units : nullptr);
 }
 
 void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cache) {
     TQtCanvas canvas(painter);
+    const TUnitRule units(Document.Profile.Units, Document.Profile.Sectors);
     DrawProfilePicture(Document.Profile.Laws, canvas, {0, 0, size.width(), size.height()},
                        Document.Profile.Sectors, OrderOf(View.Tab), View.ProfileZoom.Scroll,
-                       View.ProfileZoom.Zoom, &Document.Report(), cache);
+                       View.ProfileZoom.Zoom, &Document.Report(), cache, &units);
 }
 
 void TProfileViews::MouseDown(TViewBinding& view, QMouseEvent& e) {

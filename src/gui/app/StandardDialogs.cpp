@@ -10,10 +10,12 @@
 
 #include "app/WindowHooks.h"
 #include "dialogs/AboutBox.h"
+#include "dialogs/ProfileSettingsDlg.h"
 #include "dialogs/ExportPictureDlg.h"
 #include "dialogs/HintDlg.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/OptionsDlg.h"
+#include "dialogs/ProfileSettingsDlg.h"
 #include "dialogs/ProfileClassDlg.h"
 #include "dialogs/SplashScreen.h"
 
@@ -75,6 +77,11 @@ void InstallStandardDialogs(TWindowHooks& hooks, QWidget& window, TPrompts& prom
         dialog.JumpTolerance = values.JumpTolerance;
         if (dialog.ShowModal() != mrOk) return std::nullopt;
         return TOptionValues{dialog.TableValue, dialog.JumpTolerance};
+    };
+    hooks.ShowProfileSettings = [&window, &prompts](const TProfileUnits& units) -> std::optional<TProfileUnits> {
+        TProfileSettings dialog(prompts, units, &window);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Units;
     };
     hooks.ChooseSamplesFile = [&window](const QString& preset) {
         return QFileDialog::getSaveFileName(&window, "Export samples", preset,

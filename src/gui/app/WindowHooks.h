@@ -6,11 +6,13 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <optional>
 
 #include "dialogs/ExportPictureDlg.h"
 #include "analysis/ProfileReport.h"
+#include "model/ProfileUnits.h"
 
 namespace pravix {
 
@@ -35,6 +37,7 @@ struct TWindowHooks {
     std::function<bool(int& classIndex, int& pictureTab)> ChooseClass;  // true: OK
     std::function<std::optional<QFont>(const QFont& current)> ChooseFont;
     std::function<std::optional<TOptionValues>(const TOptionValues& current)> ShowOptions;
+    std::function<std::optional<TProfileUnits>(const TProfileUnits& current)> ShowProfileSettings;
     std::function<QString(const QString& preset)> ChooseSamplesFile;  // empty: cancelled
     // Offered the current view and each view's size on screen.
     std::function<std::optional<TPictureRequest>(const TPictureRequest& preset, QSize sectorSize,
@@ -45,7 +48,9 @@ struct TWindowHooks {
     std::function<THintAnswer()> ShowHint;
     // Starts a program without a shell and without waiting; false if it did not start.
     std::function<bool(const QString& program, const QStringList& arguments)> StartProcess;
-    // The running program's file; the help file lies in its folder.
+    // Opens a file with the desktop's program for it (the browser for the manual).
+    std::function<bool(const QUrl& url)> OpenUrl;
+    // The running program's file; the manual is found from its folder.
     QString ProgramPath;
 };
 

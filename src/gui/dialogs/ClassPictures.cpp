@@ -31,8 +31,7 @@ void AddPicturePoints(TSector& sector) {
     }
 }
 
-// Samples the law at the sector's own table points, the same sequence the graphs
-// use, so laws that hand out stored samples in order are read correctly.
+// Samples the law at the sector's own table points, as the graphs do.
 std::vector<long double> SampleLaw(int classIndex, int order) {
     static TCurveSet laws;  // the pictures are drawn on the GUI thread only
     TSector sector;

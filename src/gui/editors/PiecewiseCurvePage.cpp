@@ -131,8 +131,8 @@ void TPiecewiseCurvePage::ShowSector() {
     const TSector& s = *Law.Sector;
     Points->CloseEditors();
     const int keepRow = Grid.CurrentRow;
-    if (s.UnappliedGrid) {
-        Grid = *s.UnappliedGrid;
+    if (const TPointGrid* kept = UnappliedGridOf(s)) {
+        Grid = *kept;
         Grid.Source = &s;
     } else {
         Grid = GridFromSector(s);

@@ -165,7 +165,17 @@ TPointGridView::TPointGridView(TPointGrid& grid, TPrompts& prompts, QWidget* par
     : QWidget(parent), Grid(grid), Prompts(prompts) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    CreatePointsGrid();
+    layout->addWidget(PointsGrid);
+    CreateSegmentsGrid();
+    ConnectEditing();
+    ConnectScrolling();
+    ConnectCells();
+    CreateMenus();
+    FollowFocus();
+}
 
+void TPointGridView::CreatePointsGrid() {
     PointsGrid = new TPointsTable(this);
     PointsGrid->setObjectName("StringGrid1");
     PointsGrid->setFrameShape(QFrame::NoFrame);
@@ -205,8 +215,9 @@ TPointGridView::TPointGridView(TPointGrid& grid, TPrompts& prompts, QWidget* par
     PointsGrid->setItemDelegate(PointsDelegate);
     PointsGrid->installEventFilter(this);
     PointsGrid->viewport()->installEventFilter(this);
-    layout->addWidget(PointsGrid);
+}
 
+void TPointGridView::CreateSegmentsGrid() {
     // Child of the points grid so that it lies over its last column.
     SegmentsGrid = new QTableWidget(PointsGrid);
     SegmentsGrid->setObjectName("StringGrid2");
@@ -233,7 +244,9 @@ TPointGridView::TPointGridView(TPointGrid& grid, TPrompts& prompts, QWidget* par
     SegmentsGrid->installEventFilter(this);
     SegmentsGrid->viewport()->installEventFilter(this);
     SegmentsGrid->raise();
+}
 
+void TPointGridView::ConnectEditing() {
     // The model follows every keystroke; an edit given up with Escape puts the
     // cell's text back into it.
     connect(PointsDelegate, &QAbstractItemDelegate::closeEditor, this,
@@ -254,7 +267,9 @@ TPointGridView::TPointGridView(TPointGrid& grid, TPrompts& prompts, QWidget* par
     // A cell edited is one step, however many keys it took.
     for (TGridCellDelegate* delegate : {PointsDelegate, SegmentDelegate})
         connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { emit Edited({}); });
+}
 
+void TPointGridView::ConnectScrolling() {
     // The segment grid scrolls with the point rows it straddles.
     connect(PointsGrid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int v) { SegmentsGrid->verticalScrollBar()->setValue(v); });
@@ -264,7 +279,9 @@ TPointGridView::TPointGridView(TPointGrid& grid, TPrompts& prompts, QWidget* par
     });
     connect(PointsGrid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int) { PlaceSegmentGrid(); });
+}
 
+void TPointGridView::ConnectCells() {
     connect(PointsGrid, &QTableWidget::currentCellChanged, this,
             [this](int row, int column, int, int) {
                 if (Filling || row < 0 || column < 0) return;
@@ -278,7 +295,9 @@ TPointGridView::TPointGridView(TPointGrid& grid, TPrompts& prompts, QWidget* par
         if (Filling) return;
         StoreSegment(item->row(), item->text().toStdString());
     });
+}
 
+void TPointGridView::CreateMenus() {
     PointsMenu = new QMenu(this);
     CopyAction = PointsMenu->addAction("Copy", this, &TPointGridView::Copy);
     PasteAction = PointsMenu->addAction("Paste", this, &TPointGridView::Paste);
@@ -309,6 +328,9 @@ TPointGridView::TPointGridView(TPointGrid& grid, TPrompts& prompts, QWidget* par
     connect(SegmentsGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         SegmentsMenu->popup(SegmentsGrid->viewport()->mapToGlobal(pos));
     });
+}
+
+void TPointGridView::FollowFocus() {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         // Opening a menu (the Edit menu itself) is not leaving the grid.
         if (now != nullptr && now->window()->windowType() == Qt::Popup) return;

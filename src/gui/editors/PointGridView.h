@@ -106,6 +106,21 @@ protected:
 private:
     friend class TGridCellDelegate;
 
+    // The steps of building the view, in the order the constructor takes them:
+    // the order of the connections is the order their slots run in.
+    void CreatePointsGrid();
+    void CreateSegmentsGrid();
+    // Cell edits reach the model, an edit given up puts its text back.
+    void ConnectEditing();
+    // The segment grid scrolls with the points grid.
+    void ConnectScrolling();
+    // The cursor and every changed cell reach the model.
+    void ConnectCells();
+    // The context menus of both grids.
+    void CreateMenus();
+    // Tells whether the points grid holds the focus.
+    void FollowFocus();
+
     void ShowPointRows();
     void ShowSegmentRows();
     void ShowSegmentCell(int s);
