@@ -133,7 +133,7 @@ TEST(FastTables, ValuesOnARoundingBoundaryKeepTheirDigits) {
         s.LeadInPercent = s.LeadOutPercent = s.IdleInPercent = s.IdleOutPercent = 20;
         s.TableLength = 101;
         for (int i : {10, 30, 50, 77}) {
-            const long double value = laws.Of(s).Evaluate(s, 0, TableX(i, s.TableLength));
+            const long double value = laws.Of(s).Evaluate(s, 0, TablePointX(i, s.TableLength));
             for (long double half : {12.34565L, -12.34565L, 0.00005L, -0.00005L}) {
                 const long double start = half - value;
                 for (long double nudge : {0.0L, 1e-15L, -1e-15L})

@@ -110,7 +110,7 @@ struct TFastTableTally {
 inline std::string CheckFastTableValue(TCurveClass& law, const TSector& s, long double start, int i,
                                        TFastTableTally& tally) {
     ++tally.Values;
-    const long double x = TableX(i, s.TableLength);
+    const long double x = TablePointX(i, s.TableLength);
     const long double exact = start + law.Evaluate(s, 0, x);
     TBoundedDouble position;
     if (!law.FastPosition(s, BoundedTableX(i, s.TableLength), position)) return "";
@@ -142,7 +142,7 @@ inline std::string CheckFastTableValues(std::uint64_t seed, std::uint64_t count,
         TCurveClass& law = laws.Of(s);
         for (int k = 0; k < 64; ++k) {
             const int i = cases.NextIndex(s);
-            const long double start = cases.NextStart(law.Evaluate(s, 0, TableX(i, s.TableLength)));
+            const long double start = cases.NextStart(law.Evaluate(s, 0, TablePointX(i, s.TableLength)));
             std::string why = CheckFastTableValue(law, s, start, i, tally);
             if (!why.empty()) return why;
         }

@@ -28,10 +28,7 @@ std::string TableValueText(long double value);
 // longer than 76 characters; each continuation names the offset of its first value.
 void WriteTableLines(const std::vector<std::string>& values, TListing& listing);
 
-// Table point i of n at x = i / (n - 1) as Evaluate receives it, in long double.
-inline long double TableX(int i, int n) { return n > 1 ? static_cast<long double>(i) / (n - 1) : 0.0L; }
-
-// The same x in double. Both quotients are correctly rounded values of one
+// TablePointX in double. Both quotients are correctly rounded values of one
 // rational: the double lies within 2^-53 |x| of it and the long double within
 // 2^-64 |x|, so twice the double's rounding bounds their distance.
 inline TBoundedDouble BoundedTableX(int i, int n) {
@@ -201,7 +198,7 @@ void WriteFixedTableWith(TCurveClass& law, const TSector& sector, TListing& list
         if (useDouble && fast(BoundedTableX(i, n), position) && DecidedTenThousandths(fastStart + position, q))
             take(std::string_view(text, table_text::WriteTenThousandths(text, q)));
         else
-            take(TableValueText(start + law.Evaluate(sector, 0, TableX(i, n))));
+            take(TableValueText(start + law.Evaluate(sector, 0, TablePointX(i, n))));
     };
     if (!table_text::WritesInWaves(law, n)) {
         for (int i = 0; i < n; ++i)
