@@ -1,6 +1,8 @@
 #include "views/ProfilePictures.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace pravix {
 
@@ -44,9 +46,16 @@ void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& clie
     DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &kept.Jerk(laws, current), &kept, units);
 }
 
-std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& plan,
-                                     const TProfileReport& report) {
-    std::vector<TPoint> centres;
+namespace {
+
+struct TJointMark {
+    TPoint Centre;
+    const TJointJump* Joint;
+};
+
+std::vector<TJointMark> JointMarks(const TCurveSet& laws, const TProfilePlan& plan,
+                                   const TProfileReport& report) {
+    std::vector<TJointMark> centres;
     if (plan.Graphs.empty()) return centres;
     const int order = plan.Graphs.front().Order;
     if (order < 0 || order >= DerivativeOrders) return centres;
@@ -65,9 +74,49 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
         const TGraphArgs& a = plan.Graphs[i];
         const TGraphScale s = GraphScale(ZoomRect(a.Rect, a.Zoom), a);
         const long double v = PlottedAt(laws, plan, i, x);
-        centres.push_back({Rnd(s.Px(x)), Rnd(s.BaseY - s.K * v)});
+        centres.push_back({{Rnd(s.Px(x)), Rnd(s.BaseY - s.K * v)}, &j});
     }
     return centres;
+}
+
+}  // namespace
+
+std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& plan,
+                                     const TProfileReport& report) {
+    std::vector<TPoint> centres;
+    for (const TJointMark& m : JointMarks(laws, plan, report)) centres.push_back(m.Centre);
+    return centres;
+}
+
+const TJointJump* JointMarkAt(const TCurveSet& laws, const TRect& client, const TSectors& sectors,
+                              int order, TPoint scroll, long double zoom,
+                              const TProfileReport& report, TPoint p) {
+    TCurveCache once;
+    const TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors, once) : TProfileSamples{};
+    const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom,
+                                                  order == JerkOrder ? &jerk : nullptr, &once);
+    // The nearest of the marks in reach, so that one of two close marks can be had.
+    constexpr int reach = JointMarkRadius + 2;
+    const TJointJump* found = nullptr;
+    int best = reach + 1;
+    for (const TJointMark& m : JointMarks(laws, plan, report)) {
+        const int d = std::max(std::abs(m.Centre.X - p.X), std::abs(m.Centre.Y - p.Y));
+        if (d < best) {
+            best = d;
+            found = m.Joint;
+        }
+    }
+    return found;
+}
+
+std::string JointTip(const TJointJump& joint) {
+    static const char* const names[DerivativeOrders] = {"position", "speed", "acceleration", "jerk"};
+    std::string tip = "Joint " + JointName(joint) + ":";
+    for (int k = 0; k < DerivativeOrders; ++k) {
+        tip += std::string(k ? "," : "") + " " + names[k] + " jump " + FigureText(joint.Jump[k]);
+        if (joint.Marked[k]) tip += " (too large)";
+    }
+    return tip;
 }
 
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,

@@ -31,12 +31,14 @@ TProfileDocument::~TProfileDocument() {
 void TProfileDocument::SetFileName(const QString& fileName) {
     Name = fileName;
     Named = true;
+    Anew = false;
     emit FileNameChanged(Name);
 }
 
 void TProfileDocument::ForgetFileName() {
     Name = UntitledName;
     Named = false;
+    Anew = false;
     emit FileNameChanged(Name);
 }
 

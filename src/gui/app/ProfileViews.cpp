@@ -68,6 +68,7 @@ TProfileViews::TProfileViews(TProfileDocument& document, TViewHost& host, TViewS
     Complete.Box.OnPaint = [this](QPainter& p) {
         PaintProfile(p, Complete.Box.size(), &ProfileCurves);
     };
+    Complete.Box.OnToolTip = [this](QPoint p) { return JointTipAt(p); };
     Complete.Box.OnMouseDown = [this](QMouseEvent& e) { MouseDown(Complete, e); };
     Complete.Box.OnMouseMove = [this](QMouseEvent& e) { MouseMove(Complete, e); };
     Complete.Box.OnMouseUp = [this](QMouseEvent&) { MouseUp(Complete); };
@@ -95,6 +96,14 @@ void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cac
     DrawProfilePicture(Document.Profile.Laws, canvas, {0, 0, size.width(), size.height()},
                        Document.Profile.Sectors, OrderOf(View.Tab), View.ProfileZoom.Scroll,
                        View.ProfileZoom.Zoom, &Document.Report(), cache, &units);
+}
+
+QString TProfileViews::JointTipAt(QPoint p) {
+    const TJointJump* joint = JointMarkAt(
+        Document.Profile.Laws, {0, 0, Complete.Box.width(), Complete.Box.height()},
+        Document.Profile.Sectors, OrderOf(View.Tab), View.ProfileZoom.Scroll, View.ProfileZoom.Zoom,
+        Document.Report(), ToT(p));
+    return joint ? QString::fromStdString(JointTip(*joint)) : QString();
 }
 
 void TProfileViews::MouseDown(TViewBinding& view, QMouseEvent& e) {

@@ -87,6 +87,10 @@ void InstallStandardDialogs(TWindowHooks& hooks, QWidget& window, TPrompts& prom
         return QFileDialog::getSaveFileName(&window, "Export samples", preset,
                                             "CSV files (*.csv);;All files (*)");
     };
+    hooks.ChoosePointsFile = [&window] {
+        return QFileDialog::getOpenFileName(&window, "Import points", QString(),
+                                            "CSV files (*.csv);;All files (*)");
+    };
     hooks.ChoosePicture = [&window, &prompts](const TPictureRequest& preset, QSize sectorSize,
                                               QSize profileSize) -> std::optional<TPictureRequest> {
         TExportPicture dialog(prompts, sectorSize, profileSize, &window);

@@ -39,6 +39,7 @@ struct TWindowHooks {
     std::function<std::optional<TOptionValues>(const TOptionValues& current)> ShowOptions;
     std::function<std::optional<TProfileUnits>(const TProfileUnits& current)> ShowProfileSettings;
     std::function<QString(const QString& preset)> ChooseSamplesFile;  // empty: cancelled
+    std::function<QString()> ChoosePointsFile;                         // empty: cancelled
     // Offered the current view and each view's size on screen.
     std::function<std::optional<TPictureRequest>(const TPictureRequest& preset, QSize sectorSize,
                                                  QSize profileSize)>
