@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/Profile.h"
+#include "piecewise/PiecewiseCurve.h"
 #include "support/RecordingPrompts.h"
 
 using namespace pravix;
@@ -78,6 +79,39 @@ TEST(ApplyAgain, ListsNothingAgainUntilTheTextOrTheListingCouldDiffer) {
         profile.Apply(fresh);
         EXPECT_EQ(listing.Lines(), fresh.Lines()) << c.Name;
     }
+}
+
+// The piecewise law takes the editor's grid at every listing, beyond what the
+// sector's print holds: a point typed since the last listing is listed.
+TEST(ApplyAgain, APiecewiseSectorIsListedAgainWithTheEditorsPoints) {
+    TRecordingPrompts prompts;
+    TProfile profile(prompts);
+    profile.New();
+    TSector& s = *profile.Sectors.Current;
+    s.ProfileClass = pcPiecewise;
+    s.TableLength = 11;
+    for (int i = 0; i < 3; ++i) {
+        TPointNode p;
+        p.Index = i;
+        p.X = 10 * i;
+        p.Y = 5 * i;
+        s.AppendPoint(p);
+    }
+    auto& law = static_cast<TPiecewiseCurve&>(profile.Laws[pcPiecewise]);
+    law.Sector = &s;
+    law.Grid = GridFromSector(s);
+    law.Grid.Source = &s;
+    TListing listing;
+    // The first listing solves the sector; the second finds it as it stays.
+    profile.Apply(listing);
+    profile.Apply(listing);
+    const std::vector<std::string> before = listing.Lines();
+    law.Grid.SetCell(gcY, 3, "40");
+    profile.Apply(listing);
+    EXPECT_NE(listing.Lines(), before);
+    TListing fresh;
+    profile.Apply(fresh);
+    EXPECT_EQ(listing.Lines(), fresh.Lines());
 }
 
 // A refused sector is listed, and told of, at every Apply.

@@ -236,7 +236,7 @@ TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& secto
     std::vector<std::size_t> pooled;
     long double start = 0;
     for (const TSectorList* node = sectors.First; node; node = node->Next) {
-        plan.push_back({node, start, {}, nullptr});
+        plan.push_back({node, start, {}, nullptr, nullptr});
         TPlanned& p = plan.back();
         if (KeptAt(laws, *node, start, p.Sweep)) {
             start = p.Sweep.Values.EndPosition;

@@ -137,10 +137,11 @@ public:
     // both may be called for it from several threads at once and in any order (a
     // closed form, which keeps only what it solved from the sector's parameters).
     virtual bool EvaluatesConcurrently() const { return false; }
-    // True when a sector's text may be made by any law object of the class, such as
-    // one a worker thread keeps for itself. False for a law whose writing solves the
-    // sector afresh into what it keeps or reads the editor's state (the piecewise
-    // law): its texts are made on the shared law, on the calling thread.
+    // True when a sector's text follows from the sector alone, so that any law
+    // object of the class may make it, such as one a worker thread keeps for itself.
+    // False for a law whose writing solves the sector afresh into what it keeps or
+    // reads the editor's state (the piecewise law): its texts are made on the shared
+    // law, on the calling thread, and are made again at every listing.
     virtual bool WritesOnAnyLawObject() const { return false; }
     // False for a law whose derivatives come from solved segments rather than from
     // ExactDerivatives (the piecewise law), so that no sweep takes them from there.

@@ -125,11 +125,11 @@ std::optional<std::uint64_t> TProfile::ApplyPrint(long double currentStart) {
     TFingerprint f;
     if (CompleteList) {
         for (const TSectorList* s = Sectors.First; s; s = s->Next)
-            if (!Laws.Of(*s).EvaluatesConcurrently()) return std::nullopt;
+            if (!Laws.Of(*s).WritesOnAnyLawObject()) return std::nullopt;
         f.Add(std::uint64_t{1});
         f.Add(Fingerprint());
     } else {
-        if (!Sectors.Current || !Laws.Of(*Sectors.Current).EvaluatesConcurrently()) return std::nullopt;
+        if (!Sectors.Current || !Laws.Of(*Sectors.Current).WritesOnAnyLawObject()) return std::nullopt;
         f.Add(std::uint64_t{0});
         f.Add(SectorFingerprint(*Sectors.Current));
         f.Add(static_cast<std::uint64_t>(Sectors.CurrentNumber));
