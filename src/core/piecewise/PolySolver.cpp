@@ -125,7 +125,8 @@ void SolveLinearSystem(TMatrix& M, TVector& r, TVector& u) {
     }
 }
 
-TBandSystem::TBandSystem(int size) : Rows_(size > 0 ? size : 0) {
+TBandSystem::TBandSystem(int size, int width)
+    : Rows_(size > 0 ? size : 0), Width_(width > 0 ? width : 0) {
     for (auto& row : Rows_) row.Lo = -1;
 }
 
@@ -134,6 +135,7 @@ void TBandSystem::Set(int row, int col, long double v) {
     TRow& r = Rows_[row];
     if (r.Lo < 0) {
         r.Lo = col;
+        r.V.reserve(static_cast<std::size_t>(Width_));
         r.V.assign(1, v);
         return;
     }
@@ -159,6 +161,9 @@ TVector TBandSystem::Solve() {
     // The equations as stated, for the refinement below, in one flat array: row i
     // holds values[start[i]] up to values[start[i + 1]], from column Rows_[i].Lo.
     std::vector<long double> values;
+    std::size_t stated = 0;
+    for (const auto& row : Rows_) stated += row.V.size();
+    values.reserve(stated);
     std::vector<int> start(n + 1, 0), lo(n);
     TVector right(n);
     for (int i = 0; i < n; ++i) {
@@ -170,15 +175,24 @@ TVector TBandSystem::Solve() {
     start[n] = static_cast<int>(values.size());
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return Rows_[a].Lo < Rows_[b].Lo; });
+    // A spline run's rows come in column order already; the sort is then the
+    // identity, and needs no n log n pass to find that.
+    const auto byLo = [&](int a, int b) { return Rows_[a].Lo < Rows_[b].Lo; };
+    if (!std::is_sorted(order.begin(), order.end(), byLo))
+        std::stable_sort(order.begin(), order.end(), byLo);
     std::vector<int> active;
     PivotRow_.assign(n, -1);
-    Steps_.clear();
+    StepRows_.clear();
+    StepFactors_.clear();
+    // Room for as many steps as the stated equations have entries, more than a
+    // junction-ordered run takes: growing by copies would touch the steps' memory
+    // twice over, while room never written costs no memory.
+    StepRows_.reserve(stated);
+    StepFactors_.reserve(stated);
     StepStart_.assign(n + 1, 0);
     int next = 0;
     for (int k = 0; k < n; ++k) {
-        StepStart_[k] = static_cast<int>(Steps_.size());
+        StepStart_[k] = static_cast<int>(StepRows_.size());
         while (next < n && Rows_[order[next]].Lo <= k) active.push_back(order[next++]);
         // Rows that end before this column can take no further part.
         active.erase(std::remove_if(active.begin(), active.end(),
@@ -207,23 +221,41 @@ TVector TBandSystem::Solve() {
             long double* dst = row.V.data() - row.Lo;
             const long double* src = p.V.data() - p.Lo;
             for (int j = k + 1; j <= hiP; ++j) dst[j] -= f * src[j];
-            Steps_.push_back({i, f});
+            StepRows_.push_back(i);
+            StepFactors_.push_back(f);
         }
     }
-    StepStart_[n] = static_cast<int>(Steps_.size());
-    TVector u = Substitute(right);
+    StepStart_[n] = static_cast<int>(StepRows_.size());
+    std::size_t upper = 0;
+    for (int k = 0; k < n; ++k)
+        if (PivotRow_[k] >= 0) upper += std::min(Rows_[PivotRow_[k]].Hi(), n - 1) - k + 1;
+    Upper_.clear();
+    Upper_.reserve(upper);
+    UpperStart_.assign(n + 1, 0);
+    for (int k = 0; k < n; ++k) {
+        UpperStart_[k] = static_cast<int>(Upper_.size());
+        if (PivotRow_[k] < 0) continue;
+        const TRow& p = Rows_[PivotRow_[k]];
+        const int hi = std::min(p.Hi(), n - 1);
+        for (int j = k; j <= hi; ++j) Upper_.push_back(p.At(j));
+    }
+    UpperStart_[n] = static_cast<int>(Upper_.size());
+    std::vector<TRow>().swap(Rows_);
+    // One set of buffers for every substitution: each fresh vector of a large run
+    // would be fresh pages to fault in.
+    TVector residual = right, u(n), d(n);
+    Substitute(residual, u);
     // Rows of very different scale (a short segment next to a long one) leave
     // the eliminated system less accurate than the equations themselves; a few
     // steps of refinement against the stated equations recover what was lost.
     for (int pass = 0; pass < 3; ++pass) {
-        TVector residual(n);
         long double size = 0, change = 0;
         for (int i = 0; i < n; ++i) {
             long double s = right[i];
             for (int j = start[i]; j < start[i + 1]; ++j) s -= values[j] * u[lo[i] + j - start[i]];
             residual[i] = s;
         }
-        TVector d = Substitute(residual);
+        Substitute(residual, d);
         for (int k = 0; k < n; ++k) {
             long double v = FiniteOrZero(u[k] + d[k]);
             change = std::max(change, std::fabs(v - u[k]));
@@ -236,23 +268,22 @@ TVector TBandSystem::Solve() {
     return u;
 }
 
-TVector TBandSystem::Substitute(TVector r) const {
-    const int n = Size();
+void TBandSystem::Substitute(TVector& r, TVector& u) const {
+    const int n = static_cast<int>(PivotRow_.size());
     for (int k = 0; k < n; ++k) {
         if (PivotRow_[k] < 0) continue;
         const long double pr = r[PivotRow_[k]];
-        for (int j = StepStart_[k]; j < StepStart_[k + 1]; ++j) r[Steps_[j].Row] -= Steps_[j].Factor * pr;
+        for (int j = StepStart_[k]; j < StepStart_[k + 1]; ++j) r[StepRows_[j]] -= StepFactors_[j] * pr;
     }
-    TVector u(n, 0.0L);
+    u.assign(static_cast<std::size_t>(n), 0.0L);
     for (int k = n - 1; k >= 0; --k) {
         if (PivotRow_[k] < 0) continue;
-        const TRow& p = Rows_[PivotRow_[k]];
+        const long double* p = Upper_.data() + UpperStart_[k] - k;
+        const int hi = k + (UpperStart_[k + 1] - UpperStart_[k]) - 1;
         long double s = r[PivotRow_[k]];
-        const int hi = std::min(p.Hi(), n - 1);
-        for (int j = k + 1; j <= hi; ++j) s -= p.V[j - p.Lo] * u[j];
-        u[k] = FiniteOrZero(s / p.At(k));
+        for (int j = k + 1; j <= hi; ++j) s -= p[j] * u[j];
+        u[k] = FiniteOrZero(s / p[k]);
     }
-    return u;
 }
 
 TVector SolveSplineSystem(const std::vector<long double>& h, const std::vector<long double>& y,
@@ -260,7 +291,8 @@ TVector SolveSplineSystem(const std::vector<long double>& h, const std::vector<l
     const int a = static_cast<int>(h.size());
     const int q = static_cast<int>(conditions.size()) + 2;
     if (a == 0 || static_cast<int>(y.size()) < a + 1) return {};
-    TBandSystem system(q * a);
+    // A junction's rows span two segments' unknowns; elimination fills in little more.
+    TBandSystem system(q * a, 2 * q + 1);
     int row = 0;
     auto startCondition = [&](int segment, int order, long double value) {
         system.Set(row, q * segment + order, FallingFactorial(order, order));

@@ -36,7 +36,9 @@ void SolveLinearSystem(TMatrix& M, TVector& r, TVector& u);
 // size for a fixed row width. Same pivoting and zero-pivot rule as above.
 class TBandSystem {
 public:
-    explicit TBandSystem(int size);
+    // `width`: the columns a row is expected to span once eliminated, room that each
+    // row takes at its first value so that it seldom grows by copies; 0 for none.
+    explicit TBandSystem(int size, int width = 0);
     int Size() const { return static_cast<int>(Rows_.size()); }
     // Row `row` (0-based, at most Size() - 1) gets value v in column col.
     void Set(int row, int col, long double v);
@@ -56,19 +58,26 @@ private:
         }
         int Hi() const { return Lo + static_cast<int>(V.size()) - 1; }
     };
-    struct TTarget {
-        int Row;
-        long double Factor;
-    };
-    // Runs the recorded row operations and the back substitution on a right side.
-    TVector Substitute(TVector r) const;
+    // Runs the recorded row operations on the right side r, which they use up, and
+    // the back substitution into u.
+    void Substitute(TVector& r, TVector& u) const;
 
     std::vector<TRow> Rows_;
+    int Width_ = 0;
     std::vector<int> PivotRow_;
-    // The rows each column eliminated: column k's are Steps_[StepStart_[k]] up to
-    // Steps_[StepStart_[k + 1]], kept in one array rather than one per column.
-    std::vector<TTarget> Steps_;
+    // The rows each column eliminated and their factors: column k's are entries
+    // StepStart_[k] up to StepStart_[k + 1], kept in flat arrays rather than one per
+    // column, and rows and factors apart, as a padded pair would double the memory
+    // a large run's steps take.
+    std::vector<int> StepRows_;
+    TVector StepFactors_;
     std::vector<int> StepStart_;
+    // The eliminated pivot rows, from their pivot column on, one after the other by
+    // column: column k's are Upper_[UpperStart_[k]] up to Upper_[UpperStart_[k + 1]].
+    // The substitutions, run once for the solve and once per refinement, then read
+    // memory in order instead of a row's allocation of its own each.
+    TVector Upper_;
+    std::vector<int> UpperStart_;
 };
 
 // The coefficients c_0..c_{q-1} of each of the A segments of a spline run (q per
