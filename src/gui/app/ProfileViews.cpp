@@ -191,6 +191,16 @@ void TProfileViews::Fit() {
     Complete.Box.repaint();
 }
 
+void TProfileViews::ActualSize() {
+    FinishEditing();
+    const TSectorList* current = Document.Profile.Sectors.Current;
+    if (current == nullptr) return;
+    QWidget& box = Sector.Box;
+    if (!ZoomToActualSize(Sector.Zoom, current->TableLength, box.width(), box.height())) return;
+    Host.RefreshSectorView();
+    box.repaint();
+}
+
 void TProfileViews::Zoom(TViewBinding& view, TZoomKind kind) {
     FinishEditing();
     QWidget& box = view.Box;
