@@ -128,6 +128,27 @@ void SolveLinearSystem(TMatrix& M, TVector& r, TVector& u) {
 TBandSystem::TBandSystem(int size, int width)
     : Rows_(size > 0 ? size : 0), Width_(width > 0 ? width : 0) {
     for (auto& row : Rows_) row.Lo = -1;
+    // Left as it comes: a row's room is written before it is read.
+    if (Width_ > 0 && !Rows_.empty())
+        Pool_.reset(new long double[Rows_.size() * static_cast<std::size_t>(Width_)]);
+}
+
+void TBandSystem::Widen(TRow& r, int count) {
+    if (count <= r.Count) return;
+    if (count > r.Room) {
+        const int room = std::max(count, 2 * r.Room);
+        if (r.Spill.empty()) {
+            std::vector<long double> spill(r.V, r.V + r.Count);
+            spill.resize(static_cast<std::size_t>(room));
+            r.Spill.swap(spill);
+        } else {
+            r.Spill.resize(static_cast<std::size_t>(room));
+        }
+        r.V = r.Spill.data();
+        r.Room = room;
+    }
+    std::fill(r.V + r.Count, r.V + count, 0.0L);
+    r.Count = count;
 }
 
 void TBandSystem::Set(int row, int col, long double v) {
@@ -135,15 +156,20 @@ void TBandSystem::Set(int row, int col, long double v) {
     TRow& r = Rows_[row];
     if (r.Lo < 0) {
         r.Lo = col;
-        r.V.reserve(static_cast<std::size_t>(Width_));
-        r.V.assign(1, v);
-        return;
-    }
-    if (col < r.Lo) {
-        r.V.insert(r.V.begin(), r.Lo - col, 0.0L);
+        if (Pool_) {
+            r.V = Pool_.get() + static_cast<std::size_t>(row) * static_cast<std::size_t>(Width_);
+            r.Room = Width_;
+        }
+        Widen(r, 1);
+    } else if (col < r.Lo) {
+        const int shift = r.Lo - col;
+        const int held = r.Count;
+        Widen(r, held + shift);
+        std::copy_backward(r.V, r.V + held, r.V + held + shift);
+        std::fill(r.V, r.V + shift, 0.0L);
         r.Lo = col;
     } else if (col > r.Hi()) {
-        r.V.resize(col - r.Lo + 1, 0.0L);
+        Widen(r, col - r.Lo + 1);
     }
     r.V[col - r.Lo] = v;
 }
@@ -156,13 +182,13 @@ TVector TBandSystem::Solve() {
     const int n = Size();
     for (auto& row : Rows_) {
         if (row.Lo < 0) row.Lo = 0;  // an empty equation
-        Equilibrate(row.V.data(), row.V.size(), row.R);
+        Equilibrate(row.V, static_cast<std::size_t>(row.Count), row.R);
     }
     // The equations as stated, for the refinement below, in one flat array: row i
     // holds values[start[i]] up to values[start[i + 1]], from column Rows_[i].Lo.
     std::vector<long double> values;
     std::size_t stated = 0;
-    for (const auto& row : Rows_) stated += row.V.size();
+    for (const auto& row : Rows_) stated += static_cast<std::size_t>(row.Count);
     values.reserve(stated);
     std::vector<int> start(n + 1, 0), lo(n);
     TVector right(n);
@@ -170,7 +196,7 @@ TVector TBandSystem::Solve() {
         start[i] = static_cast<int>(values.size());
         lo[i] = Rows_[i].Lo;
         right[i] = Rows_[i].R;
-        values.insert(values.end(), Rows_[i].V.begin(), Rows_[i].V.end());
+        values.insert(values.end(), Rows_[i].V, Rows_[i].V + Rows_[i].Count);
     }
     start[n] = static_cast<int>(values.size());
     std::vector<int> order(n);
@@ -216,10 +242,10 @@ TVector TBandSystem::Solve() {
             long double f = row.At(k);
             if (f == 0) continue;
             f /= pk;
-            if (row.Hi() < hiP) row.V.resize(hiP - row.Lo + 1, 0.0L);
+            if (row.Hi() < hiP) Widen(row, hiP - row.Lo + 1);
             row.V[k - row.Lo] = 0;
-            long double* dst = row.V.data() - row.Lo;
-            const long double* src = p.V.data() - p.Lo;
+            long double* dst = row.V - row.Lo;
+            const long double* src = p.V - p.Lo;
             for (int j = k + 1; j <= hiP; ++j) dst[j] -= f * src[j];
             StepRows_.push_back(i);
             StepFactors_.push_back(f);
@@ -241,6 +267,7 @@ TVector TBandSystem::Solve() {
     }
     UpperStart_[n] = static_cast<int>(Upper_.size());
     std::vector<TRow>().swap(Rows_);
+    Pool_.reset();
     // One set of buffers for every substitution: each fresh vector of a large run
     // would be fresh pages to fault in.
     TVector residual = right, u(n), d(n);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/Sector.h"
@@ -36,8 +37,9 @@ void SolveLinearSystem(TMatrix& M, TVector& r, TVector& u);
 // size for a fixed row width. Same pivoting and zero-pivot rule as above.
 class TBandSystem {
 public:
-    // `width`: the columns a row is expected to span once eliminated, room that each
-    // row takes at its first value so that it seldom grows by copies; 0 for none.
+    // `width`: the columns a row is expected to span once eliminated. Every row then
+    // has that room in one shared block, and only a row that outgrows it takes an
+    // allocation of its own; 0 gives each row its own from the start.
     explicit TBandSystem(int size, int width = 0);
     int Size() const { return static_cast<int>(Rows_.size()); }
     // Row `row` (0-based, at most Size() - 1) gets value v in column col.
@@ -49,21 +51,27 @@ public:
 
 private:
     struct TRow {
-        int Lo = 0;                // column of V[0]
-        std::vector<long double> V;
+        int Lo = 0;     // column of V[0]
+        int Count = 0;  // entries held from Lo on
+        int Room = 0;   // entries V has room for
+        long double* V = nullptr;  // in Pool_, or in Spill once the row outgrew its room
+        std::vector<long double> Spill;
         long double R = 0;
         long double At(int col) const {
             int i = col - Lo;
-            return i >= 0 && i < static_cast<int>(V.size()) ? V[i] : 0.0L;
+            return i >= 0 && i < Count ? V[i] : 0.0L;
         }
-        int Hi() const { return Lo + static_cast<int>(V.size()) - 1; }
+        int Hi() const { return Lo + Count - 1; }
     };
+    // Holds `count` entries from Lo on, the new ones 0.
+    static void Widen(TRow& row, int count);
     // Runs the recorded row operations on the right side r, which they use up, and
     // the back substitution into u.
     void Substitute(TVector& r, TVector& u) const;
 
     std::vector<TRow> Rows_;
     int Width_ = 0;
+    std::unique_ptr<long double[]> Pool_;  // Width_ entries per row
     std::vector<int> PivotRow_;
     // The rows each column eliminated and their factors: column k's are entries
     // StepStart_[k] up to StepStart_[k + 1], kept in flat arrays rather than one per
