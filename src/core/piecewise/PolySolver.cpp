@@ -252,22 +252,6 @@ TVector TBandSystem::Solve() {
         }
     }
     StepStart_[n] = static_cast<int>(StepRows_.size());
-    std::size_t upper = 0;
-    for (int k = 0; k < n; ++k)
-        if (PivotRow_[k] >= 0) upper += std::min(Rows_[PivotRow_[k]].Hi(), n - 1) - k + 1;
-    Upper_.clear();
-    Upper_.reserve(upper);
-    UpperStart_.assign(n + 1, 0);
-    for (int k = 0; k < n; ++k) {
-        UpperStart_[k] = static_cast<int>(Upper_.size());
-        if (PivotRow_[k] < 0) continue;
-        const TRow& p = Rows_[PivotRow_[k]];
-        const int hi = std::min(p.Hi(), n - 1);
-        for (int j = k; j <= hi; ++j) Upper_.push_back(p.At(j));
-    }
-    UpperStart_[n] = static_cast<int>(Upper_.size());
-    std::vector<TRow>().swap(Rows_);
-    Pool_.reset();
     // One set of buffers for every substitution: each fresh vector of a large run
     // would be fresh pages to fault in.
     TVector residual = right, u(n), d(n);
@@ -305,11 +289,11 @@ void TBandSystem::Substitute(TVector& r, TVector& u) const {
     u.assign(static_cast<std::size_t>(n), 0.0L);
     for (int k = n - 1; k >= 0; --k) {
         if (PivotRow_[k] < 0) continue;
-        const long double* p = Upper_.data() + UpperStart_[k] - k;
-        const int hi = k + (UpperStart_[k + 1] - UpperStart_[k]) - 1;
+        const TRow& p = Rows_[PivotRow_[k]];
         long double s = r[PivotRow_[k]];
-        for (int j = k + 1; j <= hi; ++j) s -= p[j] * u[j];
-        u[k] = FiniteOrZero(s / p[k]);
+        const int hi = std::min(p.Hi(), n - 1);
+        for (int j = k + 1; j <= hi; ++j) s -= p.V[j - p.Lo] * u[j];
+        u[k] = FiniteOrZero(s / p.At(k));
     }
 }
 
@@ -318,8 +302,9 @@ TVector SolveSplineSystem(const std::vector<long double>& h, const std::vector<l
     const int a = static_cast<int>(h.size());
     const int q = static_cast<int>(conditions.size()) + 2;
     if (a == 0 || static_cast<int>(y.size()) < a + 1) return {};
-    // A junction's rows span two segments' unknowns; elimination fills in little more.
-    TBandSystem system(q * a, 2 * q + 1);
+    // A junction's rows span q + 1 unknowns as stated, and elimination fills the
+    // widest out to two segments' worth.
+    TBandSystem system(q * a, 2 * q);
     int row = 0;
     auto startCondition = [&](int segment, int order, long double value) {
         system.Set(row, q * segment + order, FallingFactorial(order, order));

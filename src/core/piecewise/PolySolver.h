@@ -80,12 +80,7 @@ private:
     std::vector<int> StepRows_;
     TVector StepFactors_;
     std::vector<int> StepStart_;
-    // The eliminated pivot rows, from their pivot column on, one after the other by
-    // column: column k's are Upper_[UpperStart_[k]] up to Upper_[UpperStart_[k + 1]].
-    // The substitutions, run once for the solve and once per refinement, then read
-    // memory in order instead of a row's allocation of its own each.
-    TVector Upper_;
-    std::vector<int> UpperStart_;
+
 };
 
 // The coefficients c_0..c_{q-1} of each of the A segments of a spline run (q per
