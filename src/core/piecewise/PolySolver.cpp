@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "model/SectorFault.h"
 
@@ -199,13 +198,15 @@ TVector TBandSystem::Solve() {
         values.insert(values.end(), Rows_[i].V, Rows_[i].V + Rows_[i].Count);
     }
     start[n] = static_cast<int>(values.size());
+    // The rows by their first column, rows of one column in row order: a stable
+    // sort, counted out since the columns are below n.
     std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    // A spline run's rows come in column order already; the sort is then the
-    // identity, and needs no n log n pass to find that.
-    const auto byLo = [&](int a, int b) { return Rows_[a].Lo < Rows_[b].Lo; };
-    if (!std::is_sorted(order.begin(), order.end(), byLo))
-        std::stable_sort(order.begin(), order.end(), byLo);
+    {
+        std::vector<int> first(n + 1, 0);
+        for (int i = 0; i < n; ++i) ++first[Rows_[i].Lo + 1];
+        for (int c = 0; c < n; ++c) first[c + 1] += first[c];
+        for (int i = 0; i < n; ++i) order[first[Rows_[i].Lo]++] = i;
+    }
     std::vector<int> active;
     PivotRow_.assign(n, -1);
     StepRows_.clear();
@@ -216,9 +217,13 @@ TVector TBandSystem::Solve() {
     StepRows_.reserve(stated);
     StepFactors_.reserve(stated);
     StepStart_.assign(n + 1, 0);
+    Upper_.clear();
+    Upper_.reserve(2 * stated);
+    UpperStart_.assign(n + 1, 0);
     int next = 0;
     for (int k = 0; k < n; ++k) {
         StepStart_[k] = static_cast<int>(StepRows_.size());
+        UpperStart_[k] = static_cast<int>(Upper_.size());
         while (next < n && Rows_[order[next]].Lo <= k) active.push_back(order[next++]);
         // Rows that end before this column can take no further part.
         active.erase(std::remove_if(active.begin(), active.end(),
@@ -237,6 +242,8 @@ TVector TBandSystem::Solve() {
         const TRow& p = Rows_[best];
         const int hiP = p.Hi();
         const long double pk = p.At(k);
+        // The pivot row is final from here on.
+        Upper_.insert(Upper_.end(), p.V + (k - p.Lo), p.V + (std::min(hiP, n - 1) - p.Lo) + 1);
         for (int i : active) {
             TRow& row = Rows_[i];
             long double f = row.At(k);
@@ -252,6 +259,7 @@ TVector TBandSystem::Solve() {
         }
     }
     StepStart_[n] = static_cast<int>(StepRows_.size());
+    UpperStart_[n] = static_cast<int>(Upper_.size());
     // One set of buffers for every substitution: each fresh vector of a large run
     // would be fresh pages to fault in.
     TVector residual = right, u(n), d(n);
@@ -289,11 +297,11 @@ void TBandSystem::Substitute(TVector& r, TVector& u) const {
     u.assign(static_cast<std::size_t>(n), 0.0L);
     for (int k = n - 1; k >= 0; --k) {
         if (PivotRow_[k] < 0) continue;
-        const TRow& p = Rows_[PivotRow_[k]];
+        const long double* p = Upper_.data() + UpperStart_[k] - k;
+        const int hi = k + (UpperStart_[k + 1] - UpperStart_[k]) - 1;
         long double s = r[PivotRow_[k]];
-        const int hi = std::min(p.Hi(), n - 1);
-        for (int j = k + 1; j <= hi; ++j) s -= p.V[j - p.Lo] * u[j];
-        u[k] = FiniteOrZero(s / p.At(k));
+        for (int j = k + 1; j <= hi; ++j) s -= p[j] * u[j];
+        u[k] = FiniteOrZero(s / p[k]);
     }
 }
 

@@ -80,6 +80,12 @@ private:
     std::vector<int> StepRows_;
     TVector StepFactors_;
     std::vector<int> StepStart_;
+    // The pivot rows from their pivot column on, taken while the row is at hand:
+    // column k's are Upper_[UpperStart_[k]] up to Upper_[UpperStart_[k + 1]]. The
+    // substitutions, one for the solve and one per refinement, then read them in
+    // order.
+    TVector Upper_;
+    std::vector<int> UpperStart_;
 
 };
 
