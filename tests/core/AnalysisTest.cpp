@@ -235,6 +235,43 @@ TEST_F(ProfileReportTest, PiecewiseLinearWorkedExample) {
     EXPECT_NEAR(SectorDerivative(laws, *sectors.First, 2, 0.5L), 50, 1e-12L);
 }
 
+// A law segment's peaks lie between 20 table points; the report finds them on the
+// curve: Cv·Δy, Ca·Δy and Cj·Δy per table point, table points 19 apart, and the
+// speed's peak at the middle of a symmetric law.
+TEST_F(ProfileReportTest, PiecewiseLawPeaksAreFoundOnTheCurve) {
+    const long double pi = 3.14159265358979323846264338327950288L;
+    const struct {
+        int Kind;
+        long double Cv, Ca, Cj;
+    } laws_[] = {
+        {skSimpleHarmonic, pi / 2, pi * pi / 2, pi * pi * pi / 2},
+        {skCycloid, 2, 2 * pi, 4 * pi * pi},
+        {skQuintic, 1.875L, 10 / std::sqrt(3.0L), 60},
+        {skModifiedSine, 4 * pi / (pi + 4), 4 * pi * pi / (pi + 4), 16 * pi * pi * pi / (pi + 4)},
+        {skModifiedTrapezoid, 2, 8 * pi / (pi + 2), 32 * pi * pi / (pi + 2)},
+        {skModifiedConstantVelocity, 8 * pi / (4 + 5 * pi), 16 * pi * pi / (4 + 5 * pi), 201.381L},
+    };
+    for (const auto& c : laws_) {
+        SCOPED_TRACE(c.Kind);
+        sectors.DeleteAllSectors();
+        TSector s = Law(pcPiecewise, 0, 0, 0, 20);
+        s.LeadInSpeedSet = s.LeadInAccelSet = s.LeadOutSpeedSet = s.LeadOutAccelSet = false;
+        s.AppendPoint({0, 0, 3, 0, false, c.Kind});
+        s.AppendPoint({1, 50, 43, 0, false, skLinear});
+        Add(s);
+        const TProfileReport r = ReportProfile(laws, sectors);
+        ASSERT_EQ(r.Sectors.size(), 1u);
+        const TExtremes* e = r.Sectors[0].Extremes;
+        const long double dy = 40, l = 19;
+        EXPECT_NEAR(e[1].Maximum, c.Cv * dy / l, 1e-15L * dy);
+        // The constant speed of the last law is reached where its plateau starts.
+        EXPECT_NEAR(e[1].MaximumAt, c.Kind == skModifiedConstantVelocity ? l / 4 : l / 2, 1e-6L);
+        EXPECT_NEAR(e[2].Maximum, c.Ca * dy / (l * l), 1e-15L * dy);
+        EXPECT_NEAR(e[2].Minimum, -c.Ca * dy / (l * l), 1e-15L * dy);
+        EXPECT_NEAR(std::fmax(e[3].Maximum, -e[3].Minimum) / (dy / (l * l * l)), c.Cj, 1e-3L);
+    }
+}
+
 TEST_F(ProfileReportTest, ASpeedStepIsReportedAtItsJointAndOrderOnly) {
     Add(Law(pcSin, 100));
     Add(Law(pcSinSpeed, 50, 100));

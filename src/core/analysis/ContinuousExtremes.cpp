@@ -1,5 +1,6 @@
 #include "analysis/ContinuousExtremes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace {
 // phase (a lead or an idle) longer than one of them is found whatever the table
 // points; a shorter one still counts at its table points.
 constexpr int SearchIntervals = 1024;
+// Intervals at least in each segment of a piecewise sector.
+constexpr int MinSegmentIntervals = 64;
 
 // Golden-section steps: the bracket shrinks below a long double's resolution of x
 // long before, and the value at an extreme changes only in the square of x.
@@ -74,23 +77,51 @@ long double GoldenSearch(const TSectorDerivatives& d, long double sign, long dou
     return va >= vb ? a : b;
 }
 
+// Where the search looks first, in normalised x: evenly over the sector, or for a
+// piecewise sector evenly over each segment, so that no interval holds a joint
+// inside, where a law hands over to the next one.
+std::vector<long double> SearchGrid(const TSector& sector) {
+    std::vector<long double> xs;
+    if (sector.ProfileClass != pcPiecewise) {
+        xs.resize(SearchIntervals + 1);
+        for (int i = 0; i <= SearchIntervals; ++i) xs[i] = static_cast<long double>(i) / SearchIntervals;
+        return xs;
+    }
+    std::vector<long double> points;
+    for (const TPointNode* p = sector.Points; p; p = p->Next) points.push_back(p->X);
+    if (points.size() < 2) return xs;
+    const long double first = points.front(), span = points.back() - first;
+    if (!(span > 0) || !std::isfinite(span)) return xs;
+    const int segments = static_cast<int>(points.size()) - 1;
+    const int each = std::max(MinSegmentIntervals, SearchIntervals / segments);
+    for (int s = 0; s < segments; ++s) {
+        const long double lo = (points[s] - first) / span, hi = (points[s + 1] - first) / span;
+        for (int j = 0; j < each; ++j) xs.push_back(lo + (hi - lo) * j / each);
+    }
+    xs.push_back(1);
+    return xs;
+}
+
 }  // namespace
 
 TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector) {
     TCurvePeaks peaks;
-    if (d.TablePoints() < 2 || sector.ProfileClass == pcPiecewise) return peaks;
+    if (d.TablePoints() < 2) return peaks;
     const long double length = d.Unit().Length;
     auto add = [&](int order, long double x, bool startsPlateau = false) {
         peaks.Order[order].push_back({d.InUnits(x).D[order], length * x, startsPlateau});
     };
-    std::vector<TExactDerivatives> grid(SearchIntervals + 1);
-    for (int i = 0; i <= SearchIntervals; ++i) grid[i] = d.InUnits(static_cast<long double>(i) / SearchIntervals);
-    auto gridX = [](int i) { return static_cast<long double>(i) / SearchIntervals; };
+    const std::vector<long double> xs = SearchGrid(sector);
+    if (xs.size() < 2) return peaks;
+    const int intervals = static_cast<int>(xs.size()) - 1;
+    std::vector<TExactDerivatives> grid(xs.size());
+    for (int i = 0; i <= intervals; ++i) grid[i] = d.InUnits(xs[i]);
+    auto gridX = [&](int i) { return xs[static_cast<std::size_t>(i)]; };
 
     // Position, speed and acceleration: an extreme inside lies where the next
     // order changes sign, or where it jumps across 0 at the seam of two phases.
     for (int order = 0; order <= 2; ++order) {
-        for (int i = 0; i < SearchIntervals; ++i) {
+        for (int i = 0; i < intervals; ++i) {
             const long double lo = grid[i].D[order + 1], hi = grid[i + 1].D[order + 1];
             if (lo == 0) {
                 // Inside a run of zeros the value is the run's first one, which
@@ -99,7 +130,7 @@ TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector) {
             } else if (hi == 0 || (lo < 0) != (hi < 0)) {
                 // Two grid points in a row where the order above is 0 are a
                 // phase of its own; one alone is where it only touches 0.
-                const bool plateau = hi == 0 && i + 2 <= SearchIntervals && grid[i + 2].D[order + 1] == 0;
+                const bool plateau = hi == 0 && i + 2 <= intervals && grid[i + 2].D[order + 1] == 0;
                 add(order, Bisect(d, order + 1, gridX(i), gridX(i + 1)), plateau);
             }
         }
@@ -108,7 +139,7 @@ TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector) {
     // each grid point that rises above its left neighbour and holds against its
     // right one (a flat run is searched once, where it starts).
     for (long double sign : {1.0L, -1.0L}) {
-        for (int i = 1; i < SearchIntervals; ++i) {
+        for (int i = 1; i < intervals; ++i) {
             const long double left = sign * grid[i - 1].D[3], here = sign * grid[i].D[3],
                               right = sign * grid[i + 1].D[3];
             if (here > left && here >= right) add(3, GoldenSearch(d, sign, gridX(i - 1), gridX(i + 1)));

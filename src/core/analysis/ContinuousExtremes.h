@@ -1,6 +1,6 @@
-// The extremes of a closed-form sector on the continuous curve, not only at its
-// table points: a peak between two points is what the machine meets, and the
-// table points would show it too low.
+// The extremes of a sector on the continuous curve, not only at its table
+// points: a peak between two points is what the machine meets, and the table
+// points would show it too low.
 #pragma once
 
 #include <vector>
@@ -18,10 +18,11 @@ struct TCurvePeak {
     bool StartsPlateau = false;
 };
 
-// Where each order of a closed-form sector turns between its table points:
+// Where each order of a sector turns between its table points (a piecewise
+// sector's searched segment by segment):
 // position, speed and acceleration at the roots of the order above (the
 // position unshifted by the sector's start), the jerk at its local peaks. Empty
-// for a piecewise sector and for one of a single table point. `d` is `sector`'s.
+// for a sector of a single table point. `d` is `sector`'s.
 struct TCurvePeaks {
     std::vector<TCurvePeak> Order[DerivativeOrders];
 };
