@@ -17,6 +17,13 @@ namespace {
 
 const char* const OrderNames[DerivativeOrders] = {"position", "speed", "acceleration", "jerk"};
 
+// Characters, not bytes: unit names such as "°" take two bytes and one column.
+std::size_t Columns(const std::string& text) {
+    std::size_t n = 0;
+    for (char ch : text) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return n;
+}
+
 // Columns padded to their widest cell, two blanks apart; the last one unpadded.
 class TTextTable {
 public:
@@ -26,14 +33,14 @@ public:
         for (const auto& row : Rows_)
             for (std::size_t c = 0; c < row.size(); ++c) {
                 if (width.size() <= c) width.push_back(0);
-                width[c] = std::max(width[c], row[c].size());
+                width[c] = std::max(width[c], Columns(row[c]));
             }
         std::string out;
         for (const auto& row : Rows_) {
             std::string line;
             for (std::size_t c = 0; c < row.size(); ++c) {
                 line += row[c];
-                if (c + 1 < row.size()) line += std::string(width[c] - row[c].size() + 2, ' ');
+                if (c + 1 < row.size()) line += std::string(width[c] - Columns(row[c]) + 2, ' ');
             }
             while (!line.empty() && line.back() == ' ') line.pop_back();
             out += line + "\n";
@@ -65,7 +72,14 @@ std::string ReportText(const TProfileReport& r) {
             values.Add({head ? SectorName(c) : "", head ? ClassName(c) : "", head ? FigureText(c.Span) : "",
                         head ? FigureText(c.StartPosition) : "", head ? FigureText(c.EndPosition) : "",
                         OrderNames[k], FigureText(e.Minimum), ExtremeAtText(c, e.MinimumAt, e.MinimumSector),
-                        FigureText(e.Maximum), ExtremeAtText(c, e.MaximumAt, e.MaximumSector), c.Unit.Name});
+                        FigureText(e.Maximum), ExtremeAtText(c, e.MaximumAt, e.MaximumSector),
+                        OrderUnitText(c, k)});
+        }
+        for (int k = 1; c.Scale.HasPerSecond() && k < DerivativeOrders; ++k) {
+            const TExtremes& e = c.Extremes[k];
+            values.Add({"", "", "", "", "", OrderNames[k], FigureText(c.Scale.PerSecondFigure(k, e.Minimum)),
+                        ExtremeAtText(c, e.MinimumAt, e.MinimumSector), FigureText(c.Scale.PerSecondFigure(k, e.Maximum)),
+                        ExtremeAtText(c, e.MaximumAt, e.MaximumSector), c.Scale.SecondUnit[k]});
         }
     }
     std::string out = "Characteristic values\n" + values.Text();
@@ -77,11 +91,18 @@ std::string ReportText(const TProfileReport& r) {
     out += ")\n";
     if (r.Joints.empty()) return out + "none\n";
     TTextTable joints;
-    joints.Add({"joint", "x", "position", "speed", "acceleration", "jerk", "unit"});
+    joints.Add({"joint", "x", "position", "speed", "acceleration", "jerk",
+                r.Sectors.front().Scale.Named ? "units" : "unit"});
     for (const auto& j : r.Joints) {
-        std::vector<std::string> row = {JointName(j), j.Point < 0 ? "" : FigureText(j.X)};
+        std::vector<std::string> row = {JointName(j) + (j.Cycle ? " (cycle)" : ""), j.Point < 0 ? "" : FigureText(j.X)};
         for (int k = 0; k < DerivativeOrders; ++k) row.push_back(FigureText(j.Jump[k]) + (j.Marked[k] ? " *" : ""));
-        row.push_back(JointUnitText(r, j));
+        if (r.Sectors.front().Scale.Named) {
+            std::string units;
+            for (int k = 0; k < DerivativeOrders; ++k) units += (k ? ", " : "") + JointOrderUnitText(r, j, k);
+            row.push_back(units);
+        } else {
+            row.push_back(JointUnitText(r, j));
+        }
         joints.Add(row);
     }
     out += joints.Text();
@@ -101,14 +122,32 @@ std::string JsonExtremes(const TExtremes& e, bool whole) {
     return out + "}";
 }
 
+std::string JsonUnits(const std::string (&units)[DerivativeOrders], int from) {
+    std::string out = "{";
+    for (int k = from; k < DerivativeOrders; ++k)
+        out += std::string(k > from ? ", " : "") + JsonString(OrderNames[k]) + ": " + JsonString(units[k]);
+    return out + "}";
+}
+
 std::string JsonCharacteristics(const TSectorCharacteristics& c) {
     const bool whole = c.Number == 0;
     std::string out = "{";
     if (!whole) out += "\"sector\": " + std::to_string(c.Number) + ", \"class\": " + JsonString(ClassName(c)) + ", ";
     out += "\"unit\": " + JsonString(c.Unit.Name) + ", \"span\": " + RoundTripText(c.Span) +
            ", \"start\": " + RoundTripText(c.StartPosition) + ", \"end\": " + RoundTripText(c.EndPosition);
+    if (c.Scale.Named) out += ", \"axis\": " + JsonString(c.Scale.Axis) + ", \"units\": " + JsonUnits(c.Scale.Unit, 0);
     for (int k = 0; k < DerivativeOrders; ++k)
         out += ", " + JsonString(OrderNames[k]) + ": " + JsonExtremes(c.Extremes[k], whole);
+    if (c.Scale.HasPerSecond()) {
+        out += ", \"perSecond\": {\"units\": " + JsonUnits(c.Scale.SecondUnit, 1);
+        for (int k = 1; k < DerivativeOrders; ++k) {
+            TExtremes e = c.Extremes[k];
+            e.Minimum = c.Scale.PerSecondFigure(k, e.Minimum);
+            e.Maximum = c.Scale.PerSecondFigure(k, e.Maximum);
+            out += ", " + JsonString(OrderNames[k]) + ": " + JsonExtremes(e, whole);
+        }
+        out += "}";
+    }
     return out + "}";
 }
 
@@ -126,7 +165,14 @@ std::string ReportJson(const TProfileReport& r, bool passed) {
         out += std::string(i ? "," : "") + "\n    {\"from\": " + std::to_string(j.LeftSector) +
                ", \"to\": " + std::to_string(j.RightSector);
         if (j.Point >= 0) out += ", \"point\": " + std::to_string(j.Point) + ", \"x\": " + RoundTripText(j.X);
-        out += ", \"unit\": " + JsonString(JointUnitText(r, j)) + ", \"jumps\": {";
+        if (j.Cycle) out += ", \"cycle\": true";
+        out += ", \"unit\": " + JsonString(JointUnitText(r, j));
+        if (r.Sectors.front().Scale.Named) {
+            std::string units[DerivativeOrders];
+            for (int k = 0; k < DerivativeOrders; ++k) units[k] = JointOrderUnitText(r, j, k);
+            out += ", \"units\": " + JsonUnits(units, 0);
+        }
+        out += ", \"jumps\": {";
         for (int k = 0; k < DerivativeOrders; ++k)
             out += std::string(k ? ", " : "") + JsonString(OrderNames[k]) + ": " + RoundTripText(j.Jump[k]);
         out += "}, \"marked\": {";
@@ -167,11 +213,23 @@ std::string ControllerJson(const std::vector<TControllerStray>& strays) {
     return out + "\n  ]";
 }
 
+// The stored machine speed, or the one given on the command line in its place.
+void TakeMasterSpeed(TParsedArgs& parsed, TProfile& profile) {
+    if (!parsed.Values.count("--master-speed")) return;
+    const std::string& text = parsed.Values["--master-speed"];
+    long double cpm = 0;
+    if (!TryStrToReal(text, cpm) || cpm <= 0)
+        throw TUsageError("--master-speed must be a number of cycles per minute above 0, not '" + text + "'");
+    if (!profile.Units.OnMaster())
+        throw TCommandError("--master-speed needs the profile's units with the master's length per cycle");
+    profile.Units.CyclesPerMinute = cpm;
+}
 
 }  // namespace
 
 int RunCheck(const TArgs& args) {
-    auto parsed = ParseArgs(args, 1, {"--tolerance", "--controller-tolerance"}, {"--jerk", "--json", AcceptLossesOption});
+    auto parsed = ParseArgs(args, 1, {"--tolerance", "--controller-tolerance", "--master-speed"},
+                            {"--jerk", "--json", AcceptLossesOption});
     const long double tolerance = parsed.Values.count("--tolerance")
                                       ? ParseTolerance(parsed.Values["--tolerance"])
                                       : DefaultJumpTolerance;
@@ -181,10 +239,12 @@ int RunCheck(const TArgs& args) {
     OpenProfile(profile, parsed.Positional[0]);
     profile.RefuseFailedChecks();
     profile.RefuseUnwritableSectors();
+    TakeMasterSpeed(parsed, profile);
     const bool controllerChecked = parsed.Values.count("--controller-tolerance") > 0;
     const long double controllerTolerance =
         controllerChecked ? ParseTolerance(parsed.Values["--controller-tolerance"], "--controller-tolerance") : 0;
-    const TProfileReport report = ReportProfile(profile.Laws, profile.Sectors, tolerance);
+    const TProfileReport report = ReportProfile(profile.Laws, profile.Sectors, tolerance,
+                                                profile.Units.Set() ? &profile.Units : nullptr);
     const auto failures = report.Failures(withJerk);
     // The controller's view is of the program as the file holds it, not as Pravix
     // would write it now.
@@ -213,21 +273,25 @@ int RunCheck(const TArgs& args) {
     for (const auto& f : failures) {
         const TJointJump& j = *f.Joint;
         const std::string where =
-            j.Point < 0 ? "sectors " + std::to_string(j.LeftSector) + " and " + std::to_string(j.RightSector)
-                        : "sector " + std::to_string(j.LeftSector) + " at point " + std::to_string(j.Point);
+            j.Cycle ? "the cycle's end in sector " + std::to_string(j.LeftSector) + " and its start in sector 1"
+            : j.Point < 0 ? "sectors " + std::to_string(j.LeftSector) + " and " + std::to_string(j.RightSector)
+                          : "sector " + std::to_string(j.LeftSector) + " at point " + std::to_string(j.Point);
+        const std::string unit = report.Sectors.front().Scale.Named ? JointOrderUnitText(report, j, f.Order)
+                                                                    : JointUnitText(report, j);
         std::cerr << "pravix-cli check: " << where << ": " << OrderNames[f.Order] << " jumps by "
-                  << FigureText(j.Jump[f.Order]) << " " << JointUnitText(report, j) << '\n';
+                  << FigureText(j.Jump[f.Order]) << " " << unit << '\n';
     }
     return StatusAfterLosses(profile, parsed, failures.empty() && controllerPassed ? 0 : 1);
 }
 
 int RunCsv(const TArgs& args) {
-    auto parsed = ParseArgs(args, 1, {"--sector"}, {AcceptLossesOption});
+    auto parsed = ParseArgs(args, 1, {"--sector", "--master-speed"}, {AcceptLossesOption});
     const std::string& file = parsed.Positional[0];
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, file);
     profile.RefuseUnwritableSectors();
+    TakeMasterSpeed(parsed, profile);
     int number = 0;
     if (parsed.Values.count("--sector")) {
         number = ParseNumber(parsed.Values["--sector"], "--sector");
@@ -235,7 +299,7 @@ int RunCsv(const TArgs& args) {
     }
     // Streamed: the rows of a large profile never have to fit in memory whole.
     TFileSink out(STDOUT_FILENO, "standard output");
-    WriteSamplesCsv(profile.Laws, profile.Sectors, number, out);
+    WriteSamplesCsv(profile.Laws, profile.Sectors, number, out, profile.Units.Set() ? &profile.Units : nullptr);
     out.Flush();
     return StatusAfterLosses(profile, parsed);
 }

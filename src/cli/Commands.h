@@ -44,6 +44,7 @@ int RunSection(const TArgs& args);
 int RunSave(const TArgs& args);
 int RunListing(const TArgs& args);
 int RunNew(const TArgs& args);
+int RunImport(const TArgs& args);
 int RunSamples(const TArgs& args);
 int RunPlot(const TArgs& args);
 // plot in the drawing program beside pravix-cli, which alone loads Qt: the

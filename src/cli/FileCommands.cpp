@@ -1,4 +1,4 @@
-// section, save, listing, new and samples: the profile as the window would list,
+// section, save, listing, new, import and samples: the profile as the window would list,
 // save and evaluate it.
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "analysis/SectorDerivatives.h"
 #include "document/FileAccess.h"
+#include "document/PointImport.h"
 #include "views/ProfilePictures.h"
 
 namespace pravix::cli {
@@ -93,6 +94,27 @@ int RunNew(const TArgs& args) {
     TStderrPrompts prompts;
     TProfile profile(prompts);
     profile.New();
+    WriteOutput(profile.SectionText());
+    return 0;
+}
+
+int RunImport(const TArgs& args) {
+    auto parsed = ParseArgs(args, 1, {"--kind"}, {});
+    int kind = skSpline;
+    if (parsed.Values.count("--kind")) {
+        kind = ImportKindOf(parsed.Values["--kind"]);
+        if (kind < 0) throw TUsageError("--kind must be L, C or S");
+    }
+    const std::string& file = parsed.Positional[0];
+    std::string text;
+    ReadWholeFile(file, text);
+    TPointImport import = ReadPointsCsv(text, kind);
+    if (!import.Ok()) throw TCommandError(file + ": " + import.Error);
+    TStderrPrompts prompts;
+    TProfile profile(prompts);
+    profile.New();
+    MakePiecewiseSector(*profile.Sectors.Current, std::move(import.Points));
+    profile.PrepareAllSectors(&prompts);
     WriteOutput(profile.SectionText());
     return 0;
 }

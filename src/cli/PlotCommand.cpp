@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Commands.h"
+#include "views/CompleteProfile.h"
 #include "views/ProfilePictures.h"
 #include "qtplatform/PictureFile.h"
 #include "qtplatform/QtCanvas.h"
@@ -78,9 +79,19 @@ int RunPlot(const TArgs& args) {
     const auto draw = [&](QPainter& painter) {
         TQtCanvas canvas(painter);
         const TRect client{0, 0, size.Width, size.Height};
-        // The window's own paths, so the jerk comes out as its fourth tab draws it.
-        if (wholeProfile)
+        if (profile.Units.Set()) {
+            // The axes and slices in the profile's units, as the window shows them.
+            const TUnitRule rule(profile.Units, profile.Sectors);
+            const auto units = AxisUnitsOf(profile.Laws, rule, *profile.Sectors.Current, order);
+            if (wholeProfile)
+                DrawProfilePicture(profile.Laws, canvas, client, profile.Sectors, order, {}, 1, nullptr, nullptr, &rule);
+            else
+                DrawSectorPicture(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1, nullptr,
+                                  units ? &*units : nullptr);
+        } else if (wholeProfile) {
+            // The window's own paths, so the jerk comes out as its fourth tab draws it.
             DrawProfilePicture(profile.Laws, canvas, client, profile.Sectors, order, {}, 1, nullptr);
+        }
         else
             DrawSectorPicture(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1);
     };

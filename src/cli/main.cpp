@@ -17,12 +17,13 @@ const TCommand Commands[] = {
     {"save", "SOURCE TARGET [--accept-losses]", "open SOURCE and save its profile into TARGET", RunSave},
     {"listing", "FILE [--sector N] [--complete]", "the listing Apply shows after opening FILE", RunListing},
     {"new", "", "the section of a new profile", RunNew},
+    {"import", "POINTS.csv [--kind L|C|S]", "the section of a profile of one piecewise sector through the CSV rows X, Y[, Force][, Kind]", RunImport},
     {"samples", "FILE --sector N --order K", "sector N's values of order K at its table points", RunSamples},
 #ifdef PRAVIX_WITH_PLOT
     {"plot", PlotSynopsis, "the sector view or the complete profile as a PNG or SVG picture", StartPlotter},
 #endif
-    {"check", "FILE [--tolerance T] [--controller-tolerance T] [--jerk] [--json] [--accept-losses]", "characteristic values, joints and the controller's view; exit 1 on a step", RunCheck},
-    {"csv", "FILE [--sector N] [--accept-losses]", "every table point with its exact derivatives, as CSV", RunCsv},
+    {"check", "FILE [--tolerance T] [--controller-tolerance T] [--jerk] [--json] [--accept-losses] [--master-speed CPM]", "characteristic values, joints and the controller's view; exit 1 on a step", RunCheck},
+    {"csv", "FILE [--sector N] [--accept-losses] [--master-speed CPM]", "every table point with its exact derivatives, as CSV", RunCsv},
     {"run", "FILE [--all] [--float 32] [--table-size N] [--dump | --json]", "run the program as the controller does; its table against the exact profile", RunRun},
 };
 

@@ -98,6 +98,66 @@ TEST_F(AnalysisCommandsTest, PlotWritesSvg) {
     EXPECT_NE(svg.find("viewBox=\"0 0 400 100\""), std::string::npos);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
 }
+
+TEST_F(AnalysisCommandsTest, PlotNamesTheProfilesUnitsOnItsAxes) {
+    const std::string out = Dir.File("units.svg");
+    const TRun r = Run("plot " + Example("units/cycle-degrees.BAS") + " --sector 1 --order 1 --out '" + out + "'");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::string svg = ReadBytes(out);
+    for (const char* text : {"Master [\u00b0]", "Speed [mm/\u00b0]", "Speed [mm/s]", ">1.667<", ">600<"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+}
 #endif
+
+}  // namespace
+
+namespace {
+
+std::string UnitsExample() { return std::string(PRAVIX_FIXTURES) + "/../../examples/units/cycle-degrees.BAS"; }
+
+TEST_F(AnalysisCommandsTest, CheckJsonAndCsvGiveTheSameFiguresInUnitsAndTakeAMasterSpeed) {
+    for (const char* speed : {"", " --master-speed 30"}) {
+        const TRun json = Run("check --json " + UnitsExample() + speed);
+        const TRun csv = Run("csv " + UnitsExample() + speed);
+        ASSERT_EQ(json.Status, 0) << json.Err;
+        ASSERT_EQ(csv.Status, 0) << csv.Err;
+        pravix::testing::WriteBytes(Dir.File("r.json"), json.Out);
+        pravix::testing::WriteBytes(Dir.File("r.csv"), csv.Out);
+        // 60 cycles a minute of 360 degrees: 600 mm/s at 5/3 mm per degree; 30: half.
+        const std::string perSecond = *speed ? "300" : "600";
+        EXPECT_EQ(Python("import csv,json,sys; r = json.load(open(sys.argv[1])); s = r[\"sectors\"][0]; "
+                         "rows = list(csv.DictReader(open(sys.argv[1][:-4] + \"csv\", encoding=\"utf-8\"))); "
+                         "v = max(float(x[\"speed [mm/\\u00b0]\"]) for x in rows if x[\"sector\"] == \"1\"); "
+                         "w = max(float(x[\"speed [mm/s]\"]) for x in rows if x[\"sector\"] == \"1\"); "
+                         "ok = s[\"units\"][\"speed\"] == \"mm/\\u00b0\" and abs(s[\"speed\"][\"maximum\"] - 5/3) < 1e-12 "
+                         "and abs(v / s[\"speed\"][\"maximum\"] - 1) < 1e-9 "
+                         "and abs(s[\"perSecond\"][\"speed\"][\"maximum\"] - " + perSecond + ") < 1e-9 "
+                         "and abs(w / s[\"perSecond\"][\"speed\"][\"maximum\"] - 1) < 1e-9 "
+                         "and r[\"joints\"][-1][\"cycle\"] and r[\"joints\"][-1][\"from\"] == 4; "
+                         "sys.exit(0 if ok else 1)",
+                         Dir.File("r.json")),
+                  0)
+            << json.Out.substr(0, 1200) << csv.Out.substr(0, 400);
+    }
+    for (const char* bad : {"0", "-5", "fast"}) {
+        const TRun r = Run("check " + UnitsExample() + " --master-speed " + bad);
+        EXPECT_EQ(r.Status, 2) << bad;
+    }
+    // Without the cycle's length there is no master to give a speed to.
+    EXPECT_EQ(Run("check " + Fixture("smooth.BAS") + " --master-speed 60").Status, 1);
+}
+
+TEST_F(AnalysisCommandsTest, CheckFailsACycleThatDoesNotCloseAndNamesTheClosingJoint) {
+    std::string bytes = ReadBytes(UnitsExample());
+    const std::string from = "'->MoveDistance=-100";
+    bytes.replace(bytes.find(from), from.size(), "'->MoveDistance=-90");
+    pravix::testing::WriteBytes(Dir.File("open.BAS"), bytes);
+    const TRun r = Run("check " + Dir.File("open.BAS"));
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("the cycle's end in sector 4 and its start in sector 1: position jumps by -10 mm"),
+              std::string::npos)
+        << r.Err;
+    EXPECT_EQ(Run("check " + UnitsExample()).Status, 0);
+}
 
 }  // namespace

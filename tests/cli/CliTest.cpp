@@ -673,3 +673,36 @@ TEST_F(CliTest, ARecoveryCopyBesideTheFileIsToldOnOpening) {
         EXPECT_NE(run.Err.find(Dir.File(".t.BAS.recover-Ab12Cd")), std::string::npos) << run.Err;
     }
 }
+
+TEST_F(CliTest, ImportMakesAPiecewiseSectorThatReadsBackAsItIs) {
+    const std::string points = Dir.File("points.csv");
+    WriteBytes(points, "X,Y,Force,Kind\n0,0\n10,100,,L\n20,50\n");
+    const TRun r = Run({"import", points});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out.rfind("'Start Pravix Section\r\ntablestart=1000\r\n'Start Pravix Sector1\r\n"
+                          "'->ProfileClass=PiecewiseCurve\r\n'->OutputType=Points\r\n"
+                          "'->Segment=0;0;0;;S\r\n'->Segment=1;10;100;;L\r\n'->Segment=2;20;50;;\r\n",
+                          0),
+              0u)
+        << r.Out;
+    const std::string saved = Dir.File("imported.BAS");
+    WriteBytes(saved, r.Out);
+    EXPECT_EQ(Run({"section", saved}).Out, r.Out);
+    EXPECT_NE(Run({"import", points, "--kind", "c"}).Out.find("'->Segment=0;0;0;;C\r\n"),
+              std::string::npos);
+}
+
+TEST_F(CliTest, ImportRefusals) {
+    const std::string points = Dir.File("points.csv");
+    WriteBytes(points, "0,0\n10,100\nten,50\n");
+    TRun r = Run({"import", points});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "pravix-cli import: " + points + ": line 3: X \"ten\" is not a number\n");
+    EXPECT_TRUE(r.Out.empty());
+    r = Run({"import", points, "--kind", "Q"});
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_NE(r.Err.find("--kind must be L, C or S"), std::string::npos) << r.Err;
+    r = Run({"import", Dir.File("missing.csv")});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("missing.csv"), std::string::npos) << r.Err;
+}

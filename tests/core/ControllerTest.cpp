@@ -265,6 +265,9 @@ TEST(Controller, MovePolyLinesMustReachTheirEndY) {
     EXPECT_EQ(problems("MOVEPOLY(120,100,3,0,0,0.006944444444) AXIS(moveax)\n"), std::vector<int>{});
     EXPECT_EQ(problems("MOVEPOLY(10,,3,0,0,1) AXIS(moveax)\nMOVEPOLY(10,5,4,0,1) AXIS(moveax)\n"),
               (std::vector<int>{2, 3}));
+    // A count far beyond any size is a wrong count, not a number to convert.
+    EXPECT_EQ(problems("MOVEPOLY(20,100,2e106,0,0,1) AXIS(moveax)\n"), std::vector<int>{2});
+    EXPECT_EQ(problems("MOVEPOLY(20,100,2.5,0,0,1) AXIS(moveax)\n"), std::vector<int>{2});
 }
 
 }  // namespace

@@ -149,6 +149,43 @@ TEST_F(SectorListTest, MovesStopAtTheEnds) {
     ExpectConsistent();
 }
 
+TEST_F(SectorListTest, DuplicateAndMovesCarryTheWholeSectorAndKeepItCurrent) {
+    Fill(3);  // 1 2 3
+    ASSERT_TRUE(List.MoveTo(2));
+    List.Current->ProfileClass = pcPiecewise;
+    List.Current->AppendPoint(TPointNode{});
+    ASSERT_TRUE(List.DuplicateCurrentSector());
+    EXPECT_EQ(List.CurrentNumber, 3);
+    EXPECT_EQ(Marks(), (std::vector<long double>{1, 2, 2, 3}));
+    EXPECT_EQ(List.Current->ProfileClass, pcPiecewise);
+    ASSERT_EQ(List.Current->PointCount(), 1);
+    EXPECT_NE(static_cast<TPointNode*>(List.Current->Points),
+              static_cast<TPointNode*>(List.Current->Previous->Points))
+        << "the copy owns its points";
+    ExpectConsistent();
+
+    List.Current->MoveDistance = 20;
+    ASSERT_TRUE(List.MoveCurrentDown());
+    EXPECT_EQ(List.CurrentNumber, 4);
+    EXPECT_EQ(List.Current->MoveDistance, 20);
+    EXPECT_FALSE(List.MoveCurrentDown());
+    ExpectConsistent();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(List.MoveCurrentUp());
+    EXPECT_FALSE(List.MoveCurrentUp());
+    EXPECT_EQ(List.CurrentNumber, 1);
+    EXPECT_EQ(Marks(), (std::vector<long double>{20, 1, 2, 3}));
+    EXPECT_EQ(List.Current->PointCount(), 1);
+    ExpectConsistent();
+}
+
+TEST_F(SectorListTest, DuplicateOfTheHundredthIsRefused) {
+    Fill(100);
+    EXPECT_FALSE(List.DuplicateCurrentSector());
+    EXPECT_EQ(List.SectorCount, 100);
+    EXPECT_EQ(Prompts.Messages.size(), 1u);
+    ExpectConsistent();
+}
+
 TEST(SectorCopyTest, CopyOwnsItsOwnPoints) {
     TSector a;
     a.AppendPoint(TPointNode{0, 0, 0, 0, false, 2, nullptr, nullptr});

@@ -91,10 +91,11 @@ TEST(ViewNavigationTest, EveryZoomStepKeepsTheSpotUnderThePointer) {
                 const TShare spot = ShareAt(v, p);
                 ASSERT_TRUE(zoomStep());
                 // Only the rounding of the shift and of the zoomed box to whole
-                // pixels may move it.
-                EXPECT_LE(Distance(v, spot, p), 1.5L) << margin << " " << v.Zoom;
+                // pixels may move it (without a margin the box's rounding is not
+                // made up for, which at zooms such as 2.14 costs up to 2 pixels).
+                EXPECT_LE(Distance(v, spot, p), margin ? 1.5L : 2.0L) << margin << " " << v.Zoom;
             };
-            for (int i = 0; i < 90; ++i) keepsSpot([&] { return ZoomIn(v, p, W, H, prompts); });
+            while (v.Zoom < MaxZoom) keepsSpot([&] { return ZoomIn(v, p, W, H, prompts); });
             while (v.Zoom >= 1.2L) keepsSpot([&] { return ZoomOut(v, p, W, H, prompts); });
         }
     }
@@ -113,7 +114,7 @@ TEST(ViewNavigationTest, RepeatedCtrlClicksOnASpotKeepItUnderThePointer) {
             click = BoxCentre(W, H);
             EXPECT_LE(Distance(v, spot, click), 1.5L) << margin << " " << v.Zoom;
         }
-        EXPECT_EQ(StatusTexts(1, 1, v, v)[2], "Sector Zoom: 3");
+        EXPECT_EQ(StatusTexts(1, 1, v, v)[2], "Sector Zoom: 6.73");
     }
 }
 
@@ -173,9 +174,23 @@ TEST(ViewNavigationTest, ZoomLimitsBeepAndChangeNothing) {
     EXPECT_EQ(prompts.Beeps, 1);
     EXPECT_EQ(v.Zoom, 1.0L);
 
+    // Every step the same factor: as many steps from 1 to 2 as from 5 to 10.
     int steps = 0;
-    while (ZoomIn(v, {10, 10}, W, H, prompts)) ++steps;
-    EXPECT_EQ(steps, 90);
+    int toTwo = 0;
+    int fromFive = 0;
+    long double previous = v.Zoom;
+    while (ZoomIn(v, {10, 10}, W, H, prompts)) {
+        ++steps;
+        if (v.Zoom <= 2) ++toTwo;
+        if (previous >= 5) ++fromFive;
+        if (v.Zoom < MaxZoom) {
+            EXPECT_NEAR(v.Zoom / previous, ZoomFactor, 1e-15L);
+        }
+        previous = v.Zoom;
+    }
+    EXPECT_EQ(steps, 25);
+    EXPECT_EQ(toTwo, 7);
+    EXPECT_EQ(fromFive, 8) << "the last step stops at the limit";
     EXPECT_EQ(prompts.Beeps, 2);
     EXPECT_EQ(StatusTexts(1, 1, v, v)[2], "Sector Zoom: 10");
     const TPoint scroll = v.Scroll;
@@ -188,7 +203,7 @@ TEST(ViewNavigationTest, ZoomOutResetsAt1Point1) {
     TViewZoom v;
     ASSERT_TRUE(ZoomIn(v, {300, 200}, W, H, prompts));
     ASSERT_TRUE(ZoomIn(v, {300, 200}, W, H, prompts));
-    EXPECT_EQ(StatusTexts(1, 1, v, v)[2], "Sector Zoom: 1.2");
+    EXPECT_EQ(StatusTexts(1, 1, v, v)[2], "Sector Zoom: 1.21");
     ASSERT_TRUE(ZoomOut(v, {300, 200}, W, H, prompts));
     EXPECT_EQ(StatusTexts(1, 1, v, v)[2], "Sector Zoom: 1.1");
     EXPECT_NE(v.Scroll, (TPoint{0, 0}));
@@ -196,7 +211,7 @@ TEST(ViewNavigationTest, ZoomOutResetsAt1Point1) {
     EXPECT_EQ(v.Zoom, 1.0L);
     EXPECT_EQ(v.Scroll, (TPoint{0, 0}));
 
-    // Down from higher up, 1.2 is again not below the constant.
+    // Down from higher up, the steps' rounding does not keep it off 1.
     for (int i = 0; i < 5; ++i) ZoomIn(v, {300, 200}, W, H, prompts);
     for (int i = 0; i < 4; ++i) ZoomOut(v, {300, 200}, W, H, prompts);
     EXPECT_EQ(StatusTexts(1, 1, v, v)[2], "Sector Zoom: 1.1");

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -49,6 +50,13 @@ namespace {
 std::string ReadFile(const QString& name) { return ReadBytes(name.toStdString()); }
 
 void WriteFile(const QString& name, const std::string& text) { WriteBytes(name.toStdString(), text); }
+
+// The title as the desktop shows it: the modified mark as "*" or not at all.
+QString ShownTitle(const TCAM& cam) {
+    QString title = cam.windowTitle();
+    title.replace("[*]", cam.isWindowModified() ? "*" : "");
+    return title;
+}
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -96,7 +104,7 @@ protected:
     // n sectors numbered 1..n, with MoveDistance 10 × number so each can be told
     // apart; the first is current afterwards.
     void MakeSectors(int n) {
-        Prompts.Answers.assign(n - 1, TPromptResult::Ok);
+        Prompts.Answers.assign(n - 1, TPromptResult::Yes);
         for (int i = 1; i < n; ++i) Cam->NextClick();
         int number = 1;
         for (TSectorList* s = Sectors().First; s; s = s->Next) s->MoveDistance = 10 * number++;
@@ -121,7 +129,7 @@ protected:
 
 TEST_F(CAMTest, FirstStartWithoutSettings) {
     TCAM& cam = Start();
-    EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - untitled.bas");
+    EXPECT_EQ(ShownTitle(cam), "VEV Evavazu Durudizid - untitled.bas");
     EXPECT_FALSE(cam.Document().HasFileName());
     EXPECT_TRUE(cam.ShowSplashFlag);
     EXPECT_TRUE(cam.ShowHintFlag);
@@ -190,11 +198,11 @@ std::vector<std::string> MenuTexts(const QList<QAction*>& actions) {
 TEST_F(CAMTest, MenusAndToolBar) {
     TCAM& cam = Start();
     const std::vector<std::string> menus = {
-        "&File: New... Open... Save Save as... - Export samples... Export picture... - Exit",
-        "&Edit: Undo Redo - Copy Paste",
+        "&File: New... Open... Save Save as... - Import points... Export samples... Export picture... - Exit",
+        "&Edit: Undo Redo - Copy Paste - Profile settings...",
         "&View: Fit",
-        "&Sector: Sector c&lass... Next Previous Delete Sector zoom: Zoom in Zoom out "
-        "Profile zoom: Zoom in Zoom out",
+        "&Sector: Sector c&lass... Next Previous Delete - Insert before Insert after Duplicate "
+        "Move up Move down - Sector zoom: Zoom in Zoom out Profile zoom: Zoom in Zoom out",
         "&Options: Program Font... Hint SplashScreen Complete program list - Options",
         "&Help: Help About...",
     };
@@ -337,18 +345,25 @@ TEST_F(CAMTest, SettingsOffMeanNoSplashNoHint) {
 
 // ---- sector commands -------------------------------------------------------
 
-TEST_F(CAMTest, NextAtTheEndAsksWithCancelAsDefault) {
+TEST_F(CAMTest, NextAtTheEndAsksWithYesAsDefault) {
     TCAM& cam = Start();
-    cam.NextClick();  // no scripted answer: the default button
+    Prompts.Answers = {TPromptResult::No};
+    cam.NextClick();
     ASSERT_EQ(Prompts.Questions.size(), 1u);
     EXPECT_EQ(Prompts.Questions[0].Text, "This Sector does not exist. Create?");
     EXPECT_EQ(Prompts.Questions[0].Caption, "Create new Sector");
     EXPECT_EQ(Sectors().SectorCount, 1);
+    cam.NextClick();  // no scripted answer: the default button
+    EXPECT_EQ(Sectors().SectorCount, 2);
+    cam.DeleteClick();
+    Prompts.Answers = {TPromptResult::Yes};
+    cam.DeleteClick();
+    ASSERT_EQ(Sectors().SectorCount, 1);
 
     Sectors().Current->MoveDistance = 250;
     Sectors().Current->ProfileClass = pcSinConst;
     cam.SwitchEditor(pcSin, pcSinConst);
-    Prompts.Answers = {TPromptResult::Ok};
+    Prompts.Answers = {TPromptResult::Yes};
     cam.NextClick();
     EXPECT_EQ(Sectors().SectorCount, 2);
     EXPECT_EQ(Sectors().CurrentNumber, 2);
@@ -363,13 +378,13 @@ TEST_F(CAMTest, NextAtTheEndAsksWithCancelAsDefault) {
 TEST_F(CAMTest, PreviousAtTheStartCreatesTheNewFirstSector) {
     TCAM& cam = Start();
     TSectorList* old = Sectors().Current;
-    Prompts.Answers = {TPromptResult::Ok};
+    Prompts.Answers = {TPromptResult::Yes};
     cam.PreviousClick();
     EXPECT_EQ(Sectors().SectorCount, 2);
     EXPECT_EQ(Sectors().CurrentNumber, 1);
     EXPECT_EQ(Sectors().First, Sectors().Current);
     EXPECT_EQ(Sectors().Current->Next, old);
-    Prompts.Answers = {TPromptResult::Cancel};
+    Prompts.Answers = {TPromptResult::No};
     cam.PreviousClick();
     EXPECT_EQ(Sectors().SectorCount, 2);
 }
@@ -536,7 +551,7 @@ TEST_F(CAMTest, ClosedFormOfDistanceZeroIsRefusedByTheChooserAndByApply) {
 TEST_F(CAMTest, FullListRefusesAndCarriesOn) {
     TCAM& cam = Start();
     while (Sectors().SectorCount < MaxSectors) Sectors().InsertSectorAfter();
-    Prompts.Answers = {TPromptResult::Ok};
+    Prompts.Answers = {TPromptResult::Yes};
     cam.NextClick();
     EXPECT_EQ(Sectors().SectorCount, MaxSectors);
     EXPECT_EQ(Sectors().CurrentNumber, MaxSectors);
@@ -569,7 +584,7 @@ TEST_F(CAMTest, SectorMenuRunsTheSectorCommands) {
     EXPECT_EQ(actions[0]->text(), "Next sector");
     EXPECT_EQ(actions[1]->text(), "Previous sector");
     EXPECT_EQ(actions[2]->text(), "Delete sector");
-    Prompts.Answers = {TPromptResult::Ok};
+    Prompts.Answers = {TPromptResult::Yes};
     actions[0]->trigger();
     EXPECT_EQ(Sectors().SectorCount, 2);
     actions[1]->trigger();
@@ -679,7 +694,7 @@ TEST_F(CAMTest, SaveWithoutNameAsksThenSavesInPlace) {
     EXPECT_EQ(SavePresets[0], "untitled.bas");
     EXPECT_EQ(cam.Document().FileName(), SaveAnswer);
     EXPECT_TRUE(cam.Document().HasFileName());
-    EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - " + SaveAnswer);
+    EXPECT_EQ(ShownTitle(cam), "VEV Evavazu Durudizid - " + SaveAnswer);
     const std::string saved = ReadFile(SaveAnswer);
     EXPECT_EQ(saved.rfind("'Start Pravix Section\r\ntablestart=1000\r\n", 0), 0u);
 
@@ -779,7 +794,7 @@ TEST_F(CAMTest, SaveAsCancelledOrFailingChangesNothing) {
         << Prompts.Messages[0].Text;
     EXPECT_EQ(cam.Document().FileName(), "untitled.bas");
     EXPECT_FALSE(cam.Document().HasFileName());
-    EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - untitled.bas");
+    EXPECT_EQ(ShownTitle(cam), "VEV Evavazu Durudizid - untitled.bas");
 }
 
 TEST_F(CAMTest, OpenLoadsTheFileAndTakesItsName) {
@@ -809,7 +824,7 @@ TEST_F(CAMTest, OpenLoadsTheFileAndTakesItsName) {
     EXPECT_EQ(ShownPages(), std::vector<int>{pcSinSpeed});
     EXPECT_EQ(other.Document().FileName(), OpenAnswer);
     EXPECT_TRUE(other.Document().HasFileName());
-    EXPECT_EQ(other.windowTitle(), "VEV Evavazu Durudizid - " + OpenAnswer);
+    EXPECT_EQ(ShownTitle(other), "VEV Evavazu Durudizid - " + OpenAnswer);
     EXPECT_FALSE(other.Document().Profile.IsModified());
     other.OpenClick();
     EXPECT_EQ(OpenPresets.back(), OpenAnswer);
@@ -898,7 +913,7 @@ TEST_F(CAMTest, OpenFailuresReportTheFileAndKeepWhatCanBeKept) {
     EXPECT_EQ(ShownPages().size(), 1u);
     EXPECT_FALSE(cam.Document().HasFileName());
     EXPECT_EQ(cam.Document().FileName(), "untitled.bas");
-    EXPECT_EQ(cam.windowTitle(), "VEV Evavazu Durudizid - untitled.bas");
+    EXPECT_EQ(ShownTitle(cam), "VEV Evavazu Durudizid - untitled.bas*");
     EXPECT_TRUE(cam.Document().Profile.IsModified());
 
     // Save asks for a name instead of overwriting the file shown before.
@@ -1063,7 +1078,7 @@ TEST_F(CAMTest, AValueTypedButNotLeftCountsAsAnEdit) {
     TSectorList* first = Sectors().Current;
     distance->setFocus();
     distance->setText("300");
-    Prompts.Answers = {TPromptResult::Ok};
+    Prompts.Answers = {TPromptResult::Yes};
     cam.NextClick();
     EXPECT_EQ(first->MoveDistance, 300);
     EXPECT_EQ(Sectors().CurrentNumber, 2);
@@ -1233,9 +1248,9 @@ INSTANTIATE_TEST_SUITE_P(
     All, CAMQuestions,
     ::testing::Values(
         TQuestionCase{"Next", [](TCAM& c) { c.NextClick(); }, "Create new Sector",
-                      TPromptButtons::OkCancel, TPromptResult::Cancel, false},
+                      TPromptButtons::YesNo, TPromptResult::Yes, false},
         TQuestionCase{"Previous", [](TCAM& c) { c.PreviousClick(); }, "Create new Sector",
-                      TPromptButtons::OkCancel, TPromptResult::Cancel, false},
+                      TPromptButtons::YesNo, TPromptResult::Yes, false},
         TQuestionCase{"Delete", [](TCAM& c) { c.DeleteClick(); }, "Delete Sector",
                       TPromptButtons::YesNo, TPromptResult::No, false},
         TQuestionCase{"HelpMissing", [](TCAM& c) { c.Help1Click(); }, "Pravix",
@@ -1256,3 +1271,175 @@ TEST_F(CAMTest, FileFailuresComeAsErrors) {
 }
 
 }  // namespace
+
+// ---- the file New leaves as the target, pending edits, the modified mark ----
+
+TEST_F(CAMTest, SaveAfterNewAsksOnceBeforeReplacingTheFilesProfile) {
+    TCAM& cam = Start();
+    Sectors().Current->MoveDistance = 33;
+    SaveAnswer = Path("first.BAS");
+    ASSERT_TRUE(cam.SaveAsClick());
+    const std::string first = ReadFile(SaveAnswer);
+
+    cam.NewClick();
+    EXPECT_EQ(ShownTitle(cam), "VEV Evavazu Durudizid - " + SaveAnswer) << "the target is kept";
+    const std::string question = ("Replace the profile in " + SaveAnswer + "?").toStdString();
+    // Cancel writes nothing; No saves elsewhere, and that file is the target then.
+    Prompts.Answers = {TPromptResult::Cancel};
+    EXPECT_FALSE(cam.SaveClick());
+    ASSERT_EQ(Prompts.Questions.size(), 1u);
+    EXPECT_EQ(Prompts.Questions[0].Text, question);
+    EXPECT_EQ(Prompts.QuestionButtons[0],
+              std::make_pair(TPromptButtons::YesNoCancel, TPromptResult::No));
+    EXPECT_EQ(ReadFile(SaveAnswer), first);
+    SaveAnswer = Path("second.BAS");
+    Prompts.Answers = {TPromptResult::No};
+    EXPECT_TRUE(cam.SaveClick());
+    EXPECT_EQ(ReadFile(Path("first.BAS")), first);
+    EXPECT_EQ(cam.Document().FileName(), SaveAnswer);
+    EXPECT_TRUE(cam.SaveClick());
+    EXPECT_EQ(Prompts.Questions.size(), 2u) << "a file saved to is the profile's own";
+
+    // Yes replaces, and only the first Save asks.
+    cam.NewClick();
+    Prompts.Questions.clear();
+    Prompts.Answers = {TPromptResult::Yes};
+    EXPECT_TRUE(cam.SaveClick());
+    Sectors().Current->MoveDistance = 44;
+    EXPECT_TRUE(cam.SaveClick());
+    EXPECT_EQ(Prompts.Questions.size(), 1u);
+    EXPECT_TRUE(Contains(ReadFile(SaveAnswer), "'->MoveDistance=44"));
+    // An opened file is the profile's own again.
+    cam.NewClick();
+    ASSERT_TRUE(cam.OpenFile(Path("first.BAS")));
+    EXPECT_TRUE(cam.SaveClick());
+    EXPECT_EQ(Prompts.Questions.size(), 1u);
+}
+
+TEST_F(CAMTest, TheTitleMarksAProfileThatDiffersFromItsFile) {
+    TCAM& cam = Start();
+    EXPECT_TRUE(cam.windowTitle().endsWith("untitled.bas[*]"));
+    EXPECT_FALSE(cam.isWindowModified());
+    cam.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cam));
+    auto* distance = cam.VisiblePage()->findChild<QLineEdit*>("edtDistance");
+    ASSERT_NE(distance, nullptr);
+    distance->setFocus();
+    distance->setText("250");
+    cam.FinishEditing();
+    EXPECT_EQ(ShownTitle(cam), "VEV Evavazu Durudizid - untitled.bas*");
+    SaveAnswer = Path("marked.BAS");
+    ASSERT_TRUE(cam.SaveClick());
+    EXPECT_EQ(ShownTitle(cam), "VEV Evavazu Durudizid - " + SaveAnswer);
+    cam.UndoClick();  // back to what the file does not hold
+    EXPECT_TRUE(cam.isWindowModified());
+    cam.RedoClick();
+    EXPECT_FALSE(cam.isWindowModified());
+    Sectors().Current->MoveDistance = 7;
+    cam.NewClick();  // answered by default: saved
+    EXPECT_FALSE(cam.isWindowModified());
+}
+
+// A value typed and not yet entered goes into the file and every export, and the
+// listing and views show the same profile as they do.
+struct TPendingCase {
+    const char* Name;
+    std::function<bool(CAMTest&, TCAM&)> Run;
+    const char* Written;  // the file that must hold the typed value, or null
+};
+
+class CAMPending : public CAMTest, public ::testing::WithParamInterface<TPendingCase> {};
+
+TEST_P(CAMPending, TakesTheTypedValueFirst) {
+    TCAM& cam = Start();
+    Cam->ChooseSamplesFile = [this](const QString&) { return Path("samples.csv"); };
+    Cam->ChoosePicture = [this](const TPictureRequest&, QSize, QSize) -> std::optional<TPictureRequest> {
+        return TPictureRequest{TPictureRequest::SectorView, QSize(40, 30), Path("view.png")};
+    };
+    SaveAnswer = Path("pending.BAS");
+    cam.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cam));
+    auto* distance = cam.VisiblePage()->findChild<QLineEdit*>("edtDistance");
+    ASSERT_NE(distance, nullptr);
+    distance->setFocus();
+    distance->setText("250");  // typed, never left
+    ASSERT_TRUE(GetParam().Run(*this, cam));
+    EXPECT_EQ(Sectors().Current->MoveDistance, 250);
+    EXPECT_TRUE(Contains(Listing(), "'->MoveDistance=250")) << Listing();
+    if (GetParam().Written) {
+        EXPECT_TRUE(Contains(ReadFile(Path(GetParam().Written)), "'->MoveDistance=250"));
+    }
+    EXPECT_TRUE(Prompts.Messages.empty());
+    cam.UndoClick();
+    EXPECT_EQ(Sectors().Current->MoveDistance, 100) << "one step, undone as a whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, CAMPending,
+    ::testing::Values(
+        TPendingCase{"Save", [](CAMTest&, TCAM& c) { return c.SaveClick(); }, "pending.BAS"},
+        TPendingCase{"SaveAs", [](CAMTest&, TCAM& c) { return c.SaveAsClick(); }, "pending.BAS"},
+        TPendingCase{"Samples", [](CAMTest&, TCAM& c) { return c.ExportSamples1Click(); }, nullptr},
+        TPendingCase{"Picture", [](CAMTest&, TCAM& c) { return c.ExportPicture1Click(); }, nullptr}),
+    [](const ::testing::TestParamInfo<TPendingCase>& info) { return info.param.Name; });
+
+// ---- sector commands: insert, duplicate, move -------------------------------
+
+TEST_F(CAMTest, SectorCommandsAreOneStepEachAndKeepTheSectorCurrent) {
+    TCAM& cam = Start();
+    MakeSectors(3);  // 10 20 30, the first current
+    auto distances = [this] {
+        std::vector<long double> out;
+        for (TSectorList* s = Sectors().First; s; s = s->Next) out.push_back(s->MoveDistance);
+        return out;
+    };
+    cam.Document().ClearHistory();
+    using C = TCAM::TSectorChange;
+    Controls(cam).MoveDown1->trigger();
+    EXPECT_EQ(distances(), (std::vector<long double>{20, 10, 30}));
+    EXPECT_EQ(Sectors().CurrentNumber, 2);
+    EXPECT_EQ(Controls(cam).Undo1->text(), "Undo Move sector down");
+    cam.ChangeSectors(C::Duplicate);
+    EXPECT_EQ(distances(), (std::vector<long double>{20, 10, 10, 30}));
+    EXPECT_EQ(Sectors().CurrentNumber, 3);
+    EXPECT_TRUE(Contains(Listing(), "'Start Pravix Sector3"));
+    cam.ChangeSectors(C::InsertBefore);
+    EXPECT_EQ(distances(), (std::vector<long double>{20, 10, 100, 10, 30}));
+    EXPECT_EQ(Controls(cam).StatusPanels[0]->text(), "Current sector: 3");
+    cam.ChangeSectors(C::InsertAfter);
+    EXPECT_EQ(Sectors().CurrentNumber, 4);
+    Sectors().MoveTo(1);
+    cam.ChangeSectors(C::MoveUp);  // at the top: nothing, and no step
+    EXPECT_EQ(cam.Document().UndoStack().count(), 4);
+    for (int i = 0; i < 4; ++i) cam.UndoClick();
+    EXPECT_EQ(distances(), (std::vector<long double>{10, 20, 30}));
+    EXPECT_FALSE(cam.Document().UndoStack().canUndo());
+}
+
+TEST_F(CAMTest, ImportedPointsBecomeAPiecewiseSectorAfterTheCurrentOne) {
+    TCAM& cam = Start();
+    MakeSectors(2);
+    cam.Document().ClearHistory();
+    WriteFile(Path("points.csv"), "X,Y\n0,0\n5,20,C\n10,100\n");
+    cam.ChoosePointsFile = [this] { return Path("points.csv"); };
+    Controls(cam).ImportPoints1->trigger();
+    ASSERT_EQ(Sectors().SectorCount, 3);
+    EXPECT_EQ(Sectors().CurrentNumber, 2);
+    EXPECT_EQ(Sectors().Current->ProfileClass, pcPiecewise);
+    EXPECT_EQ(Sectors().Current->PointCount(), 3);
+    EXPECT_EQ(ShownPages(), std::vector<int>{pcPiecewise});
+    EXPECT_TRUE(Contains(Listing(), "'->Segment=1;5;20;;C")) << Listing();
+    EXPECT_TRUE(Prompts.Errors.empty());
+    EXPECT_EQ(Controls(cam).Undo1->text(), "Undo Import points");
+    cam.UndoClick();
+    EXPECT_EQ(Sectors().SectorCount, 2);
+
+    WriteFile(Path("bad.csv"), "0,0\n5,x\n");
+    EXPECT_FALSE(cam.ImportPoints(Path("bad.csv")));
+    ASSERT_EQ(Prompts.Errors.size(), 1u);
+    EXPECT_EQ(Prompts.Errors[0],
+              "Cannot import \"" + Path("bad.csv").toStdString() + "\": line 2: Y \"x\" is not a number");
+    EXPECT_FALSE(cam.ImportPoints(Path("missing.csv")));
+    EXPECT_EQ(Prompts.Errors.size(), 2u);
+    EXPECT_EQ(Sectors().SectorCount, 2);
+}

@@ -176,6 +176,34 @@ TEST_F(CharacteristicsTest, JerkTabDrawsTheJerkShape) {
     EXPECT_EQ(profile.pixelColor(486, 124), QColor(0, 128, 0));
 }
 
+// The degree cycle: the page gives the figures check gives, per degree and per
+// second; a change of the units is one step to undo and leaves the profile modified.
+TEST_F(CharacteristicsTest, PageTellsTheUnitsAndTheirChangeIsOneStep) {
+    OpenOnPage("../../examples/units/cycle-degrees.BAS");
+    const QString degree = QString::fromUtf8("\u00b0");
+    EXPECT_EQ(Value(0, 2), "120 " + degree);
+    EXPECT_EQ(Value(0, 4), "100 mm");
+    EXPECT_EQ(Value(0, 7), "1.66667 mm/" + degree + " (600 mm/s)");
+    EXPECT_EQ(Page().Joints->rowCount(), 4);
+    EXPECT_EQ(Page().Joints->item(3, 0)->text(), "4|1 (cycle)");
+    EXPECT_FALSE(window->Document().Profile.IsModified());
+
+    TProfileUnits slower = window->Document().Profile.Units;
+    slower.CyclesPerMinute = 30;
+    window->ShowProfileSettings = [&](const TProfileUnits&) { return std::optional<TProfileUnits>(slower); };
+    window->ProfileSettings1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(Value(0, 7), "1.66667 mm/" + degree + " (300 mm/s)");
+    EXPECT_EQ(Controls(*window).Undo1->text(), "Undo Profile settings");
+    EXPECT_TRUE(window->Document().Profile.IsModified());
+
+    Controls(*window).Undo1->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(window->Document().Profile.Units.CyclesPerMinute, 60);
+    EXPECT_EQ(Value(0, 7), "1.66667 mm/" + degree + " (600 mm/s)");
+    EXPECT_FALSE(window->Document().Profile.IsModified());
+}
+
 // The controller's view: the written program run as the controller runs it. A
 // saved line cut to the file's line length is a program the controller refuses.
 TEST_F(CharacteristicsTest, PageShowsTheControllersView) {

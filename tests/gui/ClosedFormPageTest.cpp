@@ -292,7 +292,7 @@ TEST_P(EveryPageTest, ShowingAndTabbingThroughNeverChangesTheSector) {
         EXPECT_FALSE(w->signalsBlocked()) << w->objectName().toStdString();
 
     // Leaving every edit and list without typing keeps the precise values: the
-    // edits show only four digits.
+    // edits show no more digits than a file keeps.
     for (QWidget* tab : {host.P().tsMove, host.P().tsTable, host.P().tsCam, host.P().tsCambox}) {
         for (QWidget* w : tab->findChildren<QWidget*>()) {
             if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w)) continue;
@@ -307,10 +307,10 @@ TEST_P(EveryPageTest, ShowingAndTabbingThroughNeverChangesTheSector) {
         EXPECT_EQ(m.Text, "Link axis must be different to move axis");
     EXPECT_EQ(host.Edit("edtDistance")->text(),
               GetParam() == pcSin || GetParam() == pcSinConst || GetParam() == pcOffsetSin
-                  ? "123.5"
-                  : "-376.5");
+                  ? "123.456"
+                  : "-376.544");
     EXPECT_EQ(host.Edit("edtTablePoints")->text(), "1");
-    EXPECT_EQ(host.Edit("edtStartPosition")->text(), "1.235");
+    EXPECT_EQ(host.Edit("edtStartPosition")->text(), "1.23456789");
 }
 
 TEST_P(EveryPageTest, TitleAndTabsFollowTheMoveType) {

@@ -143,14 +143,17 @@ TEST_F(PiecewiseWindowTest, PointsTypedButNotAppliedAreNotThrownAwayWithoutAskin
     Cam->NewClick();
     EXPECT_TRUE(Prompts.Questions.empty());
 
-    // Typed only: New asks, and Yes saves what was typed.
+    // Typed only: New asks, and Yes saves what was typed (into the file the first
+    // New left as the target, once that is agreed to as well).
     TypeThreePoints();
     EXPECT_TRUE(Page->HasUnappliedEdits());
-    Prompts.Answers = {TPromptResult::Yes};
+    Prompts.Answers = {TPromptResult::Yes, TPromptResult::Yes};
     Cam->NewClick();
-    ASSERT_EQ(Prompts.Questions.size(), 1u);
+    ASSERT_EQ(Prompts.Questions.size(), 2u);
     EXPECT_EQ(Prompts.Questions[0].Text,
               "Save changes to " + Dir.filePath("piecewise.bas").toStdString() + "?");
+    EXPECT_EQ(Prompts.Questions[1].Text,
+              "Replace the profile in " + Dir.filePath("piecewise.bas").toStdString() + "?");
     Cam->OpenClick();
     ASSERT_EQ(Cam->Document().Profile.Sectors.Current->PointCount(), 3);
     EXPECT_EQ(Column(gcY), (Strings{"0", "100", "50"}));
@@ -331,14 +334,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TLeaveCase{"NextCreatesASectorThenPrevious", nullptr,
                    [](PiecewiseWindowTest& t) {
-                       t.Prompts.Answers = {TPromptResult::Ok};
+                       t.Prompts.Answers = {TPromptResult::Yes};
                        t.Cam->NextClick();
                        ASSERT_EQ(t.Cam->Document().Profile.Sectors.CurrentNumber, 2);
                        t.Cam->PreviousClick();
                    }},
         TLeaveCase{"PreviousCreatesASectorThenNext", nullptr,
                    [](PiecewiseWindowTest& t) {
-                       t.Prompts.Answers = {TPromptResult::Ok};
+                       t.Prompts.Answers = {TPromptResult::Yes};
                        t.Cam->PreviousClick();
                        ASSERT_EQ(t.Cam->Document().Profile.Sectors.SectorCount, 2);
                        t.Cam->NextClick();
@@ -418,7 +421,7 @@ TEST_F(PiecewiseWindowTest, AltATakesTheValueBeingTyped) {
     EXPECT_TRUE(altA("'->Segment=1;0;100;;"));
     EXPECT_EQ(Cam->Document().Profile.Sectors.Current->Points->Next->Y, 100);
 
-    Prompts.Answers = {TPromptResult::Ok};
+    Prompts.Answers = {TPromptResult::Yes};
     Cam->NextClick();
     auto* distance = Cam->VisiblePage()->findChild<QLineEdit*>("edtDistance");
     ASSERT_NE(distance, nullptr);

@@ -121,8 +121,8 @@ TEST_F(ProfileViewsTest, FitAndOpenShowBothViewsWhole) {
             Press(Controls(*window).ProfileBox, {60, 40}, Qt::LeftButton, Qt::ControlModifier);
             Press(Controls(*window).CompleteProfileBox, {350, 20}, Qt::LeftButton, Qt::ControlModifier);
         }
-        ASSERT_EQ(Panel(2), "Sector Zoom: 1.3");
-        ASSERT_EQ(Panel(4), "Profile Zoom: 1.3");
+        ASSERT_EQ(Panel(2), "Sector Zoom: 1.33");
+        ASSERT_EQ(Panel(4), "Profile Zoom: 1.33");
     };
     const auto expectWhole = [&] {
         EXPECT_EQ(Panel(2), "Sector Zoom: 1");
@@ -140,7 +140,7 @@ TEST_F(ProfileViewsTest, FitAndOpenShowBothViewsWhole) {
     // A file that cannot be read leaves the profile shown, and its views.
     zoomBoth();
     EXPECT_FALSE(window->OpenFile(QStringLiteral(PRAVIX_FIXTURES "/no-such-file.BAS")));
-    EXPECT_EQ(Panel(2), "Sector Zoom: 1.3");
+    EXPECT_EQ(Panel(2), "Sector Zoom: 1.33");
 }
 
 TEST_F(ProfileViewsTest, ZoomMenuBeepsAtTheLimits) {
@@ -273,18 +273,30 @@ TEST(ProfileViewsLayoutTest, ViewsFollowTheWindowSize) {
     TMemorySettingsStore settings;
     TRecordingPrompts prompts;
     TCAM window(settings, &prompts);
-    for (QSize size : {QSize(671, 553), QSize(1200, 800)}) {
+    std::vector<int> viewHeights, windowHeights;
+    for (QSize size : {QSize(671, 553), QSize(1200, 800), QSize(1200, 1100), QSize(1200, 1300)}) {
         window.resize(size);
         window.show();
         QApplication::processEvents();
         QWidget* client = window.centralWidget();
-        const QRect tabs = Controls(window).tbProfileFrame->geometry();
-        const QRect pages = Controls(window).pcProfilePages->geometry();
+        const auto inClient = [client](QWidget* w) {
+            return QRect(w->mapTo(client, QPoint(0, 0)), w->size());
+        };
+        const QRect tabs = inClient(Controls(window).tbProfileFrame);
+        const QRect pages = inClient(Controls(window).pcProfilePages);
         EXPECT_EQ(tabs.right() + 1, client->width()) << size.width();
         EXPECT_EQ(pages.left(), client->width() - 1 - pages.right()) << size.width();
         EXPECT_EQ(pages.bottom() + 1, client->height()) << size.height();
         EXPECT_EQ(client->geometry().bottom() + 1, Controls(window).StatusBar1->geometry().top());
+        viewHeights.push_back(Controls(window).ProfileBox->height());
+        windowHeights.push_back(window.height());
     }
+    // The sector view takes its share of every pixel the window grows by, once the
+    // pages, squeezed at the smallest size, have the height they ask for.
+    EXPECT_GT(viewHeights[1], viewHeights[0]);
+    for (std::size_t i = 2; i < viewHeights.size(); ++i)
+        EXPECT_GE(viewHeights[i] - viewHeights[i - 1], (windowHeights[i] - windowHeights[i - 1]) * 2 / 5)
+            << windowHeights[i];
 }
 
 }  // namespace

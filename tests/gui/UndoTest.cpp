@@ -235,12 +235,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The window's commands.
         TActionCase{"Insert sector", 3,
                     [](UndoTest& t) {
-                        t.Prompts.Answers = {TPromptResult::Ok};
+                        t.Prompts.Answers = {TPromptResult::Yes};
                         t.Cam->NextClick();
                     }},
         TActionCase{"Insert sector", 1,
                     [](UndoTest& t) {
-                        t.Prompts.Answers = {TPromptResult::Ok};
+                        t.Prompts.Answers = {TPromptResult::Yes};
                         t.Cam->PreviousClick();
                     }},
         TActionCase{"Delete sector", 2,

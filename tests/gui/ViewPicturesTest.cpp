@@ -11,6 +11,7 @@
 #include "support/CAMTestAccess.h"
 #include "views/ProfilePictures.h"
 #include "app/PaintBox.h"
+#include "app/ProfileViews.h"
 #include "platform/SettingsStore.h"
 #include "support/Golden.h"
 #include "support/RecordingPrompts.h"
@@ -135,4 +136,31 @@ TEST_F(ViewPicturesTest, ExistingOrdersPaintAsBefore) {
         }
     }
     EXPECT_TRUE(prompts.Errors.empty());
+}
+
+// Each mark is big enough to hover, and its tip names the joint and its jumps;
+// off the marks there is no tip.
+TEST_F(ViewPicturesTest, AJointMarkTellsOfItsJointWhenHovered) {
+    int hovered = 0;
+    for (const TPictureCase& c : PictureCases) {
+        if (c.Sector != 0) continue;
+        Open(c.File, c.Sector);
+        for (int order = 0; order < 3; ++order) {
+            window->View.Tab = ViewTabAt(order);
+            TProfile& profile = window->Document().Profile;
+            const TProfilePlan plan =
+                PlanCompleteProfile(profile.Laws, {0, 0, 649, 125}, profile.Sectors, order, {}, 1);
+            TProfileViews& views = *Controls(*window).Views;
+            for (const TPoint& m : JointMarkCentres(profile.Laws, plan, window->Document().Report())) {
+                const QString tip = views.JointTipAt(QPoint(m.X + JointMarkRadius, m.Y - JointMarkRadius));
+                EXPECT_TRUE(tip.startsWith("Joint ")) << tip.toStdString();
+                EXPECT_TRUE(tip.contains("position jump ") && tip.contains(", jerk jump "))
+                    << tip.toStdString();
+                EXPECT_TRUE(tip.contains("(too large)")) << tip.toStdString();
+                ++hovered;
+            }
+            EXPECT_TRUE(views.JointTipAt(QPoint(-100, -100)).isEmpty());
+        }
+    }
+    EXPECT_GT(hovered, 0) << "no picture has a marked joint";
 }

@@ -22,6 +22,7 @@ struct TCAMTestAccess {
           SaveAs1(window.SaveAs1),
           ExportSamples1(window.ExportSamples1),
           ExportPicture1(window.ExportPicture1),
+          ImportPoints1(window.ImportPoints1),
           Exit1(window.Exit1),
           Undo1(window.Undo1),
           Redo1(window.Redo1),
@@ -31,6 +32,11 @@ struct TCAMTestAccess {
           Next1(window.Next1),
           Previous1(window.Previous1),
           Delete1(window.Delete1),
+          InsertBefore1(window.InsertBefore1),
+          InsertAfter1(window.InsertAfter1),
+          Duplicate1(window.Duplicate1),
+          MoveUp1(window.MoveUp1),
+          MoveDown1(window.MoveDown1),
           Zoomin1(window.Zoomin1),
           Zoomout1(window.Zoomout1),
           Zoomin2(window.Zoomin2),
@@ -78,6 +84,7 @@ struct TCAMTestAccess {
     QAction* const& SaveAs1;
     QAction* const& ExportSamples1;
     QAction* const& ExportPicture1;
+    QAction* const& ImportPoints1;
     QAction* const& Exit1;
     QAction* const& Undo1;
     QAction* const& Redo1;
@@ -87,6 +94,11 @@ struct TCAMTestAccess {
     QAction* const& Next1;
     QAction* const& Previous1;
     QAction* const& Delete1;
+    QAction* const& InsertBefore1;
+    QAction* const& InsertAfter1;
+    QAction* const& Duplicate1;
+    QAction* const& MoveUp1;
+    QAction* const& MoveDown1;
     QAction* const& Zoomin1;
     QAction* const& Zoomout1;
     QAction* const& Zoomin2;

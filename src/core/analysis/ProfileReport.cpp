@@ -35,6 +35,41 @@ void AppendRoundTrip(std::string& out, long double v) {
 // Rows per block: a block of rows is formatted by one thread at a time.
 constexpr int CsvBlockRows = 8192;
 
+const char* const CsvOrders[DerivativeOrders] = {"position", "speed", "acceleration", "jerk"};
+
+// A column's unit, in brackets; one name where the sectors differ would be wrong.
+std::string CsvUnit(const TUnitRule& rule, const TSectors& sectors, int onlySector, int order) {
+    std::string name;
+    bool first = true;
+    int number = 0;
+    for (const TSectorList* node = sectors.First; node; node = node->Next) {
+        if (++number != onlySector && onlySector != 0) continue;
+        const TSectorScale scale = rule.Of(*node);
+        const std::string& text = order < 0 ? scale.Axis : scale.Unit[order];
+        if (first) name = text;
+        else if (name != text) name = "mixed";
+        first = false;
+    }
+    return name.empty() ? "" : " [" + name + "]";
+}
+
+// The header row; with units each column names its unit, and per-second columns
+// follow where a listed sector has a machine speed.
+std::string CsvHeader(const TUnitRule& rule, const TSectors& sectors, int onlySector, bool& perSecond) {
+    perSecond = false;
+    if (!rule.Named()) return "sector,class,index,x,position,speed,acceleration,jerk\n";
+    int number = 0;
+    for (const TSectorList* node = sectors.First; node; node = node->Next)
+        if ((++number == onlySector || onlySector == 0) && rule.Of(*node).HasPerSecond()) perSecond = true;
+    std::string out = "sector,class,index,x" + CsvUnit(rule, sectors, onlySector, -1);
+    for (int k = 0; k < DerivativeOrders; ++k)
+        out += std::string(",") + CsvOrders[k] + CsvUnit(rule, sectors, onlySector, k);
+    const std::string slave = rule.Units().Slave.empty() ? "units" : rule.Units().Slave;
+    for (int k = 1; perSecond && k < DerivativeOrders; ++k)
+        out += std::string(",") + CsvOrders[k] + " [" + slave + "/s" + (k == 2 ? "\u00b2" : k == 3 ? "\u00b3" : "") + "]";
+    return out + "\n";
+}
+
 }  // namespace
 
 std::string RoundTripText(long double v) {
@@ -43,8 +78,11 @@ std::string RoundTripText(long double v) {
     return text;
 }
 
-void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector, TByteSink& out) {
-    out.Write("sector,class,index,x,position,speed,acceleration,jerk\n");
+void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector, TByteSink& out,
+                     const TProfileUnits* units) {
+    const TUnitRule rule = units ? TUnitRule(*units, sectors) : TUnitRule();
+    bool perSecond = false;
+    out.Write(CsvHeader(rule, sectors, onlySector, perSecond));
     long double start = 0;
     int number = 0;
     std::vector<std::string> blocks;
@@ -59,6 +97,7 @@ void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySec
             continue;
         }
         const std::string head = std::to_string(number) + "," + ClassWordOf(laws.Of(*node).ClassIndex()) + ",";
+        const TSectorScale scale = rule.Of(*node);
         const auto format = [&](int first, std::string& text) {
             text.clear();
             const int last = std::min(n, first + CsvBlockRows);
@@ -69,10 +108,14 @@ void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySec
                 text += head;
                 text.append(index, std::to_chars(index, index + sizeof index, i).ptr);
                 text += ',';
-                AppendRoundTrip(text, d.UnitX(i));
-                for (long double value : v.D) {
+                AppendRoundTrip(text, scale.AxisLength(d.UnitX(i)));
+                for (int k = 0; k < DerivativeOrders; ++k) {
                     text += ',';
-                    AppendRoundTrip(text, value);
+                    AppendRoundTrip(text, scale.Figure(k, v.D[k]));
+                }
+                for (int k = 1; perSecond && k < DerivativeOrders; ++k) {
+                    text += ',';
+                    if (scale.HasPerSecond()) AppendRoundTrip(text, scale.PerSecondFigure(k, scale.Figure(k, v.D[k])));
                 }
                 text += '\n';
             }
@@ -92,9 +135,9 @@ void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySec
     }
 }
 
-std::string SamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector) {
+std::string SamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector, const TProfileUnits* units) {
     TStringSink text;
-    WriteSamplesCsv(laws, sectors, onlySector, text);
+    WriteSamplesCsv(laws, sectors, onlySector, text, units);
     return std::move(text.Text);
 }
 
@@ -113,6 +156,17 @@ std::string JointName(const TJointJump& j) {
     if (j.Point < 0) return std::to_string(j.LeftSector) + "|" + std::to_string(j.RightSector);
     // Numbered as the point grid labels its rows, so a joint is found by its name.
     return std::to_string(j.LeftSector) + " point " + std::to_string(j.Point);
+}
+
+std::string OrderUnitText(const TSectorCharacteristics& c, int order) {
+    return c.Scale.Named ? c.Scale.Unit[order] : c.Unit.Name;
+}
+
+std::string JointOrderUnitText(const TProfileReport& r, const TJointJump& j, int order) {
+    if (!r.Sectors.front().Scale.Named) return JointUnitText(r, j);
+    const std::string left = OrderUnitText(r.Sectors[j.LeftSector - 1], order);
+    const std::string right = OrderUnitText(r.Sectors[j.RightSector - 1], order);
+    return left == right ? left : left + " | " + right;
 }
 
 std::string JointUnitText(const TProfileReport& r, const TJointJump& j) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/SectorDerivatives.h"
+#include "analysis/UnitRule.h"
 #include "fileformat/ByteSink.h"
 #include "model/SectorList.h"
 
@@ -37,6 +38,10 @@ struct TSectorCharacteristics {
     long double EndPosition = 0;
     TExtremes Extremes[DerivativeOrders];  // by order; [0] the chained position
     long double Span = 0;  // XSpan; for the whole profile the sum of the spans
+    // With the profile's units: the values above are per the scale's axis unit
+    // (x and the span in axis units too) and the scale names them. The whole
+    // profile's scale is unnamed where its sectors run against different axes.
+    TSectorScale Scale;
 };
 
 // One joint: between sector LeftSector and the next (Point -1), or at point
@@ -45,6 +50,7 @@ struct TJointJump {
     int LeftSector = 0;
     int RightSector = 0;
     int Point = -1;
+    bool Cycle = false;  // from the last sector back into the first of the next cycle
     long double X = 0;  // inside a sector: the point's x in the sector's unit
     // Value just after the joint minus value just before it, each per the unit of
     // the sector it belongs to.
@@ -69,17 +75,23 @@ struct TProfileReport {
     std::vector<TFailure> Failures(bool withJerk) const;
 };
 
-// One pass over every sector's table points.
+// One pass over every sector's table points. With `units`, the figures are those
+// of the unit rule, and a cyclic profile has its closing joint last.
 TProfileReport ReportProfile(const TCurveSet& laws, const TSectors& sectors,
-                             long double relativeTolerance = DefaultJumpTolerance);
+                             long double relativeTolerance = DefaultJumpTolerance,
+                             const TProfileUnits* units = nullptr);
 
 // One row per table point: sector, class word, index, x in the sector's unit,
 // chained position, speed, acceleration, jerk; a header row first. `onlySector`
 // 0 writes every sector. Numbers in the shortest text that reads back exactly.
-std::string SamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector = 0);
+// With units that are set, x is in the sector's axis unit, every header names its
+// unit, and sectors with a machine speed get the per-second columns as well.
+std::string SamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector = 0,
+                       const TProfileUnits* units = nullptr);
 // The same streamed into `out`, its rows formatted in blocks on several threads and
 // written in order: memory holds a few blocks, never the whole text.
-void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector, TByteSink& out);
+void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector, TByteSink& out,
+                     const TProfileUnits* units = nullptr);
 
 // The shortest text that reads back to exactly v, with "." as separator; -0 as 0.
 std::string RoundTripText(long double v);
@@ -93,5 +105,9 @@ std::string FigureText(long double v);
 std::string ExtremeAtText(const TSectorCharacteristics& c, long double x, int sector);
 std::string JointName(const TJointJump& j);
 std::string JointUnitText(const TProfileReport& r, const TJointJump& j);
+// The unit of order k in a sector's row (its own unit's name without units).
+std::string OrderUnitText(const TSectorCharacteristics& c, int order);
+// A joint's unit of order k: each side's own where the two differ.
+std::string JointOrderUnitText(const TProfileReport& r, const TJointJump& j, int order);
 
 }  // namespace pravix

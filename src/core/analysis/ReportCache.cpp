@@ -1,6 +1,8 @@
 #include "analysis/ReportCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "document/SectorTexts.h"
 #include "model/SectorFingerprint.h"
@@ -185,10 +187,36 @@ TReportCache::TSweep TReportCache::SweepAt(const TCurveSet& laws, const TSector&
     return fresh;
 }
 
+namespace {
+
+// A sweep in the sector's own unit, told per unit of its axis: the sweeps stay
+// kept in their own units, so a change of the units sweeps nothing again.
+void ToAxisUnits(const TSectorScale& scale, TSectorCharacteristics& c, TExactDerivatives& first,
+                 TExactDerivatives& last, long double (&largest)[DerivativeOrders],
+                 std::vector<TJointJump>& inner) {
+    c.Scale = scale;
+    if (scale.OwnPerAxis == 1) return;
+    for (int k = 0; k < DerivativeOrders; ++k) {
+        TExtremes& e = c.Extremes[k];
+        e.Minimum = scale.Figure(k, e.Minimum);
+        e.Maximum = scale.Figure(k, e.Maximum);
+        e.MinimumAt = scale.AxisLength(e.MinimumAt);
+        e.MaximumAt = scale.AxisLength(e.MaximumAt);
+        first.D[k] = scale.Figure(k, first.D[k]);
+        last.D[k] = scale.Figure(k, last.D[k]);
+        largest[k] = scale.Figure(k, largest[k]);
+        for (TJointJump& j : inner) j.Jump[k] = scale.Figure(k, j.Jump[k]);
+    }
+    for (TJointJump& j : inner) j.X = scale.AxisLength(j.X);
+}
+
+}  // namespace
+
 TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& sectors,
-                                    long double relativeTolerance) {
+                                    long double relativeTolerance, const TProfileUnits* units) {
     TProfileReport report;
     report.RelativeTolerance = relativeTolerance;
+    const TUnitRule rule = units ? TUnitRule(*units, sectors) : TUnitRule();
     // The chained starts first, in order: a sector's start is where the one before
     // it ended, its last table point, which costs one evaluation. Then the sectors
     // that must be swept are swept on several threads, each with laws of its own;
@@ -228,7 +256,7 @@ TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& secto
     for (std::size_t k : pooled)
         Kept.insert_or_assign(TKey{SectorFingerprint(*plan[k].Node), &laws.Of(*plan[k].Node)}, plan[k].Sweep);
 
-    TExactDerivatives previousEnd;
+    TExactDerivatives previousEnd, profileStart;
     int number = 0;
     for (const TPlanned& p : plan) {
         ++number;
@@ -236,11 +264,18 @@ TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& secto
         TSectorCharacteristics c = s.Values;
         c.Number = number;
         for (TExtremes& e : c.Extremes) e.MinimumSector = e.MaximumSector = number;
-        for (int k = 0; k < DerivativeOrders; ++k)
-            report.Largest[k] = std::fmax(report.Largest[k], s.Largest[k]);
         TExactDerivatives first = s.First, last = s.Last;
+        long double largest[DerivativeOrders];
+        std::copy(std::begin(s.Largest), std::end(s.Largest), largest);
+        std::vector<TJointJump> inner = s.Inner;
+        if (rule.Named()) {
+            ToAxisUnits(rule.Of(*p.Node), c, first, last, largest, inner);
+            if (c.Scale.Master) c.Span = c.Scale.AxisLength(HorizontalUnit(*p.Node).Length);
+        }
+        for (int k = 0; k < DerivativeOrders; ++k) report.Largest[k] = std::fmax(report.Largest[k], largest[k]);
         first.D[0] = c.StartPosition;
         last.D[0] = c.EndPosition;
+        if (number == 1) profileStart = first;
 
         if (number > 1) {
             TJointJump j;
@@ -249,7 +284,7 @@ TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& secto
             for (int k = 0; k < DerivativeOrders; ++k) j.Jump[k] = first.D[k] - previousEnd.D[k];
             report.Joints.push_back(j);
         }
-        for (TJointJump j : s.Inner) {
+        for (TJointJump j : inner) {
             j.LeftSector = j.RightSector = number;
             report.Joints.push_back(j);
         }
@@ -263,10 +298,31 @@ TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& secto
         report.Sectors.push_back(c);
     }
     ForgetUnused(Kept);
+    if (units && units->Cyclic && number > 0) {
+        // The next cycle starts where this one began, moved on by the offset.
+        TJointJump j;
+        j.LeftSector = number;
+        j.RightSector = 1;
+        j.Cycle = true;
+        j.Jump[0] = (profileStart.D[0] + units->OffsetPerCycle) - previousEnd.D[0];
+        for (int k = 1; k < DerivativeOrders; ++k) j.Jump[k] = profileStart.D[k] - previousEnd.D[k];
+        report.Joints.push_back(j);
+    }
     // The whole profile has one unit only when all its sectors share it.
     report.Whole.Unit = report.Sectors.empty() ? THorizontalUnit{} : report.Sectors.front().Unit;
-    for (const auto& c : report.Sectors)
+    report.Whole.Scale = report.Sectors.empty() ? TSectorScale{} : report.Sectors.front().Scale;
+    for (const auto& c : report.Sectors) {
         if (c.Unit.Kind != report.Whole.Unit.Kind) report.Whole.Unit.Name = "";
+        if (!(c.Scale == report.Whole.Scale)) {
+            // Tell the mix rather than name one sector's unit for all.
+            const bool named = report.Whole.Scale.Named;
+            report.Whole.Scale = TSectorScale{};
+            report.Whole.Scale.Named = named;
+            for (int k = 1; k < DerivativeOrders; ++k) report.Whole.Scale.Unit[k] = "mixed axes";
+            report.Whole.Scale.Unit[0] = c.Scale.Unit[0];
+            break;
+        }
+    }
 
     for (int k = 0; k < DerivativeOrders; ++k)
         report.Tolerance[k] = relativeTolerance * report.Largest[k];
@@ -275,8 +331,8 @@ TProfileReport TReportCache::Report(const TCurveSet& laws, const TSectors& secto
 }
 
 TProfileReport ReportProfile(const TCurveSet& laws, const TSectors& sectors,
-                             long double relativeTolerance) {
-    return TReportCache().Report(laws, sectors, relativeTolerance);
+                             long double relativeTolerance, const TProfileUnits* units) {
+    return TReportCache().Report(laws, sectors, relativeTolerance, units);
 }
 
 }  // namespace pravix

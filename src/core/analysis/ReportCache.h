@@ -20,7 +20,8 @@ public:
     // Equal, field by field and bit for bit, to ReportProfile's. Sweeps of sectors
     // not in this profile are forgotten.
     TProfileReport Report(const TCurveSet& laws, const TSectors& sectors,
-                          long double relativeTolerance = DefaultJumpTolerance);
+                          long double relativeTolerance = DefaultJumpTolerance,
+                          const TProfileUnits* units = nullptr);
 
     // Sectors swept so far (a test tells by it what was kept).
     long long Sweeps() const { return Swept; }

@@ -209,7 +209,7 @@ private:
                 const auto& a = m->Args;
                 if (a.size() < 3 || !m->Present[0] || !m->Present[2]) {
                     problems.push_back({m->Line, m->Sector, "MOVEPOLY needs its distance, end Y and coefficient count"});
-                } else if (a[2] < 1 || a[2] != std::floor(a[2]) || a.size() != 3 + static_cast<std::size_t>(a[2])) {
+                } else if (a[2] < 1 || a[2] != static_cast<double>(a.size() - 3)) {  // compared as a double: a count may be any number
                     problems.push_back({m->Line, m->Sector,
                                         "MOVEPOLY announces " + ControllerValueText(a[2], TNumberWidth::Double64) +
                                             " coefficients but gives " + std::to_string(a.size() - 3)});

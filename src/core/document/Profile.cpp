@@ -8,6 +8,7 @@
 #include "document/FileAccess.h"
 #include "text/Conversion.h"
 #include "fileformat/HeaderFormat.h"
+#include "fileformat/UnitsLine.h"
 #include "document/SectionMerge.h"
 #include "document/SectionReader.h"
 #include "curves/SectorChecks.h"
@@ -151,6 +152,7 @@ void TProfile::Apply(TListing& listing, bool update) {
     } else {
         listing.Add(SectionStartMarker);
         listing.Add("tablestart=" + FormatInteger(InitialTableValue));
+        if (Units.Set()) listing.Add(UnitsLineText(Units));
         // The running sum equals StartValueOf of each sector (same terms, same
         // order) without walking the list again for every sector.
         TSectorTextSteps steps;
@@ -206,6 +208,7 @@ void TProfile::WriteSection(TByteSink& file, TListing&) {
     CutLines.clear();
     WriteFileLine(file, SectionStartMarker);
     WriteFileLine(file, "tablestart=" + FormatInteger(InitialTableValue));
+    if (Units.Set()) WriteFileLine(file, UnitsLineText(Units));
     TSectorTextSteps steps;
     steps.FaultBefore = [&](const TSectorList& sector) { return DwellFault(sector); };
     // Each line as WriteFileLine writes it.
@@ -246,6 +249,16 @@ std::uint64_t TProfile::Fingerprint() const {
     for (const TSectorList* node = Sectors.First; node; node = node->Next)
         f.Add(SectorFingerprint(*node));
     f.Add(static_cast<std::uint64_t>(Sectors.SectorCount));
+    if (Units.Set()) {
+        for (const std::string* name : {&Units.Master, &Units.Slave}) {
+            f.Add(static_cast<std::uint64_t>(name->size()));
+            for (char ch : *name) f.Add(static_cast<std::uint64_t>(static_cast<unsigned char>(ch)));
+        }
+        f.Add(Units.PerCycle);
+        f.Add(Units.CyclesPerMinute);
+        f.Add(static_cast<std::uint64_t>(Units.Cyclic));
+        f.Add(Units.OffsetPerCycle);
+    }
     return f.Value();
 }
 
@@ -322,6 +335,11 @@ TOpenResult TProfile::Open(const std::string& fileName) {
                                        std::to_string(MaxFileTablePoints) + " can be opened");
     Sectors.TakeSectorsOf(read);
     if (result.TableStartFound) InitialTableValue = result.TableStart;
+    Units = {};
+    if (result.UnitsFound && !ReadUnitsValue(result.UnitsText, Units))
+        Prompts.ShowMessage("The units line '" + ControlCharactersShown(result.UnitsText) +
+                                "' cannot be read; the profile is opened without units.",
+                            LoadFileCaption);
     LastOpen = {};
     LastOpen.SectorsInFile = result.SectorStarts;
     LastOpen.SectorsRead = result.SectorsRead;
@@ -376,6 +394,7 @@ void TProfile::New() {
     Sectors.InsertSectorAfter();
     Sectors.Current->ProfileClass = profileClass;
     InitialTableValue = DefaultTableStart;
+    Units = {};
     LastOpen = {};
 }
 

@@ -15,6 +15,7 @@
 #include "text/Listing.h"
 #include "model/SectorFault.h"
 #include "fileformat/ByteSink.h"
+#include "model/ProfileUnits.h"
 #include "model/SectorList.h"
 #include "platform/Prompts.h"
 #include "text/Conversion.h"
@@ -93,6 +94,8 @@ public:
     TSectors Sectors;
     long long InitialTableValue = 1000;
     bool CompleteList = false;
+    // Stored in the section only when set, so a file without units keeps its bytes.
+    TProfileUnits Units;
 
     // A program line that the last WriteSection had to cut to FileLineLength: the
     // controller would read it mutilated, so the commands tell the user.
@@ -169,7 +172,8 @@ public:
     // The recovery copies (RecoveryFilesOf) the last Open found for its file, which
     // the caller tells the user of (RecoveryNotice), whatever Open returned.
     std::vector<std::string> RecoveryFiles;
-    // One default sector of the current class; the initial table value back to 1000.
+    // One default sector of the current class; the initial table value back to
+    // 1000 and no units.
     void New();
 
     // Readies every sector for the complete profile, whichever class is on screen:

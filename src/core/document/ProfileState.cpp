@@ -117,6 +117,7 @@ TProfileState TProfileState::Of(TProfile& profile, const TProfileState* previous
     TProfileState state;
     state.CurrentNumber = profile.Sectors.CurrentNumber;
     state.InitialTableValue = profile.InitialTableValue;
+    state.Units = profile.Units;
     const auto& piecewise = static_cast<const TPiecewiseCurve&>(profile.Laws[pcPiecewise]);
     std::size_t i = 0;
     for (TSectorList* node = profile.Sectors.First; node; node = node->Next, ++i) {
@@ -146,13 +147,15 @@ void TProfileState::RestoreTo(TProfile& profile) const {
     rebuilt.MoveTo(CurrentNumber);
     profile.Sectors.TakeSectorsOf(rebuilt);
     profile.InitialTableValue = InitialTableValue;
+    profile.Units = Units;
     // It was built from a sector that is gone; the editor builds it again from the
     // restored one when it shows it.
     static_cast<TPiecewiseCurve&>(profile.Laws[pcPiecewise]).Grid.Source = nullptr;
 }
 
 bool TProfileState::SameDocument(const TProfileState& other) const {
-    if (InitialTableValue != other.InitialTableValue || Sectors.size() != other.Sectors.size())
+    if (InitialTableValue != other.InitialTableValue || !(Units == other.Units) ||
+        Sectors.size() != other.Sectors.size())
         return false;
     for (std::size_t i = 0; i < Sectors.size(); ++i)
         if (Sectors[i] != other.Sectors[i] && !SameSector(*Sectors[i], *other.Sectors[i])) return false;
@@ -160,6 +163,7 @@ bool TProfileState::SameDocument(const TProfileState& other) const {
 }
 
 std::string ChangeName(const TProfileState& before, const TProfileState& after) {
+    if (!(before.Units == after.Units)) return "Profile settings";
     if (after.Sectors.size() > before.Sectors.size()) return "Insert sector";
     if (after.Sectors.size() < before.Sectors.size()) return "Delete sector";
     std::vector<std::size_t> changed;

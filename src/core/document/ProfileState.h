@@ -17,6 +17,7 @@ public:
     std::vector<std::shared_ptr<const TSector>> Sectors;
     int CurrentNumber = 0;
     long long InitialTableValue = 0;
+    TProfileUnits Units;
 
     // The profile as it stands. The piecewise law's working grid counts as the
     // unapplied points of the sector it was built from when it differs from that
@@ -30,7 +31,7 @@ public:
     // any more: the caller readies the sectors and shows the current one again.
     void RestoreTo(TProfile& profile) const;
 
-    // The same sectors and initial table value; which sector is current does not
+    // The same sectors, initial table value and units; which sector is current does not
     // count, since moving between sectors edits nothing.
     bool SameDocument(const TProfileState& other) const;
 };
@@ -40,7 +41,7 @@ public:
 bool SameSector(const TSector& a, const TSector& b);
 
 // A short name of what changed between two states, as an Edit menu shows it after
-// "Undo": "Insert sector", "Set curve class", the name of the one field that
+// "Undo": "Profile settings" for the units, "Insert sector", "Set curve class", the name of the one field that
 // changed ("Distance", "Link axis", ...), "Apply" when typed points became the
 // sector's points, "Edit points" for the points alone. Empty when nothing changed.
 std::string ChangeName(const TProfileState& before, const TProfileState& after);

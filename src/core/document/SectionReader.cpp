@@ -5,6 +5,7 @@
 
 #include "text/Conversion.h"
 #include "fileformat/HeaderFormat.h"
+#include "fileformat/UnitsLine.h"
 
 namespace pravix {
 
@@ -38,7 +39,8 @@ TSectionReader::TSectionReader(TSectors& sectors, const TCurveSet& laws)
       SectionStartScan(SectionStartMarker),
       TableStartScan("tablestart="),
       SectorStartScan(SectorStartMarker),
-      SectionStopScan(SectionStopMarker, false) {}
+      SectionStopScan(SectionStopMarker, false),
+      UnitsScan(UnitsLineKey) {}
 
 void TSectionReader::Feed(const char* data, std::size_t size) {
     const char* p = data;
@@ -57,7 +59,7 @@ void TSectionReader::Feed(const char* data, std::size_t size) {
                 if (p < end) Step(*p++);
                 break;
             case TState::SectorStart:
-                if (SectorStartScan.Pending() == 0 && SectionStopScan.Pending() == 0) {
+                if (SectorStartScan.Pending() == 0 && SectionStopScan.Pending() == 0 && UnitsScan.Pending() == 0) {
                     const char* const from = p;
                     p = SkipToQuote(p, end);
                     SectionStopScan.Skipped(std::string_view(from, p - from));
@@ -125,6 +127,7 @@ bool TSectionReader::InSector() const {
 
 void TSectionReader::Finish() {
     if (State == TState::TableDigits) EndTableDigits();
+    if (State == TState::UnitsText) EndUnitsText(false);
     // A last line without its line end still counts: it may be the stop line.
     if (State == TState::LineText) EndLine();
     if (InSector()) LoseSector(TSectorLossKind::CutShort);
@@ -190,6 +193,12 @@ void TSectionReader::Step(char c) {
         case TState::SectorStart:
             SectorStartByte(c);
             break;
+        case TState::UnitsText:
+            if (c == '\r' || c == '\n')
+                EndUnitsText(c == '\n');
+            else if (Outcome.UnitsText.size() < ReadLineLength)
+                Outcome.UnitsText += c;
+            break;
         default:
             // The lines of a sector are read in bulk by Feed.
             break;
@@ -214,11 +223,23 @@ void TSectionReader::EndTableDigits() {
     Outcome.TableStart = value;
 }
 
+void TSectionReader::EndUnitsText(bool atLineStart) {
+    State = TState::SectorStart;
+    Outcome.UnitsFound = true;
+    SectorStartScan.Reset();
+    SectionStopScan.Reset(atLineStart);
+    UnitsScan.Reset();
+}
+
 void TSectionReader::SectorStartByte(char c) {
     const bool stop = SectionStopScan.Feed(c);
     const bool start = SectorStartScan.Feed(c);
+    const bool units = Outcome.SectorStarts == 0 && UnitsScan.Feed(c);
     if (stop) {
         State = TState::Done;
+    } else if (units) {
+        State = TState::UnitsText;
+        Outcome.UnitsText.clear();
     } else if (start) {
         BeginSector();
     }

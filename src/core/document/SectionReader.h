@@ -130,6 +130,9 @@ struct TSectionReadResult {
     int SectorsRefused = 0;  // complete sectors no class accepted
     int SectorsSkipped = 0;  // complete sectors after the list's limit, not read
     std::int64_t TablePoints = 0;  // the table lengths of the sectors read, summed
+    // The value of the units line before the first sector, if there was one.
+    bool UnitsFound = false;
+    std::string UnitsText;
     int SectorStarts = 0;  // sector start lines met in the section
     // Every sector met and not read, in file order: with SectorsRead they make up
     // SectorStarts (a conversion error ends the reading, its sector uncounted).
@@ -164,6 +167,7 @@ private:
         SectionStart,  // before the section: nothing is read
         TableStart,    // looking for "tablestart="
         TableDigits,   // the initial table value
+        UnitsText,     // the value of the units line
         SectorStart,   // between sectors
         SkipMarkerLine,
         LineText,      // collecting a line of a sector up to its CR
@@ -182,6 +186,7 @@ private:
     void EndLine();
     void EndSector();
     void EndTableDigits();
+    void EndUnitsText(bool atLineStart);
     void BeginSector();
     void LoseSector(TSectorLossKind kind, std::string classWord = {});
     bool InSector() const;
@@ -194,6 +199,7 @@ private:
     TMarkerScan TableStartScan;
     TMarkerScan SectorStartScan;
     TMarkerLineScan SectionStopScan;
+    TMarkerScan UnitsScan;
     int LineNumber = 1;  // of the byte being read
     int SectorNumber = 0;  // of the sector being read, among the start lines
 

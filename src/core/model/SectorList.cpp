@@ -48,6 +48,29 @@ bool TSectors::InsertSectorBefore() {
     return true;
 }
 
+bool TSectors::DuplicateCurrentSector() {
+    if (!Current) return false;
+    const TSector copy = *Current;
+    if (!InsertSectorAfter()) return false;
+    static_cast<TSector&>(*Current) = copy;
+    PointEditorsAtCurrent();
+    return true;
+}
+
+bool TSectors::SwapCurrentWith(TSectorList* neighbour, int step) {
+    if (!Current || !neighbour) return false;
+    // The sectors' contents change places; the nodes, and so the list, stay.
+    std::swap(static_cast<TSector&>(*Current), static_cast<TSector&>(*neighbour));
+    Current = neighbour;
+    CurrentNumber += step;
+    PointEditorsAtCurrent();
+    return true;
+}
+
+bool TSectors::MoveCurrentUp() { return SwapCurrentWith(Current ? Current->Previous : nullptr, -1); }
+
+bool TSectors::MoveCurrentDown() { return SwapCurrentWith(Current ? Current->Next : nullptr, 1); }
+
 void TSectors::DeleteCurrentSector() {
     TSectorList* old = Current;
     if (!old) return;

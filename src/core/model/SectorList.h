@@ -36,6 +36,13 @@ public:
     // Both return false, after "Cannot create sector", when the list is full.
     bool InsertSectorAfter();
     bool InsertSectorBefore();
+    // A copy of the current sector after it, made current; false, after "Cannot
+    // create sector", when the list is full.
+    bool DuplicateCurrentSector();
+    // The current sector changes places with its neighbour and stays current;
+    // false (nothing changed) at the end of the list.
+    bool MoveCurrentUp();
+    bool MoveCurrentDown();
     void DeleteCurrentSector();
     void DeleteAllSectors();
     // Deletes every sector, then takes over those of `other` with its current one;
@@ -52,6 +59,7 @@ public:
 
 private:
     bool CheckLimit();
+    bool SwapCurrentWith(TSectorList* neighbour, int step);
     TPrompts& Prompts;
 };
 

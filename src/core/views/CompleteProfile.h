@@ -42,8 +42,9 @@ struct TProfileSlice {
 // per sector in list order, for an order the laws do not evaluate (the jerk).
 using TProfileSamples = std::vector<const TVector*>;
 
+// With a cache, the ranges of the samples it keeps come from it.
 TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, int order,
-                             const TProfileSamples* samples = nullptr);
+                             const TProfileSamples* samples = nullptr, TCurveCache* cache = nullptr);
 
 // The spans alone (XSpan of each sector, no sweep) and their sum; Shared and
 // Rises stay empty.
@@ -81,7 +82,8 @@ std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& 
 // for a law with points, their markers.
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                     const TSectorList& current, int order, TPoint scroll, long double zoom,
-                    const TVector* samples = nullptr, TCurveCache* cache = nullptr);
+                    const TVector* samples = nullptr, TCurveCache* cache = nullptr,
+                    const TAxisUnits* units = nullptr);
 
 // The complete profile as it is drawn: the shared scale, and one slice with its
 // graph's arguments per sector.

@@ -1,8 +1,12 @@
 #include "views/ProfilePictures.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace pravix {
+
+const char* const MixedAxesText = "Sectors against different axes: each slice in its own scale";
 
 namespace {
 
@@ -28,19 +32,30 @@ long double PlottedAt(const TCurveSet& laws, const TProfilePlan& plan, std::size
 
 void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                        const TSectorList& current, int order, TPoint scroll, long double zoom,
-                       TCurveCache* cache) {
+                       TCurveCache* cache, const TAxisUnits* units) {
+    if (units && !units->Samples.empty()) {
+        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &units->Samples, cache, units);
+        return;
+    }
     if (order != JerkOrder) {
-        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, nullptr, cache);
+        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, nullptr, cache, units);
         return;
     }
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
-    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &kept.Jerk(laws, current), &kept);
+    DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &kept.Jerk(laws, current), &kept, units);
 }
 
-std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& plan,
-                                     const TProfileReport& report) {
-    std::vector<TPoint> centres;
+namespace {
+
+struct TJointMark {
+    TPoint Centre;
+    const TJointJump* Joint;
+};
+
+std::vector<TJointMark> JointMarks(const TCurveSet& laws, const TProfilePlan& plan,
+                                   const TProfileReport& report) {
+    std::vector<TJointMark> centres;
     if (plan.Graphs.empty()) return centres;
     const int order = plan.Graphs.front().Order;
     if (order < 0 || order >= DerivativeOrders) return centres;
@@ -52,27 +67,99 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
         if (j.RightSector < 1 || i >= plan.Graphs.size()) continue;
         long double x = 0;
         if (j.Point >= 0 && i < report.Sectors.size()) {
-            const long double length = report.Sectors[i].Unit.Length;
+            // With units the joint's x is along the sector's axis, not its own unit.
+            const long double length = report.Sectors[i].Scale.AxisLength(report.Sectors[i].Unit.Length);
             x = length != 0 ? j.X / length : 0;
         }
         const TGraphArgs& a = plan.Graphs[i];
         const TGraphScale s = GraphScale(ZoomRect(a.Rect, a.Zoom), a);
         const long double v = PlottedAt(laws, plan, i, x);
-        centres.push_back({Rnd(s.Px(x)), Rnd(s.BaseY - s.K * v)});
+        centres.push_back({{Rnd(s.Px(x)), Rnd(s.BaseY - s.K * v)}, &j});
     }
     return centres;
 }
 
+}  // namespace
+
+std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& plan,
+                                     const TProfileReport& report) {
+    std::vector<TPoint> centres;
+    for (const TJointMark& m : JointMarks(laws, plan, report)) centres.push_back(m.Centre);
+    return centres;
+}
+
+const TJointJump* JointMarkAt(const TCurveSet& laws, const TRect& client, const TSectors& sectors,
+                              int order, TPoint scroll, long double zoom,
+                              const TProfileReport& report, TPoint p) {
+    TCurveCache once;
+    const TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors, once) : TProfileSamples{};
+    const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom,
+                                                  order == JerkOrder ? &jerk : nullptr, &once);
+    // The nearest of the marks in reach, so that one of two close marks can be had.
+    constexpr int reach = JointMarkRadius + 2;
+    const TJointJump* found = nullptr;
+    int best = reach + 1;
+    for (const TJointMark& m : JointMarks(laws, plan, report)) {
+        const int d = std::max(std::abs(m.Centre.X - p.X), std::abs(m.Centre.Y - p.Y));
+        if (d < best) {
+            best = d;
+            found = m.Joint;
+        }
+    }
+    return found;
+}
+
+std::string JointTip(const TJointJump& joint) {
+    static const char* const names[DerivativeOrders] = {"position", "speed", "acceleration", "jerk"};
+    std::string tip = "Joint " + JointName(joint) + ":";
+    for (int k = 0; k < DerivativeOrders; ++k) {
+        tip += std::string(k ? "," : "") + " " + names[k] + " jump " + FigureText(joint.Jump[k]);
+        if (joint.Marked[k]) tip += " (too large)";
+    }
+    return tip;
+}
+
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
-                        const TProfileReport* report, TCurveCache* cache) {
+                        const TProfileReport* report, TCurveCache* cache, const TUnitRule* units) {
     // Without a cache of its own the picture keeps its sweeps for this one paint.
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
-    const TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
+    TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
     const TProfileSamples* samples = order == JerkOrder ? &jerk : nullptr;
-    const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
+    // In units every slice shows figures per its axis unit, so slices of different
+    // lengths share one scale as the page's figures do.
+    std::vector<TVector> figures;
+    bool mixed = false;
+    if (units && units->Named() && order > 0 && order < DerivativeOrders) {
+        std::string axis;
+        for (const TSectorList* s = sectors.First; s; s = s->Next) {
+            figures.push_back(AxisUnitsOf(laws, *units, *s, order)->Samples);
+            const std::string own = units->Of(*s).Axis;
+            mixed = mixed || (s != sectors.First && own != axis);
+            axis = own;
+        }
+        jerk.clear();
+        for (const TVector& f : figures) jerk.push_back(&f);
+        samples = &jerk;
+    }
+    TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
+    if (mixed) {
+        // Per second and per master unit on one scale would compare what does not
+        // compare: each slice gets a scale of its own, from its own zero.
+        for (std::size_t i = 0; i < plan.Graphs.size() && i < figures.size(); ++i) {
+            plan.Graphs[i].ValueOffset = 0;
+            plan.Graphs[i].Range = RangeOfSamples(figures[i], 1);
+        }
+    }
     DrawCompleteProfile(laws, canvas, plan);
+    if (mixed) {
+        TFont font;
+        font.Bold = true;
+        font.Color = clWhite;
+        canvas.SetFont(font);
+        canvas.TextOut(client.Left + 4, client.Top + 2, MixedAxesText);
+    }
     kept.EndPaint();
     if (!report) return;
     canvas.SetPenColor(JointMarkColour);

@@ -7,6 +7,7 @@
 
 #include "analysis/SectorDerivatives.h"
 #include "text/FormatGeneral.h"
+#include "model/Sector.h"
 #include "views/SampledCurve.h"
 
 namespace pravix {
@@ -99,8 +100,11 @@ std::string VerticalCaption(const TSector& t, int order) {
     return text;
 }
 
+const char* const OrderWords[4] = {"Position", "Speed", "Acceleration", "Jerk"};
+
 void DrawTexts(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TGraphScale& s,
                const TSector& target) {
+    const TAxisUnits* units = a.Units;
     const long double max = a.Range.Maximum;
     const long double min = a.Range.Minimum;
     const long double x0 = s.X0;
@@ -110,38 +114,77 @@ void DrawTexts(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TGraphSc
     TFont font = LabelFont();
     c.SetFont(font);
 
-    if (std::string caption = HorizontalCaption(target); !caption.empty()) {
+    if (std::string caption = units ? units->Horizontal : HorizontalCaption(target); !caption.empty()) {
         const long double w = c.TextWidth(caption);
         const long double h = c.TextHeight(caption);
         c.TextOut(Rnd(x0 + xw / 2 - w / 2), Rnd(yz + h), caption);
     }
     c.TextOut(s.X0 + 2, s.ZeroY + 1, "0");
-    const std::string end = Short(HorizontalEnd(law, target));
+    const std::string end = units ? Short(units->HorizontalEnd) : Short(HorizontalEnd(law, target));
     c.TextOut(Rnd(x0 + xw - c.TextWidth(end) / 2.0L), s.ZeroY + 1, end);
 
     font.Orientation = 900;
     c.SetFont(font);
 
-    if (std::string caption = VerticalCaption(target, a.Order); !caption.empty()) {
+    if (std::string caption = units ? units->Vertical : VerticalCaption(target, a.Order); !caption.empty()) {
         const long double w = c.TextWidth(caption);
         const int y = max == min ? s.ZeroY : Rnd(yz - s.K * (max + min) / 2 + w / 2);
         c.TextOut(s.X0 - a.Margin, y, caption);
     }
 
-    const int xv = s.X0 - c.TextHeight("0") - 1;
-    c.TextOut(xv, s.ZeroY + 2, "0");
+    const int h0 = c.TextHeight("0");
     const long double threshold = 0.1L * std::fabs(max - min);
-    if (max > threshold) {
-        const std::string text = Short(max);
-        c.TextOut(xv, Rnd(yz - s.K * max + c.TextWidth(text) / 2.0L), text);
-    }
-    if (min < -threshold) {
-        const std::string text = Short(min);
-        c.TextOut(xv, Rnd(yz - s.K * min + c.TextWidth(text) / 2.0L), text);
+    // The values left of the axis, and per second right of the plot area.
+    auto values = [&](int x, long double scale, bool zero) {
+        if (zero) c.TextOut(x, s.ZeroY + 2, "0");
+        if (max > threshold) {
+            const std::string text = Short(max * scale);
+            c.TextOut(x, Rnd(yz - s.K * max + c.TextWidth(text) / 2.0L), text);
+        }
+        if (min < -threshold) {
+            const std::string text = Short(min * scale);
+            c.TextOut(x, Rnd(yz - s.K * min + c.TextWidth(text) / 2.0L), text);
+        }
+    };
+    values(s.X0 - h0 - 1, 1, true);
+    if (units && !units->SecondVertical.empty()) {
+        const int xr = s.X0 + s.PlotWidth + 1;
+        // Zero reads the same on both scales, and on the right it would meet the arrow.
+        values(xr, units->SecondFactor, false);
+        const long double w = c.TextWidth(units->SecondVertical);
+        const int y = max == min ? s.ZeroY : Rnd(yz - s.K * (max + min) / 2 + w / 2);
+        c.TextOut(xr + h0 + 1, y, units->SecondVertical);
     }
 }
 
 }  // namespace
+
+std::optional<TAxisUnits> AxisUnitsOf(const TCurveSet& laws, const TUnitRule& rule, const TSector& sector,
+                                      int order) {
+    if (!rule.Named() || order < 0 || order > 3) return std::nullopt;
+    const TSectorScale scale = rule.Of(sector);
+    const THorizontalUnit own = HorizontalUnit(sector);
+    TAxisUnits u;
+    if (!scale.Axis.empty()) {
+        u.Horizontal = (scale.Master ? "Master [" : "Time [") + scale.Axis + "]";
+        u.HorizontalEnd = scale.AxisLength(own.Length);
+    } else {
+        u.Horizontal = HorizontalCaption(sector);
+        u.HorizontalEnd = laws.Of(sector).XSpan(sector) - 1;
+    }
+    u.Vertical = std::string(OrderWords[order]) + " [" + scale.Unit[order] + "]";
+    if (sector.MoveType > mtNone) u.Vertical += " on axis " + FormatInteger(sector.MoveAxis);
+    if (order > 0) {
+        const TSectorDerivatives d(laws, sector);
+        u.Samples.resize(static_cast<std::size_t>(d.TablePoints()));
+        for (int i = 0; i < d.TablePoints(); ++i) u.Samples[i] = scale.Figure(order, d.AtTablePoint(i).D[order]);
+    }
+    if (scale.HasPerSecond() && order > 0) {
+        u.SecondVertical = std::string(OrderWords[order]) + " [" + scale.SecondUnit[order] + "]";
+        u.SecondFactor = std::pow(scale.PerSecond, static_cast<long double>(order));
+    }
+    return u;
+}
 
 void DrawCurve(TCurveClass& law, TCanvas& c, const TRect& r, const TGraphArgs& a,
                const TSector& target) {
@@ -181,11 +224,12 @@ void DrawCurve(TCurveClass& law, TCanvas& c, const TRect& r, const TGraphArgs& a
         return std::all_of(colours.begin() + first, colours.begin() + last + 1,
                            [&](TColor c) { return c == colours[first]; });
     };
-    // Samples handed in (the jerk) are drawn as given; the cache keeps the law's own.
-    if (a.Cache && !a.Samples) {
-        curve = &a.Cache->Curve(law, target, a.Order, g);
+    // Samples handed in (the jerk) are drawn as given; the cache keeps the law's own
+    // and those of its own jerk.
+    if (a.Cache) {
+        curve = a.Samples ? a.Cache->SamplesCurve(law, target, *a.Samples, g) : &a.Cache->Curve(law, target, a.Order, g);
         // A column kept as four vertices must lie within one colour.
-        if (!colours.empty())
+        if (curve && !colours.empty())
             for (const auto& [first, last] : curve->ReducedRuns)
                 if (!oneColour(first, last)) {
                     curve = nullptr;

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "analysis/UnitRule.h"
 
 #include "curves/CurveClass.h"
 #include "curves/PlotScale.h"
@@ -14,6 +18,21 @@ namespace pravix {
 
 class TCurveCache;
 struct TCurveGeometry;
+
+// A sector's axes told in the profile's units: their captions and, for speed,
+// acceleration and jerk, the exact figures at the table points, drawn in place of
+// the law's own plot values (whose scale differs from law to law).
+struct TAxisUnits {
+    std::string Horizontal;         // "Master [°]", "Time [s]"
+    long double HorizontalEnd = 0;  // the sector's length along it
+    std::string Vertical;           // "Speed [mm/°]"
+    TVector Samples;                // in Vertical's unit; empty for the position
+    std::string SecondVertical;     // with a machine speed: "Speed [mm/s]", drawn on the right
+    long double SecondFactor = 0;   // a figure in Vertical's unit x SecondFactor: per second
+};
+// Nothing for a profile without units (the axes as they always were).
+std::optional<TAxisUnits> AxisUnitsOf(const TCurveSet& laws, const TUnitRule& rule, const TSector& sector,
+                                      int order);
 
 constexpr TColor GraphAxisColour = 0xFF0000;   // blue
 constexpr TColor GraphGuideColour = 0x808080;  // grey
@@ -34,6 +53,8 @@ struct TGraphArgs {
     const TVector* Samples = nullptr;
     // Sweeps kept from earlier paints; without one the law is swept for this call.
     TCurveCache* Cache = nullptr;
+    // The texts in the profile's units; null: as the axes always read.
+    const TAxisUnits* Units = nullptr;
 };
 
 // The range of values sampled at a sector's table points, by the rules of

@@ -1,5 +1,7 @@
 #include "views/ViewNavigation.h"
 
+#include <algorithm>
+
 #include "text/FormatGeneral.h"
 #include "views/SectorGraph.h"
 
@@ -48,10 +50,10 @@ void ZoomAbout(long double& zoom, long double& x, long double& y, TPoint p, int 
 
 // A step from the fine shift the last one left while the shift is still its
 // rounding: otherwise each step's rounding would move the spot a little further.
-void ZoomView(TViewZoom& v, TPoint p, int width, int height, long double step) {
+void ZoomView(TViewZoom& v, TPoint p, int width, int height, long double next) {
     long double x = Rnd(v.FineX) == v.Scroll.X ? v.FineX : v.Scroll.X;
     long double y = Rnd(v.FineY) == v.Scroll.Y ? v.FineY : v.Scroll.Y;
-    ZoomAbout(v.Zoom, x, y, p, width, height, step, v.Margin);
+    ZoomAbout(v.Zoom, x, y, p, width, height, next - v.Zoom, v.Margin);
     v.Scroll = {Rnd(x), Rnd(y)};
     v.FineX = x;
     v.FineY = y;
@@ -72,7 +74,7 @@ bool ZoomIn(TViewZoom& v, TPoint pointer, int width, int height, TPrompts& promp
         prompts.Beep();
         return false;
     }
-    ZoomView(v, pointer, width, height, ZoomStep);
+    ZoomView(v, pointer, width, height, std::min(v.Zoom * ZoomFactor, MaxZoom));
     return true;
 }
 
@@ -81,13 +83,14 @@ bool ZoomOut(TViewZoom& v, TPoint pointer, int width, int height, TPrompts& prom
         prompts.Beep();
         return false;
     }
-    // 1.2 reached by steps is never below the constant, so the reset comes at 1.1.
-    if (v.Zoom < 1.2L) {
+    // The steps' rounding may leave a hair above 1 where the step down lands.
+    const long double next = v.Zoom / ZoomFactor;
+    if (next < 1.0001L) {
         v.Zoom = 1.0L;
         v.Scroll = {0, 0};
         v.FineX = v.FineY = 0;
     } else {
-        ZoomView(v, pointer, width, height, -ZoomStep);
+        ZoomView(v, pointer, width, height, next);
     }
     return true;
 }
@@ -126,9 +129,9 @@ std::array<std::string, 6> StatusTexts(int currentNumber, int sectorCount,
     };
     return {"Current sector: " + FormatInteger(currentNumber),
             "Total sectors: " + FormatInteger(sectorCount),
-            "Sector Zoom: " + FormatGeneral(sector.Zoom, 15, 0),
+            "Sector Zoom: " + FormatGeneral(sector.Zoom, 3, 0),
             "Sector Scroll: " + point(sector.Scroll),
-            "Profile Zoom: " + FormatGeneral(profile.Zoom, 15, 0),
+            "Profile Zoom: " + FormatGeneral(profile.Zoom, 3, 0),
             "Profile Scroll: " + point(profile.Scroll)};
 }
 

@@ -10,7 +10,9 @@
 
 namespace pravix {
 
-constexpr long double ZoomStep = 0.1L;
+// Each zoom step changes the zoom by the same factor, so a step looks the same at
+// any zoom.
+constexpr long double ZoomFactor = 1.1L;
 constexpr long double MaxZoom = 10.0L;
 constexpr long double MinZoom = 1.0L;
 
@@ -40,7 +42,8 @@ TPoint CentreOn(TPoint& scroll, int x, int y, int width, int height);
 // The spot of the plot under it stays there, `margin` as in TViewZoom.
 void ZoomAboutCursor(long double& zoom, TPoint& scroll, TPoint pointer, int width, int height,
                      long double step, int margin = 0);
-// Both return false after a beep when the limit is reached and nothing changed.
+// One step by ZoomFactor up to MaxZoom, or down to zoom 1 without shift. Both
+// return false after a beep when the limit is reached and nothing changed.
 bool ZoomIn(TViewZoom& view, TPoint pointer, int width, int height, TPrompts& prompts);
 bool ZoomOut(TViewZoom& view, TPoint pointer, int width, int height, TPrompts& prompts);
 // A Ctrl-click at `click`: the spot comes to the centre, where the pointer belongs

@@ -34,6 +34,7 @@
 #include "app/ProgramListing.h"
 #include "app/ViewExport.h"
 #include "document/FileAccess.h"
+#include "document/PointImport.h"
 #include "views/CompleteProfile.h"
 #include "text/FormatGeneral.h"
 #include "dialogs/ClassPictures.h"
@@ -78,6 +79,9 @@ TCAM::TCAM(TSettingsStore& settings, TPrompts* prompts, QWidget* parent)
     };
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     connect(&Doc, &TProfileDocument::FileNameChanged, this, [this] { UpdateTitle(); });
+    for (auto signal : {&TProfileDocument::Changed, &TProfileDocument::Applied})
+        connect(&Doc, signal, this, [this] { UpdateModified(); });
+    connect(&Doc, &TProfileDocument::Saved, this, [this] { UpdateModified(); });
     FormCreate();
     // The status panels take more than the design width in most fonts; below their
     // sum they would be drawn over one another. The size grip joins them only once
@@ -194,6 +198,7 @@ void TCAM::ShowFirstSector() {
     Doc.Profile.MarkSaved();
     Doc.ClearHistory();
     Created = true;
+    UpdateModified();
 }
 
 int TCAM::CurrentClass() const {
@@ -259,11 +264,33 @@ void TCAM::ListProfile(bool update) {
         ShowError(e.what());
     }
     ProgramFile->Sync();
+    ListedPrint = Doc.Profile.Fingerprint();
     if (TCurvePage* page = VisiblePage()) page->SectorApplied();
     Doc.NoteApplied();
 }
 
-void TCAM::UpdateTitle() { setWindowTitle(QString(TitlePrefix) + Doc.FileName()); }
+void TCAM::UpdateTitle() {
+    setWindowTitle(QString(TitlePrefix) + Doc.FileName() + "[*]");
+    UpdateModified();
+}
+
+void TCAM::UpdateModified() {
+    // Before the first sector exists there is nothing to compare with what was saved.
+    if (!Created) return;
+    setWindowModified(Doc.Profile.IsModified() || Doc.Profile.HasUnappliedPoints());
+}
+
+void TCAM::TakePendingEdits() {
+    // The file and the exports must hold what the views and the listing show, so
+    // what was typed is applied first, as the Apply button would.
+    FinishEditing();
+    const bool points = Doc.Profile.HasUnappliedPoints();
+    // Nothing typed since the last listing: a second Apply would only repeat its messages.
+    if (!points && Doc.Profile.Fingerprint() == ListedPrint) return;
+    if (points) Doc.Profile.ApplyUnappliedPoints();
+    btnApplyClick();
+    Doc.RecordStep("Apply");
+}
 
 void TCAM::ShowError(const std::string& text) { Prompts.ShowError(text, ErrorCaption); }
 
@@ -366,6 +393,8 @@ void TCAM::NewClick() {
     NewProfile();
     Doc.Profile.MarkSaved();
     Doc.ClearHistory();
+    Doc.StartAnew();
+    UpdateModified();
 }
 
 void TCAM::OpenClick() {
@@ -428,17 +457,30 @@ bool TCAM::OpenFile(const QString& fileName) {
         Doc.ClearHistory();
     else
         Doc.RecordStep();
+    UpdateModified();
     return loaded;
 }
 
 bool TCAM::SaveClick() {
-    FinishEditing();
-    if (Doc.HasFileName()) return Doc.SaveTo(Doc.FileName());
-    return SaveAsClick();
+    TakePendingEdits();
+    if (!Doc.HasFileName()) return SaveAsClick();
+    if (Doc.ReplaceNeedsConsent()) {
+        // After New the name is only where the profile would go: the file still
+        // holds another profile, which a plain Save must not replace unasked.
+        switch (Prompts.Ask(ToStd("Replace the profile in " + Doc.FileName() + "?"), ErrorCaption,
+                            TPromptButtons::YesNoCancel, TPromptResult::No)) {
+            case TPromptResult::Yes: break;
+            case TPromptResult::No: return SaveAsClick();
+            default: return false;
+        }
+    }
+    if (!Doc.SaveTo(Doc.FileName())) return false;
+    Doc.ReplaceConsented();
+    return true;
 }
 
 bool TCAM::SaveAsClick() {
-    FinishEditing();
+    TakePendingEdits();
     if (!ChooseSaveFile) return false;
     const QString name = ChooseSaveFile(Doc.FileName());
     if (name.isEmpty()) return false;
@@ -520,8 +562,9 @@ void TCAM::StepSector(TStep step) {
     FinishEditing();
     TSectors& s = Doc.Profile.Sectors;
     if (!(step == TStep::Next ? s.MoveNext() : s.MovePrevious())) {
+        // Stepping past the end is almost always meant to make the next sector.
         if (Prompts.Ask("This Sector does not exist. Create?", "Create new Sector",
-                        TPromptButtons::OkCancel, TPromptResult::Cancel) != TPromptResult::Ok)
+                        TPromptButtons::YesNo, TPromptResult::Yes) != TPromptResult::Yes)
             return;
         // A full list says so and leaves the current sector.
         if (step == TStep::Next)
@@ -531,6 +574,25 @@ void TCAM::StepSector(TStep step) {
     }
     ShowCurrentSector();
     Doc.RecordStep();  // an inserted sector, or points kept unapplied in the one shown now
+}
+
+void TCAM::ChangeSectors(TSectorChange change) {
+    FinishEditing();
+    // In the order of TSectorChange: the step's name and what it does to the list.
+    static const struct {
+        const char* Name;
+        bool (TSectors::*Run)();
+    } changes[] = {{"Insert sector", &TSectors::InsertSectorBefore},
+                   {"Insert sector", &TSectors::InsertSectorAfter},
+                   {"Duplicate sector", &TSectors::DuplicateCurrentSector},
+                   {"Move sector up", &TSectors::MoveCurrentUp},
+                   {"Move sector down", &TSectors::MoveCurrentDown}};
+    const auto& c = changes[static_cast<int>(change)];
+    if (!(Doc.Profile.Sectors.*c.Run)()) return;
+    // A copy or a moved sector is solved afresh from its own points.
+    Doc.Profile.PrepareAllSectors();
+    ShowCurrentSector();
+    Doc.RecordStep(c.Name);
 }
 
 void TCAM::DeleteClick() {
@@ -588,14 +650,58 @@ void TCAM::Options1Click() {
     }
 }
 
-bool TCAM::ExportSamples1Click() {
+void TCAM::ProfileSettings1Click() {
+    if (!ShowProfileSettings) return;
     FinishEditing();
+    const auto units = ShowProfileSettings(Doc.Profile.Units);
+    if (!units || *units == Doc.Profile.Units) return;
+    Doc.Profile.Units = *units;
+    // The listing holds the units line, and every figure and axis follows the units.
+    ListProfile(false);
+    Doc.RecordStep("Profile settings");
+    CompleteProfileBox->update();
+}
+
+bool TCAM::ExportSamples1Click() {
+    TakePendingEdits();
     return ExportSamples(Doc, ChooseSamplesFile);
 }
 
 bool TCAM::ExportPicture1Click() {
-    FinishEditing();
+    TakePendingEdits();
     return ExportPicture(Doc, *Views, pcProfilePages->currentWidget() == tsProfile, ChoosePicture);
+}
+
+bool TCAM::ImportPointsClick() {
+    FinishEditing();
+    if (!ChoosePointsFile) return false;
+    const QString name = ChoosePointsFile();
+    if (name.isEmpty()) return false;
+    return ImportPoints(name);
+}
+
+bool TCAM::ImportPoints(const QString& fileName) {
+    const std::string file = ToStd(fileName);
+    TPointImport import;
+    try {
+        std::string text;
+        ReadWholeFile(file, text);
+        import = ReadPointsCsv(text);
+    } catch (const TFileError& e) {
+        ShowError("Cannot import \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason);
+        return false;
+    }
+    if (!import.Ok()) {
+        ShowError("Cannot import \"" + ControlCharactersShown(file) + "\": " + import.Error);
+        return false;
+    }
+    TSectors& s = Doc.Profile.Sectors;
+    if (!s.InsertSectorAfter()) return false;
+    MakePiecewiseSector(*s.Current, std::move(import.Points));
+    Doc.Profile.PrepareAllSectors(&Prompts);
+    ShowCurrentSector();
+    Doc.RecordStep("Import points");
+    return true;
 }
 
 QStringList TCAM::ManualPaths(const QString& programPath) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -80,11 +81,18 @@ public:
     // or when cancelled.
     bool ExportSamples1Click();
     bool ExportPicture1Click();
+    // A piecewise sector through the file's points, after the current one; false
+    // (after a message naming the file and the refused line) when none was made.
+    bool ImportPointsClick();
+    bool ImportPoints(const QString& fileName);
     void ExitClick();
     void Setcurveclass1Click();
     void NextClick();
     void PreviousClick();
     void DeleteClick();
+    enum class TSectorChange { InsertBefore, InsertAfter, Duplicate, MoveUp, MoveDown };
+    // One undo step each; the changed or moved sector is current afterwards.
+    void ChangeSectors(TSectorChange change);
     // Put the profile back as it was before or after the step, with its page and
     // views; what was typed but not yet entered in the page is dropped.
     void UndoClick();
@@ -96,6 +104,8 @@ public:
     void CompleteProgramList1Click();
     void ProgramFont1Click();
     void Options1Click();
+    // Edit > Profile settings: the units, as one undo step.
+    void ProfileSettings1Click();
     void Help1Click();
     void About1Click();
     void FormActivate();
@@ -159,6 +169,10 @@ private:
     // Shows the page of the current sector's class if another one is shown.
     void SyncEditor();
     void UpdateTitle();
+    // The title's modified mark: the section would differ from the one saved.
+    void UpdateModified();
+    // Save and the exports first take what was typed and apply it.
+    void TakePendingEdits();
     // Apply's listing and repaint; without `update` the sectors are listed as last
     // applied (Profile.Apply).
     void ListProfile(bool update);
@@ -171,6 +185,8 @@ private:
     void StepSector(TStep step);
 
     bool EverShown = false;
+    // The profile's fingerprint when it was last listed.
+    std::uint64_t ListedPrint = 0;
 
     // The window's tests reach its controls through this, the program never.
     friend struct TCAMTestAccess;
@@ -190,6 +206,7 @@ private:
     QAction* SaveAs1 = nullptr;
     QAction* ExportSamples1 = nullptr;
     QAction* ExportPicture1 = nullptr;
+    QAction* ImportPoints1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* Undo1 = nullptr;  // their texts name the step: "Undo Delete sector"
     QAction* Redo1 = nullptr;
@@ -199,6 +216,11 @@ private:
     QAction* Next1 = nullptr;
     QAction* Previous1 = nullptr;
     QAction* Delete1 = nullptr;
+    QAction* InsertBefore1 = nullptr;
+    QAction* InsertAfter1 = nullptr;
+    QAction* Duplicate1 = nullptr;
+    QAction* MoveUp1 = nullptr;
+    QAction* MoveDown1 = nullptr;
     QAction* Zoomin1 = nullptr;   // sector zoom; handled with the views
     QAction* Zoomout1 = nullptr;
     QAction* Zoomin2 = nullptr;   // profile zoom; handled with the views
@@ -209,6 +231,7 @@ private:
     QAction* SplashScreen1 = nullptr;
     QAction* CompleteProgramList1 = nullptr;
     QAction* Options1 = nullptr;
+    QAction* ProfileSettings1 = nullptr;
     QAction* Help1 = nullptr;
     QAction* About1 = nullptr;
     QMenu* SectorMenu = nullptr;

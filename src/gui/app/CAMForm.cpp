@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
 #include <QStatusBar>
@@ -58,6 +59,7 @@ void TCAM::CreateFileActions() {
     SaveAs1 = NewAction("Save as...", QKeySequence("Ctrl+Shift+S"));
     ExportSamples1 = NewAction("Export samples...");
     ExportPicture1 = NewAction("Export picture...");
+    ImportPoints1 = NewAction("Import points...");
     Exit1 = NewAction("Exit");
 }
 
@@ -78,6 +80,11 @@ void TCAM::CreateSectorActions() {
     Next1 = NewAction("Next", QKeySequence("Ctrl+Alt+N"));
     Previous1 = NewAction("Previous", QKeySequence("Ctrl+Alt+P"));
     Delete1 = NewAction("Delete", QKeySequence("Ctrl+Alt+D"));
+    InsertBefore1 = NewAction("Insert before");
+    InsertAfter1 = NewAction("Insert after");
+    Duplicate1 = NewAction("Duplicate");
+    MoveUp1 = NewAction("Move up", QKeySequence("Ctrl+Alt+Up"));
+    MoveDown1 = NewAction("Move down", QKeySequence("Ctrl+Alt+Down"));
     Zoomin1 = NewAction("Zoom in");
     Zoomout1 = NewAction("Zoom out");
     Zoomin2 = NewAction("Zoom in");
@@ -92,6 +99,7 @@ void TCAM::CreateOptionActions() {
     CompleteProgramList1 = NewAction("Complete program list");
     for (QAction* a : {Hint1, SplashScreen1, CompleteProgramList1}) a->setCheckable(true);
     Options1 = NewAction("Options");
+    ProfileSettings1 = NewAction("Profile settings...");
     Help1 = NewAction("Help");
     About1 = NewAction("About...");
     // The listing's and the complete profile's context menu.
@@ -124,6 +132,7 @@ void TCAM::ConnectCommands() {
     connect(SaveAs1, &QAction::triggered, this, [this] { SaveAsClick(); });
     connect(ExportSamples1, &QAction::triggered, this, [this] { ExportSamples1Click(); });
     connect(ExportPicture1, &QAction::triggered, this, [this] { ExportPicture1Click(); });
+    connect(ImportPoints1, &QAction::triggered, this, [this] { ImportPointsClick(); });
     connect(Exit1, &QAction::triggered, this, [this] { ExitClick(); });
     connect(Undo1, &QAction::triggered, this, [this] { UndoClick(); });
     connect(Redo1, &QAction::triggered, this, [this] { RedoClick(); });
@@ -137,6 +146,14 @@ void TCAM::ConnectCommands() {
         connect(a, &QAction::triggered, this, [this] { PreviousClick(); });
     for (QAction* a : {Delete1, DeleteSector1})
         connect(a, &QAction::triggered, this, [this] { DeleteClick(); });
+    const auto change = [this](QAction* action, TSectorChange kind) {
+        connect(action, &QAction::triggered, this, [this, kind] { ChangeSectors(kind); });
+    };
+    change(InsertBefore1, TSectorChange::InsertBefore);
+    change(InsertAfter1, TSectorChange::InsertAfter);
+    change(Duplicate1, TSectorChange::Duplicate);
+    change(MoveUp1, TSectorChange::MoveUp);
+    change(MoveDown1, TSectorChange::MoveDown);
     connect(ProgramFont1, &QAction::triggered, this, [this] { ProgramFont1Click(); });
     // The check mark has already flipped when `triggered` arrives; it is what is written.
     connect(Hint1, &QAction::triggered, this,
@@ -148,6 +165,7 @@ void TCAM::ConnectCommands() {
         Doc.Profile.CompleteList = checked;
     });
     connect(Options1, &QAction::triggered, this, [this] { Options1Click(); });
+    connect(ProfileSettings1, &QAction::triggered, this, [this] { ProfileSettings1Click(); });
     connect(Help1, &QAction::triggered, this, [this] { Help1Click(); });
     connect(About1, &QAction::triggered, this, [this] { About1Click(); });
 }
@@ -169,6 +187,7 @@ void TCAM::CreateMenus() {
     QMenu* file = bar->addMenu("&File");
     file->addActions({New1, Open1, Save1, SaveAs1});
     file->addSeparator();
+    file->addAction(ImportPoints1);
     file->addActions({ExportSamples1, ExportPicture1});
     file->addSeparator();
     file->addAction(Exit1);
@@ -176,10 +195,15 @@ void TCAM::CreateMenus() {
     edit->addActions({Undo1, Redo1});
     edit->addSeparator();
     edit->addActions({Copy1, Paste1});
+    edit->addSeparator();
+    edit->addAction(ProfileSettings1);
     QMenu* view = bar->addMenu("&View");
     view->addAction(Fit1);
     QMenu* sector = bar->addMenu("&Sector");
     sector->addActions({Setcurveclass1, Next1, Previous1, Delete1});
+    sector->addSeparator();
+    sector->addActions({InsertBefore1, InsertAfter1, Duplicate1, MoveUp1, MoveDown1});
+    sector->addSeparator();
     QMenu* sectorZoom = sector->addMenu("Sector zoom");
     sectorZoom->addActions({Zoomin1, Zoomout1});
     QMenu* profileZoom = sector->addMenu("Profile zoom");
@@ -216,11 +240,23 @@ void TCAM::CreateLayout() {
     // on both sides, as the resize rule has it.
     outer->setContentsMargins(8, 8, 0, 0);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(CreateEditorColumn(*central));
-    top->addWidget(CreateSectorView(*central), 1);
-    outer->addLayout(top, 0);
-    outer->addLayout(CreateBottomPages(*central), 1);
+    // The sector view and the pages share the height through a splitter the user
+    // can move; both grow with the window, the views a little more.
+    auto* split = new QSplitter(Qt::Vertical, central);
+    split->setObjectName("ViewSplitter");
+    split->setChildrenCollapsible(false);
+    auto* topHolder = new QWidget(split);
+    auto* top = new QHBoxLayout(topHolder);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(CreateEditorColumn(*topHolder));
+    top->addWidget(CreateSectorView(*topHolder), 1);
+    auto* pagesHolder = new QWidget(split);
+    pagesHolder->setLayout(CreateBottomPages(*pagesHolder));
+    split->addWidget(topHolder);
+    split->addWidget(pagesHolder);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    outer->addWidget(split, 1);
     ConnectListing();
 }
 

@@ -18,8 +18,17 @@ const char* const OrderTitles[DerivativeOrders] = {"Position", "Speed", "Acceler
 
 QString Number(long double v) { return QString::fromStdString(FigureText(v)); }
 
-QString WithUnit(long double v, const char* unit) {
-    return *unit ? Number(v) + " " + unit : Number(v);
+QString WithUnit(long double v, const std::string& unit) {
+    return unit.empty() ? Number(v) : Number(v) + " " + QString::fromStdString(unit);
+}
+
+// Per master unit, and per second after it where the machine speed is known: the
+// figures check and json give for the same profile.
+QString Figure(const TSectorCharacteristics& c, int order, long double v) {
+    QString text = WithUnit(v, OrderUnitText(c, order));
+    if (c.Scale.HasPerSecond())
+        text += " (" + WithUnit(c.Scale.PerSecondFigure(order, v), c.Scale.SecondUnit[order]) + ")";
+    return text;
 }
 
 QTableWidget* NewTable(const QStringList& headers, QWidget* parent) {
@@ -103,14 +112,14 @@ void TCharacteristicsPage::Fill() {
         int column = 0;
         Put(*Values, row, column++, SectorName(c));
         Put(*Values, row, column++, c.Number == 0 ? QString() : QString::fromStdString(ClassWordOf(c.ProfileClass)));
-        Put(*Values, row, column++, Number(c.Span));
-        Put(*Values, row, column++, Number(c.StartPosition));
-        Put(*Values, row, column++, Number(c.EndPosition));
+        Put(*Values, row, column++, WithUnit(c.Span, c.Scale.Axis));
+        Put(*Values, row, column++, WithUnit(c.StartPosition, c.Scale.Unit[0]));
+        Put(*Values, row, column++, WithUnit(c.EndPosition, c.Scale.Unit[0]));
         for (int k = 1; k < DerivativeOrders; ++k) {
             const TExtremes& e = c.Extremes[k];
-            Put(*Values, row, column++, WithUnit(e.Minimum, c.Unit.Name));
+            Put(*Values, row, column++, Figure(c, k, e.Minimum));
             Put(*Values, row, column++, QString::fromStdString(ExtremeAtText(c, e.MinimumAt, e.MinimumSector)));
-            Put(*Values, row, column++, WithUnit(e.Maximum, c.Unit.Name));
+            Put(*Values, row, column++, Figure(c, k, e.Maximum));
             Put(*Values, row, column++, QString::fromStdString(ExtremeAtText(c, e.MaximumAt, e.MaximumSector)));
         }
         const bool isCurrent = c.Number != 0 && c.Number == Document.Profile.Sectors.CurrentNumber;
@@ -133,11 +142,12 @@ void TCharacteristicsPage::Fill() {
     Joints->setRowCount(static_cast<int>(r.Joints.size()));
     for (int row = 0; row < Joints->rowCount(); ++row) {
         const TJointJump& j = r.Joints[row];
-        Put(*Joints, row, 0, QString::fromStdString(JointName(j)));
+        Put(*Joints, row, 0, QString::fromStdString(JointName(j)) + (j.Cycle ? " (cycle)" : ""));
         Put(*Joints, row, 1, j.Point < 0 ? QString() : Number(j.X));
         bool marked = false;
         for (int k = 0; k < DerivativeOrders; ++k) {
-            Put(*Joints, row, 2 + k, Number(j.Jump[k]));
+            Put(*Joints, row, 2 + k, r.Sectors.front().Scale.Named
+                                         ? WithUnit(j.Jump[k], JointOrderUnitText(r, j, k)) : Number(j.Jump[k]));
             if (j.Marked[k]) {
                 marked = true;
                 Joints->item(row, 2 + k)->setForeground(Qt::red);

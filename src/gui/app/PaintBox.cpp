@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace pravix {
 
@@ -11,6 +12,19 @@ TPaintBox::TPaintBox(const QString& name, QWidget* parent) : QWidget(parent) {
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
+}
+
+bool TPaintBox::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && OnToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString tip = OnToolTip(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {

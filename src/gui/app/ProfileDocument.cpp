@@ -31,12 +31,14 @@ TProfileDocument::~TProfileDocument() {
 void TProfileDocument::SetFileName(const QString& fileName) {
     Name = fileName;
     Named = true;
+    Anew = false;
     emit FileNameChanged(Name);
 }
 
 void TProfileDocument::ForgetFileName() {
     Name = UntitledName;
     Named = false;
+    Anew = false;
     emit FileNameChanged(Name);
 }
 
@@ -119,7 +121,8 @@ void TProfileDocument::SetJumpTolerance(long double tolerance) {
 }
 
 const TProfileReport& TProfileDocument::Report() {
-    if (!Kept) Kept = Sweeps.Report(Profile.Laws, Profile.Sectors, Tolerance);
+    if (!Kept)
+        Kept = Sweeps.Report(Profile.Laws, Profile.Sectors, Tolerance, Profile.Units.Set() ? &Profile.Units : nullptr);
     return *Kept;
 }
 

@@ -37,6 +37,11 @@ public:
     void SetFileName(const QString& fileName);
     // Back to "untitled.bas": the sectors belong to no file a plain Save could overwrite.
     void ForgetFileName();
+    // New keeps the name as the save target, but the sectors are no longer that
+    // file's: a plain Save asks once before it replaces the file's profile.
+    void StartAnew() { Anew = Named; }
+    bool ReplaceNeedsConsent() const { return Anew; }
+    void ReplaceConsented() { Anew = false; }
 
     // Writes the profile whole or not at all; false after a message when it could
     // not. What was written is what counts as saved. `aroundFrom`: the file whose
@@ -97,6 +102,7 @@ private:
     QString LossyFile;  // empty when the last open lost nothing
     QString Name = UntitledName;
     bool Named = false;
+    bool Anew = false;
     QUndoStack* History = nullptr;
     TProfileState Recorded;  // the profile as the last step left it
     bool Restoring = false;

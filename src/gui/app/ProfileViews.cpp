@@ -68,6 +68,7 @@ TProfileViews::TProfileViews(TProfileDocument& document, TViewHost& host, TViewS
     Complete.Box.OnPaint = [this](QPainter& p) {
         PaintProfile(p, Complete.Box.size(), &ProfileCurves);
     };
+    Complete.Box.OnToolTip = [this](QPoint p) { return JointTipAt(p); };
     Complete.Box.OnMouseDown = [this](QMouseEvent& e) { MouseDown(Complete, e); };
     Complete.Box.OnMouseMove = [this](QMouseEvent& e) { MouseMove(Complete, e); };
     Complete.Box.OnMouseUp = [this](QMouseEvent&) { MouseUp(Complete); };
@@ -83,15 +84,26 @@ void TProfileViews::PaintSector(QPainter& painter, QSize size, TCurveCache* cach
     const TSectorList* current = Document.Profile.Sectors.Current;
     if (!current) return;
     TQtCanvas canvas(painter);
-    DrawSectorPicture(Document.Profile.Laws, canvas, {0, 0, size.width(), size.height()}, *current,
-                      OrderOf(View.Tab), View.SectorZoom.Scroll, View.SectorZoom.Zoom, cache);
+    const TProfile& profile = Document.Profile;
+    const auto units = AxisUnitsOf(profile.Laws, TUnitRule(profile.Units, profile.Sectors), *current, OrderOf(View.Tab));
+    DrawSectorPicture(profile.Laws, canvas, {0, 0, size.width(), size.height()}, *current, OrderOf(View.Tab),
+                      View.SectorZoom.Scroll, View.SectorZoom.Zoom, cache, units ? &*units : nullptr);
 }
 
 void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cache) {
     TQtCanvas canvas(painter);
+    const TUnitRule units(Document.Profile.Units, Document.Profile.Sectors);
     DrawProfilePicture(Document.Profile.Laws, canvas, {0, 0, size.width(), size.height()},
                        Document.Profile.Sectors, OrderOf(View.Tab), View.ProfileZoom.Scroll,
-                       View.ProfileZoom.Zoom, &Document.Report(), cache);
+                       View.ProfileZoom.Zoom, &Document.Report(), cache, &units);
+}
+
+QString TProfileViews::JointTipAt(QPoint p) {
+    const TJointJump* joint = JointMarkAt(
+        Document.Profile.Laws, {0, 0, Complete.Box.width(), Complete.Box.height()},
+        Document.Profile.Sectors, OrderOf(View.Tab), View.ProfileZoom.Scroll, View.ProfileZoom.Zoom,
+        Document.Report(), ToT(p));
+    return joint ? QString::fromStdString(JointTip(*joint)) : QString();
 }
 
 void TProfileViews::MouseDown(TViewBinding& view, QMouseEvent& e) {

@@ -10,10 +10,12 @@
 
 #include "app/WindowHooks.h"
 #include "dialogs/AboutBox.h"
+#include "dialogs/ProfileSettingsDlg.h"
 #include "dialogs/ExportPictureDlg.h"
 #include "dialogs/HintDlg.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/OptionsDlg.h"
+#include "dialogs/ProfileSettingsDlg.h"
 #include "dialogs/ProfileClassDlg.h"
 #include "dialogs/SplashScreen.h"
 
@@ -76,8 +78,17 @@ void InstallStandardDialogs(TWindowHooks& hooks, QWidget& window, TPrompts& prom
         if (dialog.ShowModal() != mrOk) return std::nullopt;
         return TOptionValues{dialog.TableValue, dialog.JumpTolerance};
     };
+    hooks.ShowProfileSettings = [&window, &prompts](const TProfileUnits& units) -> std::optional<TProfileUnits> {
+        TProfileSettings dialog(prompts, units, &window);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Units;
+    };
     hooks.ChooseSamplesFile = [&window](const QString& preset) {
         return QFileDialog::getSaveFileName(&window, "Export samples", preset,
+                                            "CSV files (*.csv);;All files (*)");
+    };
+    hooks.ChoosePointsFile = [&window] {
+        return QFileDialog::getOpenFileName(&window, "Import points", QString(),
                                             "CSV files (*.csv);;All files (*)");
     };
     hooks.ChoosePicture = [&window, &prompts](const TPictureRequest& preset, QSize sectorSize,

@@ -32,7 +32,8 @@ bool ExportSamples(TProfileDocument& document,
     const QString name = choose(Beside(document, ".csv"));
     if (name.isEmpty()) return false;
     try {
-        const std::string csv = SamplesCsv(document.Profile.Laws, document.Profile.Sectors);
+        const std::string csv = SamplesCsv(document.Profile.Laws, document.Profile.Sectors, 0,
+                                          document.Profile.Units.Set() ? &document.Profile.Units : nullptr);
         TFileSave file(name.toStdString());
         file.Write([&](TByteSink& sink) { sink.Write(csv); });
     } catch (const TFileError& e) {

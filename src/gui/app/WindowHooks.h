@@ -12,6 +12,7 @@
 
 #include "dialogs/ExportPictureDlg.h"
 #include "analysis/ProfileReport.h"
+#include "model/ProfileUnits.h"
 
 namespace pravix {
 
@@ -36,7 +37,9 @@ struct TWindowHooks {
     std::function<bool(int& classIndex, int& pictureTab)> ChooseClass;  // true: OK
     std::function<std::optional<QFont>(const QFont& current)> ChooseFont;
     std::function<std::optional<TOptionValues>(const TOptionValues& current)> ShowOptions;
+    std::function<std::optional<TProfileUnits>(const TProfileUnits& current)> ShowProfileSettings;
     std::function<QString(const QString& preset)> ChooseSamplesFile;  // empty: cancelled
+    std::function<QString()> ChoosePointsFile;                         // empty: cancelled
     // Offered the current view and each view's size on screen.
     std::function<std::optional<TPictureRequest>(const TPictureRequest& preset, QSize sectorSize,
                                                  QSize profileSize)>

@@ -31,7 +31,7 @@ QString EditText(long double value) {
     const QString point = QLocale().decimalPoint();
     const char separator =
         point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
-    return QString::fromStdString(FormatGeneral(value, 4, 3, separator));
+    return QString::fromStdString(FormatGeneral(value, 15, 3, separator));
 }
 
 }  // namespace pravix

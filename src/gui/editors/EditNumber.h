@@ -16,7 +16,8 @@ bool ReadEditReal(const QString& text, long double& value);
 // Optional blanks, optional sign, decimal digits within 32 bits, optional blanks.
 bool ReadEditInteger(const QString& text, std::int32_t& value);
 
-// FormatGeneral(value, 4, 3) with the regional decimal separator.
+// FormatGeneral(value, 15, 3) with the regional decimal separator: the digits a
+// header key keeps, so the edit shows the value that will be written.
 QString EditText(long double value);
 
 }  // namespace pravix

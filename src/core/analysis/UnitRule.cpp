@@ -1,0 +1,77 @@
+#include "analysis/UnitRule.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <string_view>
+
+namespace pravix {
+
+namespace {
+
+const char* const Powers[4] = {"", "", "\u00b2", "\u00b3"};
+
+std::string Or(const std::string& name, const char* otherwise) { return name.empty() ? otherwise : name; }
+
+// Appended piece by piece, which keeps GCC 12 from a false -Wrestrict.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text.append(part);
+    return text;
+}
+
+}  // namespace
+
+long double TSectorScale::Figure(int order, long double perOwn) const {
+    return perOwn * std::pow(OwnPerAxis, static_cast<long double>(order));
+}
+
+long double TSectorScale::PerSecondFigure(int order, long double perAxis) const {
+    return perAxis * std::pow(PerSecond, static_cast<long double>(order));
+}
+
+TUnitRule::TUnitRule(const TProfileUnits& units, const TSectors& sectors) : Named_(units.Set()), Units_(units) {
+    for (const TSectorList* s = sectors.First; s; s = s->Next)
+        if (s->MoveType <= mtNone && s->TableLength > 1) TablePointsPerCycle_ += s->TableLength - 1;
+}
+
+TSectorScale TUnitRule::Of(const TSector& sector) const {
+    TSectorScale scale;
+    if (!Named_) return scale;
+    scale.Named = true;
+    const THorizontalUnit own = HorizontalUnit(sector);
+    const std::string slave = Or(Units_.Slave, "units");
+    const std::string master = Or(Units_.Master, "master unit");
+    switch (own.Kind) {
+        case TUnitKind::TablePoint:
+            // Without the cycle's length the table cannot be told in master units.
+            if (Units_.OnMaster() && TablePointsPerCycle_ > 0) {
+                scale.Master = true;
+                scale.OwnPerAxis = TablePointsPerCycle_ / Units_.PerCycle;
+            }
+            break;
+        case TUnitKind::LinkUnit:
+        case TUnitKind::PointX:
+            scale.Master = true;
+            break;
+        case TUnitKind::Second:
+        case TUnitKind::Sector:
+            break;
+    }
+    scale.Unit[0] = slave;
+    if (scale.Master) {
+        scale.Axis = master;
+        scale.PerSecond = Units_.MasterPerSecond();
+    } else if (own.Kind == TUnitKind::Second) {
+        scale.Axis.assign(1, 's');  // not = "s": a false -Wrestrict from GCC 12
+    }
+    for (int k = 1; k < 4; ++k)
+        scale.Unit[k] = scale.Axis.empty() ? Joined({slave, " ", own.Name, Powers[k]})
+                                           : Joined({slave, "/", scale.Axis, Powers[k]});
+    if (scale.HasPerSecond()) {
+        scale.SecondUnit[0] = slave;
+        for (int k = 1; k < 4; ++k) scale.SecondUnit[k] = Joined({slave, "/s", Powers[k]});
+    }
+    return scale;
+}
+
+}  // namespace pravix
