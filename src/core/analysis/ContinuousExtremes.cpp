@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "piecewise/SegmentLaws.h"
+
 namespace pravix {
 
 namespace {
@@ -150,6 +152,61 @@ TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector) {
 
 void IncludeCurvePeaks(TExtremes& e, const TCurvePeaks& peaks, int order, long double offset) {
     for (const TCurvePeak& p : peaks.Order[order]) Include(e, p.Value + offset, p.X, p.StartsPlateau);
+}
+
+}  // namespace pravix
+
+namespace pravix {
+
+std::vector<TSegmentCharacteristics> FindSegmentValues(const TSectorDerivatives& d, const TCurvePeaks& peaks) {
+    std::vector<TSegmentCharacteristics> segments;
+    const TPiecewiseSolution* solution = d.Solution();
+    if (solution == nullptr || solution->PointCount() < 2) return segments;
+    const std::vector<long double>& xs = solution->X;
+    const long double span = xs.back() - xs.front();
+    const long double length = d.Unit().Length;
+    const auto unitX = [&](int point) {
+        return span != 0 ? Finite((xs[static_cast<std::size_t>(point)] - xs.front()) / span * length) : 0.0L;
+    };
+    const std::vector<TSectorDerivatives::TSegmentJoint> joints = d.SegmentJoints();
+    const int count = solution->PointCount() - 1;
+    for (int s = 0; s < count; ++s) {
+        TSegmentCharacteristics c;
+        c.Point = s;
+        c.Kind = solution->Kinds[static_cast<std::size_t>(s)];
+        const long double v = solution->PointSpeeds[static_cast<std::size_t>(s)];
+        const bool onSpeed = IsLawSegment(c.Kind) && c.Kind != skQuintic && c.Kind != skDwell && v != 0;
+        c.Law = SegmentKindName(c.Kind);
+        if (c.Kind == skQuintic && v == 0 && solution->PointSpeeds[static_cast<std::size_t>(s) + 1] == 0)
+            c.Law = "polynomial 3-4-5";
+        if (onSpeed) c.Law += " on constant speed";
+        if (const TMotionLaw* law = RestToRestLawOf(c.Kind)) c.JerkUnbounded = law->Characteristics().JerkUnbounded;
+        const long double lo = unitX(s), hi = unitX(s + 1);
+        const TExactDerivatives start = s == 0 ? d.InUnits(0) : joints[static_cast<std::size_t>(s) - 1].Right;
+        const TExactDerivatives end = s + 1 == count ? d.InUnits(1) : joints[static_cast<std::size_t>(s)].Left;
+        for (int k = 1; k < DerivativeOrders; ++k) {
+            c.LargestAt[k] = lo;
+            const auto include = [&](long double value, long double x) {
+                if (std::isfinite(value) && std::fabs(value) > c.Largest[k]) {
+                    c.Largest[k] = std::fabs(value);
+                    c.LargestAt[k] = x;
+                }
+            };
+            include(start.D[k], lo);
+            for (const TCurvePeak& p : peaks.Order[k])
+                if (p.X >= lo && p.X < hi) include(p.Value, p.X);
+            include(end.D[k], hi);
+        }
+        // The normalised values read the same in any unit of x: |y⁽ᵏ⁾|·Δxᵏ/|Δy|.
+        const long double rise = std::fabs(end.D[0] - start.D[0]);
+        long double power = 1;
+        for (int k = 1; k < DerivativeOrders; ++k) {
+            power *= hi - lo;
+            c.C[k] = rise > 0 ? Finite(c.Largest[k] * power / rise) : 0.0L;
+        }
+        segments.push_back(std::move(c));
+    }
+    return segments;
 }
 
 }  // namespace pravix

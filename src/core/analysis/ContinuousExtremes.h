@@ -28,6 +28,11 @@ struct TCurvePeaks {
 };
 TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector);
 
+// Per segment of a piecewise sector (none for a closed form): its law, its
+// characteristic values and its largest magnitudes, from its ends and from the
+// curve's peaks inside it.
+std::vector<TSegmentCharacteristics> FindSegmentValues(const TSectorDerivatives& d, const TCurvePeaks& peaks);
+
 // Widens `e`, found at the table points, by the peaks of its order, each moved
 // by `offset` (a sector's start, for the position).
 void IncludeCurvePeaks(TExtremes& e, const TCurvePeaks& peaks, int order, long double offset = 0);
