@@ -701,7 +701,7 @@ TEST_F(CliTest, ImportRefusals) {
     EXPECT_TRUE(r.Out.empty());
     r = Run({"import", points, "--kind", "Q"});
     EXPECT_EQ(r.Status, 2);
-    EXPECT_NE(r.Err.find("--kind must be L, C or S"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("--kind must be a segment letter (L, C, S, D, P, H, Y, M, T or V)"), std::string::npos) << r.Err;
     r = Run({"import", Dir.File("missing.csv")});
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find("missing.csv"), std::string::npos) << r.Err;

@@ -149,6 +149,8 @@ const char* SegmentLetter(int kind) {
     }
 }
 
+const char* const SegmentLettersText = "L, C, S, D, P, H, Y, M, T or V";
+
 int SegmentKindOf(const std::string& letter) {
     if (letter == "L") return skLinear;
     if (letter == "C") return skContinuous;
