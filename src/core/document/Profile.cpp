@@ -132,7 +132,30 @@ void TProfile::ListHeaderAlone(TSectorList& sector, int number, TListing& listin
     listing.CaretToStart();
 }
 
+std::optional<std::uint64_t> TProfile::ApplyPrint(long double currentStart) {
+    TFingerprint f;
+    if (CompleteList) {
+        for (const TSectorList* s = Sectors.First; s; s = s->Next)
+            if (!Laws.Of(*s).EvaluatesConcurrently()) return std::nullopt;
+        f.Add(std::uint64_t{1});
+        f.Add(Fingerprint());
+    } else {
+        if (!Sectors.Current || !Laws.Of(*Sectors.Current).EvaluatesConcurrently()) return std::nullopt;
+        f.Add(std::uint64_t{0});
+        f.Add(SectorFingerprint(*Sectors.Current));
+        f.Add(static_cast<std::uint64_t>(Sectors.CurrentNumber));
+        f.Add(currentStart);
+    }
+    return f.Value();
+}
+
 void TProfile::Apply(TListing& listing, bool update) {
+    const long double currentStart = !CompleteList && Sectors.Current ? StartValueOf(Sectors.Current) : 0;
+    const std::optional<std::uint64_t> print = ApplyPrint(currentStart);
+    if (print && Applied && Applied->Listing == &listing && Applied->Changes == listing.Changes() &&
+        Applied->Lines == listing.Lines().size() && Applied->Print == *print)
+        return;
+    Applied.reset();
     listing.Clear();
     int overflowing = 0, firstOverflowing = 0, dwelling = 0, firstDwelling = 0, refused = 0;
     std::string firstRefused;
@@ -148,7 +171,7 @@ void TProfile::Apply(TListing& listing, bool update) {
         if (fault == TSectorFault::ZeroDistance && dwelling++ == 0) firstDwelling = number;
     };
     if (!CompleteList) {
-        if (Sectors.Current) list(*Sectors.Current, Sectors.CurrentNumber, StartValueOf(Sectors.Current));
+        if (Sectors.Current) list(*Sectors.Current, Sectors.CurrentNumber, currentStart);
     } else {
         listing.Add(SectionStartMarker);
         listing.Add("tablestart=" + FormatInteger(InitialTableValue));
@@ -186,6 +209,9 @@ void TProfile::Apply(TListing& listing, bool update) {
                            SectorFaultText(TSectorFault::Overflow) + ".";
         Prompts.ShowMessage(text + moreAsWell(overflowing), ApplyCaption);
     }
+    // A refusal is told again on the next Apply, so only a clean listing is kept.
+    if (print && dwelling == 0 && overflowing == 0 && !listing.Lines().empty())
+        Applied = TAppliedListing{&listing, listing.Changes(), listing.Lines().size(), *print};
 }
 
 void TProfile::WriteFileLine(TByteSink& file, const std::string& text) {
@@ -240,7 +266,7 @@ std::uint64_t TProfile::SectionDigest() {
     TListing work;
     TDigestSink digest;
     WriteSection(digest, work);
-    return digest.Value;
+    return digest.Value();
 }
 
 std::uint64_t TProfile::Fingerprint() const {
@@ -306,7 +332,7 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
         }
         if (merge.Finish() == TMergeOutcome::NoStopLine) throw noStopLine();
     });
-    return digest.Value;
+    return digest.Value();
 }
 
 std::uint64_t TProfile::SaveToFile(const std::string& fileName, const std::string& aroundFrom) {
