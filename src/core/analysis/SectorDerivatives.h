@@ -108,6 +108,8 @@ public:
     // True when every value comes from this object's own solve and never from the
     // law (the piecewise law), so that any thread may read it as it is.
     bool OwnsItsValues() const { return Piecewise_; }
+    // The piecewise sector's solution; null for a closed form.
+    const TPiecewiseSolution* Solution() const { return Solution_.get(); }
 
 private:
     long double FirstX() const;  // piecewise: the first point's X

@@ -69,6 +69,11 @@ TSectorRefused::TSectorRefused(int sectorNumber, const std::string& failedCheck)
       SectorNumber(sectorNumber),
       Fault(TSectorFault::None) {}
 
+TSectorRefused::TSectorRefused(int sectorNumber, TSectorFault fault, const std::string& why)
+    : std::runtime_error("Sector " + std::to_string(sectorNumber) + " cannot be written: " + why),
+      SectorNumber(sectorNumber),
+      Fault(fault) {}
+
 TProfile::TProfile(TPrompts& prompts) : Prompts(prompts), Sectors(prompts) {
     Sectors.OnCurrentChanged = [this](TSector* sector) { Laws.PointAt(sector); };
     // A sector listed with its header alone tells the user why.
@@ -112,6 +117,12 @@ TSectorFault TProfile::DwellFault(const TSectorList& sector) {
     return IsClosedFormDwell(sector) ? TSectorFault::ZeroDistance : TSectorFault::None;
 }
 
+std::string TProfile::RefusalReason(const TSectorList& sector, TSectorFault fault) {
+    if (fault == TSectorFault::Segment && sector.ProfileClass == pcPiecewise)
+        if (std::string why = Piecewise().SegmentRefusal(sector); !why.empty()) return why;
+    return SectorFaultText(fault);
+}
+
 void TProfile::ListHeaderAlone(TSectorList& sector, int number, TListing& listing) {
     TCurveClass& law = Laws.Of(sector);
     TListing text;
@@ -146,9 +157,16 @@ void TProfile::Apply(TListing& listing, bool update) {
         return;
     Applied.reset();
     listing.Clear();
-    int overflowing = 0, firstOverflowing = 0, dwelling = 0, firstDwelling = 0;
+    int overflowing = 0, firstOverflowing = 0, dwelling = 0, firstDwelling = 0, refused = 0;
+    std::string firstRefused;
+    auto noteSegment = [&](const TSectorList& sector, int number, TSectorFault fault) {
+        if (fault == TSectorFault::Segment && refused++ == 0)
+            firstRefused = "Sector " + std::to_string(number) + " cannot be written: " +
+                           RefusalReason(sector, fault) + ".";
+    };
     auto list = [&](TSectorList& sector, int number, long double start) {
         const TSectorFault fault = ListSector(sector, number, start, listing, update);
+        noteSegment(sector, number, fault);
         if (fault == TSectorFault::Overflow && overflowing++ == 0) firstOverflowing = number;
         if (fault == TSectorFault::ZeroDistance && dwelling++ == 0) firstDwelling = number;
     };
@@ -175,6 +193,7 @@ void TProfile::Apply(TListing& listing, bool update) {
             }
             if (text.Fault == TSectorFault::Overflow && overflowing++ == 0) firstOverflowing = number;
             if (text.Fault == TSectorFault::ZeroDistance && dwelling++ == 0) firstDwelling = number;
+            noteSegment(sector, number, text.Fault);
             listing.Add(NextTableStart(sector));
         };
         MakeSectorTexts(Laws, Sectors.First, steps);
@@ -184,6 +203,7 @@ void TProfile::Apply(TListing& listing, bool update) {
         return count > 1 ? " " + std::to_string(count - 1) + " more sectors as well." : std::string();
     };
     if (dwelling > 0) Prompts.ShowMessage(DwellRefusal(firstDwelling) + moreAsWell(dwelling), ApplyCaption);
+    if (refused > 0) Prompts.ShowMessage(firstRefused + moreAsWell(refused), ApplyCaption);
     if (overflowing > 0) {
         std::string text = "Sector " + std::to_string(firstOverflowing) + " is listed without its table: " +
                            SectorFaultText(TSectorFault::Overflow) + ".";
@@ -221,7 +241,7 @@ void TProfile::WriteSection(TByteSink& file, TListing&) {
     steps.MakeText = [] { return std::make_unique<TSpooledText>("\r\n", FileLineLength); };
     steps.Take = [&](TSectorList& sector, int number, TSectorText& text) {
         if (text.Error) std::rethrow_exception(text.Error);
-        if (text.Fault != TSectorFault::None) throw TSectorRefused(number, text.Fault);
+        if (text.Fault != TSectorFault::None) throw TSectorRefused(number, text.Fault, RefusalReason(sector, text.Fault));
         const auto& lines = static_cast<const TSpooledText&>(*text.Text);
         for (std::size_t length : lines.CutLengths()) CutLines.push_back({number, length});
         lines.ForEachBlock([&](std::string_view block) { file.Write(block); });

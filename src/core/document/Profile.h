@@ -43,6 +43,9 @@ public:
     TSectorRefused(int sectorNumber, TSectorFault fault);
     // A sector whose values fail their checks (FirstFailedSectorCheck): Fault is None.
     TSectorRefused(int sectorNumber, const std::string& failedCheck);
+    // A sector refused for `fault`, with the words that say why in place of the
+    // fault's own.
+    TSectorRefused(int sectorNumber, TSectorFault fault, const std::string& why);
     int SectorNumber;
     TSectorFault Fault;
 };
@@ -223,6 +226,8 @@ private:
                             bool update = true);
     // The fault of a closed form that moves nothing, known before it is made.
     static TSectorFault DwellFault(const TSectorList& sector);
+    // Why the sector is refused for `fault`, as it follows "cannot be written: ".
+    std::string RefusalReason(const TSectorList& sector, TSectorFault fault);
     // A sector with a fault: its header and its stop line alone.
     void ListHeaderAlone(TSectorList& sector, int number, TListing& listing);
 };
