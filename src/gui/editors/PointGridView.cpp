@@ -178,7 +178,9 @@ private:
         box->setInsertPolicy(QComboBox::NoInsert);
         for (int kind : SegmentKinds()) box->addItem(KindEntry(kind), Q(SegmentLetter(kind)));
         // The cell is narrow; the list is as wide as its names.
-        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 2 * box->view()->frameWidth());
+        QAbstractItemView* list = box->view();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                              list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         box->installEventFilter(Page);
         Editor = box;
         TPointGridView* page = Page;
