@@ -149,6 +149,12 @@ public:
         QStyledItemDelegate::setEditorData(editor, index);
         if (!Segments) Page->EditingOption = true;
     }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor == Editor) Editor = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
     mutable QPersistentModelIndex EditedIndex;  // the cell of the last edit opened
 
     bool IsOpen() const { return Editor != nullptr; }
