@@ -656,7 +656,7 @@ TEST_F(CliTest, ARecoveryCopyBesideTheFileIsToldOnOpening) {
     const std::string target = Dir.File("t.BAS");
     WriteBytes(target, Run({"new"}).Out);
     WriteBytes(Dir.File(".t.BAS.recover-Ab12Cd"), "the old content");
-    for (const char* command : {"section", "check"}) {
+    for (const char* command : {"section", "check", "csv", "listing", "run"}) {
         const TRun run = Run({command, target});
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_NE(run.Err.find("warning: A save of \"" + target + "\" was cut off"), std::string::npos) << run.Err;
