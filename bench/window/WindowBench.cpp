@@ -129,9 +129,16 @@ void BM_Window_ReferenceColdPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_Window_ReferenceColdPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The goal of a view command: at most this long, a pause no user notices.
+constexpr double GoalSeconds = 0.050;
+
 void Report(benchmark::State& state, double seconds, double reference, int paintsBefore,
             int paintsAfter) {
     state.counters["x_reference"] = seconds / reference;
+    // Against the sector's table, which stays put when the views get faster, and
+    // against the goal.
+    state.counters["x_table"] = seconds / TableSeconds;
+    state.counters["x_goal"] = seconds / GoalSeconds;
     state.counters["paints"] = static_cast<double>(paintsAfter - paintsBefore) /
                                static_cast<double>(state.iterations());
 }
@@ -196,6 +203,39 @@ void BM_Window_Resize(benchmark::State& state) {
     Report(state, s, PaintSeconds, paints, w.Paints);
 }
 BENCHMARK(BM_Window_Resize)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Away from the page "Profile" and back: both boxes paint from what they kept.
+void BM_Window_TabSwitch(benchmark::State& state) {
+    TWindow& w = Shared();
+    const int paints = w.Paints;
+    const double s = Measure(state, [&] {
+        Controls(*w.Window).pcProfilePages->setCurrentIndex(0);
+        w.Settle();
+        Controls(*w.Window).pcProfilePages->setCurrentIndex(1);
+        w.Settle();
+    });
+    Report(state, s, PaintSeconds, paints, w.Paints);
+}
+BENCHMARK(BM_Window_TabSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The complete profile zoomed in about its centre and fitted again: two new
+// geometries for every slice.
+void BM_Window_ZoomProfile(benchmark::State& state) {
+    TWindow& w = Shared();
+    TProfileViews& views = *Controls(*w.Window).Views;
+    const auto pointer = views.CursorPos;
+    views.CursorPos = [] { return QPoint(-10000, -10000); };
+    const int paints = w.Paints;
+    const double s = Measure(state, [&] {
+        views.Zoom(views.Complete, TProfileViews::TZoomKind::In);
+        w.Settle();
+        views.Fit();
+        w.Settle();
+    });
+    views.CursorPos = pointer;
+    Report(state, s / 2, PaintSeconds, paints, w.Paints);
+}
+BENCHMARK(BM_Window_ZoomProfile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The class chooser on the current sector, then Apply, as the menu does it.
 void BM_Window_ClassSwitch(benchmark::State& state) {

@@ -84,6 +84,25 @@ std::string ReportText(const TProfileReport& r) {
     }
     std::string out = "Characteristic values\n" + values.Text();
 
+    TTextTable segments;
+    segments.Add({"sector", "segment", "law", "Cv", "Ca", "Cj", "|speed|", "at", "|acceleration|", "at", "|jerk|",
+                  "at", "unit"});
+    bool anySegment = false;
+    for (const auto& c : r.Sectors)
+        for (const auto& s : c.Segments) {
+            anySegment = true;
+            std::vector<std::string> row = {std::to_string(c.Number), SegmentNameText(s), s.Law};
+            for (int k = 1; k < DerivativeOrders; ++k) row.push_back(SegmentCharacteristicText(s, k));
+            for (int k = 1; k < DerivativeOrders; ++k) {
+                row.push_back(FigureText(s.Largest[k]));
+                row.push_back(FigureText(s.LargestAt[k]));
+            }
+            row.push_back(c.Scale.Named ? OrderUnitText(c, 1) + ", " + OrderUnitText(c, 2) + ", " + OrderUnitText(c, 3)
+                                        : OrderUnitText(c, 1));
+            segments.Add(row);
+        }
+    if (anySegment) out += "\nSegments (Cv, Ca, Cj normalised to the segment; largest magnitudes per the sector's unit)\n" + segments.Text();
+
     out += "\nJoints (a jump marked * exceeds " + FigureText(r.RelativeTolerance) +
            " of the profile's largest value of its order:";
     for (int k = 0; k < DerivativeOrders; ++k)
@@ -138,6 +157,22 @@ std::string JsonCharacteristics(const TSectorCharacteristics& c) {
     if (c.Scale.Named) out += ", \"axis\": " + JsonString(c.Scale.Axis) + ", \"units\": " + JsonUnits(c.Scale.Unit, 0);
     for (int k = 0; k < DerivativeOrders; ++k)
         out += ", " + JsonString(OrderNames[k]) + ": " + JsonExtremes(c.Extremes[k], whole);
+    if (!c.Segments.empty()) {
+        out += ", \"segments\": [";
+        for (std::size_t i = 0; i < c.Segments.size(); ++i) {
+            const TSegmentCharacteristics& s = c.Segments[i];
+            out += std::string(i ? ", " : "") + "{\"point\": " + std::to_string(s.Point) + ", \"letter\": " +
+                   JsonString(SegmentLetter(s.Kind)) + ", \"law\": " + JsonString(s.Law) +
+                   ", \"cv\": " + RoundTripText(s.C[1]) + ", \"ca\": " + RoundTripText(s.C[2]) +
+                   ", \"cj\": " + RoundTripText(s.C[3]) +
+                   ", \"jerkUnbounded\": " + (s.JerkUnbounded ? "true" : "false");
+            for (int k = 1; k < DerivativeOrders; ++k)
+                out += ", " + JsonString(OrderNames[k]) + ": {\"largest\": " + RoundTripText(s.Largest[k]) +
+                       ", \"at\": " + RoundTripText(s.LargestAt[k]) + "}";
+            out += "}";
+        }
+        out += "]";
+    }
     if (c.Scale.HasPerSecond()) {
         out += ", \"perSecond\": {\"units\": " + JsonUnits(c.Scale.SecondUnit, 1);
         for (int k = 1; k < DerivativeOrders; ++k) {

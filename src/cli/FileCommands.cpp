@@ -9,6 +9,7 @@
 #include "analysis/SectorDerivatives.h"
 #include "document/FileAccess.h"
 #include "document/PointImport.h"
+#include "fileformat/HeaderFormat.h"
 #include "views/ProfilePictures.h"
 
 namespace pravix::cli {
@@ -103,7 +104,7 @@ int RunImport(const TArgs& args) {
     int kind = skSpline;
     if (parsed.Values.count("--kind")) {
         kind = ImportKindOf(parsed.Values["--kind"]);
-        if (kind < 0) throw TUsageError("--kind must be L, C or S");
+        if (kind < 0) throw TUsageError(std::string("--kind must be a segment letter (") + SegmentLettersText + ")");
     }
     const std::string& file = parsed.Positional[0];
     std::string text;

@@ -17,7 +17,7 @@ const TCommand Commands[] = {
     {"save", "SOURCE TARGET [--accept-losses]", "open SOURCE and save its profile into TARGET", RunSave},
     {"listing", "FILE [--sector N] [--complete]", "the listing Apply shows after opening FILE", RunListing},
     {"new", "", "the section of a new profile", RunNew},
-    {"import", "POINTS.csv [--kind L|C|S]", "the section of a profile of one piecewise sector through the CSV rows X, Y[, Force][, Kind]", RunImport},
+    {"import", "POINTS.csv [--kind L|C|S|D|P|H|Y|M|T|V]", "the section of a profile of one piecewise sector through the CSV rows X, Y[, Force][, Kind]", RunImport},
     {"samples", "FILE --sector N --order K", "sector N's values of order K at its table points", RunSamples},
 #ifdef PRAVIX_WITH_PLOT
     {"plot", PlotSynopsis, "the sector view or the complete profile as a PNG or SVG picture", StartPlotter},

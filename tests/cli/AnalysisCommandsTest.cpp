@@ -161,3 +161,26 @@ TEST_F(AnalysisCommandsTest, CheckFailsACycleThatDoesNotCloseAndNamesTheClosingJ
 }
 
 }  // namespace
+
+// The example cycle's segments, each with its law and values, in the table and in
+// the JSON; the JSON's figures read back as the table shows them.
+TEST_F(AnalysisCommandsTest, CheckShowsEachSegmentsLawAndLargestValues) {
+    const TRun text = Run("check " + Example("dwell-rise-dwell-return.BAS"));
+    EXPECT_NE(text.Out.find("\n1       M 1-2    modified sine       1.7596  5.52796  69.4664  1.46634  120  0.0383886"
+                            "       75   0.00402004  60   per table point\n"),
+              std::string::npos)
+        << text.Out;
+    const TRun json = Run("check --json " + Example("dwell-rise-dwell-return.BAS"));
+    const std::string file = Dir.File("out.json");
+    pravix::testing::WriteBytes(file, json.Out);
+    EXPECT_EQ(Python("import json,sys,math; s = json.load(open(sys.argv[1]))[\"sectors\"][0][\"segments\"]; "
+                     "m, t = s[1], s[3]; "
+                     "ok = [g[\"letter\"] for g in s] == [\"D\", \"M\", \"D\", \"T\"] and m[\"law\"] == \"modified sine\" "
+                     "and abs(m[\"cv\"] - 4 * math.pi / (math.pi + 4)) < 1e-6 "
+                     "and abs(t[\"ca\"] - 8 * math.pi / (math.pi + 2)) < 1e-6 "
+                     "and abs(t[\"speed\"][\"largest\"] - 2 * 100 / 120) < 1e-12 and t[\"speed\"][\"at\"] == 300 "
+                     "and s[0][\"cv\"] == 0; sys.exit(0 if ok else 1)",
+                     file),
+              0)
+        << json.Out;
+}

@@ -349,6 +349,25 @@ TEST_F(CliTest, SectorWithAFaultIsNeitherWrittenNorSaved) {
                 "'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n",
          "Sector 2 cannot be written: its distance is 0; a closed-form curve cannot dwell, use a dwell "
          "segment (D) of the piecewise curve"},
+        {"law-speeds.BAS",
+         head + "'->MoveDistance=100\r\n'Stop Pravix Sector1\r\n'Start Pravix Sector2\r\n"
+                "'->ProfileClass=PiecewiseCurve\r\n'->Segment=0;0;0;0.5;M\r\n'->Segment=1;10;5;;\r\n"
+                "'->TableLength=5\r\n'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n",
+         "Sector 2 cannot be written: the segment M (modified sine) from point 0 to point 1 joins equal speeds "
+         "only, but its points force the speeds 0.5 and 0; a P segment joins different speeds"},
+        {"moving-dwell.BAS",
+         head + "'->MoveDistance=100\r\n'Stop Pravix Sector1\r\n'Start Pravix Sector2\r\n"
+                "'->ProfileClass=PiecewiseCurve\r\n'->Segment=0;0;1;;D\r\n'->Segment=1;10;2;;\r\n"
+                "'->TableLength=5\r\n'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n",
+         "Sector 2 cannot be written: the segment D (dwell) from point 0 to point 1 must end at the Y it starts "
+         "at: point 0 has Y 1, point 1 has Y 2"},
+        {"movepoly-harmonic.BAS",
+         head + "'->MoveDistance=100\r\n'Stop Pravix Sector1\r\n'Start Pravix Sector2\r\n"
+                "'->ProfileClass=PiecewiseCurve\r\n'->MoveType=MOVEPOLY\r\n'-->MoveAxis=0\r\n"
+                "'->Segment=0;0;0;;H\r\n'->Segment=1;10;2;;\r\n'->TableLength=5\r\n'Stop Pravix Sector2\r\n"
+                "'Stop Pravix Section\r\n",
+         "Sector 2 cannot be written: the segment H (simple harmonic) from point 0 to point 1 is no polynomial, "
+         "so a MOVEPOLY move cannot carry it; write the sector as a table (CAM or CAMBOX) or use a P segment"},
     };
     for (const auto& s : sources) {
         SCOPED_TRACE(s.Name);
@@ -691,7 +710,7 @@ TEST_F(CliTest, ImportRefusals) {
     EXPECT_TRUE(r.Out.empty());
     r = Run({"import", points, "--kind", "Q"});
     EXPECT_EQ(r.Status, 2);
-    EXPECT_NE(r.Err.find("--kind must be L, C or S"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("--kind must be a segment letter (L, C, S, D, P, H, Y, M, T or V)"), std::string::npos) << r.Err;
     r = Run({"import", Dir.File("missing.csv")});
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find("missing.csv"), std::string::npos) << r.Err;

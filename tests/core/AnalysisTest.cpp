@@ -235,6 +235,59 @@ TEST_F(ProfileReportTest, PiecewiseLinearWorkedExample) {
     EXPECT_NEAR(SectorDerivative(laws, *sectors.First, 2, 0.5L), 50, 1e-12L);
 }
 
+// A law segment's peaks lie between 20 table points; the report finds them on the
+// curve: Cv·Δy, Ca·Δy and Cj·Δy per table point, table points 19 apart, and the
+// speed's peak at the middle of a symmetric law.
+TEST_F(ProfileReportTest, PiecewiseLawPeaksAreFoundOnTheCurve) {
+    const long double pi = 3.14159265358979323846264338327950288L;
+    const struct {
+        int Kind;
+        const char* Law;
+        long double Cv, Ca, Cj;
+        bool JerkUnbounded;
+    } laws_[] = {
+        {skSimpleHarmonic, "simple harmonic", pi / 2, pi * pi / 2, pi * pi * pi / 2, true},
+        {skCycloid, "cycloid", 2, 2 * pi, 4 * pi * pi, false},
+        {skQuintic, "polynomial 3-4-5", 1.875L, 10 / std::sqrt(3.0L), 60, false},
+        {skModifiedSine, "modified sine", 4 * pi / (pi + 4), 4 * pi * pi / (pi + 4), 16 * pi * pi * pi / (pi + 4), false},
+        {skModifiedTrapezoid, "modified trapezoid", 2, 8 * pi / (pi + 2), 32 * pi * pi / (pi + 2), false},
+        {skModifiedConstantVelocity, "modified constant velocity", 8 * pi / (4 + 5 * pi), 16 * pi * pi / (4 + 5 * pi),
+         201.381L, false},
+    };
+    for (const auto& c : laws_) {
+        SCOPED_TRACE(c.Kind);
+        sectors.DeleteAllSectors();
+        TSector s = Law(pcPiecewise, 0, 0, 0, 20);
+        s.LeadInSpeedSet = s.LeadInAccelSet = s.LeadOutSpeedSet = s.LeadOutAccelSet = false;
+        s.AppendPoint({0, 0, 3, 0, false, c.Kind});
+        s.AppendPoint({1, 50, 43, 0, false, skLinear});
+        Add(s);
+        const TProfileReport r = ReportProfile(laws, sectors);
+        ASSERT_EQ(r.Sectors.size(), 1u);
+        const TExtremes* e = r.Sectors[0].Extremes;
+        const long double dy = 40, l = 19;
+        EXPECT_NEAR(e[1].Maximum, c.Cv * dy / l, 1e-15L * dy);
+        // The constant speed of the last law is reached where its plateau starts.
+        EXPECT_NEAR(e[1].MaximumAt, c.Kind == skModifiedConstantVelocity ? l / 4 : l / 2, 1e-6L);
+        EXPECT_NEAR(e[2].Maximum, c.Ca * dy / (l * l), 1e-15L * dy);
+        EXPECT_NEAR(e[2].Minimum, -c.Ca * dy / (l * l), 1e-15L * dy);
+        EXPECT_NEAR(std::fmax(e[3].Maximum, -e[3].Minimum) / (dy / (l * l * l)), c.Cj, 1e-3L);
+
+        // The segment's own row: its law, Cv, Ca, Cj and its largest magnitudes.
+        ASSERT_EQ(r.Sectors[0].Segments.size(), 1u);
+        const TSegmentCharacteristics& g = r.Sectors[0].Segments[0];
+        EXPECT_EQ(g.Law, c.Law);
+        EXPECT_NEAR(g.C[1], c.Cv, 1e-6L);
+        EXPECT_NEAR(g.C[2], c.Ca, 1e-6L);
+        EXPECT_NEAR(g.C[3], c.Cj, c.Kind == skModifiedConstantVelocity ? 1e-3L : 1e-6L);
+        EXPECT_EQ(g.JerkUnbounded, c.JerkUnbounded);
+        for (int k = 1; k < 4; ++k) {
+            EXPECT_EQ(g.Largest[k], std::fmax(e[k].Maximum, -e[k].Minimum)) << k;
+            EXPECT_EQ(g.LargestAt[k], e[k].Maximum >= -e[k].Minimum ? e[k].MaximumAt : e[k].MinimumAt) << k;
+        }
+    }
+}
+
 TEST_F(ProfileReportTest, ASpeedStepIsReportedAtItsJointAndOrderOnly) {
     Add(Law(pcSin, 100));
     Add(Law(pcSinSpeed, 50, 100));

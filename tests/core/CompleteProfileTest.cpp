@@ -187,4 +187,37 @@ TEST_F(CompleteProfileTest, KeptJerkIsDrawnAsAFreshOne) {
     }
 }
 
+// Long sectors are kept as envelopes of their sweeps (and of their jerk): pictures
+// at one width and then at others, as a resize and a zoom give them, are those
+// drawn with nothing kept, each sample traced in its column.
+TEST_F(CompleteProfileTest, KeptLongSectorsAreDrawnAsFreshOnesAtEveryWidth) {
+    // More long sectors than the newest sweeps whose samples are kept.
+    for (int cls : {pcSin, pcOffsetSinSpeedConst, pcSinConst, pcSinSpeed, pcOffsetSin, pcSin}) Add(20001, cls);
+    sectors.Current->MoveDistance = 250;
+    for (int order : {0, 1, 2, JerkOrder}) {
+        SCOPED_TRACE(order);
+        TProfileSamples jerk;
+        std::vector<TVector> shapes;
+        for (const TSectorList* s = sectors.First; s; s = s->Next) shapes.push_back(JerkShape(laws, *s));
+        for (const TVector& v : shapes) jerk.push_back(&v);
+        TCurveCache sector, profile;
+        sector.ShareSweepsWith(profile);
+        for (const auto& [width, zoom] : {std::pair{400, 1.0L}, std::pair{600, 1.0L}, std::pair{600, 2.5L}}) {
+            SCOPED_TRACE(::testing::Message() << width << " x" << static_cast<double>(zoom));
+            const TRect box{0, 0, width, 100}, view{0, 0, width, 300};
+            TRecordingCanvas fresh, kept;
+            const TProfileSamples* samples = order == JerkOrder ? &jerk : nullptr;
+            DrawCompleteProfile(laws, fresh,
+                                PlanCompleteProfile(laws, box, sectors, order, {}, zoom, samples, nullptr));
+            const TSectorList& current = *sectors.Current;
+            DrawGraph(laws.Of(current), fresh,
+                      SectorViewArgs(laws, view, current, order, {}, zoom, samples ? jerk.back() : nullptr),
+                      current);
+            DrawProfilePicture(laws, kept, box, sectors, order, {}, zoom, nullptr, &profile);
+            DrawSectorPicture(laws, kept, view, *sectors.Current, order, {}, zoom, &sector);
+            EXPECT_EQ(kept.Lines, fresh.Lines);
+        }
+    }
+}
+
 }  // namespace

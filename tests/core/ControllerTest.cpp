@@ -123,6 +123,7 @@ TEST(Controller, FaultsNameTheirLine) {
         {"x = SQR(-1)\n", 1, "has no value"},
         {"x = 10 ^ 400\n", 1, "no finite number"},
         {"TABLE(0, TABLE(5))\n", 1, "read before it is written"},
+        {"TABLE(0, 1)\nCAM(-1.9E20, 0, 1, 100)\n", 2, "the moves read more than"},
     };
     for (const auto& c : cases) {
         try {

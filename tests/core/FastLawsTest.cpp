@@ -106,7 +106,7 @@ TEST(FastTables, TablesMadeOnSeveralThreadsAreTheOnesMadeOnOne) {
     const unsigned old = SetJobs(8);
     TListing listing;
     TSectorFaultWatch watch;
-    WriteFixedTable(law, huge, listing, 1e4932L);
+    law.WriteTablePoints(huge, listing, 1e4932L);
     SetJobs(old);
     EXPECT_EQ(watch.Fault(), TSectorFault::Overflow);
 }
@@ -131,12 +131,13 @@ TEST(FastTables, ValuesOnARoundingBoundaryKeepTheirDigits) {
         TSector s;
         s.ProfileClass = cls;
         s.LeadInPercent = s.LeadOutPercent = s.IdleInPercent = s.IdleOutPercent = 20;
-        for (long double x : {0.1L, 0.3L, 0.5L, 0.77L}) {
-            const long double value = laws.Of(s).Evaluate(s, 0, x);
+        s.TableLength = 101;
+        for (int i : {10, 30, 50, 77}) {
+            const long double value = laws.Of(s).Evaluate(s, 0, TablePointX(i, s.TableLength));
             for (long double half : {12.34565L, -12.34565L, 0.00005L, -0.00005L}) {
                 const long double start = half - value;
                 for (long double nudge : {0.0L, 1e-15L, -1e-15L})
-                    EXPECT_EQ(pravix::testing::CheckFastTableValue(laws.Of(s), s, start + nudge, x, tally), "");
+                    EXPECT_EQ(pravix::testing::CheckFastTableValue(laws.Of(s), s, start + nudge, i, tally), "");
             }
         }
     }

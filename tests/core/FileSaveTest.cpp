@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -347,9 +348,32 @@ TEST_F(FileSaveTest, SaveReturnsTheDigestOfTheSectionItWrote) {
     EXPECT_EQ(written, Profile.SectionDigest());
     TDigestSink digest;
     digest.Write(ReadBytes(name));
-    EXPECT_EQ(written, digest.Value);
+    EXPECT_EQ(written, digest.Value());
     Profile.Sectors.Current->MoveDistance = 7;
     EXPECT_NE(Profile.SectionDigest(), written);
+}
+
+// The digest mixes whole words, so the cut of the writes and the bytes of a
+// last, partial word are where it could go wrong.
+TEST(DigestSinkTest, DependsOnTheBytesAloneWhateverTheWritesAndTellsNearTextsApart) {
+    auto digestOf = [](std::string_view text, std::size_t piece) {
+        TDigestSink d;
+        for (std::size_t at = 0; at < text.size(); at += piece) d.Write(text.substr(at, piece));
+        return d.Value();
+    };
+    std::string text;
+    for (int i = 0; i < 1003; ++i) text += static_cast<char>("TABLE(,.0123456789)\r\n"[(i * 7 + i / 13) % 21]);
+    const std::uint64_t whole = digestOf(text, text.size());
+    for (std::size_t piece : {1, 3, 7, 8, 9, 64, 1002})
+        EXPECT_EQ(digestOf(text, piece), whole) << "writes of " << piece;
+
+    std::vector<std::string> near = {"", text.substr(0, 1002), text + '\0', text + std::string(5, '\0')};
+    for (std::size_t at : {0, 7, 8, 500, 1000, 1002}) {
+        near.push_back(text);
+        near.back()[at] ^= 1;
+    }
+    std::set<std::uint64_t> seen = {whole};
+    for (const std::string& t : near) EXPECT_TRUE(seen.insert(digestOf(t, 5)).second) << t.size();
 }
 
 namespace {

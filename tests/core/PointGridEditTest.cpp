@@ -325,8 +325,9 @@ TEST(SegmentLetterTest, SpaceCyclesAndOnlyLettersStay) {
     EXPECT_EQ(NextSegmentLetter("L"), "C");
     EXPECT_EQ(NextSegmentLetter(""), "C");
     EXPECT_EQ(NextSegmentLetter("x"), "C");
-    for (const char* ok : {"", "C", "L", "S"}) EXPECT_TRUE(IsSegmentCellText(ok)) << ok;
-    for (const char* bad : {"c", "CS", " ", "X"}) EXPECT_FALSE(IsSegmentCellText(bad)) << bad;
+    for (const char* ok : {"", "C", "L", "S", "D", "P", "H", "Y", "M", "T", "V"})
+        EXPECT_TRUE(IsSegmentCellText(ok)) << ok;
+    for (const char* bad : {"c", "CS", " ", "X", "m", "d"}) EXPECT_FALSE(IsSegmentCellText(bad)) << bad;
 }
 
 }  // namespace

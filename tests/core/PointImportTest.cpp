@@ -67,7 +67,7 @@ TEST(PointImportTest, RefusesARowByItsLineNumber) {
         {"0,0\n1,2,3,4,5\n", 2, "line 2: more than four fields (X, Y, Force, Kind)"},
         {"0,0\n7\n", 2, "line 2: a row needs X and Y"},
         {"0,0\n1,2,x,S\n", 2, "line 2: Force \"x\" is not a number"},
-        {"0,0\n1,2,3,Q\n", 2, "line 2: Kind \"Q\" is not L, C or S"},
+        {"0,0\n1,2,3,Q\n", 2, "line 2: Kind \"Q\" is not a segment letter (L, C, S, D, P, H, Y, M, T or V)"},
         {"0,0\n1,2\n1,3\n", 3, "line 3: X 1 is not greater than the previous row's"},
         {"0,0\n1e99999,2\n", 2, "line 2: X \"1e99999\" is not a number"},
         {"X,Y\n5,5\n", 0, "a piecewise sector needs at least two points; the file has 1"},

@@ -533,6 +533,7 @@ struct TSectorSpec {
     long double Distance;
     int OutputType = 0;
     std::vector<std::pair<long double, long double>> Points = {};  // X, Y of Linear segments
+    int SegmentKind = skLinear;  // of every segment
 };
 
 // The lines of sector `number` of a complete listing, its markers included.
@@ -545,6 +546,9 @@ Lines SectorLines(const Lines& listing, int number) {
 }
 
 }  // namespace
+
+const char* const DwellThatRises =
+    "the segment D (dwell) from point 0 to point 1 must end at the Y it starts at: point 0 has Y 0, point 1 has Y 5";
 
 // A sector that cannot be written as its values say is never written with zeros
 // or with the table of an older curve: the listing shows its header alone, and a
@@ -569,6 +573,8 @@ TEST_F(ProfileTest, SectorWithAFaultIsListedByItsHeaderAndNeverSaved) {
          TSectorFault::Overflow},
         {"closed form of distance 0", {{pcSin, 100}, {pcSin, 0, 1}}, 2, TSectorFault::ZeroDistance},
         {"offset sine of distance -0", {{pcOffsetSin, -0.0L}, {pcSin, 100}}, 1, TSectorFault::ZeroDistance},
+        {"dwell that rises", {{pcSin, 100}, {pcPiecewise, 0, 0, {{0, 0}, {10, 5}}, skDwell}}, 2,
+         TSectorFault::Segment},
     };
     for (const auto& c : cases) {
         Profile.Sectors.DeleteAllSectors();
@@ -581,7 +587,7 @@ TEST_F(ProfileTest, SectorWithAFaultIsListedByItsHeaderAndNeverSaved) {
                 p.Index = static_cast<int>(i);
                 p.X = wanted.Points[i].first;
                 p.Y = wanted.Points[i].second;
-                p.SegmentKind = 0;
+                p.SegmentKind = wanted.SegmentKind;
                 s.AppendPoint(p);
             }
         }
@@ -603,6 +609,9 @@ TEST_F(ProfileTest, SectorWithAFaultIsListedByItsHeaderAndNeverSaved) {
         } else if (c.fault == TSectorFault::ZeroDistance) {
             EXPECT_EQ(Prompts.Messages.back().Text, DwellRefusal(c.refused)) << c.name;
             EXPECT_EQ(Prompts.Messages.back().Caption, "Apply");
+        } else if (c.fault == TSectorFault::Segment) {
+            EXPECT_EQ(Prompts.Messages.back().Text, "Sector 2 cannot be written: " + std::string(DwellThatRises) + ".");
+            EXPECT_EQ(Prompts.Messages.back().Caption, "Apply");
         } else {
             EXPECT_EQ(Prompts.Messages.back().Text,
                       "All X values must be strictly greater than the previous value");
@@ -623,6 +632,7 @@ TEST_F(ProfileTest, SectorWithAFaultIsListedByItsHeaderAndNeverSaved) {
             EXPECT_EQ(e.Fault, c.fault) << c.name;
             const char* reason = c.fault == TSectorFault::XOrder     ? "its X values are out of order"
                                  : c.fault == TSectorFault::Overflow ? "its values overflow the number range"
+                                 : c.fault == TSectorFault::Segment  ? DwellThatRises
                                                                      : "its distance is 0; a closed-form curve "
                                                                        "cannot dwell, use a dwell segment (D)";
             const std::string expected = "Sector " + std::to_string(c.refused) + " cannot be written: " + reason;

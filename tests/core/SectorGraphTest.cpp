@@ -407,13 +407,25 @@ TEST_F(SectorGraphTest, KeptSweepsTakeTheColoursOfThisPaint) {
 
 namespace {
 
+// A sector of the class with every phase of the sine laws in it.
+TSector SectorOfClass(int profileClass) {
+    TSector s;
+    s.ProfileClass = profileClass;
+    s.MoveDistance = 123.25L;
+    s.ExcitationDistance = 40;
+    s.LeadInPercent = s.LeadOutPercent = 20;
+    s.IdleInPercent = 10;
+    return s;
+}
+
 void ExpectSameCurve(const TSampledCurve& a, const TSampledCurve& b, const char* what) {
     SCOPED_TRACE(what);
     ASSERT_EQ(a.Vertices.size(), b.Vertices.size());
     for (std::size_t i = 0; i < a.Vertices.size(); ++i) {
         EXPECT_EQ(a.Vertices[i].X, b.Vertices[i].X) << i;
         EXPECT_EQ(a.Vertices[i].Index, b.Vertices[i].Index) << i;
-        EXPECT_EQ(a.Vertices[i].Value, b.Vertices[i].Value) << i;
+        const long double u = a.Vertices[i].Value, v = b.Vertices[i].Value;
+        EXPECT_TRUE(u == v || (std::isnan(u) && std::isnan(v))) << i << ": " << u << " " << v;
     }
     EXPECT_EQ(a.ReducedRuns, b.ReducedRuns);
     EXPECT_EQ(a.End, b.End);
@@ -475,12 +487,7 @@ TEST(CurveCacheTest, SweepsSplitOverThreadsGiveTheCurvesOfOneRun) {
     scripted.Values = [](int order, long double x) { return (order + 1) * 50 * std::sin(40 * x) + 100 * x; };
     std::vector<std::pair<TCurveClass*, TSector>> cases;
     for (int cls : {pcSin, pcSinConst, pcOffsetSin, pcOffsetSinSpeedConst}) {
-        TSector s;
-        s.ProfileClass = cls;
-        s.MoveDistance = 123.25L;
-        s.ExcitationDistance = 40;
-        s.LeadInPercent = s.LeadOutPercent = 20;
-        s.IdleInPercent = 10;
+        const TSector s = SectorOfClass(cls);
         cases.emplace_back(&laws.Of(s), s);
     }
     cases.emplace_back(&scripted, TSector{});
@@ -501,4 +508,94 @@ TEST(CurveCacheTest, SweepsSplitOverThreadsGiveTheCurvesOfOneRun) {
                 }
             }
     }
+}
+
+// Long sweeps of laws evaluated in any order are kept as envelopes: every geometry
+// traced from one after the first has the vertices of a sweep of its own, with the first of equal extremes, whole runs kept where a value is not
+// finite, and widths that run backwards or leave columns of a few samples.
+TEST(CurveCacheTest, EnvelopesTraceTheCurveOfAFullSweepAtEveryGeometry) {
+    TScriptedLaw scripted;
+    scripted.Concurrent = true;
+    scripted.Values = [](int order, long double x) {
+        if (order == 1 && x > 0.3L && x < 0.3004L) return std::numeric_limits<long double>::quiet_NaN();
+        if (order == 1 && x > 0.7L && x < 0.70001L) return std::numeric_limits<long double>::infinity();
+        if (order == 2) return std::floor(8 * std::sin(9 * x)) * (x < 0.5L ? -0.0L : 1.0L);  // plateaus, -0
+        return 50 * std::sin(40 * x) + 100 * x;
+    };
+    TCurveSet laws;
+    std::vector<std::pair<TCurveClass*, TSector>> cases{{&scripted, TSector{}}};
+    for (int cls : {pcSinConst, pcOffsetSinSpeedConst}) {
+        const TSector s = SectorOfClass(cls);
+        cases.emplace_back(&laws.Of(s), s);
+    }
+    const TCurveGeometry geometries[] = {{40, 1200}, {-3, 265}, {500, 12}, {900, -300},
+                                         {7, 30000}, {0, 0}, {3, 200000}};
+    for (auto& [law, sector] : cases) {
+        sector.TableLength = law == &scripted ? 100001 : 20001;
+        // The closed forms' columns are traced in small pieces on several threads;
+        // the scripted law counts its evaluations on one.
+        const pravix::testing::TScopedChunking chunking(law == &scripted ? TChunking{4096, 1} : TChunking{7, 5});
+        for (int order = 0; order <= 2; ++order)
+            for (bool derivatives : {false, true}) {
+                // Exact derivatives are a closed form's.
+                if (derivatives && law == &scripted) continue;
+                TCurveCache cache, other;
+                if (derivatives) cache.KeepDerivativesIn(std::make_shared<TDerivativeShelf>());
+                cache.ShareSweepsWith(other);
+                TCurveCache* drawing = &cache;
+                for (const TCurveGeometry& g : geometries) {
+                    // Half way another box, without the report's shelf, takes the
+                    // sweep: it evaluates the exact derivatives again.
+                    if (&g == &geometries[3]) drawing = &other;
+                    SCOPED_TRACE(::testing::Message() << law->ChooserCaption() << ", order " << order
+                                                      << ", width " << g.PlotWidth);
+                    const TSampledCurve alone = SampleCurve(*law, sector, order, g);
+                    scripted.Evaluations = 0;
+                    ExpectSameCurve(drawing->Curve(*law, sector, order, g), alone, "from the envelope");
+                    // Newer sweeps push this one's samples off the shelf: only the
+                    // envelope is left to trace from.
+                    if (&g == &geometries[0])
+                        for (int k = 1; k <= 4; ++k) {
+                            TSector other = sector;
+                            other.TableLength = 9000 + k;
+                            drawing->Curve(*law, other, order, g);
+                        }
+                    // Columns of many finite samples each.
+                    if (&g != &geometries[0] && std::abs(g.PlotWidth) < 1000 && order != 1) {
+                        EXPECT_LT(scripted.Evaluations, sector.TableLength / 4)
+                            << "a new geometry evaluates the columns' edges only";
+                    }
+                }
+            }
+    }
+}
+
+// The envelope answers any run of whole blocks as a scan in order would.
+TEST(CurveCacheTest, EnvelopeBlocksAgreeWithAScan) {
+    std::mt19937 random(7);
+    TVector samples(1000);
+    for (long double& v : samples) v = static_cast<long double>(random() % 5);  // many ties
+    samples[333] = std::numeric_limits<long double>::infinity();
+    const TSampleEnvelope envelope(samples);
+    const int blocks = static_cast<int>(envelope.Blocks());
+    ASSERT_EQ(blocks, 32);
+    for (int from = 0; from < blocks; ++from)
+        for (int to = from + 1; to <= blocks; ++to) {
+            const int first = from * TSampleEnvelope::Block;
+            const int end = std::min(to * TSampleEnvelope::Block, 1000);
+            int low = first, high = first;
+            bool finite = true;
+            for (int i = first; i < end; ++i) {
+                finite = finite && std::isfinite(samples[i]);
+                if (samples[i] < samples[low]) low = i;
+                if (samples[i] > samples[high]) high = i;
+            }
+            const TSampleExtremes e = envelope.OfBlocks(from, to);
+            ASSERT_EQ(e.Finite, finite) << from << " " << to;
+            if (!finite) continue;
+            EXPECT_EQ(e.MinimumAt, low) << from << " " << to;
+            EXPECT_EQ(e.MaximumAt, high) << from << " " << to;
+            EXPECT_EQ(e.Minimum, samples[low]);
+            EXPECT_EQ(e.Maximum, samples[high]);
+        }
 }

@@ -99,6 +99,23 @@ TEST_F(CharacteristicsTest, PageShowsTheSectorsAndTheMarkedJoint) {
     EXPECT_TRUE(highlighted(1));
 }
 
+// The example cycle's four segments, each with its law, Cv, Ca, Cj and its
+// largest values where they are met.
+TEST_F(CharacteristicsTest, PageShowsEachSegmentsLaw) {
+    OpenOnPage("../../examples/dwell-rise-dwell-return.BAS");
+    QTableWidget& segments = *Page().Segments;
+    ASSERT_EQ(segments.rowCount(), 4);
+    const auto cell = [&](int row, int column) { return segments.item(row, column)->text(); };
+    EXPECT_EQ(cell(0, 1), "D 0-1");
+    EXPECT_EQ(cell(0, 2), "dwell");
+    EXPECT_EQ(cell(1, 2), "modified sine");
+    EXPECT_EQ(cell(1, 3), "1.7596");
+    EXPECT_EQ(cell(1, 5), "69.4664");
+    EXPECT_EQ(cell(3, 2), "modified trapezoid");
+    EXPECT_EQ(cell(3, 6), "1.66667 per table point");  // 2 x 100 / 120
+    EXPECT_EQ(cell(3, 7), "300");
+}
+
 // Filled only while on screen: an Apply behind another page leaves the tables as
 // they were until the page is shown.
 TEST_F(CharacteristicsTest, PageIsFilledOnlyWhenShown) {

@@ -47,3 +47,20 @@ TEST(ClassPictures, UnknownClassOrOrderGivesAFlatPicture) {
     EXPECT_EQ(flat, DrawClassPicture(pcSin, 3));
     EXPECT_NE(flat, DrawClassPicture(pcSin, 0));
 }
+
+// The piecewise picture is a dwell, a modified sine rise and a dwell: flat at the
+// bottom on the left, flat at the top on the right, its speed 0 on both dwells.
+TEST(ClassPictures, PiecewisePictureShowsALawBetweenDwells) {
+    const QImage position = DrawClassPicture(pcPiecewise, 0);
+    const QImage speed = DrawClassPicture(pcPiecewise, 1);
+    const int bottom = ClassPictureHeight - 1, w = ClassPictureWidth;
+    for (int x : {5, w / 8}) {
+        EXPECT_TRUE(HasCurveNear(position, x, bottom - 8, bottom - 1)) << x;
+        EXPECT_TRUE(HasCurveNear(position, w - 1 - x, 1, 8)) << x;
+        EXPECT_TRUE(HasCurveNear(speed, x, bottom - 8, bottom - 1)) << x;
+        EXPECT_TRUE(HasCurveNear(speed, w - 1 - x, bottom - 8, bottom - 1)) << x;
+    }
+    EXPECT_FALSE(HasCurveNear(position, w / 2, bottom - 8, bottom - 1));
+    EXPECT_FALSE(HasCurveNear(position, w / 2, 1, 8));
+    EXPECT_TRUE(HasCurveNear(speed, w / 2, 1, 8));
+}

@@ -767,5 +767,28 @@ TEST_F(PiecewisePageTest, EditMenuFollowsThePointsGridFocus) {
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
+
+// The segment menu names every kind with its law and sets the segment it was
+// opened on alone; a law letter typed into the cell stays.
+TEST_F(PiecewisePageTest, SegmentMenuOffersTheLawsByName) {
+    ShowPoints({{0, 0}, {10, 5}, {20, 5}}, {skLinear, skLinear});
+    QMenu* kinds = Page->Points->SegmentKindMenu;
+    ASSERT_NE(kinds, nullptr);
+    QStringList names;
+    for (QAction* a : kinds->actions()) names << a->text();
+    EXPECT_EQ(names, QStringList({"L  linear", "C  continuous", "S  spline", "D  dwell",
+                                  "P  quintic with boundary values", "H  simple harmonic", "Y  cycloid",
+                                  "M  modified sine", "T  modified trapezoid", "V  modified constant velocity"}));
+    QTableWidget* segments = Page->StringGrid2;
+    const QPoint second = segments->visualRect(segments->model()->index(1, 0)).center();
+    emit segments->customContextMenuRequested(second);
+    QApplication::processEvents();
+    Page->Points->SegmentsMenu->hide();
+    kinds->actions()[7]->trigger();
+    EXPECT_EQ(Grid.Segment(0), "L");
+    EXPECT_EQ(Grid.Segment(1), "M");
+    EXPECT_EQ(segments->item(1, 0)->text(), "M");
+}
+
 }  // namespace
 }  // namespace pravix

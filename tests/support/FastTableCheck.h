@@ -42,17 +42,17 @@ public:
         return s;
     }
 
-    // A table position of the sector; now and then one next to a phase boundary.
-    long double NextX(const TSector& s) {
+    // A table point of the sector; now and then one next to a phase boundary.
+    int NextIndex(const TSector& s) {
         const int n = s.TableLength;
         if (Chance(0.1)) {
             const long double pcs[] = {s.LeadInPercent, s.LeadOutPercent, s.IdleInPercent, s.IdleOutPercent};
             const long double b = pcs[Below(4)] / 100;
             const long double x = Chance(0.5) ? b : 1 - b;
-            const long double i = std::round(x * (n - 1));
-            if (i >= 0 && i <= n - 1) return i / (n - 1);
+            const long double i = std::round(x * (n - 1)) + static_cast<int>(Below(3)) - 1;
+            if (i >= 0 && i <= n - 1) return static_cast<int>(i);
         }
-        return static_cast<long double>(Below(static_cast<std::uint64_t>(n))) / (n - 1);
+        return static_cast<int>(Below(static_cast<std::uint64_t>(n)));
     }
 
     // A start value; sometimes one that leaves start + value within a few units
@@ -105,12 +105,15 @@ struct TFastTableTally {
 
 // Empty when the value's text and bound agree with the long double evaluation;
 // otherwise what differs.
-inline std::string CheckFastTableValue(TCurveClass& law, const TSector& s, long double start, long double x,
+// The double side is x_i as the table loop makes it; a point whose phase the
+// double cannot tell goes to the long double path and counts as not decided.
+inline std::string CheckFastTableValue(TCurveClass& law, const TSector& s, long double start, int i,
                                        TFastTableTally& tally) {
     ++tally.Values;
+    const long double x = TablePointX(i, s.TableLength);
     const long double exact = start + law.Evaluate(s, 0, x);
     TBoundedDouble position;
-    if (!law.FastPosition(s, x, position)) return "no double evaluation";
+    if (!law.FastPosition(s, BoundedTableX(i, s.TableLength), position)) return "";
     const TBoundedDouble y = TBoundedDouble(start) + position;
     std::ostringstream why;
     why.precision(21);
@@ -138,9 +141,9 @@ inline std::string CheckFastTableValues(std::uint64_t seed, std::uint64_t count,
         const TSector s = cases.NextSector();
         TCurveClass& law = laws.Of(s);
         for (int k = 0; k < 64; ++k) {
-            const long double x = cases.NextX(s);
-            const long double start = cases.NextStart(law.Evaluate(s, 0, x));
-            std::string why = CheckFastTableValue(law, s, start, x, tally);
+            const int i = cases.NextIndex(s);
+            const long double start = cases.NextStart(law.Evaluate(s, 0, TablePointX(i, s.TableLength)));
+            std::string why = CheckFastTableValue(law, s, start, i, tally);
             if (!why.empty()) return why;
         }
     }

@@ -15,6 +15,8 @@ public:
     std::function<TColor(TColor, long double)> Colours;
     long double Span = 101;
     int Evaluations = 0;
+    // Claims what a closed form claims; the counter then wants one thread.
+    bool Concurrent = false;
 
     TScriptedLaw() { Shown = true; }
     int ClassIndex() const override { return 0; }
@@ -24,6 +26,7 @@ public:
         return Values(order, x);
     }
     long double XSpan(const TSector&) override { return Span; }
+    bool EvaluatesConcurrently() const override { return Concurrent; }
     void WriteTablePoints(const TSector&, TListing&, long double) override {}
     void WriteFormula(const TSector&, TListing&, long double) override {}
     TColor PlotColor(TColor colour, long double x) override {

@@ -1,7 +1,10 @@
 #include "analysis/ContinuousExtremes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "piecewise/SegmentLaws.h"
 
 namespace pravix {
 
@@ -11,6 +14,8 @@ namespace {
 // phase (a lead or an idle) longer than one of them is found whatever the table
 // points; a shorter one still counts at its table points.
 constexpr int SearchIntervals = 1024;
+// Intervals at least in each segment of a piecewise sector.
+constexpr int MinSegmentIntervals = 64;
 
 // Golden-section steps: the bracket shrinks below a long double's resolution of x
 // long before, and the value at an extreme changes only in the square of x.
@@ -74,23 +79,51 @@ long double GoldenSearch(const TSectorDerivatives& d, long double sign, long dou
     return va >= vb ? a : b;
 }
 
+// Where the search looks first, in normalised x: evenly over the sector, or for a
+// piecewise sector evenly over each segment, so that no interval holds a joint
+// inside, where a law hands over to the next one.
+std::vector<long double> SearchGrid(const TSector& sector) {
+    std::vector<long double> xs;
+    if (sector.ProfileClass != pcPiecewise) {
+        xs.resize(SearchIntervals + 1);
+        for (int i = 0; i <= SearchIntervals; ++i) xs[i] = static_cast<long double>(i) / SearchIntervals;
+        return xs;
+    }
+    std::vector<long double> points;
+    for (const TPointNode* p = sector.Points; p; p = p->Next) points.push_back(p->X);
+    if (points.size() < 2) return xs;
+    const long double first = points.front(), span = points.back() - first;
+    if (!(span > 0) || !std::isfinite(span)) return xs;
+    const int segments = static_cast<int>(points.size()) - 1;
+    const int each = std::max(MinSegmentIntervals, SearchIntervals / segments);
+    for (int s = 0; s < segments; ++s) {
+        const long double lo = (points[s] - first) / span, hi = (points[s + 1] - first) / span;
+        for (int j = 0; j < each; ++j) xs.push_back(lo + (hi - lo) * j / each);
+    }
+    xs.push_back(1);
+    return xs;
+}
+
 }  // namespace
 
 TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector) {
     TCurvePeaks peaks;
-    if (d.TablePoints() < 2 || sector.ProfileClass == pcPiecewise) return peaks;
+    if (d.TablePoints() < 2) return peaks;
     const long double length = d.Unit().Length;
     auto add = [&](int order, long double x, bool startsPlateau = false) {
         peaks.Order[order].push_back({d.InUnits(x).D[order], length * x, startsPlateau});
     };
-    std::vector<TExactDerivatives> grid(SearchIntervals + 1);
-    for (int i = 0; i <= SearchIntervals; ++i) grid[i] = d.InUnits(static_cast<long double>(i) / SearchIntervals);
-    auto gridX = [](int i) { return static_cast<long double>(i) / SearchIntervals; };
+    const std::vector<long double> xs = SearchGrid(sector);
+    if (xs.size() < 2) return peaks;
+    const int intervals = static_cast<int>(xs.size()) - 1;
+    std::vector<TExactDerivatives> grid(xs.size());
+    for (int i = 0; i <= intervals; ++i) grid[i] = d.InUnits(xs[i]);
+    auto gridX = [&](int i) { return xs[static_cast<std::size_t>(i)]; };
 
     // Position, speed and acceleration: an extreme inside lies where the next
     // order changes sign, or where it jumps across 0 at the seam of two phases.
     for (int order = 0; order <= 2; ++order) {
-        for (int i = 0; i < SearchIntervals; ++i) {
+        for (int i = 0; i < intervals; ++i) {
             const long double lo = grid[i].D[order + 1], hi = grid[i + 1].D[order + 1];
             if (lo == 0) {
                 // Inside a run of zeros the value is the run's first one, which
@@ -99,7 +132,7 @@ TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector) {
             } else if (hi == 0 || (lo < 0) != (hi < 0)) {
                 // Two grid points in a row where the order above is 0 are a
                 // phase of its own; one alone is where it only touches 0.
-                const bool plateau = hi == 0 && i + 2 <= SearchIntervals && grid[i + 2].D[order + 1] == 0;
+                const bool plateau = hi == 0 && i + 2 <= intervals && grid[i + 2].D[order + 1] == 0;
                 add(order, Bisect(d, order + 1, gridX(i), gridX(i + 1)), plateau);
             }
         }
@@ -108,7 +141,7 @@ TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector) {
     // each grid point that rises above its left neighbour and holds against its
     // right one (a flat run is searched once, where it starts).
     for (long double sign : {1.0L, -1.0L}) {
-        for (int i = 1; i < SearchIntervals; ++i) {
+        for (int i = 1; i < intervals; ++i) {
             const long double left = sign * grid[i - 1].D[3], here = sign * grid[i].D[3],
                               right = sign * grid[i + 1].D[3];
             if (here > left && here >= right) add(3, GoldenSearch(d, sign, gridX(i - 1), gridX(i + 1)));
@@ -119,6 +152,61 @@ TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector) {
 
 void IncludeCurvePeaks(TExtremes& e, const TCurvePeaks& peaks, int order, long double offset) {
     for (const TCurvePeak& p : peaks.Order[order]) Include(e, p.Value + offset, p.X, p.StartsPlateau);
+}
+
+}  // namespace pravix
+
+namespace pravix {
+
+std::vector<TSegmentCharacteristics> FindSegmentValues(const TSectorDerivatives& d, const TCurvePeaks& peaks) {
+    std::vector<TSegmentCharacteristics> segments;
+    const TPiecewiseSolution* solution = d.Solution();
+    if (solution == nullptr || solution->PointCount() < 2) return segments;
+    const std::vector<long double>& xs = solution->X;
+    const long double span = xs.back() - xs.front();
+    const long double length = d.Unit().Length;
+    const auto unitX = [&](int point) {
+        return span != 0 ? Finite((xs[static_cast<std::size_t>(point)] - xs.front()) / span * length) : 0.0L;
+    };
+    const std::vector<TSectorDerivatives::TSegmentJoint> joints = d.SegmentJoints();
+    const int count = solution->PointCount() - 1;
+    for (int s = 0; s < count; ++s) {
+        TSegmentCharacteristics c;
+        c.Point = s;
+        c.Kind = solution->Kinds[static_cast<std::size_t>(s)];
+        const long double v = solution->PointSpeeds[static_cast<std::size_t>(s)];
+        const bool onSpeed = IsLawSegment(c.Kind) && c.Kind != skQuintic && c.Kind != skDwell && v != 0;
+        c.Law = SegmentKindName(c.Kind);
+        if (c.Kind == skQuintic && v == 0 && solution->PointSpeeds[static_cast<std::size_t>(s) + 1] == 0)
+            c.Law = "polynomial 3-4-5";
+        if (onSpeed) c.Law += " on constant speed";
+        if (const TMotionLaw* law = RestToRestLawOf(c.Kind)) c.JerkUnbounded = law->Characteristics().JerkUnbounded;
+        const long double lo = unitX(s), hi = unitX(s + 1);
+        const TExactDerivatives start = s == 0 ? d.InUnits(0) : joints[static_cast<std::size_t>(s) - 1].Right;
+        const TExactDerivatives end = s + 1 == count ? d.InUnits(1) : joints[static_cast<std::size_t>(s)].Left;
+        for (int k = 1; k < DerivativeOrders; ++k) {
+            c.LargestAt[k] = lo;
+            const auto include = [&](long double value, long double x) {
+                if (std::isfinite(value) && std::fabs(value) > c.Largest[k]) {
+                    c.Largest[k] = std::fabs(value);
+                    c.LargestAt[k] = x;
+                }
+            };
+            include(start.D[k], lo);
+            for (const TCurvePeak& p : peaks.Order[k])
+                if (p.X >= lo && p.X < hi) include(p.Value, p.X);
+            include(end.D[k], hi);
+        }
+        // The normalised values read the same in any unit of x: |y⁽ᵏ⁾|·Δxᵏ/|Δy|.
+        const long double rise = std::fabs(end.D[0] - start.D[0]);
+        long double power = 1;
+        for (int k = 1; k < DerivativeOrders; ++k) {
+            power *= hi - lo;
+            c.C[k] = rise > 0 ? Finite(c.Largest[k] * power / rise) : 0.0L;
+        }
+        segments.push_back(std::move(c));
+    }
+    return segments;
 }
 
 }  // namespace pravix

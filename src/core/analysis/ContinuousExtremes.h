@@ -1,6 +1,6 @@
-// The extremes of a closed-form sector on the continuous curve, not only at its
-// table points: a peak between two points is what the machine meets, and the
-// table points would show it too low.
+// The extremes of a sector on the continuous curve, not only at its table
+// points: a peak between two points is what the machine meets, and the table
+// points would show it too low.
 #pragma once
 
 #include <vector>
@@ -18,14 +18,20 @@ struct TCurvePeak {
     bool StartsPlateau = false;
 };
 
-// Where each order of a closed-form sector turns between its table points:
+// Where each order of a sector turns between its table points (a piecewise
+// sector's searched segment by segment):
 // position, speed and acceleration at the roots of the order above (the
 // position unshifted by the sector's start), the jerk at its local peaks. Empty
-// for a piecewise sector and for one of a single table point. `d` is `sector`'s.
+// for a sector of a single table point. `d` is `sector`'s.
 struct TCurvePeaks {
     std::vector<TCurvePeak> Order[DerivativeOrders];
 };
 TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector);
+
+// Per segment of a piecewise sector (none for a closed form): its law, its
+// characteristic values and its largest magnitudes, from its ends and from the
+// curve's peaks inside it.
+std::vector<TSegmentCharacteristics> FindSegmentValues(const TSectorDerivatives& d, const TCurvePeaks& peaks);
 
 // Widens `e`, found at the table points, by the peaks of its order, each moved
 // by `offset` (a sector's start, for the position).

@@ -158,6 +158,16 @@ std::string JointName(const TJointJump& j) {
     return std::to_string(j.LeftSector) + " point " + std::to_string(j.Point);
 }
 
+std::string SegmentNameText(const TSegmentCharacteristics& s) {
+    const std::string letter = SegmentLetter(s.Kind);
+    return (letter.empty() ? "-" : letter) + " " + std::to_string(s.Point) + "-" + std::to_string(s.Point + 1);
+}
+
+std::string SegmentCharacteristicText(const TSegmentCharacteristics& s, int order) {
+    const std::string figure = FigureText(s.C[order]);
+    return order == 3 && s.JerkUnbounded ? "\u221e (" + figure + ")" : figure;
+}
+
 std::string OrderUnitText(const TSectorCharacteristics& c, int order) {
     return c.Scale.Named ? c.Scale.Unit[order] : c.Unit.Name;
 }

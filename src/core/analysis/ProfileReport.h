@@ -30,6 +30,22 @@ struct TExtremes {
     int MaximumSector = 0;
 };
 
+// One segment of a piecewise sector: its law, its characteristic values Cv, Ca
+// and Cj (normalised to the segment, as C[1] to C[3]; 0 where it does not rise)
+// and its largest magnitudes of speed, acceleration and jerk, each with the x
+// where it is first reached, in the sector's unit.
+struct TSegmentCharacteristics {
+    int Point = 0;  // the segment's first point, 0-based
+    int Kind = 0;   // a TSegmentKind
+    std::string Law;
+    long double C[DerivativeOrders] = {0, 0, 0, 0};
+    // The acceleration jumps at an end or inside the law: its jerk there has no
+    // bound, and C[3] is the largest jerk between the jumps.
+    bool JerkUnbounded = false;
+    long double Largest[DerivativeOrders] = {0, 0, 0, 0};
+    long double LargestAt[DerivativeOrders] = {0, 0, 0, 0};
+};
+
 struct TSectorCharacteristics {
     int Number = 0;  // 1-based; 0 for the whole profile
     int ProfileClass = 0;
@@ -42,6 +58,8 @@ struct TSectorCharacteristics {
     // (x and the span in axis units too) and the scale names them. The whole
     // profile's scale is unnamed where its sectors run against different axes.
     TSectorScale Scale;
+    // Piecewise sectors only, segment by segment.
+    std::vector<TSegmentCharacteristics> Segments;
 };
 
 // One joint: between sector LeftSector and the next (Point -1), or at point
@@ -107,6 +125,11 @@ std::string JointName(const TJointJump& j);
 std::string JointUnitText(const TProfileReport& r, const TJointJump& j);
 // The unit of order k in a sector's row (its own unit's name without units).
 std::string OrderUnitText(const TSectorCharacteristics& c, int order);
+// A segment as the reports name it: its letter and its points ("M 1-2"), and its
+// Cv, Ca or Cj (order 1 to 3) in six digits, the jerk of a law whose acceleration
+// jumps as "∞ (Cj)".
+std::string SegmentNameText(const TSegmentCharacteristics& s);
+std::string SegmentCharacteristicText(const TSegmentCharacteristics& s, int order);
 // A joint's unit of order k: each side's own where the two differ.
 std::string JointOrderUnitText(const TProfileReport& r, const TJointJump& j, int order);
 

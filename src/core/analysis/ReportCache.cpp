@@ -136,6 +136,7 @@ TReportCache::TSweep TReportCache::Sweep(const TCurveSet& laws, const TSector& s
     s.Peaks = FindCurvePeaks(d, sector);
     IncludeCurvePeaks(c.Extremes[0], s.Peaks, 0, start);
     for (int k = 1; k < DerivativeOrders; ++k) IncludeCurvePeaks(c.Extremes[k], s.Peaks, k);
+    c.Segments = FindSegmentValues(d, s.Peaks);
     for (const auto& inner : d.SegmentJoints()) {
         TJointJump j;
         j.Point = inner.Point;
@@ -206,6 +207,10 @@ void ToAxisUnits(const TSectorScale& scale, TSectorCharacteristics& c, TExactDer
         last.D[k] = scale.Figure(k, last.D[k]);
         largest[k] = scale.Figure(k, largest[k]);
         for (TJointJump& j : inner) j.Jump[k] = scale.Figure(k, j.Jump[k]);
+        for (TSegmentCharacteristics& g : c.Segments) {
+            g.Largest[k] = scale.Figure(k, g.Largest[k]);
+            g.LargestAt[k] = scale.AxisLength(g.LargestAt[k]);
+        }
     }
     for (TJointJump& j : inner) j.X = scale.AxisLength(j.X);
 }

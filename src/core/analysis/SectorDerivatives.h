@@ -105,6 +105,8 @@ public:
     // once here, so that what it solves from the sector is kept before threads
     // share it.
     bool ReadyForThreads() const;
+    // The piecewise sector's solution; null for a closed form.
+    const TPiecewiseSolution* Solution() const { return Solution_.get(); }
 
 private:
     long double FirstX() const;  // piecewise: the first point's X

@@ -1,5 +1,6 @@
 #include "controller/Evaluator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -172,6 +173,10 @@ private:
         double a = m.Args[0], b = m.Args[1];
         if (!std::isfinite(a) || !std::isfinite(b)) return;
         if (a > b) std::swap(a, b);
+        // Far beyond any table, yet a span whose count still fits the counter.
+        constexpr double Far = 4503599627370496.0;  // 2^52
+        a = std::clamp(a, -Far, Far);
+        b = std::clamp(b, -Far, Far);
         const std::int64_t first = static_cast<std::int64_t>(std::nearbyint(a));
         const std::int64_t last = static_cast<std::int64_t>(std::nearbyint(b));
         std::int64_t unwritten = 0, firstUnwritten = 0;

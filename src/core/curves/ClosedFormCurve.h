@@ -43,7 +43,9 @@ public:
     const char* ChooserCaption() const final { return Caption_; }
     long double XSpan(const TSector& sector) final { return ClosedFormSpan(sector, CamSpan_); }
     // The fixed values of the table, from FastPosition wherever its bound decides
-    // the digits and from Evaluate elsewhere.
+    // the digits and from Evaluate elsewhere. Each law overrides it with the same
+    // loop over its own double formulas inlined (WriteFixedTableWith); FastPosition
+    // answers for one point what that loop computes.
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     // A closed form keeps only what it solved from the sector's parameters.
     bool EvaluatesConcurrently() const final { return true; }

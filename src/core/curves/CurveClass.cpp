@@ -32,7 +32,7 @@ void TCurveClass::GenerateSector(TSector& sector, TListing& listing, int number,
 
 void TCurveClass::SelectAt(int, int, int) {}
 
-bool TCurveClass::FastPosition(const TSector&, long double, TBoundedDouble&) { return false; }
+bool TCurveClass::FastPosition(const TSector&, TBoundedDouble, TBoundedDouble&) { return false; }
 
 bool TCurveClass::ReadKeyValue(TSector& sector, int keyIndex, const std::string& value) {
     if (keyIndex < 0 || keyIndex >= KeyTableSize || KeyTable[keyIndex].empty()) return true;

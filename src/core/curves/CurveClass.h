@@ -97,9 +97,10 @@ public:
     // Derivative order 0, 1 or 2 at normalised x; any other order gives 0.
     virtual long double Evaluate(const TSector& sector, int order, long double x) = 0;
     // Evaluate(sector, 0, x) in double, with a bound of its distance from the long
-    // double result; false where the law has none. The table writer takes the long
-    // double path wherever the bound leaves a digit open.
-    virtual bool FastPosition(const TSector& sector, long double x, TBoundedDouble& position);
+    // double result, where `x` bounds the long double x Evaluate would take; false
+    // where the law has none or cannot tell the phase of x. The table writer takes
+    // the long double path wherever the bound leaves a digit open.
+    virtual bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position);
     // Off: tables come from Evaluate alone (the tests compare the two paths).
     bool DoubleTables = true;
     virtual long double XSpan(const TSector& sector) = 0;

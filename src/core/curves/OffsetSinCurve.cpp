@@ -4,6 +4,7 @@
 #include <string>
 
 #include "text/FormatGeneral.h"
+#include "curves/TableWriter.h"
 #include "curves/SmallSystem.h"
 
 namespace pravix {
@@ -48,22 +49,6 @@ TOffsetSinePoint LocateOffsetSine(const TSector& s, long double x) {
     return {TOffsetSinePhase::Move, x1, len};
 }
 
-template <class T>
-T OffsetSineAngle(T x, T x1, T len) {
-    return (x - x1) * T(TwoPi) / len;
-}
-
-template <class T>
-[[gnu::always_inline]] inline T OffsetSinePositionOf(T a, T c, T len, T x, T sine) {
-    return a * (x - len * sine / T(2) / T(Pi)) + c;
-}
-
-template <class T>
-T OffsetSinePosition(T a, T c, T x1, T len, T x) {
-    using std::sin;
-    return OffsetSinePositionOf(a, c, len, x, sin(OffsetSineAngle(x, x1, len)));
-}
-
 }  // namespace
 
 long double OffsetSineMove(const TSector& s, long double distance, int order, long double x) {
@@ -84,14 +69,22 @@ long double OffsetSineMove(const TSector& s, long double distance, int order, lo
     return FiniteOrZero(v);
 }
 
-TBoundedDouble FastOffsetSineMove(const TSector& s, long double distance, long double x) {
-    const TOffsetSinePoint p = LocateOffsetSine(s, x);
-    if (p.Phase == TOffsetSinePhase::Start) return {0, 0};
-    if (p.Phase == TOffsetSinePhase::End) return TBoundedDouble(distance);
-    const long double a = distance / p.Length;
-    const long double c = -distance * p.X1 / p.Length;
-    return OffsetSinePosition(TBoundedDouble(a), TBoundedDouble(c), TBoundedDouble(p.X1),
-                              TBoundedDouble(p.Length), TBoundedDouble(x));
+// LocateOffsetSine's tests, with what does not depend on x worked out once.
+TFastOffsetSine::TFastOffsetSine(const TSector& s, long double distance) {
+    const long double x1 = s.LeadInPercent / 100;
+    const long double x2 = (100 - s.LeadOutPercent) / 100;
+    const long double len = x2 - x1;
+    Dwell = s.LeadInPercent > 0;
+    DwellTakesEnd = x1 > 1;
+    Step = len <= 0 || IsNegligible(len, std::fmax(std::fabs(x1), std::fabs(x2)));
+    X1 = TBoundedDouble(x1);
+    MoveEnd = TBoundedDouble(1 - s.LeadOutPercent / 100);
+    if (!Step) {
+        A = TBoundedDouble(distance / len);
+        C = TBoundedDouble(-distance * x1 / len);
+        Length = TBoundedDouble(len);
+    }
+    Distance = TBoundedDouble(distance);
 }
 
 void WriteOffsetSineFactors(const TSector& s, TListing& listing, const char* distanceName) {
@@ -109,9 +102,15 @@ long double TOffsetSinCurvePages::Evaluate(const TSector& s, int order, long dou
     return OffsetSineMove(s, s.MoveDistance, order, x);
 }
 
-bool TOffsetSinCurvePages::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
-    position = FastOffsetSineMove(s, s.MoveDistance, x);
-    return true;
+bool TOffsetSinCurvePages::FastPosition(const TSector& s, TBoundedDouble x, TBoundedDouble& position) {
+    return FastOffsetSinePosition(TFastOffsetSine(s, s.MoveDistance), x, position);
+}
+
+void TOffsetSinCurvePages::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+    const TFastOffsetSine f(s, s.MoveDistance);
+    WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
+        return FastOffsetSinePosition(f, x, position);
+    });
 }
 
 void TOffsetSinCurvePages::WriteFormula(const TSector& s, TListing& listing, long double start) {

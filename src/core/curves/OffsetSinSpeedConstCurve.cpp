@@ -6,6 +6,7 @@
 #include <string>
 
 #include "text/FormatGeneral.h"
+#include "curves/TableWriter.h"
 #include "curves/SmallSystem.h"
 
 namespace pravix {
@@ -77,12 +78,12 @@ TPhase ChoosePhase(const TExcitationShape& b, long double x) {
 // its bounded double twin: each lead turns through half a period at rate f, and
 // the ...Of forms take the sine of its angle.
 template <class T>
-T HalfTurnRate(T x1, T x2) {
+[[gnu::always_inline]] inline T HalfTurnRate(T x1, T x2) {
     return T(Pi) / (x2 - x1);
 }
 
 template <class T>
-T LeadInAngle(T x, T x1, T f) {
+[[gnu::always_inline]] inline T LeadInAngle(T x, T x1, T f) {
     return (x - x1) * f;
 }
 
@@ -93,18 +94,18 @@ template <class T>
 }
 
 template <class T>
-T LeadInPosition(T x, T x1, T x2, T c1) {
+[[gnu::always_inline]] inline T LeadInPosition(T x, T x1, T x2, T c1) {
     using std::sin;
     return LeadInPositionOf(x, x1, x2, c1, sin(LeadInAngle(x, x1, HalfTurnRate(x1, x2))));
 }
 
 template <class T>
-T ConstantPosition(T x, T c2, T k2) {
+[[gnu::always_inline]] inline T ConstantPosition(T x, T c2, T k2) {
     return c2 * x + k2;
 }
 
 template <class T>
-T LeadOutAngle(T x, T x3, T f) {
+[[gnu::always_inline]] inline T LeadOutAngle(T x, T x3, T f) {
     return T(Pi) + (x - x3) * f;
 }
 
@@ -115,7 +116,7 @@ template <class T>
 }
 
 template <class T>
-T LeadOutPosition(T x, T x3, T x4, T c3, T k3) {
+[[gnu::always_inline]] inline T LeadOutPosition(T x, T x3, T x4, T c3, T k3) {
     using std::sin;
     return LeadOutPositionOf(x, x3, x4, c3, k3, sin(LeadOutAngle(x, x3, HalfTurnRate(x3, x4))));
 }
@@ -174,19 +175,58 @@ long double TOffsetSinSpeedConst::Evaluate(const TSector& s, int order, long dou
     return FiniteOrZero(base + Excitation(ShapeOf(s), s.ExcitationDistance, order, x));
 }
 
-bool TOffsetSinSpeedConst::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
+namespace {
+
+// The shape's values and the sector's distances in double, converted once for a
+// table.
+struct TFastExcitationShape {
+    TBoundedDouble X1, X2, X3, X4, C1, C2, C3, K2, K3, Excitation, Move;
+
+    TFastExcitationShape(const TExcitationShape& k, const TSector& s)
+        : X1(k.X1), X2(k.X2), X3(k.X3), X4(k.X4), C1(k.C1), C2(k.C2), C3(k.C3), K2(k.K2), K3(k.K3),
+          Excitation(s.ExcitationDistance), Move(s.MoveDistance) {}
+};
+
+// ChoosePhase's answer for the long double x that `x` stands for, boundary by
+// boundary in its order; false when x lies too near one to tell.
+[[gnu::always_inline]] inline bool FastExcitedPosition(const TFastExcitationShape& f, TBoundedDouble x,
+                                                       TBoundedDouble& position) {
     using B = TBoundedDouble;
-    const TExcitationShape& k = ShapeOf(s);
     B excitation;
-    switch (ChoosePhase(k, x)) {
-        case TPhase::IdleIn: excitation = B(0, 0); break;
-        case TPhase::LeadIn: excitation = LeadInPosition(B(x), B(k.X1), B(k.X2), B(k.C1)); break;
-        case TPhase::Constant: excitation = ConstantPosition(B(x), B(k.C2), B(k.K2)); break;
-        case TPhase::LeadOut: excitation = LeadOutPosition(B(x), B(k.X3), B(k.X4), B(k.C3), B(k.K3)); break;
-        case TPhase::IdleOut: excitation = B(s.ExcitationDistance); break;
+    int side = SideOf(x, f.X1);
+    if (side == 0) return false;
+    if (side < 0) {
+        excitation = B(0, 0);
+    } else if ((side = SideOf(x, f.X2)) < 0) {
+        excitation = LeadInPosition(x, f.X1, f.X2, f.C1);
+    } else if (side == 0) {
+        return false;
+    } else if ((side = SideOf(x, f.X3)) < 0) {
+        excitation = ConstantPosition(x, f.C2, f.K2);
+    } else if (side == 0) {
+        return false;
+    } else if ((side = SideOf(x, f.X4)) < 0) {
+        excitation = LeadOutPosition(x, f.X3, f.X4, f.C3, f.K3);
+    } else if (side == 0) {
+        return false;
+    } else {
+        excitation = f.Excitation;
     }
-    position = B(x) * B(s.MoveDistance) + excitation;
+    position = x * f.Move + excitation;
     return true;
+}
+
+}  // namespace
+
+bool TOffsetSinSpeedConst::FastPosition(const TSector& s, TBoundedDouble x, TBoundedDouble& position) {
+    return FastExcitedPosition(TFastExcitationShape(ShapeOf(s), s), x, position);
+}
+
+void TOffsetSinSpeedConst::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+    const TFastExcitationShape f(ShapeOf(s), s);
+    WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
+        return FastExcitedPosition(f, x, position);
+    });
 }
 
 void TOffsetSinSpeedConst::WriteFormula(const TSector& s, TListing& listing, long double start) {

@@ -20,7 +20,8 @@ public:
     TOffsetSinSpeedConst()
         : TShapedClosedForm(pcOffsetSinSpeedConst, "offset+sin+speed+const curve", TCamSpan::AlongDistance) {}
     long double Evaluate(const TSector& sector, int order, long double x) override;
-    bool FastPosition(const TSector& sector, long double x, TBoundedDouble& position) override;
+    bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;
+    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
 

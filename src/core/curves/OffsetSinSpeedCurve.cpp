@@ -1,6 +1,7 @@
 #include "curves/OffsetSinSpeedCurve.h"
 
 #include "text/FormatGeneral.h"
+#include "curves/TableWriter.h"
 #include "curves/OffsetSinCurve.h"
 #include "curves/SmallSystem.h"
 
@@ -18,9 +19,28 @@ long double TOffsetSinSpeedCurve::Evaluate(const TSector& s, int order, long dou
     return FiniteOrZero(OffsetSineMove(s, s.ExcitationDistance, order, x) + base);
 }
 
-bool TOffsetSinSpeedCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
-    position = FastOffsetSineMove(s, s.ExcitationDistance, x) + TBoundedDouble(x) * TBoundedDouble(s.MoveDistance);
+namespace {
+
+[[gnu::always_inline]] inline bool FastOffsetSineSpeedPosition(const TFastOffsetSine& f, TBoundedDouble base,
+                                                               TBoundedDouble x, TBoundedDouble& position) {
+    if (!FastOffsetSinePosition(f, x, position)) return false;
+    position = position + x * base;
     return true;
+}
+
+}  // namespace
+
+bool TOffsetSinSpeedCurve::FastPosition(const TSector& s, TBoundedDouble x, TBoundedDouble& position) {
+    return FastOffsetSineSpeedPosition(TFastOffsetSine(s, s.ExcitationDistance), TBoundedDouble(s.MoveDistance),
+                                       x, position);
+}
+
+void TOffsetSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+    const TFastOffsetSine f(s, s.ExcitationDistance);
+    const TBoundedDouble base(s.MoveDistance);
+    WriteFixedTableWith(*this, s, listing, start, [&f, base](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
+        return FastOffsetSineSpeedPosition(f, base, x, position);
+    });
 }
 
 void TOffsetSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {

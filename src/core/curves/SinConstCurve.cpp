@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "text/FormatGeneral.h"
+#include "curves/TableWriter.h"
 #include "curves/SmallSystem.h"
 
 namespace pravix {
@@ -66,7 +67,7 @@ TPhase ChoosePhase(const TSinConstShape& k, long double x) {
 // The position of each phase, for the long double law and its bounded double twin;
 // the ...Of forms take the sine of the phase's angle.
 template <class T>
-T LeadInAngle(T x, T x1) {
+[[gnu::always_inline]] inline T LeadInAngle(T x, T x1) {
     return T(Pi) * x / x1;
 }
 
@@ -76,13 +77,13 @@ template <class T>
 }
 
 template <class T>
-T LeadInPosition(T x, T x1, T c0, T k0) {
+[[gnu::always_inline]] inline T LeadInPosition(T x, T x1, T c0, T k0) {
     using std::sin;
     return LeadInPositionOf(x, x1, c0, k0, sin(LeadInAngle(x, x1)));
 }
 
 template <class T>
-T ConstantPosition(T x, T c1, T k1) {
+[[gnu::always_inline]] inline T ConstantPosition(T x, T c1, T k1) {
     return c1 * x + k1;
 }
 
@@ -95,7 +96,7 @@ void SetLeadRates(TExactDerivatives& r, TSineCosine t, long double c, long doubl
 }
 
 template <class T>
-T LeadOutAngle(T x, T x2) {
+[[gnu::always_inline]] inline T LeadOutAngle(T x, T x2) {
     return (x - x2) * T(Pi) / (T(1) - x2) + T(Pi);
 }
 
@@ -105,7 +106,7 @@ template <class T>
 }
 
 template <class T>
-T LeadOutPosition(T x, T x2, T c2, T k2) {
+[[gnu::always_inline]] inline T LeadOutPosition(T x, T x2, T c2, T k2) {
     using std::sin;
     return LeadOutPositionOf(x, x2, c2, k2, sin(LeadOutAngle(x, x2)));
 }
@@ -143,15 +144,53 @@ long double TSinConstCurve::Evaluate(const TSector& s, int order, long double x)
     return FiniteOrZero(v);
 }
 
-bool TSinConstCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
-    using B = TBoundedDouble;
-    const TSinConstShape& k = ShapeOf(s);
-    switch (ChoosePhase(k, x)) {
-        case TPhase::LeadIn: position = LeadInPosition(B(x), B(k.X1), B(k.C0), B(k.K0)); break;
-        case TPhase::Constant: position = ConstantPosition(B(x), B(k.C1), B(k.K1)); break;
-        case TPhase::LeadOut: position = LeadOutPosition(B(x), B(k.X2), B(k.C2), B(k.K2)); break;
+namespace {
+
+// The shape's values in double, converted once for a table.
+struct TFastSinConstShape {
+    bool HasLeadIn, HasLeadOut;
+    TBoundedDouble X1, X2, LeadOutFrom, C0, C1, C2, K0, K1, K2;
+
+    explicit TFastSinConstShape(const TSinConstShape& k)
+        : HasLeadIn(k.HasLeadIn), HasLeadOut(k.HasLeadOut), X1(k.X1), X2(k.X2), LeadOutFrom(k.LeadOutFrom),
+          C0(k.C0), C1(k.C1), C2(k.C2), K0(k.K0), K1(k.K1), K2(k.K2) {}
+};
+
+// ChoosePhase's answer for the long double x that `x` stands for; false when x
+// lies too near a boundary to tell.
+[[gnu::always_inline]] inline bool FastSinConstPosition(const TFastSinConstShape& f, TBoundedDouble x,
+                                                        TBoundedDouble& position) {
+    if (f.HasLeadIn) {
+        const int side = SideOf(x, f.X1);
+        if (side == 0) return false;
+        if (side < 0) {
+            position = LeadInPosition(x, f.X1, f.C0, f.K0);
+            return true;
+        }
     }
+    if (f.HasLeadOut) {
+        const int side = SideOf(x, f.LeadOutFrom);
+        if (side == 0) return false;
+        if (side > 0) {
+            position = LeadOutPosition(x, f.X2, f.C2, f.K2);
+            return true;
+        }
+    }
+    position = ConstantPosition(x, f.C1, f.K1);
     return true;
+}
+
+}  // namespace
+
+bool TSinConstCurve::FastPosition(const TSector& s, TBoundedDouble x, TBoundedDouble& position) {
+    return FastSinConstPosition(TFastSinConstShape(ShapeOf(s)), x, position);
+}
+
+void TSinConstCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+    const TFastSinConstShape f(ShapeOf(s));
+    WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
+        return FastSinConstPosition(f, x, position);
+    });
 }
 
 void TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "text/FormatGeneral.h"
+#include "curves/TableWriter.h"
 #include "curves/SmallSystem.h"
 
 namespace pravix {
@@ -20,9 +21,17 @@ long double TSinCurve::Evaluate(const TSector& s, int order, long double x) {
     }
 }
 
-bool TSinCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
-    position = CycloidPosition(TBoundedDouble(s.MoveDistance), TBoundedDouble(x));
+bool TSinCurve::FastPosition(const TSector& s, TBoundedDouble x, TBoundedDouble& position) {
+    position = CycloidPosition(TBoundedDouble(s.MoveDistance), x);
     return true;
+}
+
+void TSinCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+    const TBoundedDouble d(s.MoveDistance);
+    WriteFixedTableWith(*this, s, listing, start, [d](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
+        position = CycloidPosition(d, x);
+        return true;
+    });
 }
 
 void TSinCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {

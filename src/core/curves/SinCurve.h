@@ -10,16 +10,16 @@ namespace pravix {
 
 // The cycloid's position, written once for the long double law and its bounded
 // double twin so that both evaluate the very same expression.
-// The ...Of forms of every law take the sine of the angle. They are forced inline:
-// the table's double path calls them at every point, and an optimising build left
-// this one out of line, which cost a sine table 5 %.
+// The ...Of forms of every law take the sine of the angle. These forms and the
+// ones that take x are forced inline: the table loop calls them at every point,
+// and an optimising build left them out of line, which cost a sine table 5 %.
 template <class T>
 [[gnu::always_inline]] inline T CycloidPositionOf(T d, T x, T sineOfTurn) {
     return d * (x - sineOfTurn / T(2) / T(Pi));
 }
 
 template <class T>
-T CycloidPosition(T d, T x) {
+[[gnu::always_inline]] inline T CycloidPosition(T d, T x) {
     using std::sin;
     return CycloidPositionOf(d, x, sin(x * T(TwoPi)));
 }
@@ -33,7 +33,8 @@ class TSinCurve : public TClosedFormCurve {
 public:
     TSinCurve() : TClosedFormCurve(pcSin, "sin curve", TCamSpan::AgainstTime) {}
     long double Evaluate(const TSector& sector, int order, long double x) override;
-    bool FastPosition(const TSector& sector, long double x, TBoundedDouble& position) override;
+    bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;
+    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "text/FormatGeneral.h"
+#include "curves/TableWriter.h"
 #include "curves/SinCurve.h"
 #include "curves/SmallSystem.h"
 
@@ -16,7 +17,7 @@ template <class T>
 }
 
 template <class T>
-T SinSpeedPosition(T e, T b, T x) {
+[[gnu::always_inline]] inline T SinSpeedPosition(T e, T b, T x) {
     using std::sin;
     return SinSpeedPositionOf(e, b, x, sin(x * T(TwoPi)));
 }
@@ -36,10 +37,17 @@ long double TSinSpeedCurve::Evaluate(const TSector& s, int order, long double x)
     }
 }
 
-bool TSinSpeedCurve::FastPosition(const TSector& s, long double x, TBoundedDouble& position) {
-    position = SinSpeedPosition(TBoundedDouble(s.ExcitationDistance), TBoundedDouble(s.MoveDistance),
-                                TBoundedDouble(x));
+bool TSinSpeedCurve::FastPosition(const TSector& s, TBoundedDouble x, TBoundedDouble& position) {
+    position = SinSpeedPosition(TBoundedDouble(s.ExcitationDistance), TBoundedDouble(s.MoveDistance), x);
     return true;
+}
+
+void TSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+    const TBoundedDouble e(s.ExcitationDistance), b(s.MoveDistance);
+    WriteFixedTableWith(*this, s, listing, start, [e, b](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
+        position = SinSpeedPosition(e, b, x);
+        return true;
+    });
 }
 
 void TSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "fileformat/HeaderFormat.h"
 #include "text/Conversion.h"
 #include "text/FormatGeneral.h"
 
@@ -32,12 +33,8 @@ std::string Quoted(std::string_view field) {
 
 int ImportKindOf(std::string_view letter) {
     if (letter.size() != 1) return -1;
-    switch (std::toupper(static_cast<unsigned char>(letter[0]))) {
-        case 'L': return skLinear;
-        case 'C': return skContinuous;
-        case 'S': return skSpline;
-        default: return -1;
-    }
+    const int kind = SegmentKindOf(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])))));
+    return kind == skNone ? -1 : kind;
 }
 
 TPointImport ReadPointsCsv(std::string_view text, int defaultKind) {
@@ -96,7 +93,7 @@ TPointImport ReadPointsCsv(std::string_view text, int defaultKind) {
         if (kindField < n && !fields[kindField].empty()) {
             const int kind = ImportKindOf(fields[kindField]);
             if (kind < 0)
-                return refuse(line, "Kind " + Quoted(fields[kindField]) + " is not L, C or S");
+                return refuse(line, "Kind " + Quoted(fields[kindField]) + " is not a segment letter (" + SegmentLettersText + ")");
             p.SegmentKind = kind;
         }
         if (count > 0 && !(p.X > lastX))

@@ -26,7 +26,7 @@ struct TPointImport {
 // points are needed.
 TPointImport ReadPointsCsv(std::string_view text, int defaultKind = skSpline);
 
-// The letter's kind (L, C or S, in either case), or -1 for anything else.
+// The letter's kind (any segment letter, in either case), or -1 for anything else.
 int ImportKindOf(std::string_view letter);
 
 // `sector` becomes a piecewise sector of these points, every other value a new

@@ -69,6 +69,11 @@ TSectorRefused::TSectorRefused(int sectorNumber, const std::string& failedCheck)
       SectorNumber(sectorNumber),
       Fault(TSectorFault::None) {}
 
+TSectorRefused::TSectorRefused(int sectorNumber, TSectorFault fault, const std::string& why)
+    : std::runtime_error("Sector " + std::to_string(sectorNumber) + " cannot be written: " + why),
+      SectorNumber(sectorNumber),
+      Fault(fault) {}
+
 TProfile::TProfile(TPrompts& prompts) : Prompts(prompts), Sectors(prompts) {
     Sectors.OnCurrentChanged = [this](TSector* sector) { Laws.PointAt(sector); };
     // A sector listed with its header alone tells the user why.
@@ -112,6 +117,12 @@ TSectorFault TProfile::DwellFault(const TSectorList& sector) {
     return IsClosedFormDwell(sector) ? TSectorFault::ZeroDistance : TSectorFault::None;
 }
 
+std::string TProfile::RefusalReason(const TSectorList& sector, TSectorFault fault) {
+    if (fault == TSectorFault::Segment && sector.ProfileClass == pcPiecewise)
+        if (std::string why = Piecewise().SegmentRefusal(sector); !why.empty()) return why;
+    return SectorFaultText(fault);
+}
+
 void TProfile::ListHeaderAlone(TSectorList& sector, int number, TListing& listing) {
     TCurveClass& law = Laws.Of(sector);
     TListing text;
@@ -121,16 +132,46 @@ void TProfile::ListHeaderAlone(TSectorList& sector, int number, TListing& listin
     listing.CaretToStart();
 }
 
+std::optional<std::uint64_t> TProfile::ApplyPrint(long double currentStart) {
+    TFingerprint f;
+    if (CompleteList) {
+        for (const TSectorList* s = Sectors.First; s; s = s->Next)
+            if (!Laws.Of(*s).EvaluatesConcurrently()) return std::nullopt;
+        f.Add(std::uint64_t{1});
+        f.Add(Fingerprint());
+    } else {
+        if (!Sectors.Current || !Laws.Of(*Sectors.Current).EvaluatesConcurrently()) return std::nullopt;
+        f.Add(std::uint64_t{0});
+        f.Add(SectorFingerprint(*Sectors.Current));
+        f.Add(static_cast<std::uint64_t>(Sectors.CurrentNumber));
+        f.Add(currentStart);
+    }
+    return f.Value();
+}
+
 void TProfile::Apply(TListing& listing, bool update) {
+    const long double currentStart = !CompleteList && Sectors.Current ? StartValueOf(Sectors.Current) : 0;
+    const std::optional<std::uint64_t> print = ApplyPrint(currentStart);
+    if (print && Applied && Applied->Listing == &listing && Applied->Changes == listing.Changes() &&
+        Applied->Lines == listing.Lines().size() && Applied->Print == *print)
+        return;
+    Applied.reset();
     listing.Clear();
-    int overflowing = 0, firstOverflowing = 0, dwelling = 0, firstDwelling = 0;
+    int overflowing = 0, firstOverflowing = 0, dwelling = 0, firstDwelling = 0, refused = 0;
+    std::string firstRefused;
+    auto noteSegment = [&](const TSectorList& sector, int number, TSectorFault fault) {
+        if (fault == TSectorFault::Segment && refused++ == 0)
+            firstRefused = "Sector " + std::to_string(number) + " cannot be written: " +
+                           RefusalReason(sector, fault) + ".";
+    };
     auto list = [&](TSectorList& sector, int number, long double start) {
         const TSectorFault fault = ListSector(sector, number, start, listing, update);
+        noteSegment(sector, number, fault);
         if (fault == TSectorFault::Overflow && overflowing++ == 0) firstOverflowing = number;
         if (fault == TSectorFault::ZeroDistance && dwelling++ == 0) firstDwelling = number;
     };
     if (!CompleteList) {
-        if (Sectors.Current) list(*Sectors.Current, Sectors.CurrentNumber, StartValueOf(Sectors.Current));
+        if (Sectors.Current) list(*Sectors.Current, Sectors.CurrentNumber, currentStart);
     } else {
         listing.Add(SectionStartMarker);
         listing.Add("tablestart=" + FormatInteger(InitialTableValue));
@@ -152,6 +193,7 @@ void TProfile::Apply(TListing& listing, bool update) {
             }
             if (text.Fault == TSectorFault::Overflow && overflowing++ == 0) firstOverflowing = number;
             if (text.Fault == TSectorFault::ZeroDistance && dwelling++ == 0) firstDwelling = number;
+            noteSegment(sector, number, text.Fault);
             listing.Add(NextTableStart(sector));
         };
         MakeSectorTexts(Laws, Sectors.First, steps);
@@ -161,11 +203,15 @@ void TProfile::Apply(TListing& listing, bool update) {
         return count > 1 ? " " + std::to_string(count - 1) + " more sectors as well." : std::string();
     };
     if (dwelling > 0) Prompts.ShowMessage(DwellRefusal(firstDwelling) + moreAsWell(dwelling), ApplyCaption);
+    if (refused > 0) Prompts.ShowMessage(firstRefused + moreAsWell(refused), ApplyCaption);
     if (overflowing > 0) {
         std::string text = "Sector " + std::to_string(firstOverflowing) + " is listed without its table: " +
                            SectorFaultText(TSectorFault::Overflow) + ".";
         Prompts.ShowMessage(text + moreAsWell(overflowing), ApplyCaption);
     }
+    // A refusal is told again on the next Apply, so only a clean listing is kept.
+    if (print && dwelling == 0 && overflowing == 0 && !listing.Lines().empty())
+        Applied = TAppliedListing{&listing, listing.Changes(), listing.Lines().size(), *print};
 }
 
 void TProfile::WriteFileLine(TByteSink& file, const std::string& text) {
@@ -195,7 +241,7 @@ void TProfile::WriteSection(TByteSink& file, TListing&) {
     steps.MakeText = [] { return std::make_unique<TSpooledText>("\r\n", FileLineLength); };
     steps.Take = [&](TSectorList& sector, int number, TSectorText& text) {
         if (text.Error) std::rethrow_exception(text.Error);
-        if (text.Fault != TSectorFault::None) throw TSectorRefused(number, text.Fault);
+        if (text.Fault != TSectorFault::None) throw TSectorRefused(number, text.Fault, RefusalReason(sector, text.Fault));
         const auto& lines = static_cast<const TSpooledText&>(*text.Text);
         for (std::size_t length : lines.CutLengths()) CutLines.push_back({number, length});
         lines.ForEachBlock([&](std::string_view block) { file.Write(block); });
@@ -220,7 +266,7 @@ std::uint64_t TProfile::SectionDigest() {
     TListing work;
     TDigestSink digest;
     WriteSection(digest, work);
-    return digest.Value;
+    return digest.Value();
 }
 
 std::uint64_t TProfile::Fingerprint() const {
@@ -286,7 +332,7 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
         }
         if (merge.Finish() == TMergeOutcome::NoStopLine) throw noStopLine();
     });
-    return digest.Value;
+    return digest.Value();
 }
 
 std::uint64_t TProfile::SaveToFile(const std::string& fileName, const std::string& aroundFrom) {

@@ -43,6 +43,9 @@ public:
     TSectorRefused(int sectorNumber, TSectorFault fault);
     // A sector whose values fail their checks (FirstFailedSectorCheck): Fault is None.
     TSectorRefused(int sectorNumber, const std::string& failedCheck);
+    // A sector refused for `fault`, with the words that say why in place of the
+    // fault's own.
+    TSectorRefused(int sectorNumber, TSectorFault fault, const std::string& why);
     int SectorNumber;
     TSectorFault Fault;
 };
@@ -204,10 +207,27 @@ private:
     // The last print that differed from SavedPrint, and whether its section did.
     std::optional<std::pair<std::uint64_t, bool>> CheckedPrint;
 
+    // What the last Apply listed and into which listing, when it listed closed
+    // forms alone without a fault: the same Apply into that listing, changed by
+    // nobody since, lists nothing again. Only a listing that holds its lines
+    // itself counts its changes; one that streams or packs them is always written.
+    struct TAppliedListing {
+        const TListing* Listing;
+        std::uint64_t Changes;
+        std::size_t Lines;
+        std::uint64_t Print;
+    };
+    std::optional<TAppliedListing> Applied;
+    // The print of what Apply would list; none when a sector in it is not a closed
+    // form (the piecewise law solves on listing, beyond what a print holds).
+    std::optional<std::uint64_t> ApplyPrint(long double currentStart);
+
     TSectorFault ListSector(TSectorList& sector, int number, long double start, TListing& listing,
                             bool update = true);
     // The fault of a closed form that moves nothing, known before it is made.
     static TSectorFault DwellFault(const TSectorList& sector);
+    // Why the sector is refused for `fault`, as it follows "cannot be written: ".
+    std::string RefusalReason(const TSectorList& sector, TSectorFault fault);
     // A sector with a fault: its header and its stop line alone.
     void ListHeaderAlone(TSectorList& sector, int number, TListing& listing);
 };

@@ -138,14 +138,30 @@ const char* SegmentLetter(int kind) {
         case skLinear: return "L";
         case skContinuous: return "C";
         case skSpline: return "S";
+        case skDwell: return "D";
+        case skQuintic: return "P";
+        case skSimpleHarmonic: return "H";
+        case skCycloid: return "Y";
+        case skModifiedSine: return "M";
+        case skModifiedTrapezoid: return "T";
+        case skModifiedConstantVelocity: return "V";
         default: return "";
     }
 }
+
+const char* const SegmentLettersText = "L, C, S, D, P, H, Y, M, T or V";
 
 int SegmentKindOf(const std::string& letter) {
     if (letter == "L") return skLinear;
     if (letter == "C") return skContinuous;
     if (letter == "S") return skSpline;
+    if (letter == "D") return skDwell;
+    if (letter == "P") return skQuintic;
+    if (letter == "H") return skSimpleHarmonic;
+    if (letter == "Y") return skCycloid;
+    if (letter == "M") return skModifiedSine;
+    if (letter == "T") return skModifiedTrapezoid;
+    if (letter == "V") return skModifiedConstantVelocity;
     return skNone;
 }
 

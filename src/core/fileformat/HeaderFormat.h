@@ -29,9 +29,11 @@ void WriteHeaderLines(int classIndex, const TSector& sector, TListing& listing, 
 bool ReadHeaderValue(int classIndex, TSector& sector, const std::string& key,
                      const std::string& value);
 
-// "L", "C", "S" or "" for a segment kind.
+// The segment kind's letter ("L", "C", "S", "D", ...), "" for a kind without one.
 const char* SegmentLetter(int kind);
-// "L" 0, "C" 1, "S" 2, anything else 3.
+// The kind of a letter, read with its case; anything else is skNone.
 int SegmentKindOf(const std::string& letter);
+// Every kind letter, for messages: "L, C, S, D, P, H, Y, M, T or V".
+extern const char* const SegmentLettersText;
 
 }  // namespace pravix

@@ -28,6 +28,14 @@ enum TSegmentKind : std::int32_t {
     skContinuous = 1,  // "C": one polynomial meeting position, speed and acceleration at both ends
     skSpline = 2,      // "S": one of a run of spline segments solved as a whole
     skNone = 3,        // no kind letter: no polynomial, nothing moves on the segment
+    // Motion laws: each fixes speed and acceleration at both its points.
+    skDwell = 4,                     // "D": stands at its start point's Y
+    skQuintic = 5,                   // "P": quintic meeting the points' forced speeds, no acceleration
+    skSimpleHarmonic = 6,            // "H"
+    skCycloid = 7,                   // "Y"
+    skModifiedSine = 8,              // "M"
+    skModifiedTrapezoid = 9,         // "T"
+    skModifiedConstantVelocity = 10, // "V"
 };
 
 // One interpolation point of a piecewise sector.

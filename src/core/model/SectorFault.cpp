@@ -29,6 +29,7 @@ std::string SectorFaultText(TSectorFault fault) {
         case TSectorFault::ZeroDistance:
             return "its distance is 0; a closed-form curve cannot dwell, use a dwell segment (D) of "
                    "the piecewise curve";
+        case TSectorFault::Segment: return "one of its segments cannot meet its points";
         default: return "";
     }
 }

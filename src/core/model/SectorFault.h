@@ -15,6 +15,7 @@ enum class TSectorFault {
     Overflow,  // a value left the number range
     XOrder,    // the points' X values are out of order, so the curve was not solved
     ZeroDistance,  // a closed-form sector that rises by nothing: those laws have no dwell
+    Segment,       // a piecewise segment whose law cannot meet its points (the solution says why)
 };
 
 // Collects the faults noted on this thread while it lives, including those of

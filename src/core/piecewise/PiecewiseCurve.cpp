@@ -201,6 +201,11 @@ void TPiecewiseCurve::WriteMovePoly(const TSector& sector, TListing& listing) {
     }
 }
 
+std::string TPiecewiseCurve::SegmentRefusal(const TSector& sector) const {
+    if (const TPiecewiseSolution* kept = SolutionFor(sector)) return kept->SegmentMessage;
+    return SolvePiecewise(GridFromSector(sector), sector).SegmentMessage;
+}
+
 TColor TPiecewiseCurve::PlotColor(TColor colour, long double x) {
     const std::vector<long double> xs = GridXs(Grid);
     if (xs.size() < 2) return colour;

@@ -75,6 +75,9 @@ public:
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
     void WriteMove(const TSector& sector, TListing& listing) override;
     void WriteMovePoly(const TSector& sector, TListing& listing);
+    // Why the sector's segments keep it from being written (fault Segment), from
+    // the solution it was last written or shown by, else from its own points.
+    std::string SegmentRefusal(const TSector& sector) const;
     // Red for the segment of Grid that ends at its current point, yellow for the one
     // that starts there.
     TColor PlotColor(TColor colour, long double x) override;

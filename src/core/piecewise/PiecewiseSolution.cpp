@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "fileformat/HeaderFormat.h"
+#include "laws/PolynomialLaws.h"
 #include "piecewise/PolySolver.h"
+#include "piecewise/SegmentLaws.h"
 #include "text/FormatGeneral.h"
 
 namespace pravix {
@@ -44,7 +46,16 @@ struct TWorkPoint {
     long double Y = 0;
     long double Force = 0;  // 0 when the cell is empty or unreadable
     bool ForceSet = false;  // the Force cell is not empty
+    // A law segment beside the point fixes its speed (and an acceleration of 0);
+    // the segments next to it take that as they take a forced speed.
+    bool Fixed = false;
+    long double FixedSpeed = 0;
+
+    bool SpeedGiven() const { return ForceSet || Fixed; }
+    long double GivenSpeed() const { return Fixed ? FixedSpeed : Force; }
 };
+
+std::string NumberText(long double v) { return FormatGeneral(v, 15, 0); }
 
 }  // namespace
 
@@ -55,6 +66,7 @@ public:
         : Grid(grid), Sector(sector), S(out), N(grid.PointCount()) {}
 
     bool ReadPoints();
+    void FixLawJoints();
     void ChainPointValues();
     void SolveSegmentsMet();
     void SampleTable();
@@ -66,6 +78,9 @@ private:
     TExactDerivatives RawAt(long double x) const;
     int Kind(int s) const { return s >= 0 && s < static_cast<int>(S.Kinds.size()) ? S.Kinds[s] : skNone; }
     void SetRow(int s, int terms, const TVector& c, int base);
+    void Refuse(int s, const std::string& why);
+    std::string SegmentName(int s) const;
+    void SolveLawSegment(int s);
 
     const TPointGrid& Grid;
     const TSector& Sector;
@@ -110,6 +125,16 @@ TExactDerivatives TPiecewiseSolution::Raw(int s, long double t) const {
     TExactDerivatives d;
     if (s < 0 || s >= static_cast<int>(Pieces_.size())) return d;
     const TPiece& piece = Pieces_[s];
+    if (piece.Law) {
+        // Past either end the law stands at that end, rather than run its speed on.
+        const long double u = t < 0 ? 0.0L : t > piece.DX ? piece.DX : t;
+        const TLawValues g = ScaleLawValues(piece.Law->At(u / piece.DX), {0, piece.DX, PointPositions[s], piece.Rise});
+        d.D[0] = g.D[0] + piece.Speed * u;
+        d.D[1] = g.D[1] + piece.Speed;
+        d.D[2] = g.D[2];
+        d.D[3] = g.D[3];
+        return d;
+    }
     if (piece.Terms == 0) return d;
     if (Kinds[s] == skLinear) return LinearAt(PointPositions[s], PointSpeeds[s], piece.Accel, t);
     const TVector& c = Runs_[static_cast<std::size_t>(piece.Run)];
@@ -175,8 +200,8 @@ void TPiecewiseSolve::ChainPointValues() {
     S.PointAccels.assign(N + 1, 0.0L);
     S.Pieces_.assign(S.Kinds.size(), TPiecewiseSolution::TPiece{});
     if (Sector.LeadInAccelSet) S.PointAccels[0] = ParseCell(Grid.LeadInAccelText);
-    if (N > 0 && Work[0].ForceSet)
-        S.PointSpeeds[0] = Work[0].Force;
+    if (N > 0 && Work[0].SpeedGiven())
+        S.PointSpeeds[0] = Work[0].GivenSpeed();
     else if (Sector.LeadInSpeedSet)
         S.PointSpeeds[0] = ParseCell(Grid.LeadInSpeedText);
     for (int s = 1; s < N; ++s) {
@@ -185,10 +210,17 @@ void TPiecewiseSolve::ChainPointValues() {
         const long double dx = p1.X - p0.X;
         const long double w0 = S.PointSpeeds[s - 1];
         const long double start = S.PointPositions[s - 1];
+        if (IsLawSegment(Kind(s - 1))) {
+            // A law ends at rest or at its constant speed, with no acceleration; a
+            // dwell ends where it started.
+            S.PointPositions[s] = Kind(s - 1) == skDwell ? start : p1.Y;
+            S.PointSpeeds[s] = p1.FixedSpeed;
+            continue;
+        }
         long double a = 0;
         if (dx != 0) {
-            if (p1.ForceSet)
-                a = (p1.Force - w0) / dx;
+            if (p1.SpeedGiven())
+                a = (p1.GivenSpeed() - w0) / dx;
             else
                 // From where the chain really starts, which a forced speed before it
                 // moves off the typed Y, so that the segment still ends at its own Y.
@@ -203,7 +235,7 @@ void TPiecewiseSolve::ChainPointValues() {
         // a Continuous or Spline segment exactly at its end point's Y. Carrying the
         // Linear guess past the other kinds would leave a step in the position.
         S.PointPositions[s] = Kind(s - 1) == skLinear ? position : p1.Y;
-        S.PointSpeeds[s] = p1.ForceSet ? p1.Force : speed;
+        S.PointSpeeds[s] = p1.SpeedGiven() ? p1.GivenSpeed() : speed;
         S.PointAccels[s] = S.Pieces_[s - 1].Accel;
     }
     if (Sector.LeadOutSpeedSet) S.PointSpeeds[N] = ParseCell(Grid.LeadOutSpeedText);
@@ -259,9 +291,10 @@ void TPiecewiseSolve::SolveSegmentsMet() {
                 if (!atLast || Sector.LeadOutSpeedSet)
                     conditions.push_back({1, true, atLast ? S.PointSpeeds[N] : S.PointSpeeds[d]});
                 if (!atLast || Sector.LeadOutAccelSet) {
-                    const long double value = atLast                ? S.PointAccels[N]
-                                              : Kind(d) == skLinear ? S.PointAccels[d + 1]
-                                                                    : S.PointAccels[d];
+                    const long double value = atLast                  ? S.PointAccels[N]
+                                              : Kind(d) == skLinear   ? S.PointAccels[d + 1]
+                                              : IsLawSegment(Kind(d)) ? 0.0L
+                                                                      : S.PointAccels[d];
                     conditions.push_back({2, true, value});
                 }
                 conditions.push_back({3, false, 0});
@@ -280,6 +313,16 @@ void TPiecewiseSolve::SolveSegmentsMet() {
                 }
                 break;
             }
+            case skDwell:
+            case skQuintic:
+            case skSimpleHarmonic:
+            case skCycloid:
+            case skModifiedSine:
+            case skModifiedTrapezoid:
+            case skModifiedConstantVelocity:
+                SolveLawSegment(s);
+                solved[s] = 1;
+                break;
             default:
                 // No polynomial: nothing moves, and the row says so.
                 SetRow(s, 0, {}, 0);
@@ -287,6 +330,92 @@ void TPiecewiseSolve::SolveSegmentsMet() {
                 break;
         }
     }
+}
+
+std::string TPiecewiseSolve::SegmentName(int s) const {
+    return "the segment " + std::string(SegmentLetter(Kind(s))) + " (" + SegmentKindName(Kind(s)) +
+           ") from point " + std::to_string(s) + " to point " + std::to_string(s + 1);
+}
+
+void TPiecewiseSolve::Refuse(int s, const std::string& why) {
+    if (!S.SegmentMessage.empty()) return;  // the first one is told
+    S.SegmentMessage = SegmentName(s) + " " + why;
+}
+
+// The speeds each law segment fixes at its points, and the segments refused for
+// speeds their law cannot meet (or for a MOVEPOLY move that cannot carry them).
+void TPiecewiseSolve::FixLawJoints() {
+    const int segments = static_cast<int>(S.Kinds.size());
+    for (int s = 0; s < segments; ++s) {
+        const int kind = Kind(s);
+        if (!IsLawSegment(kind)) continue;
+        TWorkPoint& p0 = Work[s];
+        TWorkPoint& p1 = Work[s + 1];
+        long double v0 = p0.ForceSet ? p0.Force : 0.0L;
+        long double v1 = p1.ForceSet ? p1.Force : 0.0L;
+        if (Sector.MoveType == mtMovePoly && !IsPolynomialSegment(kind))
+            Refuse(s, "is no polynomial, so a MOVEPOLY move cannot carry it; write the sector as a table "
+                      "(CAM or CAMBOX) or use a P segment");
+        if (kind == skDwell) {
+            if (p0.Y != p1.Y)
+                Refuse(s, "must end at the Y it starts at: point " + std::to_string(s) + " has Y " +
+                              NumberText(p0.Y + Y0) + ", point " + std::to_string(s + 1) + " has Y " +
+                              NumberText(p1.Y + Y0));
+            else if (v0 != 0 || v1 != 0)
+                Refuse(s, "stands still, but its points force the speeds " + NumberText(v0) + " and " +
+                              NumberText(v1));
+            v0 = v1 = 0;
+        } else if (kind != skQuintic && v0 != v1) {
+            Refuse(s, "joins equal speeds only, but its points force the speeds " + NumberText(v0) + " and " +
+                          NumberText(v1) + "; a P segment joins different speeds");
+            v0 = v1 = 0;
+        }
+        p0.Fixed = p1.Fixed = true;
+        p0.FixedSpeed = v0;
+        p1.FixedSpeed = v1;
+    }
+}
+
+// A law segment from where the curve reaches its first point to its second
+// point's Y, at the speeds FixLawJoints fixed there.
+void TPiecewiseSolve::SolveLawSegment(int s) {
+    TPiecewiseSolution::TPiece& piece = S.Pieces_[s];
+    const long double start = S.PointPositions[s];
+    const long double dx = Work[s + 1].X - Work[s].X;
+    const long double dy = Work[s + 1].Y - start;
+    const long double v0 = Work[s].FixedSpeed;
+    const long double v1 = Work[s + 1].FixedSpeed;
+    const int kind = Kind(s);
+    if (kind == skDwell || !(dx > 0)) {
+        // Only the first two points may share their X: such a segment has no length.
+        S.Runs_.push_back({start});
+        piece.Terms = 1;
+    } else if (kind == skQuintic) {
+        // The law's polynomial is linear in its end speeds, so its terms split into
+        // a rise and one share per end speed, each scaled to the segment without
+        // dividing by the rise (which may be 0 where the speeds carry the motion).
+        const TLawPolynomial rise = QuinticWithBoundaryValues(0, 0, 0, 0).Coefficients();
+        const TLawPolynomial first = QuinticWithBoundaryValues(1, 0, 0, 0).Coefficients();
+        const TLawPolynomial last = QuinticWithBoundaryValues(0, 1, 0, 0).Coefficients();
+        TVector c(6, 0.0L);
+        long double power = 1;
+        for (int k = 0; k < 6; ++k) {
+            c[k] = (dy * rise[k] + dx * (v0 * (first[k] - rise[k]) + v1 * (last[k] - rise[k]))) / power;
+            power *= dx;
+        }
+        c[0] += start;
+        S.Runs_.push_back(std::move(c));
+        piece.Terms = 6;
+    } else {
+        piece.Law = RestToRestLawOf(kind);
+        piece.Speed = v0;
+        piece.DX = dx;
+        piece.Rise = dy - v0 * dx;
+        SetRow(s, 0, {}, 0);
+        return;
+    }
+    piece.Run = static_cast<int>(S.Runs_.size()) - 1;
+    SetRow(s, piece.Terms, S.Runs_.back(), 0);
 }
 
 // Position, speed and acceleration at the table points from the first to the
@@ -332,11 +461,13 @@ TPiecewiseSolution SolvePiecewise(const TPointGrid& grid, const TSector& sector)
         solution.Fault = TSectorFault::XOrder;
         return solution;
     }
+    solve.FixLawJoints();
     solve.ChainPointValues();
     solve.SolveSegmentsMet();
     solve.SampleTable();
     solve.WriteTexts();
     solution.Fault = watch.Fault();
+    if (!solution.SegmentMessage.empty()) solution.Fault = TSectorFault::Segment;
     return solution;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "curves/CurveClass.h"
+#include "laws/MotionLaw.h"
 #include "model/SectorFault.h"
 #include "piecewise/PointGrid.h"
 
@@ -56,6 +57,9 @@ public:
     // The Y cell as MOVEPOLY passes it on: the forced text where there is one.
     std::vector<std::string> YTexts;
     TSectorFault Fault = TSectorFault::None;
+    // Why a segment's law cannot meet its points (fault Segment), for "Sector N
+    // cannot be written: ..."; empty otherwise.
+    std::string SegmentMessage;
     // Position, speed and acceleration at the sector's table points, none when not
     // solved; the law moves them into the sector it applies the solution to.
     TVector Samples[3];
@@ -77,12 +81,18 @@ private:
     friend TPiecewiseSolution SolvePiecewise(const TPointGrid& grid, const TSector& sector);
     friend class TPiecewiseSolve;
     // The polynomial of one segment: Linear segments keep their acceleration, the
-    // others point into the coefficients of the run solved with them.
+    // others point into the coefficients of the run solved with them. A segment of
+    // a rest-to-rest law g runs y = y0 + v·t + Rise·g(t/DX), with Rise = Δy − v·Δx:
+    // the law between two equal speeds v, which needs no division by Δy.
     struct TPiece {
-        int Terms = 0;  // 0: not solved, nothing moves
+        int Terms = 0;  // 0: not solved, nothing moves (unless Law is set)
         int Run = -1;
         int Offset = 0;
         long double Accel = 0;
+        const TMotionLaw* Law = nullptr;
+        long double Speed = 0;
+        long double DX = 0;
+        long double Rise = 0;
     };
     // Without the number-range guard: the solve notes what overflows.
     TExactDerivatives Raw(int s, long double t) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "fileformat/HeaderFormat.h"
 #include "text/Conversion.h"
 #include "text/FormatGeneral.h"
 
@@ -291,9 +292,7 @@ TGridCursor SegmentGridKey(const TGridCursor& from, TGridKey key, int pointCount
     return at;
 }
 
-bool IsSegmentCellText(const std::string& text) {
-    return text.empty() || text == "C" || text == "L" || text == "S";
-}
+bool IsSegmentCellText(const std::string& text) { return text.empty() || SegmentKindOf(text) != skNone; }
 
 std::string NextSegmentLetter(const std::string& startText) {
     if (startText == "C") return "S";

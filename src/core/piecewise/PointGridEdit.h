@@ -87,7 +87,8 @@ TGridKeyMove PointsGridKey(const TGridCursor& at, TGridKey key, int pointCount);
 // segment grid's row along with it.
 TGridCursor SegmentGridKey(const TGridCursor& at, TGridKey key, int pointCount);
 
-// A letter the segment cell keeps as typed: empty, "C", "L" or "S".
+// A letter the segment cell keeps as typed: empty or a kind's letter (L, C, S and
+// the laws D, P, H, Y, M, T, V), case as stored.
 bool IsSegmentCellText(const std::string& text);
 // The letter a space turns `startText` into: "C" -> "S" -> "L" -> "C", anything
 // else "C".

@@ -9,14 +9,15 @@
 namespace pravix {
 
 TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, int order,
-                             const TProfileSamples* samples) {
+                             const TProfileSamples* samples, TCurveCache* cache) {
     TProfileScale p;
     long double rise = 0;
     std::size_t i = 0;
     for (const TSectorList* s = first; s; s = s->Next, ++i) {
-        const TSectorRange r = samples && i < samples->size()
-                                   ? RangeOfSamples(*(*samples)[i], laws.Of(*s).XSpan(*s))
-                                   : laws.Of(*s).AnalyseRange(*s, order);
+        TCurveClass& law = laws.Of(*s);
+        const TSectorRange r = !samples || i >= samples->size() ? law.AnalyseRange(*s, order)
+                               : cache ? cache->SamplesRange(law, *s, *(*samples)[i])
+                                       : RangeOfSamples(*(*samples)[i], law.XSpan(*s));
         p.Shared.Minimum = std::min(p.Shared.Minimum, r.Minimum + rise);
         p.Shared.Maximum = std::max(p.Shared.Maximum, r.Maximum + rise);
         p.Spans.push_back(r.Span);
@@ -90,7 +91,8 @@ TGraphArgs SectorViewArgs(const TCurveSet& laws, const TRect& client, const TSec
     a.Labels = true;
     a.Samples = samples;
     if (samples) {
-        a.Range = RangeOfSamples(*samples, law.XSpan(current));
+        a.Cache = cache;
+        a.Range = cache ? cache->SamplesRange(law, current, *samples) : RangeOfSamples(*samples, law.XSpan(current));
     } else if (cache) {
         a.Cache = cache;
         a.Range = cache->Range(law, current, order, CurveGeometryOf(a));
@@ -177,7 +179,7 @@ TProfilePlan PlanCompleteProfile(const TCurveSet& laws, const TRect& client,
         plan.Scale = ProfileSpans(laws, sectors.First);
         plan.Scale.Rises.assign(plan.Scale.Spans.size(), 0);
     } else {
-        plan.Scale = AnalyseProfile(laws, sectors.First, order, samples);
+        plan.Scale = AnalyseProfile(laws, sectors.First, order, samples, cache);
     }
     plan.Slices = ProfileSlices(plan.Scale, sectors.First, sectors.Current, client);
     long double rise = 0;
@@ -193,8 +195,8 @@ TProfilePlan PlanCompleteProfile(const TCurveSet& laws, const TRect& client,
         a.Order = order;
         a.Labels = false;
         a.Samples = samples && i < samples->size() ? (*samples)[i] : nullptr;
+        a.Cache = cache;
         if (fromCache) {
-            a.Cache = cache;
             // The terms and their order of AnalyseProfile.
             const TSectorRange r =
                 cache->Range(laws.Of(*slice.Sector), *slice.Sector, order, CurveGeometryOf(a));

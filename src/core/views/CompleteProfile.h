@@ -42,8 +42,9 @@ struct TProfileSlice {
 // per sector in list order, for an order the laws do not evaluate (the jerk).
 using TProfileSamples = std::vector<const TVector*>;
 
+// With a cache, the ranges of the samples it keeps come from it.
 TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, int order,
-                             const TProfileSamples* samples = nullptr);
+                             const TProfileSamples* samples = nullptr, TCurveCache* cache = nullptr);
 
 // The spans alone (XSpan of each sector, no sweep) and their sum; Shared and
 // Rises stay empty.

@@ -114,22 +114,95 @@ private:
     TVector Block;
 };
 
-// The vertices of `values`, sampled `step` apart, at geometry g. Crowded columns
-// are traced on several threads, each range starting at a column's first sample,
-// so that every column is reduced whole, as in one run.
-void TraceValues(TSampledCurve& curve, const TVector& values, long double step, TCurveGeometry g) {
-    const int n = static_cast<int>(values.size());
-    const auto y = [&](int i, long double) { return values[static_cast<std::size_t>(i)]; };
-    if (!Crowded(n, g)) return Trace(curve, 0, n, n, step, g, nullptr, nullptr, y);
-    const auto columnStart = [&](int i) {
-        while (i > 0 && i < n && ColumnOf(g, i * step) == ColumnOf(g, (i - 1) * step)) ++i;
-        return i;
+// The vertices of a sweep kept as its envelope, at geometry g: each column's
+// samples are found from the columns of their positions, its extremes from the
+// envelope's whole blocks and the samples around them, which `at` evaluates anew,
+// so every column gets the four vertices (or all samples) a full trace gives it;
+// without an envelope every sample of a column is read. `at` is called from
+// several threads at once.
+template <class TAt>
+void TraceEnvelope(TSampledCurve& curve, const TSampleEnvelope* envelope, int n, long double step,
+                   TCurveGeometry g, TAt&& at) {
+    const auto column = [&](int i) { return ColumnOf(g, i * step); };
+    if (!Crowded(n, g)) {
+        for (int i = 0; i < n; ++i) curve.Vertices.push_back({column(i), i, at(i)});
+        return;
+    }
+    // Columns follow the positions in order, so the last sample of a column is
+    // found by doubling the stride past it and halving back.
+    const auto lastOfColumn = [&](int first) {
+        const std::int32_t x = column(first);
+        int in = first, out = n;
+        for (int stride = 1; in + stride < n; stride *= 2) {
+            if (column(in + stride) != x) {
+                out = in + stride;
+                break;
+            }
+            in += stride;
+        }
+        while (out - in > 1) {
+            const int mid = in + (out - in) / 2;
+            (column(mid) == x ? in : out) = mid;
+        }
+        return in;
     };
+    // The first sample at or after i that starts a column.
+    const auto columnStart = [&](int i) {
+        return i <= 0 || i >= n || column(i) != column(i - 1) ? i : lastOfColumn(i) + 1;
+    };
+    constexpr int B = TSampleEnvelope::Block;
+    const auto trace = [&](TSampledCurve& part, int from, int to) {
+        const auto push = [&](std::int32_t x, int i, long double v) { part.Vertices.push_back({x, i, v}); };
+        for (int first = from; first < to;) {
+            const std::int32_t x = column(first);
+            const int last = lastOfColumn(first);
+            if (last - first + 1 <= 4) {
+                for (int i = first; i <= last; ++i) push(x, i, at(i));
+                first = last + 1;
+                continue;
+            }
+            TSampleExtremes e;
+            bool any = false;
+            const auto take = [&](const TSampleExtremes& next) {
+                if (any) e.Extend(next);
+                else e = next;
+                any = true;
+            };
+            long double firstValue = 0, lastValue = 0;
+            bool firstSeen = false, lastSeen = false;
+            const auto scan = [&](int from, int to) {
+                for (int i = from; i <= to; ++i) {
+                    const long double v = at(i);
+                    if (i == first) firstValue = v, firstSeen = true;
+                    if (i == last) lastValue = v, lastSeen = true;
+                    take(TSampleExtremes::Of(i, v));
+                }
+            };
+            const int wholeFrom = (first + B - 1) / B, wholeTo = (last + 1) / B;
+            if (!envelope || wholeFrom >= wholeTo) {
+                scan(first, last);
+            } else {
+                scan(first, wholeFrom * B - 1);
+                take(envelope->OfBlocks(wholeFrom, wholeTo));
+                scan(wholeTo * B, last);
+            }
+            if (!e.Finite) {
+                for (int i = first; i <= last; ++i) push(x, i, at(i));
+            } else {
+                part.ReducedRuns.emplace_back(first, last);
+                push(x, first, firstSeen ? firstValue : at(first));
+                push(x, e.MinimumAt, e.Minimum);
+                push(x, e.MaximumAt, e.Maximum);
+                push(x, last, lastSeen ? lastValue : at(last));
+            }
+            first = last + 1;
+        }
+    };
+    // Split where columns start, so each is traced whole, as in one run.
     std::vector<TSampledCurve> parts =
         MapChunks<TSampledCurve>(static_cast<std::size_t>(n), [&](std::size_t begin, std::size_t end) {
             TSampledCurve part;
-            Trace(part, columnStart(static_cast<int>(begin)), columnStart(static_cast<int>(end)), n, step, g,
-                  nullptr, nullptr, y);
+            trace(part, columnStart(static_cast<int>(begin)), columnStart(static_cast<int>(end)));
             return part;
         });
     curve.Vertices.reserve(static_cast<std::size_t>(4 * Columns(g)));
@@ -137,6 +210,12 @@ void TraceValues(TSampledCurve& curve, const TVector& values, long double step, 
         curve.Vertices.insert(curve.Vertices.end(), part.Vertices.begin(), part.Vertices.end());
         curve.ReducedRuns.insert(curve.ReducedRuns.end(), part.ReducedRuns.begin(), part.ReducedRuns.end());
     }
+}
+
+// The vertices of `values`, sampled `step` apart, at geometry g, as Trace gives them.
+void TraceValues(TSampledCurve& curve, const TVector& values, long double step, TCurveGeometry g) {
+    TraceEnvelope(curve, nullptr, static_cast<int>(values.size()), step, g,
+                  [&](int i) { return values[static_cast<std::size_t>(i)]; });
 }
 
 }  // namespace
@@ -154,6 +233,69 @@ TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TC
     curve.End = values ? (values->empty() ? 0.0L : values->back()) : law.EndMark(sector, order);
     curve.Range = range.Finish(law.XSpan(sector));
     return curve;
+}
+
+TSampleExtremes TSampleExtremes::Of(std::int32_t index, long double value) {
+    return {value, value, index, index, static_cast<bool>(std::isfinite(value))};
+}
+
+void TSampleExtremes::Extend(const TSampleExtremes& later) {
+    Finite = Finite && later.Finite;
+    // Strictly beyond only: of equal extremes the earlier stays.
+    if (later.Minimum < Minimum) {
+        Minimum = later.Minimum;
+        MinimumAt = later.MinimumAt;
+    }
+    if (later.Maximum > Maximum) {
+        Maximum = later.Maximum;
+        MaximumAt = later.MaximumAt;
+    }
+}
+
+TSampleEnvelope::TSampleEnvelope(const TVector& samples) {
+    const std::size_t n = samples.size();
+    if (n == 0) return;
+    std::vector<TSampleExtremes> blocks((n + Block - 1) / Block);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TSampleExtremes one = TSampleExtremes::Of(static_cast<std::int32_t>(i), samples[i]);
+        if (i % Block == 0) blocks[i / Block] = one;
+        else blocks[i / Block].Extend(one);
+    }
+    Levels.push_back(std::move(blocks));
+    while (Levels.back().size() > 1) {
+        const std::vector<TSampleExtremes>& below = Levels.back();
+        std::vector<TSampleExtremes> pairs((below.size() + 1) / 2);
+        for (std::size_t j = 0; j < pairs.size(); ++j) {
+            pairs[j] = below[2 * j];
+            if (2 * j + 1 < below.size()) pairs[j].Extend(below[2 * j + 1]);
+        }
+        Levels.push_back(std::move(pairs));
+    }
+}
+
+TSampleExtremes TSampleEnvelope::OfBlocks(int from, int to) const {
+    // Up the levels from both ends; the right-hand pieces are taken in the order
+    // of their samples once the left-hand ones are joined.
+    TSampleExtremes left;
+    bool anyLeft = false;
+    std::vector<const TSampleExtremes*> right;
+    auto l = static_cast<std::size_t>(from), r = static_cast<std::size_t>(to);
+    for (std::size_t level = 0; l < r; ++level, l /= 2, r /= 2) {
+        const std::vector<TSampleExtremes>& nodes = Levels[level];
+        if (l % 2 == 1) {
+            if (anyLeft) left.Extend(nodes[l]);
+            else left = nodes[l];
+            anyLeft = true;
+            ++l;
+        }
+        if (r % 2 == 1) right.push_back(&nodes[--r]);
+    }
+    for (auto it = right.rbegin(); it != right.rend(); ++it) {
+        if (anyLeft) left.Extend(**it);
+        else left = **it;
+        anyLeft = true;
+    }
+    return left;
 }
 
 std::size_t TCurveCache::THash::operator()(const TKey& k) const {
@@ -192,48 +334,118 @@ void TCurveCache::TShelf::Put(std::shared_ptr<const TSwept> swept) {
     }
 }
 
+std::shared_ptr<TCurveCache::TSwept> TCurveCache::SweepAnew(TCurveClass& law, const TSector& sector,
+                                                             const TKey& rangeKey) {
+    const TSampling sampling = SamplingOf(sector);
+    auto fresh = std::make_shared<TSwept>();
+    fresh->Key = rangeKey;
+    fresh->Count = sampling.Count;
+    // Every sample, then the end mark, as SampleCurve takes them.
+    const int order = rangeKey.Order;
+    TRangeSweep range;
+    fresh->Values.reserve(static_cast<std::size_t>(sampling.Count));
+    const auto add = [&](int i, long double v) {
+        fresh->Values.push_back(v);
+        range.Add(i, sampling.X(i), v);
+    };
+    if (Derivatives && (order == 0 || order == 1) && law.EvaluatesConcurrently() &&
+        law.HasExactDerivatives() && sampling.Count <= TDerivativeShelf::MaxPoints) {
+        const auto exact = std::make_shared<TDerivativeShelf::TValues>(static_cast<std::size_t>(sampling.Count));
+        // What the law solves from the sector is kept before the threads share it.
+        law.ExactDerivatives(sector, 0);
+        ForEachChunk(exact->size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                (*exact)[i] = law.ExactDerivatives(sector, sampling.X(static_cast<int>(i)));
+        });
+        for (int i = 0; i < sampling.Count; ++i) add(i, (*exact)[static_cast<std::size_t>(i)].D[order]);
+        Derivatives->Put(rangeKey.Print, &law, exact);
+        fresh->Exact = true;
+    } else {
+        TLawSamples samples(law, sector, order, sampling);
+        for (int i = 0; i < sampling.Count; ++i) add(i, samples.At(i, sampling.X(i)));
+    }
+    fresh->End = law.EndMark(sector, rangeKey.Order);
+    fresh->Range = range.Finish(law.XSpan(sector));
+    return fresh;
+}
+
+void TCurveCache::Keep(TCurveClass& law, std::shared_ptr<TSwept> swept) {
+    if (!law.EvaluatesConcurrently()) {
+        Shelf->Put(std::move(swept));
+        return;
+    }
+    if (swept->Count > MaxKeptSamples) {
+        // The samples go to the newest sweeps, the envelope stays as long as it is drawn.
+        auto envelope = std::make_shared<const TSampleEnvelope>(swept->Values);
+        auto samples = std::make_shared<TSwept>(std::move(*swept));
+        swept->Key = samples->Key;
+        swept->Values = TVector();
+        swept->Envelope = std::move(envelope);
+        Shelf->Put(std::move(samples));
+    }
+    const TKey key = swept->Key;
+    Kept.insert_or_assign(key, TEntry<std::shared_ptr<const TSwept>>{swept});
+    Shelf->Kept.insert_or_assign(key, std::move(swept));
+}
+
+std::shared_ptr<const TCurveCache::TSwept> TCurveCache::FindSwept(const TKey& rangeKey) {
+    // The newest sweeps still hold all their samples, which trace faster than an envelope.
+    if (std::shared_ptr<const TSwept> newest = Shelf->Find(rangeKey)) {
+        if (auto it = Shelf->Kept.find(rangeKey); it != Shelf->Kept.end())
+            Kept.insert_or_assign(rangeKey, TEntry<std::shared_ptr<const TSwept>>{it->second});
+        return newest;
+    }
+    if (auto it = Kept.find(rangeKey); it != Kept.end()) return it->second.Value;
+    if (auto it = Shelf->Kept.find(rangeKey); it != Shelf->Kept.end()) {
+        Kept.insert_or_assign(rangeKey, TEntry<std::shared_ptr<const TSwept>>{it->second});
+        return it->second;
+    }
+    return nullptr;
+}
+
+void TCurveCache::Touch(const TKey& rangeKey) {
+    if (auto it = Kept.find(rangeKey); it != Kept.end()) it->second.Used = true;
+}
+
 const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
                                         const TKey& rangeKey, TCurveGeometry g) {
     TKey key = rangeKey;
     key.Geometry = g;
+    Touch(rangeKey);
     auto it = Curves.find(key);
     if (it == Curves.end()) {
         const TSampling sampling = SamplingOf(sector);
-        std::shared_ptr<const TSwept> swept = Shelf->Find(rangeKey);
-        // Kept samples serve another geometry, where only their columns differ.
-        if (!swept || static_cast<int>(swept->Values.size()) != sampling.Count) {
-            auto fresh = std::make_shared<TSwept>();
-            fresh->Key = rangeKey;
-            // Every sample, then the end mark, as SampleCurve takes them.
-            const int order = rangeKey.Order;
-            TRangeSweep range;
-            fresh->Values.reserve(static_cast<std::size_t>(sampling.Count));
-            const auto add = [&](int i, long double v) {
-                fresh->Values.push_back(v);
-                range.Add(i, sampling.X(i), v);
-            };
-            if (Derivatives && (order == 0 || order == 1) && law.EvaluatesConcurrently() &&
-                law.HasExactDerivatives() && sampling.Count <= TDerivativeShelf::MaxPoints) {
-                const auto exact = std::make_shared<TDerivativeShelf::TValues>(static_cast<std::size_t>(sampling.Count));
-                // What the law solves from the sector is kept before the threads share it.
-                law.ExactDerivatives(sector, 0);
-                ForEachChunk(exact->size(), [&](std::size_t begin, std::size_t end) {
-                    for (std::size_t i = begin; i < end; ++i)
-                        (*exact)[i] = law.ExactDerivatives(sector, sampling.X(static_cast<int>(i)));
-                });
-                for (int i = 0; i < sampling.Count; ++i) add(i, (*exact)[static_cast<std::size_t>(i)].D[order]);
-                Derivatives->Put(rangeKey.Print, &law, exact);
-            } else {
-                TLawSamples samples(law, sector, order, sampling);
-                for (int i = 0; i < sampling.Count; ++i) add(i, samples.At(i, sampling.X(i)));
-            }
-            fresh->End = law.EndMark(sector, rangeKey.Order);
-            fresh->Range = range.Finish(law.XSpan(sector));
-            Shelf->Put(fresh);
-            swept = std::move(fresh);
-        }
+        std::shared_ptr<const TSwept> swept = FindSwept(rangeKey);
         TSampledCurve curve;
-        TraceValues(curve, swept->Values, sampling.Step, g);
+        // Kept samples serve another geometry, where only their columns differ.
+        if (!swept || swept->Count != sampling.Count) {
+            // A fresh sweep is traced from all its samples before it is kept.
+            std::shared_ptr<TSwept> fresh = SweepAnew(law, sector, rangeKey);
+            TraceValues(curve, fresh->Values, sampling.Step, g);
+            swept = fresh;
+            Keep(law, std::move(fresh));
+        } else if (swept->Envelope) {
+            const int order = rangeKey.Order;
+            // The report's shelf may still hold the exact derivatives swept.
+            const std::shared_ptr<const TDerivativeShelf::TValues> exact =
+                swept->Exact && Derivatives ? Derivatives->Find(rangeKey.Print, &law) : nullptr;
+            if (exact && static_cast<int>(exact->size()) == sampling.Count) {
+                TraceEnvelope(curve, swept->Envelope.get(), sampling.Count, sampling.Step, g,
+                              [&](int i) { return (*exact)[static_cast<std::size_t>(i)].D[order]; });
+            } else {
+                // What the law solves from the sector is kept again before the
+                // threads share it: other sectors of its class may have been swept since.
+                const bool derivatives = swept->Exact;
+                if (derivatives) law.ExactDerivatives(sector, 0);
+                else law.Evaluate(sector, order, 0);
+                TraceEnvelope(curve, swept->Envelope.get(), sampling.Count, sampling.Step, g, [&](int i) {
+                    const long double x = sampling.X(i);
+                    return derivatives ? law.ExactDerivatives(sector, x).D[order] : law.Evaluate(sector, order, x);
+                });
+            }
+        } else {
+            TraceValues(curve, swept->Values, sampling.Step, g);
+        }
         curve.End = swept->End;
         curve.Range = swept->Range;
         it = Curves.emplace(key, TEntry<TSampledCurve>{std::move(curve)}).first;
@@ -248,6 +460,7 @@ TSectorRange TCurveCache::Range(TCurveClass& law, const TSector& sector, int ord
     const TKey key = KeyOf(law, sector, order);
     if (auto it = Ranges.find(key); it != Ranges.end()) {
         it->second.Used = true;
+        Touch(key);
         return it->second.Value;
     }
     return Sweep(law, sector, key, g).Range;
@@ -263,15 +476,68 @@ const TSampledCurve& TCurveCache::Curve(TCurveClass& law, const TSector& sector,
 const TVector& TCurveCache::Jerk(const TCurveSet& laws, const TSector& sector) {
     const TKey key = KeyOf(laws.Of(sector), sector, 3);
     auto it = Jerks.find(key);
-    if (it == Jerks.end()) it = Jerks.emplace(key, TEntry<TVector>{JerkShape(laws, sector)}).first;
+    if (it == Jerks.end()) {
+        TJerk jerk;
+        jerk.Values = JerkShape(laws, sector);
+        it = Jerks.emplace(key, TEntry<TJerk>{std::move(jerk)}).first;
+    }
     it->second.Used = true;
-    return it->second.Value;
+    return it->second.Value.Values;
+}
+
+TCurveCache::TJerk* TCurveCache::KeptJerk(const TCurveClass& law, const TSector& sector,
+                                          const TVector& samples) {
+    auto it = Jerks.find(KeyOf(law, sector, 3));
+    if (it == Jerks.end() || &it->second.Value.Values != &samples) return nullptr;
+    it->second.Used = true;
+    return &it->second.Value;
+}
+
+TSectorRange TCurveCache::SamplesRange(TCurveClass& law, const TSector& sector, const TVector& samples) {
+    TJerk* jerk = KeptJerk(law, sector, samples);
+    if (!jerk) return RangeOfSamples(samples, law.XSpan(sector));
+    if (!jerk->Ranged) {
+        jerk->Range = RangeOfSamples(samples, law.XSpan(sector));
+        jerk->Ranged = true;
+    }
+    return jerk->Range;
+}
+
+const TSampledCurve* TCurveCache::SamplesCurve(TCurveClass& law, const TSector& sector,
+                                               const TVector& samples, TCurveGeometry g) {
+    TJerk* jerk = KeptJerk(law, sector, samples);
+    if (!jerk) return nullptr;
+    // Keyed apart from the law's own sweeps of any order.
+    TKey key = KeyOf(law, sector, -1 - 3);
+    key.Geometry = g;
+    auto it = Curves.find(key);
+    if (it == Curves.end()) {
+        const TSampling sampling = SamplingOf(sector);
+        // SampleCurve's reading of the samples: 0 past their end.
+        const auto at = [&](int i) {
+            return i < static_cast<int>(samples.size()) ? samples[static_cast<std::size_t>(i)] : 0.0L;
+        };
+        TSampledCurve curve;
+        if (sampling.Count <= MaxKeptSamples || static_cast<int>(samples.size()) < sampling.Count) {
+            curve = SampleCurve(law, sector, 3, g, nullptr, &samples);
+        } else {
+            if (!jerk->Envelope) jerk->Envelope = std::make_shared<const TSampleEnvelope>(samples);
+            TraceEnvelope(curve, jerk->Envelope.get(), sampling.Count, sampling.Step, g, at);
+            curve.End = samples.empty() ? 0.0L : samples.back();
+        }
+        it = Curves.emplace(key, TEntry<TSampledCurve>{std::move(curve)}).first;
+    }
+    it->second.Used = true;
+    return &it->second.Value;
 }
 
 void TCurveCache::EndPaint() {
     ForgetUnused(Ranges);
     ForgetUnused(Curves);
     ForgetUnused(Jerks);
+    ForgetUnused(Kept);
+    // What no cache sharing the shelf holds any more is gone with its last paint.
+    std::erase_if(Shelf->Kept, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 }  // namespace pravix

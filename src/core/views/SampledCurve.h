@@ -43,9 +43,43 @@ struct TSampledCurve {
 TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
                           const std::vector<TColor>* colours = nullptr, const TVector* values = nullptr);
 
+// The lowest and highest of a run of samples, each the first of equal ones, as a
+// scan in sweep order finds them; a run holding a value that is not finite has no
+// extremes to reduce a column by.
+struct TSampleExtremes {
+    long double Minimum = 0;
+    long double Maximum = 0;
+    std::int32_t MinimumAt = 0;
+    std::int32_t MaximumAt = 0;
+    bool Finite = true;
+    static TSampleExtremes Of(std::int32_t index, long double value);
+    // `later` follows this run directly.
+    void Extend(const TSampleExtremes& later);
+};
+
+// The extremes of a long sweep over blocks of samples and over pairs of those, up
+// to one for the whole sweep, so any run of whole blocks is answered from a few of
+// them. Level 0 holds blocks of Block samples.
+class TSampleEnvelope {
+public:
+    static constexpr int Block = 32;
+    explicit TSampleEnvelope(const TVector& samples);
+    // The blocks [from, to) of level 0, to > from.
+    TSampleExtremes OfBlocks(int from, int to) const;
+    std::size_t Blocks() const { return Levels.empty() ? 0 : Levels.front().size(); }
+
+private:
+    std::vector<std::vector<TSampleExtremes>> Levels;
+};
+
 // Sweeps of the sectors a view draws, keyed by the sector's fingerprint, its law,
 // the order and (for the vertices) the geometry. Whatever one paint did not use is
 // forgotten at its end, so the cache holds one picture's sweeps at most.
+//
+// A law that may be evaluated in any order keeps, for every sector drawn, the
+// range, the end and either the samples (a short sector) or their envelope: a new
+// geometry (a resize, a zoom) is then traced from the envelope and the few samples
+// at the columns' edges, evaluated again, without a second sweep.
 class TCurveCache {
 public:
     TCurveCache();
@@ -65,6 +99,13 @@ public:
                                TCurveGeometry g);
     // The sector's JerkShape, which the views draw in place of the law's own values.
     const TVector& Jerk(const TCurveSet& laws, const TSector& sector);
+    // For `samples` that are this cache's Jerk of the sector: their RangeOfSamples,
+    // and their curve as SampleCurve traces them, both kept like a sweep's. Other
+    // samples are not the cache's to keep: the range is computed, the curve null.
+    // The curve's own Range is not that of a sweep: draw with SamplesRange.
+    TSectorRange SamplesRange(TCurveClass& law, const TSector& sector, const TVector& samples);
+    const TSampledCurve* SamplesCurve(TCurveClass& law, const TSector& sector, const TVector& samples,
+                                      TCurveGeometry g);
     void EndPaint();
 
 private:
@@ -83,13 +124,19 @@ private:
         T Value;
         bool Used = true;
     };
-    // A sweep's samples, for any geometry.
+    // A sweep's samples, for any geometry: all of them, or their envelope.
     struct TSwept {
         TKey Key;
+        int Count = 0;
         TVector Values;
+        std::shared_ptr<const TSampleEnvelope> Envelope;
+        bool Exact = false;  // the samples are the law's exact derivatives
         long double End = 0;
         TSectorRange Range;
     };
+    // Up to this many samples a kept sweep holds them all: tracing them costs less
+    // than evaluating a column's edges again.
+    static constexpr int MaxKeptSamples = 1 << 13;
     // The newest sweeps' samples only: at a hundred thousand points each, keeping
     // every sector's would cost more memory than the second sweep costs time.
     struct TShelf {
@@ -98,14 +145,29 @@ private:
         std::vector<std::shared_ptr<const TSwept>> Newest;  // oldest first
         std::shared_ptr<const TSwept> Find(const TKey& key) const;
         void Put(std::shared_ptr<const TSwept> swept);
+        // The sweeps of laws evaluated in any order, for as long as a cache that
+        // shares this shelf still draws them.
+        std::unordered_map<TKey, std::shared_ptr<const TSwept>, THash> Kept;
     };
     static TKey KeyOf(const TCurveClass& law, const TSector& sector, int order);
     const TSampledCurve& Sweep(TCurveClass& law, const TSector& sector, const TKey& rangeKey,
                                TCurveGeometry g);
+    std::shared_ptr<TSwept> SweepAnew(TCurveClass& law, const TSector& sector, const TKey& rangeKey);
+    void Keep(TCurveClass& law, std::shared_ptr<TSwept> swept);
+    std::shared_ptr<const TSwept> FindSwept(const TKey& rangeKey);
+    void Touch(const TKey& rangeKey);
 
     std::unordered_map<TKey, TEntry<TSectorRange>, THash> Ranges;
     std::unordered_map<TKey, TEntry<TSampledCurve>, THash> Curves;
-    std::unordered_map<TKey, TEntry<TVector>, THash> Jerks;
+    struct TJerk {
+        TVector Values;
+        bool Ranged = false;
+        TSectorRange Range;
+        std::shared_ptr<const TSampleEnvelope> Envelope;  // once a crowded curve needs it
+    };
+    TJerk* KeptJerk(const TCurveClass& law, const TSector& sector, const TVector& samples);
+    std::unordered_map<TKey, TEntry<TJerk>, THash> Jerks;
+    std::unordered_map<TKey, TEntry<std::shared_ptr<const TSwept>>, THash> Kept;
     std::shared_ptr<TShelf> Shelf;
     std::shared_ptr<TDerivativeShelf> Derivatives;
 };

@@ -224,11 +224,12 @@ void DrawCurve(TCurveClass& law, TCanvas& c, const TRect& r, const TGraphArgs& a
         return std::all_of(colours.begin() + first, colours.begin() + last + 1,
                            [&](TColor c) { return c == colours[first]; });
     };
-    // Samples handed in (the jerk) are drawn as given; the cache keeps the law's own.
-    if (a.Cache && !a.Samples) {
-        curve = &a.Cache->Curve(law, target, a.Order, g);
+    // Samples handed in (the jerk) are drawn as given; the cache keeps the law's own
+    // and those of its own jerk.
+    if (a.Cache) {
+        curve = a.Samples ? a.Cache->SamplesCurve(law, target, *a.Samples, g) : &a.Cache->Curve(law, target, a.Order, g);
         // A column kept as four vertices must lie within one colour.
-        if (!colours.empty())
+        if (curve && !colours.empty())
             for (const auto& [first, last] : curve->ReducedRuns)
                 if (!oneColour(first, last)) {
                     curve = nullptr;

@@ -63,8 +63,22 @@ TCharacteristicsPage::TCharacteristicsPage(TProfileDocument& document) : Documen
     for (int k = 1; k < DerivativeOrders; ++k)
         values << QString(OrderTitles[k]) + " min" << "at x" << QString(OrderTitles[k]) + " max"
                << "at x";
-    Values = NewTable(values, split);
+    auto* sectors = new QWidget(split);
+    auto* sectorsLayout = new QVBoxLayout(sectors);
+    sectorsLayout->setContentsMargins(0, 0, 0, 0);
+    Values = NewTable(values, sectors);
     Values->setObjectName("Values");
+    auto* segmentsCaption = new QLabel(
+        "Segments of the piecewise sectors: Cv, Ca and Cj normalised to the segment, and its largest values",
+        sectors);
+    segmentsCaption->setWordWrap(true);
+    QStringList segments = {"Sector", "Segment", "Law", "Cv", "Ca", "Cj"};
+    for (int k = 1; k < DerivativeOrders; ++k) segments << "|" + QString(OrderTitles[k]) + "| max" << "at x";
+    Segments = NewTable(segments, sectors);
+    Segments->setObjectName("Segments");
+    sectorsLayout->addWidget(Values, 3);
+    sectorsLayout->addWidget(segmentsCaption);
+    sectorsLayout->addWidget(Segments, 2);
 
     auto* joints = new QWidget(split);
     auto* jointsLayout = new QVBoxLayout(joints);
@@ -133,6 +147,25 @@ void TCharacteristicsPage::Fill() {
             }
         }
     }
+
+    int segmentRows = 0;
+    for (const TSectorCharacteristics& c : r.Sectors) segmentRows += static_cast<int>(c.Segments.size());
+    Segments->setRowCount(segmentRows);
+    int segmentRow = 0;
+    for (const TSectorCharacteristics& c : r.Sectors)
+        for (const TSegmentCharacteristics& s : c.Segments) {
+            int column = 0;
+            Put(*Segments, segmentRow, column++, QString::number(c.Number));
+            Put(*Segments, segmentRow, column++, QString::fromStdString(SegmentNameText(s)));
+            Put(*Segments, segmentRow, column++, QString::fromStdString(s.Law));
+            for (int k = 1; k < DerivativeOrders; ++k)
+                Put(*Segments, segmentRow, column++, QString::fromStdString(SegmentCharacteristicText(s, k)));
+            for (int k = 1; k < DerivativeOrders; ++k) {
+                Put(*Segments, segmentRow, column++, Figure(c, k, s.Largest[k]));
+                Put(*Segments, segmentRow, column++, Number(s.LargestAt[k]));
+            }
+            ++segmentRow;
+        }
 
     QString caption = QString("Joints: a jump in red exceeds %1 of the profile's largest value of its order (")
                           .arg(Number(r.RelativeTolerance));

@@ -19,6 +19,7 @@ public:
     explicit TCharacteristicsPage(TProfileDocument& document);
 
     QTableWidget* Values = nullptr;  // one row per sector, then the whole profile
+    QTableWidget* Segments = nullptr;  // one row per segment of every piecewise sector
     QLabel* JointsCaption = nullptr;
     QTableWidget* Joints = nullptr;  // one row per joint
     QLabel* ControllerCaption = nullptr;

@@ -16,17 +16,18 @@ namespace pravix {
 namespace {
 
 // A new piecewise sector has two points on top of each other and would show
-// nothing; the picture uses a short rising point set so it shows a real curve.
+// nothing; the picture shows a machine's task instead: a dwell, a rise with a
+// modified sine, a dwell.
 void AddPicturePoints(TSector& sector) {
-    struct P { long double X, Y; };
-    const P points[] = {{0, 0}, {150, 20}, {350, 80}, {500, 100}};
+    struct P { long double X, Y; std::int32_t Kind; };
+    const P points[] = {{0, 0, skDwell}, {120, 0, skModifiedSine}, {380, 100, skDwell}, {500, 100, skDwell}};
     int index = 0;
     for (const P& p : points) {
         TPointNode node;
         node.Index = index++;
         node.X = p.X;
         node.Y = p.Y;
-        node.SegmentKind = skContinuous;
+        node.SegmentKind = p.Kind;
         sector.AppendPoint(node);
     }
 }

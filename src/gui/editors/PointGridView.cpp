@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fileformat/HeaderFormat.h"
 #include "piecewise/PointGridEdit.h"
+#include "piecewise/SegmentLaws.h"
 
 namespace pravix {
 
@@ -325,7 +327,21 @@ void TPointGridView::CreateMenus() {
                                         [this] { SetAllSegments("C"); });
     SplineAction = SegmentsMenu->addAction("Spline (2 to 8 terms depending on boundary conditions)",
                                     this, [this] { SetAllSegments("S"); });
+    SegmentsMenu->addSeparator();
+    SegmentKindMenu = SegmentsMenu->addMenu("This segment");
+    for (int kind : {skLinear, skContinuous, skSpline, skDwell, skQuintic, skSimpleHarmonic, skCycloid,
+                     skModifiedSine, skModifiedTrapezoid, skModifiedConstantVelocity}) {
+        const std::string letter = SegmentLetter(kind);
+        QAction* action = SegmentKindMenu->addAction(Q(letter + "  " + SegmentKindName(kind)));
+        action->setData(Q(letter));
+        connect(action, &QAction::triggered, this, [this, letter] {
+            SetOneSegment(SegmentKindMenu->property("segment").toInt(), letter);
+        });
+    }
     connect(SegmentsGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = SegmentsGrid->indexAt(pos);
+        SegmentKindMenu->setEnabled(index.isValid() && index.row() < Grid.SegmentCount());
+        SegmentKindMenu->setProperty("segment", index.isValid() ? index.row() : -1);
         SegmentsMenu->popup(SegmentsGrid->viewport()->mapToGlobal(pos));
     });
 }
@@ -719,6 +735,15 @@ void TPointGridView::Delete() {
     ShowGrid();
     emit RepaintRequested();
     emit Edited("Delete point");
+}
+
+void TPointGridView::SetOneSegment(int s, const std::string& letter) {
+    if (s < 0 || s >= Grid.SegmentCount()) return;
+    CloseEditors();
+    StoreSegment(s, letter);
+    ShowSegmentCell(s);
+    emit RepaintRequested();
+    emit Edited("Set segment kind");
 }
 
 void TPointGridView::SetAllSegments(const std::string& letter) {

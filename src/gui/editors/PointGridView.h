@@ -57,6 +57,8 @@ public:
     void Insert();
     void Delete();
     void SetAllSegments(const std::string& letter);
+    // Gives segment s the kind of `letter`, as one step.
+    void SetOneSegment(int s, const std::string& letter);
     // The points grid's context-menu event without showing the menu: moves the cursor
     // to the cell at `pos` (viewport coordinates) and enables "Paste".
     void PreparePointsMenu(const QPoint& pos);
@@ -86,6 +88,9 @@ public:
     QAction* InsertAction = nullptr;
     QAction* DeleteAction = nullptr;
     QMenu* SegmentsMenu = nullptr;
+    // In SegmentsMenu: every kind's letter with its law's name, for the segment the
+    // menu was opened on.
+    QMenu* SegmentKindMenu = nullptr;
     QAction* LinearAction = nullptr;
     QAction* ContinuousAction = nullptr;
     QAction* SplineAction = nullptr;
