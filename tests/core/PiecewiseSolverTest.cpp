@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -226,4 +227,33 @@ TEST(PiecewiseSolveLinearSystem, ZeroLengthSegmentsGiveFiniteCurves) {
     }
     TVector c = SolveContinuousSystem(0, 1, 4, 2, 3, 0, 0);
     EXPECT_EQ(c, (TVector{1, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(PiecewiseBandSystem, RoomPerRowNeverChangesTheAnswer) {
+    // Rows set from the right (each value left of the ones before), zeros on the
+    // diagonal that need a pivot from a later row, and rows that fill in well past
+    // a small room: every width gives the answer of rows with their own
+    // allocations, to the bit, and that answer holds the equations.
+    const int n = 40;
+    const auto entry = [](int i, int col) {
+        return col == i && i % 5 == 0 ? 0.0L : std::sin(1.0L + i * 7 + col * 3) * (1 + i % 3);
+    };
+    const auto lo = [](int i) { return std::max(0, i - 2); };
+    const auto hi = [&](int i) { return std::min(n - 1, i + 3); };
+    const auto solve = [&](int width) {
+        TBandSystem system(n, width);
+        for (int i = 0; i < n; ++i) {
+            for (int col = hi(i); col >= lo(i); --col) system.Set(i, col, entry(i, col));
+            system.SetRight(i, std::cos(0.5L * i));
+        }
+        return system.Solve();
+    };
+    const TVector own = solve(0);
+    ASSERT_EQ(own.size(), static_cast<std::size_t>(n));
+    for (int width : {1, 2, 6, 13}) EXPECT_EQ(solve(width), own) << width;
+    for (int i = 0; i < n; ++i) {
+        long double s = -std::cos(0.5L * i);
+        for (int col = lo(i); col <= hi(i); ++col) s += entry(i, col) * own[col];
+        EXPECT_NEAR(static_cast<double>(s), 0, 1e-15) << i;
+    }
 }

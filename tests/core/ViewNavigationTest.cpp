@@ -101,6 +101,40 @@ TEST(ViewNavigationTest, EveryZoomStepKeepsTheSpotUnderThePointer) {
     }
 }
 
+TEST(ViewNavigationTest, HundredPercentPutsOneTablePointInEachPixelColumn) {
+    const struct {
+        int points, margin;
+        long double zoom;
+    } cases[] = {
+        {1000, SectorViewMargin, (999.0L + 80) / W},  // a table longer than the plot
+        {1000, 0, 999.0L / W},
+        {100, SectorViewMargin, 1},     // shorter: shown whole, never below the fit
+        {1, SectorViewMargin, 1},
+        {100000, SectorViewMargin, MaxZoom},  // beyond the zoom limit: the limit
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ActualSizeZoom(c.points, W, c.margin), c.zoom) << c.points << " " << c.margin;
+        // From a zoom and shift of its own, the spot at the centre stays there.
+        TViewZoom v;
+        v.Margin = c.margin;
+        v.Zoom = 1.5L;
+        v.Scroll = {-60, 8};
+        const TPoint centre = BoxCentre(W, H);
+        const TShare spot = ShareAt(v, centre);
+        ASSERT_TRUE(ZoomToActualSize(v, c.points, W, H));
+        EXPECT_EQ(v.Zoom, c.zoom);
+        if (c.zoom == 1) {
+            EXPECT_EQ(v.Scroll, (TPoint{0, 0}));
+            continue;
+        }
+        EXPECT_LE(Distance(v, spot, centre), 1.5L) << c.points;
+        if (c.zoom < MaxZoom) {
+            EXPECT_EQ(ScaleOf(v).PlotWidth, c.points - 1);
+        }
+        EXPECT_FALSE(ZoomToActualSize(v, c.points, W, H));  // there already
+    }
+}
+
 TEST(ViewNavigationTest, RepeatedCtrlClicksOnASpotKeepItUnderThePointer) {
     TRecordingPrompts prompts;
     for (const int margin : {int(SectorViewMargin), 0}) {

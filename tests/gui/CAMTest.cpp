@@ -200,7 +200,7 @@ TEST_F(CAMTest, MenusAndToolBar) {
     const std::vector<std::string> menus = {
         "&File: New... Open... Save Save as... - Import points... Export samples... Export picture... - Exit",
         "&Edit: Undo Redo - Copy Paste - Profile settings...",
-        "&View: Fit",
+        "&View: Fit 100 %",
         "&Sector: Sector c&lass... Next Previous Delete - Insert before Insert after Duplicate "
         "Move up Move down - Sector zoom: Zoom in Zoom out Profile zoom: Zoom in Zoom out",
         "&Options: Program Font... Hint SplashScreen Complete program list - Options",

@@ -185,16 +185,29 @@ TEST_F(PointDragWindowTest, OnTheSpeedGraphADragForcesTheSpeed) {
 }
 
 TEST_F(PointDragWindowTest, ClicksKeepTheirMeaning) {
-    const QPoint at = MarkerOf(3);
-    const Strings before = Point(3);
-    // What a press there selected before points could be dragged.
+    // A click on a point's square selects that point, with either button and
+    // wherever in the square; nothing moves.
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+        for (int row = 1; row <= 4; ++row)
+            for (QPoint offset : {QPoint(0, 0), QPoint(-3, 2)}) {
+                const Strings before = Point(row);
+                Page->MoveTo(gcX, row == 1 ? 4 : 1);
+                QTest::mouseClick(Box, button, Qt::NoModifier, MarkerOf(row) + offset);
+                EXPECT_EQ(Page->Row(), row) << "button " << button << " offset " << offset.x();
+                EXPECT_EQ(Point(row), before);
+            }
+    // Between squares a click still picks the segment under it by its end point.
+    const QPoint between((MarkerOf(2).x() + MarkerOf(3).x()) / 2, Box->height() - 5);
     TPiecewiseCurve reference;
     reference.Grid = Page->Grid;
-    reference.SelectAt(Box->width(), at.x(), at.y());
+    reference.SelectAt(Box->width(), between.x(), between.y());
+    ASSERT_EQ(reference.Grid.CurrentRow, 3);
     Page->MoveTo(gcX, 1);
-    QTest::mouseClick(Box, Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(Page->Row(), reference.Grid.CurrentRow);
-    EXPECT_EQ(Point(3), before);
+    QTest::mouseClick(Box, Qt::LeftButton, Qt::NoModifier, between);
+    EXPECT_EQ(Page->Row(), 3);
+
+    const QPoint at = MarkerOf(3);
+    const Strings before = Point(3);
 
     // Ctrl zooms and Alt pans, on a marker as anywhere.
     QTest::mouseClick(Box, Qt::LeftButton, Qt::ControlModifier, at);

@@ -22,6 +22,7 @@
 #include "piecewise/PiecewiseCurve.h"
 #include "platform/SettingsStore.h"
 #include "support/RecordingPrompts.h"
+#include "views/CompleteProfile.h"
 
 using namespace pravix;
 using pravix::testing::TRecordingPrompts;
@@ -141,6 +142,22 @@ TEST_F(ProfileViewsTest, FitAndOpenShowBothViewsWhole) {
     zoomBoth();
     EXPECT_FALSE(window->OpenFile(QStringLiteral(PRAVIX_FIXTURES "/no-such-file.BAS")));
     EXPECT_EQ(Panel(2), "Sector Zoom: 1.33");
+}
+
+TEST_F(ProfileViewsTest, HundredPercentShowsTheSectorAtOneTablePointPerPixel) {
+    TSectorList& sector = *window->Document().Profile.Sectors.Current;
+    sector.TableLength = 1000;
+    Controls(*window).ActualSize1->trigger();
+    EXPECT_EQ(window->View.SectorZoom.Zoom, (999.0L + 2 * SectorViewMargin) / 345);
+    EXPECT_EQ(Panel(2), "Sector Zoom: 3.13");
+    EXPECT_EQ(Panel(4), "Profile Zoom: 1");  // the complete profile stays as it was
+    const TGraphScale scale =
+        SectorViewScale(window->Document().Profile.Laws, {0, 0, 345, 293}, sector,
+                        OrderOf(window->View.Tab), window->View.SectorZoom.Scroll,
+                        window->View.SectorZoom.Zoom);
+    EXPECT_EQ(scale.PlotWidth, 999);
+    Controls(*window).Fit1->trigger();
+    EXPECT_EQ(Panel(2), "Sector Zoom: 1");
 }
 
 TEST_F(ProfileViewsTest, ZoomMenuBeepsAtTheLimits) {

@@ -42,6 +42,7 @@ struct TCAMTestAccess {
           Zoomin2(window.Zoomin2),
           Zoomout2(window.Zoomout2),
           Fit1(window.Fit1),
+          ActualSize1(window.ActualSize1),
           ProgramFont1(window.ProgramFont1),
           Hint1(window.Hint1),
           SplashScreen1(window.SplashScreen1),
@@ -104,6 +105,7 @@ struct TCAMTestAccess {
     QAction* const& Zoomin2;
     QAction* const& Zoomout2;
     QAction* const& Fit1;
+    QAction* const& ActualSize1;
     QAction* const& ProgramFont1;
     QAction* const& Hint1;
     QAction* const& SplashScreen1;

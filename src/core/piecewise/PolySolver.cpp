@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "model/SectorFault.h"
 
@@ -125,8 +124,30 @@ void SolveLinearSystem(TMatrix& M, TVector& r, TVector& u) {
     }
 }
 
-TBandSystem::TBandSystem(int size) : Rows_(size > 0 ? size : 0) {
+TBandSystem::TBandSystem(int size, int width)
+    : Rows_(size > 0 ? size : 0), Width_(width > 0 ? width : 0) {
     for (auto& row : Rows_) row.Lo = -1;
+    // Left as it comes: a row's room is written before it is read.
+    if (Width_ > 0 && !Rows_.empty())
+        Pool_.reset(new long double[Rows_.size() * static_cast<std::size_t>(Width_)]);
+}
+
+void TBandSystem::Widen(TRow& r, int count) {
+    if (count <= r.Count) return;
+    if (count > r.Room) {
+        const int room = std::max(count, 2 * r.Room);
+        if (r.Spill.empty()) {
+            std::vector<long double> spill(r.V, r.V + r.Count);
+            spill.resize(static_cast<std::size_t>(room));
+            r.Spill.swap(spill);
+        } else {
+            r.Spill.resize(static_cast<std::size_t>(room));
+        }
+        r.V = r.Spill.data();
+        r.Room = room;
+    }
+    std::fill(r.V + r.Count, r.V + count, 0.0L);
+    r.Count = count;
 }
 
 void TBandSystem::Set(int row, int col, long double v) {
@@ -134,14 +155,20 @@ void TBandSystem::Set(int row, int col, long double v) {
     TRow& r = Rows_[row];
     if (r.Lo < 0) {
         r.Lo = col;
-        r.V.assign(1, v);
-        return;
-    }
-    if (col < r.Lo) {
-        r.V.insert(r.V.begin(), r.Lo - col, 0.0L);
+        if (Pool_) {
+            r.V = Pool_.get() + static_cast<std::size_t>(row) * static_cast<std::size_t>(Width_);
+            r.Room = Width_;
+        }
+        Widen(r, 1);
+    } else if (col < r.Lo) {
+        const int shift = r.Lo - col;
+        const int held = r.Count;
+        Widen(r, held + shift);
+        std::copy_backward(r.V, r.V + held, r.V + held + shift);
+        std::fill(r.V, r.V + shift, 0.0L);
         r.Lo = col;
     } else if (col > r.Hi()) {
-        r.V.resize(col - r.Lo + 1, 0.0L);
+        Widen(r, col - r.Lo + 1);
     }
     r.V[col - r.Lo] = v;
 }
@@ -154,31 +181,49 @@ TVector TBandSystem::Solve() {
     const int n = Size();
     for (auto& row : Rows_) {
         if (row.Lo < 0) row.Lo = 0;  // an empty equation
-        Equilibrate(row.V.data(), row.V.size(), row.R);
+        Equilibrate(row.V, static_cast<std::size_t>(row.Count), row.R);
     }
     // The equations as stated, for the refinement below, in one flat array: row i
     // holds values[start[i]] up to values[start[i + 1]], from column Rows_[i].Lo.
     std::vector<long double> values;
+    std::size_t stated = 0;
+    for (const auto& row : Rows_) stated += static_cast<std::size_t>(row.Count);
+    values.reserve(stated);
     std::vector<int> start(n + 1, 0), lo(n);
     TVector right(n);
     for (int i = 0; i < n; ++i) {
         start[i] = static_cast<int>(values.size());
         lo[i] = Rows_[i].Lo;
         right[i] = Rows_[i].R;
-        values.insert(values.end(), Rows_[i].V.begin(), Rows_[i].V.end());
+        values.insert(values.end(), Rows_[i].V, Rows_[i].V + Rows_[i].Count);
     }
     start[n] = static_cast<int>(values.size());
+    // The rows by their first column, rows of one column in row order: a stable
+    // sort, counted out since the columns are below n.
     std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return Rows_[a].Lo < Rows_[b].Lo; });
+    {
+        std::vector<int> first(n + 1, 0);
+        for (int i = 0; i < n; ++i) ++first[Rows_[i].Lo + 1];
+        for (int c = 0; c < n; ++c) first[c + 1] += first[c];
+        for (int i = 0; i < n; ++i) order[first[Rows_[i].Lo]++] = i;
+    }
     std::vector<int> active;
     PivotRow_.assign(n, -1);
-    Steps_.clear();
+    StepRows_.clear();
+    StepFactors_.clear();
+    // Room for as many steps as the stated equations have entries, more than a
+    // junction-ordered run takes: growing by copies would touch the steps' memory
+    // twice over, while room never written costs no memory.
+    StepRows_.reserve(stated);
+    StepFactors_.reserve(stated);
     StepStart_.assign(n + 1, 0);
+    Upper_.clear();
+    Upper_.reserve(2 * stated);
+    UpperStart_.assign(n + 1, 0);
     int next = 0;
     for (int k = 0; k < n; ++k) {
-        StepStart_[k] = static_cast<int>(Steps_.size());
+        StepStart_[k] = static_cast<int>(StepRows_.size());
+        UpperStart_[k] = static_cast<int>(Upper_.size());
         while (next < n && Rows_[order[next]].Lo <= k) active.push_back(order[next++]);
         // Rows that end before this column can take no further part.
         active.erase(std::remove_if(active.begin(), active.end(),
@@ -197,33 +242,39 @@ TVector TBandSystem::Solve() {
         const TRow& p = Rows_[best];
         const int hiP = p.Hi();
         const long double pk = p.At(k);
+        // The pivot row is final from here on.
+        Upper_.insert(Upper_.end(), p.V + (k - p.Lo), p.V + (std::min(hiP, n - 1) - p.Lo) + 1);
         for (int i : active) {
             TRow& row = Rows_[i];
             long double f = row.At(k);
             if (f == 0) continue;
             f /= pk;
-            if (row.Hi() < hiP) row.V.resize(hiP - row.Lo + 1, 0.0L);
+            if (row.Hi() < hiP) Widen(row, hiP - row.Lo + 1);
             row.V[k - row.Lo] = 0;
-            long double* dst = row.V.data() - row.Lo;
-            const long double* src = p.V.data() - p.Lo;
+            long double* dst = row.V - row.Lo;
+            const long double* src = p.V - p.Lo;
             for (int j = k + 1; j <= hiP; ++j) dst[j] -= f * src[j];
-            Steps_.push_back({i, f});
+            StepRows_.push_back(i);
+            StepFactors_.push_back(f);
         }
     }
-    StepStart_[n] = static_cast<int>(Steps_.size());
-    TVector u = Substitute(right);
+    StepStart_[n] = static_cast<int>(StepRows_.size());
+    UpperStart_[n] = static_cast<int>(Upper_.size());
+    // One set of buffers for every substitution: each fresh vector of a large run
+    // would be fresh pages to fault in.
+    TVector residual = right, u(n), d(n);
+    Substitute(residual, u);
     // Rows of very different scale (a short segment next to a long one) leave
     // the eliminated system less accurate than the equations themselves; a few
     // steps of refinement against the stated equations recover what was lost.
     for (int pass = 0; pass < 3; ++pass) {
-        TVector residual(n);
         long double size = 0, change = 0;
         for (int i = 0; i < n; ++i) {
             long double s = right[i];
             for (int j = start[i]; j < start[i + 1]; ++j) s -= values[j] * u[lo[i] + j - start[i]];
             residual[i] = s;
         }
-        TVector d = Substitute(residual);
+        Substitute(residual, d);
         for (int k = 0; k < n; ++k) {
             long double v = FiniteOrZero(u[k] + d[k]);
             change = std::max(change, std::fabs(v - u[k]));
@@ -236,23 +287,22 @@ TVector TBandSystem::Solve() {
     return u;
 }
 
-TVector TBandSystem::Substitute(TVector r) const {
-    const int n = Size();
+void TBandSystem::Substitute(TVector& r, TVector& u) const {
+    const int n = static_cast<int>(PivotRow_.size());
     for (int k = 0; k < n; ++k) {
         if (PivotRow_[k] < 0) continue;
         const long double pr = r[PivotRow_[k]];
-        for (int j = StepStart_[k]; j < StepStart_[k + 1]; ++j) r[Steps_[j].Row] -= Steps_[j].Factor * pr;
+        for (int j = StepStart_[k]; j < StepStart_[k + 1]; ++j) r[StepRows_[j]] -= StepFactors_[j] * pr;
     }
-    TVector u(n, 0.0L);
+    u.assign(static_cast<std::size_t>(n), 0.0L);
     for (int k = n - 1; k >= 0; --k) {
         if (PivotRow_[k] < 0) continue;
-        const TRow& p = Rows_[PivotRow_[k]];
+        const long double* p = Upper_.data() + UpperStart_[k] - k;
+        const int hi = k + (UpperStart_[k + 1] - UpperStart_[k]) - 1;
         long double s = r[PivotRow_[k]];
-        const int hi = std::min(p.Hi(), n - 1);
-        for (int j = k + 1; j <= hi; ++j) s -= p.V[j - p.Lo] * u[j];
-        u[k] = FiniteOrZero(s / p.At(k));
+        for (int j = k + 1; j <= hi; ++j) s -= p[j] * u[j];
+        u[k] = FiniteOrZero(s / p[k]);
     }
-    return u;
 }
 
 TVector SolveSplineSystem(const std::vector<long double>& h, const std::vector<long double>& y,
@@ -260,7 +310,9 @@ TVector SolveSplineSystem(const std::vector<long double>& h, const std::vector<l
     const int a = static_cast<int>(h.size());
     const int q = static_cast<int>(conditions.size()) + 2;
     if (a == 0 || static_cast<int>(y.size()) < a + 1) return {};
-    TBandSystem system(q * a);
+    // A junction's rows span q + 1 unknowns as stated, and elimination fills the
+    // widest out to two segments' worth.
+    TBandSystem system(q * a, 2 * q);
     int row = 0;
     auto startCondition = [&](int segment, int order, long double value) {
         system.Set(row, q * segment + order, FallingFactorial(order, order));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/Sector.h"
@@ -36,7 +37,10 @@ void SolveLinearSystem(TMatrix& M, TVector& r, TVector& u);
 // size for a fixed row width. Same pivoting and zero-pivot rule as above.
 class TBandSystem {
 public:
-    explicit TBandSystem(int size);
+    // `width`: the columns a row is expected to span once eliminated. Every row then
+    // has that room in one shared block, and only a row that outgrows it takes an
+    // allocation of its own; 0 gives each row its own from the start.
+    explicit TBandSystem(int size, int width = 0);
     int Size() const { return static_cast<int>(Rows_.size()); }
     // Row `row` (0-based, at most Size() - 1) gets value v in column col.
     void Set(int row, int col, long double v);
@@ -47,28 +51,42 @@ public:
 
 private:
     struct TRow {
-        int Lo = 0;                // column of V[0]
-        std::vector<long double> V;
+        int Lo = 0;     // column of V[0]
+        int Count = 0;  // entries held from Lo on
+        int Room = 0;   // entries V has room for
+        long double* V = nullptr;  // in Pool_, or in Spill once the row outgrew its room
+        std::vector<long double> Spill;
         long double R = 0;
         long double At(int col) const {
             int i = col - Lo;
-            return i >= 0 && i < static_cast<int>(V.size()) ? V[i] : 0.0L;
+            return i >= 0 && i < Count ? V[i] : 0.0L;
         }
-        int Hi() const { return Lo + static_cast<int>(V.size()) - 1; }
+        int Hi() const { return Lo + Count - 1; }
     };
-    struct TTarget {
-        int Row;
-        long double Factor;
-    };
-    // Runs the recorded row operations and the back substitution on a right side.
-    TVector Substitute(TVector r) const;
+    // Holds `count` entries from Lo on, the new ones 0.
+    static void Widen(TRow& row, int count);
+    // Runs the recorded row operations on the right side r, which they use up, and
+    // the back substitution into u.
+    void Substitute(TVector& r, TVector& u) const;
 
     std::vector<TRow> Rows_;
+    int Width_ = 0;
+    std::unique_ptr<long double[]> Pool_;  // Width_ entries per row
     std::vector<int> PivotRow_;
-    // The rows each column eliminated: column k's are Steps_[StepStart_[k]] up to
-    // Steps_[StepStart_[k + 1]], kept in one array rather than one per column.
-    std::vector<TTarget> Steps_;
+    // The rows each column eliminated and their factors: column k's are entries
+    // StepStart_[k] up to StepStart_[k + 1], kept in flat arrays rather than one per
+    // column, and rows and factors apart, as a padded pair would double the memory
+    // a large run's steps take.
+    std::vector<int> StepRows_;
+    TVector StepFactors_;
     std::vector<int> StepStart_;
+    // The pivot rows from their pivot column on, taken while the row is at hand:
+    // column k's are Upper_[UpperStart_[k]] up to Upper_[UpperStart_[k + 1]]. The
+    // substitutions, one for the solve and one per refinement, then read them in
+    // order.
+    TVector Upper_;
+    std::vector<int> UpperStart_;
+
 };
 
 // The coefficients c_0..c_{q-1} of each of the A segments of a spline run (q per

@@ -112,6 +112,24 @@ void Fit(TViewZoom& v) {
     v.Panning = false;
 }
 
+long double ActualSizeZoom(int points, int width, int margin) {
+    if (width <= 0 || points < 2) return MinZoom;
+    const long double zoom =
+        (static_cast<long double>(points) - 1 + 2.0L * margin) / static_cast<long double>(width);
+    return std::clamp(zoom, MinZoom, MaxZoom);
+}
+
+bool ZoomToActualSize(TViewZoom& v, int points, int width, int height) {
+    const long double next = ActualSizeZoom(points, width, v.Margin);
+    if (next == v.Zoom) return false;
+    if (next <= MinZoom) {
+        Fit(v);
+        return true;
+    }
+    ZoomView(v, BoxCentre(width, height), width, height, next);
+    return true;
+}
+
 void Pan(TViewZoom& v, int dx, int dy) {
     if (v.Zoom <= MinZoom) {
         v.Scroll = {0, 0};

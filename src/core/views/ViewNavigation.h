@@ -53,6 +53,14 @@ bool ZoomAtClick(TViewZoom& view, TPoint click, int width, int height, bool in,
                  TPrompts& prompts);
 // Zoom 1 and no shift.
 void Fit(TViewZoom& view);
+// The zoom at which `points` table points across the plot area of a box `width`
+// wide (less the margins) fall one to each pixel column, the table's own
+// resolution: the plot then spans points - 1 pixels. Never below the fitted view
+// (a table shorter than the plot is shown whole) nor above MaxZoom.
+long double ActualSizeZoom(int points, int width, int margin);
+// The view at that zoom about the box's centre, the spot there staying in place;
+// false when it is there already.
+bool ZoomToActualSize(TViewZoom& view, int points, int width, int height);
 // The shift of a drag by (dx, dy) from the pan origin: the picture's start is never
 // pulled right of its place, the height is free; at zoom 1 there is nothing to pan.
 void Pan(TViewZoom& view, int dx, int dy);

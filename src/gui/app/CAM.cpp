@@ -140,6 +140,7 @@ void TCAM::CreateViews() {
     zoomBy(Zoomin2, Views->Complete, TProfileViews::TZoomKind::In);
     zoomBy(Zoomout2, Views->Complete, TProfileViews::TZoomKind::Out);
     connect(Fit1, &QAction::triggered, Views, [this] { Views->Fit(); });
+    connect(ActualSize1, &QAction::triggered, Views, [this] { Views->ActualSize(); });
     // The sector view sweeps the current sector's position or speed through its
     // exact derivatives, and the report that marks the joints takes them there.
     const auto derivatives = std::make_shared<TDerivativeShelf>();

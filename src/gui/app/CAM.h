@@ -226,6 +226,7 @@ private:
     QAction* Zoomin2 = nullptr;   // profile zoom; handled with the views
     QAction* Zoomout2 = nullptr;
     QAction* Fit1 = nullptr;      // both views at zoom 1 without shift; with the views
+    QAction* ActualSize1 = nullptr;  // the sector view at one table point per pixel
     QAction* ProgramFont1 = nullptr;
     QAction* Hint1 = nullptr;
     QAction* SplashScreen1 = nullptr;

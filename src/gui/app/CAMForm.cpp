@@ -90,6 +90,7 @@ void TCAM::CreateSectorActions() {
     Zoomin2 = NewAction("Zoom in");
     Zoomout2 = NewAction("Zoom out");
     Fit1 = NewAction("Fit");
+    ActualSize1 = NewAction("100 %");
 }
 
 void TCAM::CreateOptionActions() {
@@ -198,7 +199,7 @@ void TCAM::CreateMenus() {
     edit->addSeparator();
     edit->addAction(ProfileSettings1);
     QMenu* view = bar->addMenu("&View");
-    view->addAction(Fit1);
+    view->addActions({Fit1, ActualSize1});
     QMenu* sector = bar->addMenu("&Sector");
     sector->addActions({Setcurveclass1, Next1, Previous1, Delete1});
     sector->addSeparator();

@@ -38,9 +38,23 @@ std::vector<TPointMarker> TPointDragger::Markers() const {
                              OrderOf(View.Tab), View.SectorZoom.Scroll, View.SectorZoom.Zoom);
 }
 
-void TPointDragger::Press(const QPoint& p) {
+bool TPointDragger::Press(const QPoint& p) {
     PressedMarker = MarkerAt(Markers(), {p.x(), p.y()});
     PressPos = p;
+    return SelectMarker(PressedMarker);
+}
+
+bool TPointDragger::SelectPointAt(const QPoint& p) {
+    return SelectMarker(MarkerAt(Markers(), {p.x(), p.y()}));
+}
+
+bool TPointDragger::SelectMarker(int index) {
+    TPiecewiseCurvePage* page = Page();
+    if (index < 0 || page == nullptr) return false;
+    // The square is the point itself: a click there means that point, where a click
+    // on the curve between squares means the segment under it.
+    page->MoveTo(std::min(page->Col(), static_cast<int>(gcSpeed)), index + 1);
+    return true;
 }
 
 bool TPointDragger::Move(QMouseEvent& e) {

@@ -29,9 +29,12 @@ public:
     TPointDragger(TProfileDocument& document, TViewHost& host, const TViewState& view,
                   TPaintBox& box, QObject* parent = nullptr);
 
-    // A plain left press at p: remembers the marker under it. The press keeps its
-    // meaning as a click; a drag starts only once the pointer has moved far enough.
-    void Press(const QPoint& p);
+    // A plain left press at p: remembers the marker under it and selects that
+    // marker's point, true then. A drag starts only once the pointer has moved far
+    // enough.
+    bool Press(const QPoint& p);
+    // Any other click: selects the point whose marker is under p, true then.
+    bool SelectPointAt(const QPoint& p);
     // True when the move belongs to a point's drag.
     bool Move(QMouseEvent& e);
     // Ends a drag under way, keeping it.
@@ -49,6 +52,7 @@ private:
     // The sector view's box, as it is drawn.
     TRect Client() const;
     std::vector<TPointMarker> Markers() const;
+    bool SelectMarker(int index);
     void Begin(const QPoint& p);
     void Hover(const QPoint& p);
     void Write(const std::vector<TCellText>& cells);

@@ -131,7 +131,9 @@ void TProfileViews::MouseUp(TViewBinding& view) { view.Zoom.Panning = false; }
 void TProfileViews::ClickSector(QMouseEvent& e, QPoint p) {
     const TSectorList* current = Document.Profile.Sectors.Current;
     if (!current) return;
-    if (e.button() == Qt::LeftButton) Points->Press(p);
+    const bool onPoint =
+        e.button() == Qt::LeftButton ? Points->Press(p) : Points->SelectPointAt(p);
+    if (onPoint) return;
     // Through the page when it shows this sector, so that its grids follow.
     TCurveClass& law = Document.Profile.Laws.Of(*current);
     TCurvePage* page = Host.VisiblePage();
@@ -187,6 +189,16 @@ void TProfileViews::Fit() {
     Host.RefreshSectorView();
     Sector.Box.repaint();
     Complete.Box.repaint();
+}
+
+void TProfileViews::ActualSize() {
+    FinishEditing();
+    const TSectorList* current = Document.Profile.Sectors.Current;
+    if (current == nullptr) return;
+    QWidget& box = Sector.Box;
+    if (!ZoomToActualSize(Sector.Zoom, current->TableLength, box.width(), box.height())) return;
+    Host.RefreshSectorView();
+    box.repaint();
 }
 
 void TProfileViews::Zoom(TViewBinding& view, TZoomKind kind) {

@@ -75,6 +75,8 @@ public:
     void ZoomAtClick(TViewBinding& view, QPoint p, TZoomKind kind);
     // Both views at zoom 1 without shift.
     void Fit();
+    // The sector view at one table point of the current sector per pixel column.
+    void ActualSize();
     // The tip of the joint mark at p on the complete profile, or none.
     QString JointTipAt(QPoint p);
     // A plain click at x on the complete profile: makes that sector current.
