@@ -325,6 +325,7 @@ int RunCsv(const TArgs& args) {
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, file);
+    profile.RefuseFailedChecks();
     profile.RefuseUnwritableSectors();
     TakeMasterSpeed(parsed, profile);
     int number = 0;

@@ -97,6 +97,8 @@ int ParseOrder(const std::string& text);
 // Opens the file as the window's open command does. A file without a valid sector
 // or with a malformed header value is a TCommandError naming the file.
 void OpenProfile(TProfile& profile, const std::string& fileName);
+// Tells on stderr of the recovery copies a cut-off save left beside the file.
+void WarnOfRecoveryCopies(const std::string& fileName, const std::vector<std::string>& copies);
 
 // ReadWithLossesStatus when the last Open lost sectors and `parsed` does not
 // accept that, else `status`.

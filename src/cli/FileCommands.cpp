@@ -130,6 +130,7 @@ int RunSamples(const TArgs& args) {
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, file);
+    profile.RefuseFailedChecks();
     profile.RefuseUnwritableSectors();
     TSectorList& sector = SelectSector(profile, number, file);
     TCurveClass& law = profile.Laws.Of(sector);

@@ -69,6 +69,7 @@ int RunPlot(const TArgs& args) {
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, file);
+    profile.RefuseFailedChecks();
     profile.RefuseUnwritableSectors();
     const int number = oneSector ? ParseNumber(parsed.Values["--sector"], "--sector") : 1;
     SelectSector(profile, number, file);

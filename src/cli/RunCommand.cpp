@@ -175,6 +175,8 @@ int RunRun(const TArgs& args) {
     }
     std::string bytes;
     ReadWholeFile(file, bytes);
+    // The program run may be the wreck of a save, as for every other command.
+    WarnOfRecoveryCopies(file, RecoveryFilesOf(file));
     TControllerRun run;
     try {
         run = RunControllerText(bytes, options.Tolerant, options);

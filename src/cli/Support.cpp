@@ -95,13 +95,14 @@ int ParseOrder(const std::string& text) {
     return order;
 }
 
+void WarnOfRecoveryCopies(const std::string& fileName, const std::vector<std::string>& copies) {
+    const std::string notice = RecoveryNotice(fileName, copies);
+    if (!notice.empty()) std::fprintf(stderr, "pravix-cli: warning: %s\n", ControlCharactersShown(notice).c_str());
+}
+
 void OpenProfile(TProfile& profile, const std::string& fileName) {
     // Told whatever else the open reports: the file may be the wreck of a save.
-    const auto warnOfRecoveryCopies = [&] {
-        const std::string notice = RecoveryNotice(fileName, profile.RecoveryFiles);
-        if (!notice.empty())
-            std::fprintf(stderr, "pravix-cli: warning: %s\n", ControlCharactersShown(notice).c_str());
-    };
+    const auto warnOfRecoveryCopies = [&] { WarnOfRecoveryCopies(fileName, profile.RecoveryFiles); };
     try {
         const TOpenResult result = profile.Open(fileName);
         warnOfRecoveryCopies();

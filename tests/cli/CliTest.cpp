@@ -595,6 +595,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"NegativeTableLength",
                     Sectors(2, [](int i, std::string s) { return i == 2 ? Replaced(s, "TableLength=5", "TableLength=-5") : s; }),
                     {"section", "FILE"}, 1, "pravix-cli section: Sector 2 cannot be written: TablePoints must be greater than 1\n"},
+        // Rows, samples or a picture of a faulty sector would pass its file values off
+        // as a profile the controller could run.
+        DamagedCase{"NegativeTableLengthCsv",
+                    Sectors(2, [](int i, std::string s) { return i == 2 ? Replaced(s, "TableLength=5", "TableLength=-5") : s; }),
+                    {"csv", "FILE"}, 1, "pravix-cli csv: Sector 2 cannot be written: TablePoints must be greater than 1\n"},
+        DamagedCase{"NegativeTableLengthSamples",
+                    Sectors(2, [](int i, std::string s) { return i == 2 ? Replaced(s, "TableLength=5", "TableLength=-5") : s; }),
+                    {"samples", "FILE", "--sector", "2", "--order", "0"}, 1,
+                    "pravix-cli samples: Sector 2 cannot be written: TablePoints must be greater than 1\n"},
         DamagedCase{"LeadInPastAHundredChecked",
                     Sectors(1, [](int, std::string s) {
                         return Replaced(Replaced(s, "SinCurve", "SinConstCurve"), "'Stop", "'->LeadIn%=150\r\n'Stop");
@@ -666,7 +675,7 @@ TEST_F(CliTest, ARecoveryCopyBesideTheFileIsToldOnOpening) {
     const std::string target = Dir.File("t.BAS");
     WriteBytes(target, Run({"new"}).Out);
     WriteBytes(Dir.File(".t.BAS.recover-Ab12Cd"), "the old content");
-    for (const char* command : {"section", "check"}) {
+    for (const char* command : {"section", "check", "csv", "listing", "run"}) {
         const TRun run = Run({command, target});
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_NE(run.Err.find("warning: A save of \"" + target + "\" was cut off"), std::string::npos) << run.Err;

@@ -82,19 +82,26 @@ TEST(PlotCommandFileTest, MissingFileFails) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("plot.png")));
 }
 
-// A profile that section refuses, since its values leave the number range, is
-// refused here too rather than drawn as zeros.
-TEST(PlotCommandFileTest, AProfileWhoseValuesOverflowIsNotDrawn) {
+// A profile that section refuses, since its values leave the number range or a
+// sector fails its checks, is refused here too rather than drawn as zeros.
+TEST(PlotCommandFileTest, AProfileThatSectionRefusesIsNotDrawn) {
     TTempDir dir;
-    WriteBytes(dir.File("overflow.BAS"),
-               "'Start Pravix Section\r\ntablestart=1\r\n'Start Pravix Sector1\r\n"
-               "'->TableLength=5\r\n'->MoveDistance=1E4932\r\n'Stop Pravix Sector1\r\n"
-               "'Start Pravix Sector2\r\n'->TableLength=5\r\n'->MoveDistance=1E4932\r\n"
-               "'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n");
-    for (const char* view : {"--profile", "--sector 1"}) {
-        EXPECT_EQ(RunCli("plot " + dir.File("overflow.BAS") + " --order 0 " + view + " --out " + dir.File("plot.png")), 1)
-            << view;
-        EXPECT_FALSE(std::filesystem::exists(dir.File("plot.png")));
+    const auto twoSectors = [](const std::string& first, const std::string& second) {
+        return "'Start Pravix Section\r\ntablestart=1\r\n'Start Pravix Sector1\r\n" + first +
+               "'Stop Pravix Sector1\r\n'Start Pravix Sector2\r\n" + second +
+               "'Stop Pravix Sector2\r\n'Stop Pravix Section\r\n";
+    };
+    const std::string overflow = "'->TableLength=5\r\n'->MoveDistance=1E4932\r\n";
+    const std::string plain = "'->TableLength=5\r\n'->MoveDistance=1\r\n";
+    const std::string negativeLength = "'->TableLength=-5\r\n'->MoveDistance=1\r\n";
+    for (const std::string& text : {twoSectors(overflow, overflow), twoSectors(plain, negativeLength)}) {
+        WriteBytes(dir.File("refused.BAS"), text);
+        for (const char* view : {"--profile", "--sector 1"}) {
+            EXPECT_EQ(RunCli("plot " + dir.File("refused.BAS") + " --order 0 " + view + " --out " + dir.File("plot.png")),
+                      1)
+                << view << "\n" << text;
+            EXPECT_FALSE(std::filesystem::exists(dir.File("plot.png")));
+        }
     }
 }
 

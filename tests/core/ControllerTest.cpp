@@ -82,6 +82,24 @@ TEST(Controller, SinglePrecisionRoundsWhatItComputesAndStores) {
     EXPECT_EQ(ControllerValueText(1000, TNumberWidth::Double64), "1000");
 }
 
+// A controller that computes in single precision overflows where doubles do not:
+// such a value is refused as a double's overflow is, never stored as infinity.
+TEST(Controller, SinglePrecisionRefusesWhatLeavesItsRange) {
+    TRunOptions single;
+    single.Width = TNumberWidth::Single32;
+    for (const char* program : {"x = 1E38 * 10\n", "TABLE(0, 1E39)\n", "x = -1E39\n", "x = 2 ^ 200\n"}) {
+        EXPECT_NO_THROW(RunAll(program)) << program;
+        try {
+            RunAll(program, single);
+            ADD_FAILURE() << program << " ran";
+        } catch (const TControllerError& e) {
+            EXPECT_EQ(e.Line, 1) << program;
+            EXPECT_NE(std::string(e.what()).find("single precision"), std::string::npos) << program << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(Held(RunAll("TABLE(0, 3E38)\n", single), 0), static_cast<double>(3E38f));
+}
+
 // Each fault stops the run with a message that names the line it lies on.
 TEST(Controller, FaultsNameTheirLine) {
     struct TCase {

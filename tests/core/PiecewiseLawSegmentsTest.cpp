@@ -195,6 +195,10 @@ TEST(PiecewiseLawSegments, LettersRoundTripCaseSensitively) {
     for (const char* letter : {"L", "C", "S", "D", "P", "H", "Y", "M", "T", "V"})
         EXPECT_EQ(SegmentLetter(SegmentKindOf(letter)), std::string(letter));
     for (const char* other : {"m", "d", "MS", "X"}) EXPECT_EQ(SegmentKindOf(other), skNone) << other;
+    // The grid's drop-down and menu offer every letter once.
+    std::string offered;
+    for (int kind : SegmentKinds()) offered += SegmentLetter(kind);
+    EXPECT_EQ(offered, "LCSDPHYMTV");
 }
 
 // What each refused segment says, and that its sector writes nothing.

@@ -24,6 +24,17 @@ std::vector<TRow> Rows(const TPointImport& import) {
     return rows;
 }
 
+template <typename TExpected>
+void ExpectRows(const std::vector<TRow>& rows, const TExpected& expected) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].X, expected[i].X) << i;
+        EXPECT_EQ(rows[i].Y, expected[i].Y) << i;
+        EXPECT_EQ(rows[i].ForceSet, expected[i].ForceSet) << i;
+        EXPECT_EQ(rows[i].Force, expected[i].Force) << i;
+        EXPECT_EQ(rows[i].Kind, expected[i].Kind) << i;
+    }
+}
+
 }  // namespace
 
 TEST(PointImportTest, ReadsEveryFormOfRow) {
@@ -44,16 +55,23 @@ TEST(PointImportTest, ReadsEveryFormOfRow) {
                              {20, 50, 0, false, skContinuous},
                              {30, 60, 0, false, skLinear},
                              {40, 70, -1, true, skLinear}};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].X, expected[i].X) << i;
-        EXPECT_EQ(rows[i].Y, expected[i].Y) << i;
-        EXPECT_EQ(rows[i].ForceSet, expected[i].ForceSet) << i;
-        EXPECT_EQ(rows[i].Force, expected[i].Force) << i;
-        EXPECT_EQ(rows[i].Kind, expected[i].Kind) << i;
-    }
+    ExpectRows(rows, expected);
     int index = 0;
     for (const TPointNode* p = import.Points; p; p = p->Next) EXPECT_EQ(p->Index, index++);
     EXPECT_EQ(Rows(ReadPointsCsv("0,0\n1,1\n"))[0].Kind, skSpline) << "S unless told otherwise";
+}
+
+// Spreadsheets that quote every field write the same rows: each reads as its bare
+// text would, and a quote that does not close its field is refused as before.
+TEST(PointImportTest, QuotedFieldsReadAsTheirText) {
+    const TPointImport quoted = ReadPointsCsv("\"X\",\"Y\",\"Force\",\"Kind\"\r\n\"0\",\"0\"\r\n"
+                                              " \"10\" ,\"100\",\"2.5\",\"L\"\r\n\"20\",\"50\",\"\",\"\"\r\n");
+    const TPointImport bare = ReadPointsCsv("X,Y,Force,Kind\r\n0,0\r\n10,100,2.5,L\r\n20,50,,\r\n");
+    ASSERT_TRUE(quoted.Ok()) << quoted.Error;
+    const std::vector<TRow> rows = Rows(quoted), expected = Rows(bare);
+    ASSERT_EQ(rows.size(), expected.size());
+    ExpectRows(rows, expected);
+    EXPECT_EQ(ReadPointsCsv("0,0\n\"1,5\n").Error, "line 2: X \"\"1\" is not a number");
 }
 
 TEST(PointImportTest, RefusesARowByItsLineNumber) {

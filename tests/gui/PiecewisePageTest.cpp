@@ -615,6 +615,63 @@ TEST_F(PiecewisePageTest, SegmentCellCyclesOnSpaceAndRefusesOtherText) {
     }
 }
 
+// The segment cell's edit is a drop-down of every letter with its law's name; a
+// picked entry reaches the model as the letter alone, as a typed one does.
+TEST_F(PiecewisePageTest, SegmentDropDownPicksALetter) {
+    ShowPoints({{0, 0}, {10, 100}, {20, 100}}, {0, 1});
+    Page->SetSegmentRow(1);
+    Page->StringGrid2->setFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_F2);
+    auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), "C");
+    EXPECT_EQ(box->itemText(box->currentIndex()), "C  continuous");
+    ASSERT_EQ(box->count(), 10);
+    EXPECT_EQ(box->itemText(7), "M  modified sine");
+
+    int edits = 0;
+    QObject counting;
+    QObject::connect(Page->Points, &TPointGridView::Edited, &counting, [&edits] { ++edits; });
+    // Picked with the keys of the opened list, as a user does.
+    box->showPopup();
+    QApplication::processEvents();
+    ASSERT_TRUE(box->view()->isVisible());
+    for (int i = 1; i < 7; ++i) Key(box->view(), Qt::Key_Down);
+    Key(box->view(), Qt::Key_Return);
+    EXPECT_EQ(Grid.Segments, (Strings{"L", "M"}));
+    EXPECT_EQ(Page->StringGrid2->item(1, 0)->text(), "M");
+    EXPECT_EQ(edits, 1);  // one step to undo
+    EXPECT_TRUE(Page->StringGrid2->hasFocus());
+    EXPECT_EQ(qobject_cast<QComboBox*>(QApplication::focusWidget()), nullptr);
+
+    // Escape gives up whatever was typed or picked.
+    Press(Qt::Key_F2);
+    Press(Qt::Key_D, "D");
+    ASSERT_EQ(Grid.Segment(1), "D");
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Grid.Segments, (Strings{"L", "M"}));
+    EXPECT_EQ(Page->StringGrid2->item(1, 0)->text(), "M");
+}
+
+// Typing into the cell opens the same edit and works as a plain text edit did.
+TEST_F(PiecewisePageTest, SegmentDropDownTakesATypedLetter) {
+    ShowPoints({{0, 0}, {10, 100}, {20, 100}}, {0, 1});
+    Page->SetSegmentRow(1);
+    Page->StringGrid2->setFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_T, "T");
+    auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), "T");
+    EXPECT_EQ(Grid.Segment(1), "T");
+    Press(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Grid.Segments, (Strings{"L", "T"}));
+    EXPECT_EQ(Page->StringGrid2->item(1, 0)->text(), "T");
+    EXPECT_TRUE(Prompts.Messages.empty());
+}
+
 TEST_F(PiecewisePageTest, SegmentMenuSetsEveryRow) {
     ShowPoints({{0, 0}, {10, 1}, {20, 2}}, {0, 1});
     Page->Spline1->trigger();

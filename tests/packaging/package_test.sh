@@ -38,7 +38,17 @@ done
 status=0
 lintian --tag-display-limit 0 --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
 [ "$status" -le 1 ] || { cat "$work/lintian.log"; fail "lintian could not check the package"; }
-if grep -E '^(E|W): |hardening-' "$work/lintian.log"; then fail "lintian refuses the package"; fi
+# A build that the hardening leaves out (a sanitizer's, an unoptimised one, or one
+# configured without it) has no hardening to find; a distribution's is never such.
+cache=$build/CMakeCache.txt
+refused='^(E|W): |hardening-'
+if grep -qE '^CMAKE_CXX_FLAGS:[A-Z]*=.*-fsanitize' "$cache" ||
+   grep -qE '^PRAVIX_HARDENING:BOOL=(OFF|NO|FALSE|0)$' "$cache" ||
+   ! grep -qE '^CMAKE_BUILD_TYPE:[A-Z]*=(Release|RelWithDebInfo|MinSizeRel)$' "$cache"; then
+  echo "package: this build leaves the hardening out, so only lintian's errors and warnings count"
+  refused='^(E|W): '
+fi
+if grep -E "$refused" "$work/lintian.log"; then fail "lintian refuses the package"; fi
 
 cli=$("$work/root/usr/bin/pravix-cli" --version)
 gui=$(QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/pravix" --version)

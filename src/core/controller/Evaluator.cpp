@@ -49,7 +49,12 @@ private:
 
     double Finite(double v) const {
         if (!std::isfinite(v)) throw TControllerError(Line_, "the result is no finite number");
-        return R(v);
+        const double r = R(v);
+        // Only single precision's rounding turns a finite double into infinity.
+        if (!std::isfinite(r))
+            throw TControllerError(Line_, "the value " + ControllerValueText(v, TNumberWidth::Double64) +
+                                              " is beyond the range of single precision");
+        return r;
     }
 
     void RunBlock(const std::vector<TStatement>& block) {
@@ -256,7 +261,7 @@ private:
 
     double Eval(const TExpr& e) {
         switch (e.Kind) {
-        case TExprKind::Number: return R(e.Value);
+        case TExprKind::Number: return Finite(e.Value);
         case TExprKind::Missing: return std::nan("");
         case TExprKind::Variable: {
             const auto slot = static_cast<std::size_t>(e.Slot);

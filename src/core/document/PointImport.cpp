@@ -18,6 +18,12 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
+// Spreadsheets may quote every field; the text between the quotes is the field.
+std::string_view Unquoted(std::string_view s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return Trimmed(s.substr(1, s.size() - 2));
+    return s;
+}
+
 bool ReadNumber(std::string_view field, long double& value) {
     return ReadReal(field, TNumberGrammar{{}, true}, value);
 }
@@ -62,7 +68,8 @@ TPointImport ReadPointsCsv(std::string_view text, int defaultKind) {
         for (std::size_t start = 0;;) {
             const std::size_t comma = row.find(',', start);
             if (n == 5) break;
-            fields[n++] = Trimmed(row.substr(start, comma == std::string_view::npos ? row.npos : comma - start));
+            const std::size_t length = comma == std::string_view::npos ? row.npos : comma - start;
+            fields[n++] = Unquoted(Trimmed(row.substr(start, length)));
             if (comma == std::string_view::npos) break;
             start = comma + 1;
         }

@@ -149,6 +149,14 @@ const char* SegmentLetter(int kind) {
     }
 }
 
+const std::vector<int>& SegmentKinds() {
+    static const std::vector<int> kinds{skLinear,       skContinuous,        skSpline,
+                                        skDwell,        skQuintic,           skSimpleHarmonic,
+                                        skCycloid,      skModifiedSine,      skModifiedTrapezoid,
+                                        skModifiedConstantVelocity};
+    return kinds;
+}
+
 const char* const SegmentLettersText = "L, C, S, D, P, H, Y, M, T or V";
 
 int SegmentKindOf(const std::string& letter) {

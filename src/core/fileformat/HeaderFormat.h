@@ -31,6 +31,8 @@ bool ReadHeaderValue(int classIndex, TSector& sector, const std::string& key,
 
 // The segment kind's letter ("L", "C", "S", "D", ...), "" for a kind without one.
 const char* SegmentLetter(int kind);
+// Every kind that has a letter, in the order the segment grid offers them.
+const std::vector<int>& SegmentKinds();
 // The kind of a letter, read with its case; anything else is skNone.
 int SegmentKindOf(const std::string& letter);
 // Every kind letter, for messages: "L, C, S, D, P, H, Y, M, T or V".

@@ -1,8 +1,10 @@
 #include "editors/PointGridView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolTip>
@@ -30,6 +33,9 @@ constexpr const char* PasteCaption = "Piecewise Curve";
 constexpr int SegmentQtColumn = gcSegment - 1;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// How the drop-down and the menu name a kind: "M  modified sine".
+QString KindEntry(int kind) { return Q(std::string(SegmentLetter(kind)) + "  " + SegmentKindName(kind)); }
 
 // The points grid: Tab walks the value columns in reading order and never stops on
 // the segment column, which the segment grid covers.
@@ -112,30 +118,35 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
+        EditedIndex = index;
+        if (Segments) return CreateSegmentEditor(parent, index.row());
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
-        if (!Segments) edit->setValidator(new TOneFieldValidator(edit));
+        edit->setValidator(new TOneFieldValidator(edit));
         edit->installEventFilter(Page);
         Editor = edit;
-        EditedIndex = index;
         const int row = index.row();
         const int column = index.column();
         TPointGridView* page = Page;
-        if (Segments) {
-            QObject::connect(edit, &QLineEdit::textEdited, page, [page, edit, row](const QString& t) {
-                page->SegmentEditChanged(edit, row, t.toStdString());
-            });
-        } else {
-            QObject::connect(edit, &QLineEdit::textEdited, page, [page, row, column](const QString& t) {
-                page->PointsEditChanged(column + 1, row + 1, t.toStdString());
-            });
-        }
+        QObject::connect(edit, &QLineEdit::textEdited, page, [page, row, column](const QString& t) {
+            page->PointsEditChanged(column + 1, row + 1, t.toStdString());
+        });
         return edit;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        QStyledItemDelegate::setEditorData(editor, index);
         Page->EditStartText = index.data().toString().toStdString();
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            const QString letter = index.data().toString();
+            const QSignalBlocker quiet(box);
+            box->setCurrentIndex(box->findData(letter));
+            // The edit holds the letter alone, all of it selected so that a key
+            // typed replaces it, as in the points grid.
+            box->lineEdit()->setText(letter);
+            box->lineEdit()->selectAll();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
         if (!Segments) Page->EditingOption = true;
     }
 
@@ -160,7 +171,39 @@ public:
 private:
     TPointGridView* Page;
     bool Segments;
-    mutable QPointer<QLineEdit> Editor;
+    mutable QPointer<QWidget> Editor;
+
+    // The letters with their laws' names to pick from, over a line edit that takes a
+    // typed letter exactly as the plain cell edit did.
+    QWidget* CreateSegmentEditor(QWidget* parent, int row) const {
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        box->setFrame(false);
+        // Neither completion nor Enter may turn a typed letter into an entry's text.
+        box->setCompleter(nullptr);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        for (int kind : SegmentKinds()) box->addItem(KindEntry(kind), Q(SegmentLetter(kind)));
+        // The cell is narrow; the list is as wide as its names.
+        QAbstractItemView* list = box->view();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                              list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        box->installEventFilter(Page);
+        Editor = box;
+        TPointGridView* page = Page;
+        QLineEdit* edit = box->lineEdit();
+        QObject::connect(edit, &QLineEdit::textEdited, page, [page, edit, row](const QString& t) {
+            page->SegmentEditChanged(edit, row, t.toStdString());
+        });
+        // A picked entry is a typed letter followed by Enter.
+        QObject::connect(box, &QComboBox::activated, page, [page, box, edit, row](int i) {
+            const QString letter = box->itemData(i).toString();
+            edit->setText(letter);
+            page->SegmentEditChanged(edit, row, letter.toStdString());
+            page->SegmentDelegate->CommitAndClose();
+            page->SegmentsGrid->setFocus();
+        });
+        return box;
+    }
 };
 
 TPointGridView::TPointGridView(TPointGrid& grid, TPrompts& prompts, QWidget* parent)
@@ -329,10 +372,9 @@ void TPointGridView::CreateMenus() {
                                     this, [this] { SetAllSegments("S"); });
     SegmentsMenu->addSeparator();
     SegmentKindMenu = SegmentsMenu->addMenu("This segment");
-    for (int kind : {skLinear, skContinuous, skSpline, skDwell, skQuintic, skSimpleHarmonic, skCycloid,
-                     skModifiedSine, skModifiedTrapezoid, skModifiedConstantVelocity}) {
+    for (int kind : SegmentKinds()) {
         const std::string letter = SegmentLetter(kind);
-        QAction* action = SegmentKindMenu->addAction(Q(letter + "  " + SegmentKindName(kind)));
+        QAction* action = SegmentKindMenu->addAction(KindEntry(kind));
         action->setData(Q(letter));
         connect(action, &QAction::triggered, this, [this, letter] {
             SetOneSegment(SegmentKindMenu->property("segment").toInt(), letter);
@@ -590,7 +632,8 @@ bool TPointGridView::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         if (SegmentDelegate->Owns(watched)) {
-            if (!arrow) return false;
+            // Alt with an arrow opens and closes the drop-down.
+            if (!arrow || (static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier)) return false;
             SegmentDelegate->CommitAndClose();
             SegmentsGrid->setFocus();
             return SegmentsKey(key);
