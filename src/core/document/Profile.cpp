@@ -451,6 +451,13 @@ void TProfile::MarkSaved() {
     KeepSavedSection(digest);
 }
 
+bool TProfile::SeemsModified() const {
+    if (!SavedSection) return true;
+    const std::uint64_t print = Fingerprint();
+    if (print == SavedPrint) return false;
+    return CheckedPrint && CheckedPrint->first == print ? CheckedPrint->second : true;
+}
+
 bool TProfile::IsModified() {
     if (!SavedSection) return true;  // what cannot be listed cannot be shown to be saved
     const std::uint64_t print = Fingerprint();
