@@ -303,7 +303,7 @@ TEST_F(ProfileReportTest, ASpeedStepIsReportedAtItsJointAndOrderOnly) {
     EXPECT_FALSE(j.Marked[3]);
     const auto failures = r.Failures(true);
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].Order, 1);
+    EXPECT_EQ(failures[0].Order, TDerivative::Speed);
     // The chained start of the second sector is the first one's end.
     EXPECT_NEAR(r.Sectors[1].StartPosition, 100, 1e-15L);
     EXPECT_NEAR(r.Whole.EndPosition, 250, 1e-13L);

@@ -192,8 +192,8 @@ TEST_F(ProfileUnitsTest, FiguresArePerDegreeAndPerSecondAndTheCycleCloses) {
     EXPECT_EQ(rise.Scale.Unit[2], "mm/" + Degree + "\u00b2");
     EXPECT_EQ(rise.Scale.SecondUnit[1], "mm/s");
     // 60 cycles a minute of 360 degrees: 360 degrees a second.
-    EXPECT_NEAR(static_cast<double>(rise.Scale.PerSecondFigure(1, rise.Extremes[1].Maximum)), 600, 1e-12);
-    EXPECT_NEAR(static_cast<double>(rise.Scale.PerSecondFigure(2, rise.Extremes[2].Maximum)),
+    EXPECT_NEAR(static_cast<double>(rise.Scale.PerSecondFigure(TDerivative::Speed, rise.Extremes[1].Maximum)), 600, 1e-12);
+    EXPECT_NEAR(static_cast<double>(rise.Scale.PerSecondFigure(TDerivative::Acceleration, rise.Extremes[2].Maximum)),
                 static_cast<double>(rise.Extremes[2].Maximum) * 360 * 360, 1e-9);
 
     ASSERT_EQ(r.Joints.size(), 4u);
@@ -263,7 +263,7 @@ TEST_F(ProfileUnitsTest, TheAxisTextsNameTheReportsFigures) {
                         1e-9 * std::fmax(1, std::fabs(static_cast<double>(figure))))
                 << "sector " << number + 1 << " order " << order;
             EXPECT_NEAR(static_cast<double>(shown * axis->SecondFactor),
-                        static_cast<double>(r.Sectors[number].Scale.PerSecondFigure(Index(order), figure)),
+                        static_cast<double>(r.Sectors[number].Scale.PerSecondFigure(order, figure)),
                         1e-9 * std::fmax(1, std::fabs(static_cast<double>(figure) * 360)));
         }
         const auto speed = AxisUnitsOf(Profile.Laws, rule, *s, TDerivative::Speed);

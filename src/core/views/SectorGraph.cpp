@@ -177,7 +177,7 @@ std::optional<TAxisUnits> AxisUnitsOf(const TCurveSet& laws, const TUnitRule& ru
     if (Index(order) > 0) {
         const TSectorDerivatives d(laws, sector);
         u.Samples.resize(static_cast<std::size_t>(d.TablePoints()));
-        for (int i = 0; i < d.TablePoints(); ++i) u.Samples[i] = scale.Figure(Index(order), d.AtTablePoint(i).D[Index(order)]);
+        for (int i = 0; i < d.TablePoints(); ++i) u.Samples[i] = scale.Figure(order, d.AtTablePoint(i).D[Index(order)]);
     }
     if (scale.HasPerSecond() && Index(order) > 0) {
         u.SecondVertical = std::string(OrderWords[Index(order)]) + " [" + scale.SecondUnit[Index(order)] + "]";
