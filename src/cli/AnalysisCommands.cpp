@@ -77,8 +77,10 @@ std::string ReportText(const TProfileReport& r) {
         }
         for (int k = 1; c.Scale.HasPerSecond() && k < DerivativeOrders; ++k) {
             const TExtremes& e = c.Extremes[k];
-            values.Add({"", "", "", "", "", OrderNames[k], FigureText(c.Scale.PerSecondFigure(DerivativeAt(k), e.Minimum)),
-                        ExtremeAtText(c, e.MinimumAt, e.MinimumSector), FigureText(c.Scale.PerSecondFigure(DerivativeAt(k), e.Maximum)),
+            values.Add({"", "", "", "", "", OrderNames[k],
+                        FigureText(c.Scale.PerSecondFigure(DerivativeAt(k), e.Minimum)),
+                        ExtremeAtText(c, e.MinimumAt, e.MinimumSector),
+                        FigureText(c.Scale.PerSecondFigure(DerivativeAt(k), e.Maximum)),
                         ExtremeAtText(c, e.MaximumAt, e.MaximumSector), c.Scale.SecondUnit[k]});
         }
     }
@@ -97,7 +99,9 @@ std::string ReportText(const TProfileReport& r) {
                 row.push_back(FigureText(s.Largest[k]));
                 row.push_back(FigureText(s.LargestAt[k]));
             }
-            row.push_back(c.Scale.Named ? OrderUnitText(c, TDerivative::Speed) + ", " + OrderUnitText(c, TDerivative::Acceleration) + ", " + OrderUnitText(c, TDerivative::Jerk)
+            row.push_back(c.Scale.Named ? OrderUnitText(c, TDerivative::Speed) + ", " +
+                                              OrderUnitText(c, TDerivative::Acceleration) + ", " +
+                                              OrderUnitText(c, TDerivative::Jerk)
                                         : OrderUnitText(c, TDerivative::Speed));
             segments.Add(row);
         }
@@ -117,7 +121,8 @@ std::string ReportText(const TProfileReport& r) {
         for (int k = 0; k < DerivativeOrders; ++k) row.push_back(FigureText(j.Jump[k]) + (j.Marked[k] ? " *" : ""));
         if (r.Sectors.front().Scale.Named) {
             std::string units;
-            for (int k = 0; k < DerivativeOrders; ++k) units += (k ? ", " : "") + JointOrderUnitText(r, j, DerivativeAt(k));
+            for (int k = 0; k < DerivativeOrders; ++k)
+                units += (k ? ", " : "") + JointOrderUnitText(r, j, DerivativeAt(k));
             row.push_back(units);
         } else {
             row.push_back(JointUnitText(r, j));

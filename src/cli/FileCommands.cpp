@@ -144,7 +144,7 @@ int RunSamples(const TArgs& args) {
     for (int i = 0; i < n; ++i) {
         const long double x = n > 1 ? static_cast<long double>(i) / (n - 1) : 0.0L;
         long double y = order == TDerivative::Jerk ? (i < static_cast<int>(jerk.size()) ? jerk[i] : 0.0L)
-                                           : law.Evaluate(sector, order, x);
+                                                   : law.Evaluate(sector, order, x);
         if (y == 0) y = 0;  // no "-0"
         std::snprintf(text, sizeof text, "%.18Lg\n", y);
         out += text;

@@ -115,7 +115,8 @@ void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySec
                 }
                 for (int k = 1; perSecond && k < DerivativeOrders; ++k) {
                     text += ',';
-                    if (scale.HasPerSecond()) AppendRoundTrip(text, scale.PerSecondFigure(DerivativeAt(k), scale.Figure(DerivativeAt(k), v.D[k])));
+                    if (scale.HasPerSecond())
+                        AppendRoundTrip(text, scale.PerSecondFigure(DerivativeAt(k), scale.Figure(DerivativeAt(k), v.D[k])));
                 }
                 text += '\n';
             }

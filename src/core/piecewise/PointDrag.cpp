@@ -62,7 +62,8 @@ std::vector<TPointMarker> GridMarkers(const TPointGrid& grid, const TSector& sec
     for (int r = 1; r <= n; ++r) {
         const long double f = span != 0 ? (CellValue(grid, gcX, r) - first) / span : 0.0L;
         TPointMarker m;
-        m.Value = order == TDerivative::Position ? CellValue(grid, gcY, r) - y0 : SampledValue(sector.Samples[Index(order)], f);
+        m.Value = order == TDerivative::Position ? CellValue(grid, gcY, r) - y0
+                                                 : SampledValue(sector.Samples[Index(order)], f);
         m.Centre = {Rnd(scale.Px(f)), Rnd(scale.BaseY - scale.K * m.Value)};
         m.Selected = r == grid.CurrentRow;
         markers.push_back(m);
@@ -116,7 +117,8 @@ bool TPointDrag::Begin(const TPointGrid& grid, int row, TDerivative order, TPoin
                        const TGraphScale& scale, long double markerValue) {
     Active_ = false;
     const int n = grid.PointCount();
-    if ((order != TDerivative::Position && order != TDerivative::Speed) || row < 1 || row > n || !XOrderHolds(grid)) return false;
+    if ((order != TDerivative::Position && order != TDerivative::Speed) || row < 1 || row > n || !XOrderHolds(grid))
+        return false;
     Row_ = row;
     Press_ = press;
     UnitsY_ = scale.K > 0 ? 1 / scale.K : 0;

@@ -92,7 +92,8 @@ const TJointJump* JointMarkAt(const TCurveSet& laws, const TRect& client, const 
                               TDerivative order, TPoint scroll, long double zoom,
                               const TProfileReport& report, TPoint p) {
     TCurveCache once;
-    const TProfileSamples jerk = order == TDerivative::Jerk ? JerkOfEverySector(laws, sectors, once) : TProfileSamples{};
+    const TProfileSamples jerk =
+        order == TDerivative::Jerk ? JerkOfEverySector(laws, sectors, once) : TProfileSamples{};
     const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom,
                                                   order == TDerivative::Jerk ? &jerk : nullptr, &once);
     // The nearest of the marks in reach, so that one of two close marks can be had.

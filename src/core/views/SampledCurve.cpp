@@ -440,7 +440,8 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
                 else law.Evaluate(sector, order, 0);
                 TraceEnvelope(curve, swept->Envelope.get(), sampling.Count, sampling.Step, g, [&](int i) {
                     const long double x = sampling.X(i);
-                    return derivatives ? law.ExactDerivatives(sector, x).D[Index(order)] : law.Evaluate(sector, order, x);
+                    return derivatives ? law.ExactDerivatives(sector, x).D[Index(order)]
+                                       : law.Evaluate(sector, order, x);
                 });
             }
         } else {

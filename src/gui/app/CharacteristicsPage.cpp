@@ -159,7 +159,8 @@ void TCharacteristicsPage::Fill() {
             Put(*Segments, segmentRow, column++, QString::fromStdString(SegmentNameText(s)));
             Put(*Segments, segmentRow, column++, QString::fromStdString(s.Law));
             for (int k = 1; k < DerivativeOrders; ++k)
-                Put(*Segments, segmentRow, column++, QString::fromStdString(SegmentCharacteristicText(s, DerivativeAt(k))));
+                Put(*Segments, segmentRow, column++,
+                    QString::fromStdString(SegmentCharacteristicText(s, DerivativeAt(k))));
             for (int k = 1; k < DerivativeOrders; ++k) {
                 Put(*Segments, segmentRow, column++, Figure(c, k, s.Largest[k]));
                 Put(*Segments, segmentRow, column++, Number(s.LargestAt[k]));
@@ -180,7 +181,8 @@ void TCharacteristicsPage::Fill() {
         bool marked = false;
         for (int k = 0; k < DerivativeOrders; ++k) {
             Put(*Joints, row, 2 + k, r.Sectors.front().Scale.Named
-                                         ? WithUnit(j.Jump[k], JointOrderUnitText(r, j, DerivativeAt(k))) : Number(j.Jump[k]));
+                                         ? WithUnit(j.Jump[k], JointOrderUnitText(r, j, DerivativeAt(k)))
+                                         : Number(j.Jump[k]));
             if (j.Marked[k]) {
                 marked = true;
                 Joints->item(row, 2 + k)->setForeground(Qt::red);
