@@ -250,9 +250,7 @@ TEST(PiecewiseLawSegments, RefusedSegmentsSayWhy) {
         EXPECT_EQ(shown.Solution.SegmentMessage, c.Message);
         EXPECT_EQ(shown.Law.SegmentRefusal(shown.Sector), c.Message);
         TListing listing;
-        TSectorFaultWatch watch;
-        shown.Law.GenerateSector(shown.Sector, listing, 1, 0);
-        EXPECT_EQ(watch.Fault(), TSectorFault::Segment);
+        EXPECT_EQ(shown.Law.GenerateSector(shown.Sector, listing, 1, 0), TSectorFault::Segment);
     }
 }
 

@@ -681,8 +681,12 @@ TEST_F(ProfileTest, ModifiedMeansTheSavedSectionWouldDiffer) {
         Profile.MarkSaved();
         ASSERT_FALSE(Profile.IsModified()) << c.Name;
         c.Edit(Profile.Sectors);
+        // Without the section, only a change below every digit shown passes for one.
+        const bool belowDigits = std::string(c.Name) == "below every digit shown";
+        EXPECT_EQ(Profile.SeemsModified(), c.Modified || belowDigits) << c.Name;
         EXPECT_EQ(Profile.IsModified(), c.Modified) << c.Name;
         EXPECT_EQ(Profile.IsModified(), c.Modified) << c.Name << ", asked twice";
+        EXPECT_EQ(Profile.SeemsModified(), c.Modified) << c.Name << ", once the section has answered";
     }
 
     // The initial table value belongs to the section; and an answer kept for one

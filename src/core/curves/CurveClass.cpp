@@ -19,7 +19,9 @@ void TCurveClass::InitKeyTable() {
     for (std::size_t i = 0; i < keys.size() && i + 1 < KeyTable.size(); ++i) KeyTable[i] = keys[i];
 }
 
-void TCurveClass::GenerateSector(TSector& sector, TListing& listing, int number, long double start) {
+TSectorFault TCurveClass::GenerateSector(TSector& sector, TListing& listing, int number, long double start) {
+    // The fault belongs to this text alone; whoever asked for it reads it here.
+    TSectorFaultWatch watch(TSectorFaultWatch::Keep);
     WriteHeader(sector, listing, number);
     if (sector.OutputType == otPoints)
         WriteTablePoints(sector, listing, start);
@@ -28,6 +30,7 @@ void TCurveClass::GenerateSector(TSector& sector, TListing& listing, int number,
     if (sector.MoveType > mtNone) WriteMove(sector, listing);
     WriteTrailer(sector, listing, number);
     listing.CaretToStart();
+    return watch.Fault();
 }
 
 void TCurveClass::SelectAt(int, int, int) {}

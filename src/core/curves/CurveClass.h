@@ -11,6 +11,7 @@
 #include "text/Listing.h"
 #include "model/Derivative.h"
 #include "model/Sector.h"
+#include "model/SectorFault.h"
 
 namespace pravix {
 
@@ -92,7 +93,9 @@ public:
     // The name in the class chooser ("sin curve", ...).
     virtual const char* ChooserCaption() const = 0;
 
-    virtual void GenerateSector(TSector& sector, TListing& listing, int number, long double start);
+    // The sector's text, and the gravest fault met while it was made: the text of a
+    // sector with a fault must not be written.
+    virtual TSectorFault GenerateSector(TSector& sector, TListing& listing, int number, long double start);
     // A press at pixel x on the sector view of width boxWidth; the base does nothing.
     virtual void SelectAt(int boxWidth, int x, int y);
     // Derivative order 0, 1 or 2 at normalised x; any other order gives 0.

@@ -97,20 +97,18 @@ TSectorFault TProfile::ListSector(TSectorList& sector, int number, long double s
                                   TListing& listing, bool update) {
     TCurveClass& law = Laws.Of(sector);
     TListing text;
-    TSectorFaultWatch watch;
-    if (IsClosedFormDwell(sector)) {
-        NoteSectorFault(TSectorFault::ZeroDistance);
-    } else {
+    TSectorFault fault = TSectorFault::ZeroDistance;
+    if (!IsClosedFormDwell(sector)) {
         if (update) law.Update(sector);
-        law.GenerateSector(sector, text, number, start);
+        fault = law.GenerateSector(sector, text, number, start);
     }
-    if (watch.Fault() != TSectorFault::None) {
+    if (fault != TSectorFault::None) {
         ListHeaderAlone(sector, number, listing);
     } else {
         for (auto& line : text.TakeLines()) listing.Add(std::move(line));
         listing.CaretToStart();
     }
-    return watch.Fault();
+    return fault;
 }
 
 TSectorFault TProfile::DwellFault(const TSectorList& sector) {
@@ -449,6 +447,13 @@ void TProfile::MarkSaved() {
     } catch (const std::exception&) {
     }
     KeepSavedSection(digest);
+}
+
+bool TProfile::SeemsModified() const {
+    if (!SavedSection) return true;
+    const std::uint64_t print = Fingerprint();
+    if (print == SavedPrint) return false;
+    return CheckedPrint && CheckedPrint->first == print ? CheckedPrint->second : true;
 }
 
 bool TProfile::IsModified() {

@@ -195,6 +195,11 @@ public:
     void KeepSavedSection(std::optional<std::uint64_t> digest);
     // Whether the section would differ from the one last marked saved.
     bool IsModified();
+    // The same without making the section: whether the inputs differ from the
+    // saved ones, unless IsModified already answered for these inputs. A mark
+    // that follows every edit asks this; the profile of 10 million table points
+    // would otherwise be written out once per edit.
+    bool SeemsModified() const;
 
 private:
     TPiecewiseCurve& Piecewise();

@@ -17,9 +17,7 @@ struct TJob {
 
 void Make(TCurveClass& law, TJob& job) {
     try {
-        TSectorFaultWatch watch;
-        law.GenerateSector(*job.Sector, *job.Text.Text, job.Number, job.Start);
-        job.Text.Fault = watch.Fault();
+        job.Text.Fault = law.GenerateSector(*job.Sector, *job.Text.Text, job.Number, job.Start);
     } catch (...) {
         job.Text.Error = std::current_exception();
     }

@@ -1,7 +1,8 @@
 // Faults that keep a sector from being written as its values say. A law notes a
 // fault where it meets one (a value that left the number range and goes on as 0,
-// points it could not solve); whoever writes a sector watches for faults and
-// refuses the sector rather than write zeros or an outdated table in its place.
+// points it could not solve); the sector's text comes back with the gravest of
+// them (TCurveClass::GenerateSector), and a sector with a fault is refused rather
+// than written with zeros or an outdated table in its place.
 #pragma once
 
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "piecewise/PiecewiseCurve.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "curves/TableWriter.h"
@@ -110,15 +111,14 @@ void TPiecewiseCurve::PrepareToDraw(TSector& sector, TPrompts* prompts) {
     Apply(sector, GridFromSector(sector), prompts, false, false);
 }
 
-void TPiecewiseCurve::GenerateSector(TSector& sector, TListing& listing, int number,
-                                     long double start) {
+TSectorFault TPiecewiseCurve::GenerateSector(TSector& sector, TListing& listing, int number,
+                                             long double start) {
     const TPiecewiseSolution* solution = SolutionFor(sector);
     if (solution == nullptr)
         // Never shown, or changed since: bring the samples up to date from the
         // sector's own points, which hold exactly what was last applied.
         solution = &Apply(sector, GridFromSector(sector), nullptr, false, IsGridSource(sector));
-    NoteSectorFault(solution->Fault);
-    TCurveClass::GenerateSector(sector, listing, number, start);
+    return std::max(solution->Fault, TCurveClass::GenerateSector(sector, listing, number, start));
 }
 
 long double TPiecewiseCurve::Evaluate(const TSector& sector, TDerivative order, long double x) {

@@ -51,10 +51,10 @@ public:
 
     // Writes the sector from its own curve: a sector whose applied state is not at
     // hand is solved from its own points first. Grid edits not yet applied by
-    // Update are never written. The solution's fault is handed to the writer's
-    // watch (SectorFault.h), which refuses the sector: points out of X order leave
-    // the samples of an older curve behind.
-    void GenerateSector(TSector& sector, TListing& listing, int number, long double start) override;
+    // Update are never written. The solution's fault comes back with the text, and
+    // the writer refuses the sector: points out of X order leave the samples of an
+    // older curve behind.
+    TSectorFault GenerateSector(TSector& sector, TListing& listing, int number, long double start) override;
 
     // A press at pixel x on a sector view boxWidth pixels wide selects the point
     // row of the segment under it in Grid.

@@ -278,7 +278,7 @@ void TCAM::UpdateTitle() {
 void TCAM::UpdateModified() {
     // Before the first sector exists there is nothing to compare with what was saved.
     if (!Created) return;
-    setWindowModified(Doc.Profile.IsModified() || Doc.Profile.HasUnappliedPoints());
+    setWindowModified(Doc.Profile.SeemsModified() || Doc.Profile.HasUnappliedPoints());
 }
 
 void TCAM::TakePendingEdits() {
