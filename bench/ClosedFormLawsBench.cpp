@@ -29,7 +29,7 @@ void BM_FixedTable(benchmark::State& state) {
 void BM_AnalyseRange(benchmark::State& state) {
     static pravix::TCurveSet laws;
     const pravix::TSector s = BenchSector(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) benchmark::DoNotOptimize(laws.Of(s).AnalyseRange(s, 0));
+    for (auto _ : state) benchmark::DoNotOptimize(laws.Of(s).AnalyseRange(s, pravix::TDerivative::Position));
     state.SetItemsProcessed(state.iterations() * state.range(1));
 }
 

@@ -30,7 +30,7 @@ void FloorTable(TSinCurve& law, const TSector& s, long double start, std::string
     put("TABLE(tablestart");
     for (int i = 0; i < n; ++i) {
         const long double x = static_cast<long double>(i) / (n - 1);
-        const long double q = TenThousandthsOf(start + law.Evaluate(s, 0, x));
+        const long double q = TenThousandthsOf(start + law.Evaluate(s, TDerivative::Position, x));
         char text[32];
         const auto r = std::to_chars(text, text + sizeof text, static_cast<double>(q) / 10000);
         const std::string_view t(text, static_cast<std::size_t>(r.ptr - text));
@@ -74,7 +74,7 @@ void SectionAgainstFloor(benchmark::State& state, int sectors, int tableLength) 
             long double start = 0;
             for (const TSectorList* s = profile.Sectors.First; s; s = s->Next) {
                 FloorTable(law, *s, start, floor);
-                start += law.Evaluate(*s, 0, 1);
+                start += law.Evaluate(*s, TDerivative::Position, 1);
             }
             benchmark::DoNotOptimize(floor.data());
         });

@@ -43,9 +43,9 @@ struct TDragBench {
         Law->Shown = true;
         Profile.Apply(Listing);
         const TRect client{0, 0, 345, 293};
-        const TGraphScale scale = SectorViewScale(Profile.Laws, client, sector, 0, {}, 1);
-        const auto markers = SectorViewMarkers(Profile.Laws, client, sector, 0, {}, 1);
-        Drag.Begin(Law->Grid, 25, 0, markers[24].Centre, scale, markers[24].Value);
+        const TGraphScale scale = SectorViewScale(Profile.Laws, client, sector, TDerivative::Position, {}, 1);
+        const auto markers = SectorViewMarkers(Profile.Laws, client, sector, TDerivative::Position, {}, 1);
+        Drag.Begin(Law->Grid, 25, TDerivative::Position, markers[24].Centre, scale, markers[24].Value);
     }
 
     void Step(int i) {

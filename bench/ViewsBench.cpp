@@ -29,7 +29,7 @@ void BM_SectorView(benchmark::State& state) {
     TSectorList sector;
     sector.TableLength = static_cast<int>(state.range(0));
     TCountingCanvas canvas;
-    for (auto _ : state) DrawSectorView(laws, canvas, {0, 0, 345, 293}, sector, 0, {}, 1);
+    for (auto _ : state) DrawSectorView(laws, canvas, {0, 0, 345, 293}, sector, TDerivative::Position, {}, 1);
     benchmark::DoNotOptimize(canvas.Calls);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -50,7 +50,7 @@ void BM_CompleteProfile(benchmark::State& state) {
     }
     TCountingCanvas canvas;
     for (auto _ : state)
-        DrawCompleteProfile(laws, canvas, {0, 0, 1900, 300}, sectors, 1, {-40, 0}, 1.5L);
+        DrawCompleteProfile(laws, canvas, {0, 0, 1900, 300}, sectors, TDerivative::Speed, {-40, 0}, 1.5L);
     benchmark::DoNotOptimize(canvas.Calls);
     state.SetItemsProcessed(state.iterations() * MaxSectors);
 }
@@ -63,7 +63,7 @@ void BM_ProfileClick(benchmark::State& state) {
     for (int i = 0; i < MaxSectors; ++i) sectors.InsertSectorAfter();
     int x = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SectorAtX(laws, sectors, 0, {0, 0, 1900, 300}, x, {}, 1));
+        benchmark::DoNotOptimize(SectorAtX(laws, sectors, TDerivative::Position, {0, 0, 1900, 300}, x, {}, 1));
         x = (x + 37) % 1900;
     }
 }

@@ -73,12 +73,14 @@ std::string ReportText(const TProfileReport& r) {
                         head ? FigureText(c.StartPosition) : "", head ? FigureText(c.EndPosition) : "",
                         OrderNames[k], FigureText(e.Minimum), ExtremeAtText(c, e.MinimumAt, e.MinimumSector),
                         FigureText(e.Maximum), ExtremeAtText(c, e.MaximumAt, e.MaximumSector),
-                        OrderUnitText(c, k)});
+                        OrderUnitText(c, DerivativeAt(k))});
         }
         for (int k = 1; c.Scale.HasPerSecond() && k < DerivativeOrders; ++k) {
             const TExtremes& e = c.Extremes[k];
-            values.Add({"", "", "", "", "", OrderNames[k], FigureText(c.Scale.PerSecondFigure(k, e.Minimum)),
-                        ExtremeAtText(c, e.MinimumAt, e.MinimumSector), FigureText(c.Scale.PerSecondFigure(k, e.Maximum)),
+            values.Add({"", "", "", "", "", OrderNames[k],
+                        FigureText(c.Scale.PerSecondFigure(DerivativeAt(k), e.Minimum)),
+                        ExtremeAtText(c, e.MinimumAt, e.MinimumSector),
+                        FigureText(c.Scale.PerSecondFigure(DerivativeAt(k), e.Maximum)),
                         ExtremeAtText(c, e.MaximumAt, e.MaximumSector), c.Scale.SecondUnit[k]});
         }
     }
@@ -92,13 +94,15 @@ std::string ReportText(const TProfileReport& r) {
         for (const auto& s : c.Segments) {
             anySegment = true;
             std::vector<std::string> row = {std::to_string(c.Number), SegmentNameText(s), s.Law};
-            for (int k = 1; k < DerivativeOrders; ++k) row.push_back(SegmentCharacteristicText(s, k));
+            for (int k = 1; k < DerivativeOrders; ++k) row.push_back(SegmentCharacteristicText(s, DerivativeAt(k)));
             for (int k = 1; k < DerivativeOrders; ++k) {
                 row.push_back(FigureText(s.Largest[k]));
                 row.push_back(FigureText(s.LargestAt[k]));
             }
-            row.push_back(c.Scale.Named ? OrderUnitText(c, 1) + ", " + OrderUnitText(c, 2) + ", " + OrderUnitText(c, 3)
-                                        : OrderUnitText(c, 1));
+            row.push_back(c.Scale.Named ? OrderUnitText(c, TDerivative::Speed) + ", " +
+                                              OrderUnitText(c, TDerivative::Acceleration) + ", " +
+                                              OrderUnitText(c, TDerivative::Jerk)
+                                        : OrderUnitText(c, TDerivative::Speed));
             segments.Add(row);
         }
     if (anySegment) out += "\nSegments (Cv, Ca, Cj normalised to the segment; largest magnitudes per the sector's unit)\n" + segments.Text();
@@ -117,7 +121,8 @@ std::string ReportText(const TProfileReport& r) {
         for (int k = 0; k < DerivativeOrders; ++k) row.push_back(FigureText(j.Jump[k]) + (j.Marked[k] ? " *" : ""));
         if (r.Sectors.front().Scale.Named) {
             std::string units;
-            for (int k = 0; k < DerivativeOrders; ++k) units += (k ? ", " : "") + JointOrderUnitText(r, j, k);
+            for (int k = 0; k < DerivativeOrders; ++k)
+                units += (k ? ", " : "") + JointOrderUnitText(r, j, DerivativeAt(k));
             row.push_back(units);
         } else {
             row.push_back(JointUnitText(r, j));
@@ -177,8 +182,8 @@ std::string JsonCharacteristics(const TSectorCharacteristics& c) {
         out += ", \"perSecond\": {\"units\": " + JsonUnits(c.Scale.SecondUnit, 1);
         for (int k = 1; k < DerivativeOrders; ++k) {
             TExtremes e = c.Extremes[k];
-            e.Minimum = c.Scale.PerSecondFigure(k, e.Minimum);
-            e.Maximum = c.Scale.PerSecondFigure(k, e.Maximum);
+            e.Minimum = c.Scale.PerSecondFigure(DerivativeAt(k), e.Minimum);
+            e.Maximum = c.Scale.PerSecondFigure(DerivativeAt(k), e.Maximum);
             out += ", " + JsonString(OrderNames[k]) + ": " + JsonExtremes(e, whole);
         }
         out += "}";
@@ -204,7 +209,7 @@ std::string ReportJson(const TProfileReport& r, bool passed) {
         out += ", \"unit\": " + JsonString(JointUnitText(r, j));
         if (r.Sectors.front().Scale.Named) {
             std::string units[DerivativeOrders];
-            for (int k = 0; k < DerivativeOrders; ++k) units[k] = JointOrderUnitText(r, j, k);
+            for (int k = 0; k < DerivativeOrders; ++k) units[k] = JointOrderUnitText(r, j, DerivativeAt(k));
             out += ", \"units\": " + JsonUnits(units, 0);
         }
         out += ", \"jumps\": {";
@@ -313,8 +318,8 @@ int RunCheck(const TArgs& args) {
                           : "sector " + std::to_string(j.LeftSector) + " at point " + std::to_string(j.Point);
         const std::string unit = report.Sectors.front().Scale.Named ? JointOrderUnitText(report, j, f.Order)
                                                                     : JointUnitText(report, j);
-        std::cerr << "pravix-cli check: " << where << ": " << OrderNames[f.Order] << " jumps by "
-                  << FigureText(j.Jump[f.Order]) << " " << unit << '\n';
+        std::cerr << "pravix-cli check: " << where << ": " << OrderNames[Index(f.Order)] << " jumps by "
+                  << FigureText(j.Jump[Index(f.Order)]) << " " << unit << '\n';
     }
     return StatusAfterLosses(profile, parsed, failures.empty() && controllerPassed ? 0 : 1);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/Profile.h"
+#include "model/Derivative.h"
 #include "platform/Prompts.h"
 
 namespace pravix::cli {
@@ -92,7 +93,7 @@ int ParseNumber(const std::string& text, const std::string& what);
 
 // A derivative order the views plot: 0 position, 1 speed, 2 acceleration, 3 jerk;
 // else TUsageError, so a mistyped order never prints a column of zeros.
-int ParseOrder(const std::string& text);
+TDerivative ParseOrder(const std::string& text);
 
 // Opens the file as the window's open command does. A file without a valid sector
 // or with a malformed header value is a TCommandError naming the file.

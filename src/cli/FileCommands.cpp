@@ -126,7 +126,7 @@ int RunSamples(const TArgs& args) {
     if (!parsed.Values.count("--order")) throw TUsageError("samples needs --order K");
     const std::string& file = parsed.Positional[0];
     const int number = ParseNumber(parsed.Values["--sector"], "--sector");
-    const int order = ParseOrder(parsed.Values["--order"]);
+    const TDerivative order = ParseOrder(parsed.Values["--order"]);
     TStderrPrompts prompts;
     TProfile profile(prompts);
     OpenProfile(profile, file);
@@ -138,13 +138,13 @@ int RunSamples(const TArgs& args) {
     law.Update(sector);
     const int n = sector.TableLength;
     // The laws do not evaluate the jerk; the window's jerk tab draws these.
-    const TVector jerk = order == JerkOrder ? JerkShape(profile.Laws, sector) : TVector{};
+    const TVector jerk = order == TDerivative::Jerk ? JerkShape(profile.Laws, sector) : TVector{};
     std::string out;
     char text[64];
     for (int i = 0; i < n; ++i) {
         const long double x = n > 1 ? static_cast<long double>(i) / (n - 1) : 0.0L;
-        long double y = order == JerkOrder ? (i < static_cast<int>(jerk.size()) ? jerk[i] : 0.0L)
-                                           : law.Evaluate(sector, order, x);
+        long double y = order == TDerivative::Jerk ? (i < static_cast<int>(jerk.size()) ? jerk[i] : 0.0L)
+                                                   : law.Evaluate(sector, order, x);
         if (y == 0) y = 0;  // no "-0"
         std::snprintf(text, sizeof text, "%.18Lg\n", y);
         out += text;

@@ -58,7 +58,7 @@ int RunPlot(const TArgs& args) {
     if (wholeProfile == oneSector) throw TUsageError("plot needs either --sector N or --profile");
     if (!parsed.Values.count("--order")) throw TUsageError("plot needs --order K");
     if (!parsed.Values.count("--out")) throw TUsageError("plot needs --out PICTURE.png or PICTURE.svg");
-    const int order = ParseOrder(parsed.Values["--order"]);
+    const TDerivative order = ParseOrder(parsed.Values["--order"]);
     // Without --size, the sizes the window's boxes start with.
     const TViewSize size = parsed.Values.count("--size") ? ParseSize(parsed.Values["--size"])
                            : wholeProfile             ? ProfileViewStartSize

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <optional>
 
 #include "Commands.h"
 #include "document/FileAccess.h"
@@ -89,10 +90,10 @@ void TakeJobsOption(TArgs& args) {
     SetJobs(static_cast<unsigned>(jobs));
 }
 
-int ParseOrder(const std::string& text) {
-    const int order = ParseNumber(text, "--order");
-    if (order < 0 || order > 3) throw TUsageError("--order must be 0, 1, 2 or 3, not '" + text + "'");
-    return order;
+TDerivative ParseOrder(const std::string& text) {
+    const std::optional<TDerivative> order = DerivativeOf(ParseNumber(text, "--order"));
+    if (!order) throw TUsageError("--order must be 0, 1, 2 or 3, not '" + text + "'");
+    return *order;
 }
 
 void WarnOfRecoveryCopies(const std::string& fileName, const std::vector<std::string>& copies) {

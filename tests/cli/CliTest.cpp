@@ -215,6 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SamplesWithoutOrder", {"samples", Fixture("mixed.BAS"), "--sector", "1"}, 2, "--order"},
         ErrorCase{"SamplesOrderAboveJerk", {"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "99"}, 2,
                   "--order must be 0, 1, 2 or 3, not '99'"},
+        ErrorCase{"SamplesOrderOneAboveJerk", {"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "4"}, 2,
+                  "--order must be 0, 1, 2 or 3, not '4'"},
         ErrorCase{"SamplesNegativeOrder", {"samples", Fixture("mixed.BAS"), "--sector", "1", "--order", "-1"}, 2,
                   "--order must be 0, 1, 2 or 3"},
         ErrorCase{"NewTakesNothing", {"new", "x"}, 2, "too many arguments"},

@@ -52,12 +52,12 @@ TEST_P(ExactDerivativeTest, EachOrderIsTheSlopeOfTheOneBelow) {
     for (int i = 1; i < 1000; ++i) {
         const long double x = i / 1000.0L + 0.00037L;
         const TExactDerivatives d = law.ExactDerivatives(s, x);
-        EXPECT_EQ(d.D[0], law.Evaluate(s, 0, x));
-        EXPECT_EQ(d.D[1], law.Evaluate(s, 1, x));
+        EXPECT_EQ(d.D[0], law.Evaluate(s, TDerivative::Position, x));
+        EXPECT_EQ(d.D[1], law.Evaluate(s, TDerivative::Speed, x));
         if (sineShape)
-            EXPECT_NEAR(d.D[2], TwoPi * law.Evaluate(s, 2, x), 1e-15L * largest[2]);
+            EXPECT_NEAR(d.D[2], TwoPi * law.Evaluate(s, TDerivative::Acceleration, x), 1e-15L * largest[2]);
         else
-            EXPECT_EQ(d.D[2], law.Evaluate(s, 2, x));
+            EXPECT_EQ(d.D[2], law.Evaluate(s, TDerivative::Acceleration, x));
         const TExactDerivatives below = law.ExactDerivatives(s, x - h);
         const TExactDerivatives above = law.ExactDerivatives(s, x + h);
         for (int k = 1; k < 4; ++k) {
@@ -231,8 +231,8 @@ TEST_F(ProfileReportTest, PiecewiseLinearWorkedExample) {
     sectors.First->MoveType = 1;
     sectors.First->LinkDistance = 1000;
     sectors.First->LinkSpeed = 500;
-    EXPECT_NEAR(SectorDerivative(laws, *sectors.First, 1, 0.5L), 50, 1e-13L);
-    EXPECT_NEAR(SectorDerivative(laws, *sectors.First, 2, 0.5L), 50, 1e-12L);
+    EXPECT_NEAR(SectorDerivative(laws, *sectors.First, TDerivative::Speed, 0.5L), 50, 1e-13L);
+    EXPECT_NEAR(SectorDerivative(laws, *sectors.First, TDerivative::Acceleration, 0.5L), 50, 1e-12L);
 }
 
 // A law segment's peaks lie between 20 table points; the report finds them on the
@@ -303,7 +303,7 @@ TEST_F(ProfileReportTest, ASpeedStepIsReportedAtItsJointAndOrderOnly) {
     EXPECT_FALSE(j.Marked[3]);
     const auto failures = r.Failures(true);
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].Order, 1);
+    EXPECT_EQ(failures[0].Order, TDerivative::Speed);
     // The chained start of the second sector is the first one's end.
     EXPECT_NEAR(r.Sectors[1].StartPosition, 100, 1e-15L);
     EXPECT_NEAR(r.Whole.EndPosition, 250, 1e-13L);
@@ -412,7 +412,7 @@ TEST(HorizontalUnitTest, UnitsAndDegenerateLengths) {
         const THorizontalUnit u = HorizontalUnit(s);
         EXPECT_STREQ(u.Name, c.Name) << c.MoveType << " " << (double)c.Distance;
         EXPECT_EQ(u.Length, c.Length);
-        for (int k = 0; k < 4; ++k) EXPECT_TRUE(std::isfinite(SectorDerivative(laws, s, k, 0.25L)));
+        for (int k = 0; k < 4; ++k) EXPECT_TRUE(std::isfinite(SectorDerivative(laws, s, DerivativeAt(k), 0.25L)));
     }
 }
 
@@ -507,7 +507,7 @@ TEST(ExactDerivativeBitsTest, PositionAndSpeedAreEvaluatesToTheLastBit) {
                 const long double x = i * (1.0L / (n - 1));
                 const TExactDerivatives d = law.ExactDerivatives(s, x);
                 for (int k = 0; k < 2; ++k) {
-                    const long double v = law.Evaluate(s, k, x);
+                    const long double v = law.Evaluate(s, DerivativeAt(k), x);
                     ASSERT_EQ(std::memcmp(&v, &d.D[k], 10), 0)
                         << law.ChooserCaption() << " order " << k << " at " << static_cast<double>(x)
                         << ": " << v << " vs " << d.D[k] << " round " << round;

@@ -61,7 +61,7 @@ std::vector<std::string> TableLines(const TSector& s, long double start = 0) {
     return out;
 }
 
-long double Eval(const TSector& s, int order, long double x) {
+long double Eval(const TSector& s, TDerivative order, long double x) {
     return Law(s.ProfileClass).Evaluate(s, order, x);
 }
 
@@ -226,7 +226,7 @@ class LawPointTest : public ::testing::TestWithParam<PointCase> {};
 
 TEST_P(LawPointTest, Evaluates) {
     const auto& c = GetParam();
-    EXPECT_NEAR(static_cast<double>(Eval(MakeSector(c.Class, c.Params), c.Order, c.X)),
+    EXPECT_NEAR(static_cast<double>(Eval(MakeSector(c.Class, c.Params), DerivativeAt(c.Order), c.X)),
                 static_cast<double>(c.Value), 1e-4);
 }
 
@@ -335,7 +335,8 @@ TEST_P(JointContinuityTest, PositionAndSpeedMeetAtEveryJoint) {
     const long double h = 1e-9L;
     for (long double j : Joints(c)) {
         if (j - h < 0 || j + h > 1) continue;
-        for (int order = 0; order <= (c.SmoothSpeed ? 1 : 0); ++order) {
+        for (TDerivative order : {TDerivative::Position, TDerivative::Speed}) {
+            if (order == TDerivative::Speed && !c.SmoothSpeed) continue;
             const long double left = Eval(s, order, j - h), right = Eval(s, order, j + h);
             EXPECT_NEAR(static_cast<double>(left), static_cast<double>(right),
                         static_cast<double>(1e-5L * scale))
@@ -401,10 +402,10 @@ INSTANTIATE_TEST_SUITE_P(AllLaws, SpanTest, ::testing::ValuesIn(SpanCases()));
 
 TEST(OpenCases, SinConstWithBothLeadsFullIsOneLeadOverTheSector) {
     const TSector s = MakeSector(pcSinConst, {100, 0, 100, 100});
-    EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0)), 0, 1e-12);
-    EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0.5L)), 100 * (0.5 - 1 / static_cast<double>(pravix::Pi)), 1e-9);
-    EXPECT_NEAR(static_cast<double>(Eval(s, 0, 1)), 100, 1e-12);
-    EXPECT_NEAR(static_cast<double>(Eval(s, 1, 1)), 200, 1e-12);
+    EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, 0)), 0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, 0.5L)), 100 * (0.5 - 1 / static_cast<double>(pravix::Pi)), 1e-9);
+    EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, 1)), 100, 1e-12);
+    EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Speed, 1)), 200, 1e-12);
     const auto lines = Formula(s);
     for (const char* line : {"c0 = 100", "c1 = 200", "c2 = 100", "k0 = 0", "k1 = -100", "k2 = 0"})
         EXPECT_TRUE(HasLine(lines, line)) << line;
@@ -415,11 +416,11 @@ TEST(OpenCases, OffsetSinZeroLengthMoveStepsAfterTheStart) {
         const TSector s = MakeSector(cls, {100, 50, 0, 100});
         const long double base = cls == pcOffsetSin ? 0 : 100;
         const long double move = cls == pcOffsetSin ? 100 : 50;
-        EXPECT_EQ(Eval(s, 0, 0), 0) << cls;
-        EXPECT_EQ(Eval(s, 1, 0), base) << cls;
-        EXPECT_EQ(Eval(s, 2, 0), 0) << cls;
-        EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0.5L)), static_cast<double>(0.5L * base + move), 1e-12);
-        EXPECT_NEAR(static_cast<double>(Eval(s, 0, 1)), static_cast<double>(base + move), 1e-12);
+        EXPECT_EQ(Eval(s, TDerivative::Position, 0), 0) << cls;
+        EXPECT_EQ(Eval(s, TDerivative::Speed, 0), base) << cls;
+        EXPECT_EQ(Eval(s, TDerivative::Acceleration, 0), 0) << cls;
+        EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, 0.5L)), static_cast<double>(0.5L * base + move), 1e-12);
+        EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, 1)), static_cast<double>(base + move), 1e-12);
     }
 }
 
@@ -465,9 +466,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OpenCases, OffsetSinSpeedConstWithIdleSum100StepsWhereTheIdlePartsMeet) {
     const TSector s = MakeSector(pcOffsetSinSpeedConst, {100, 50, 30, 30, 30, 70});
-    EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0.2L)), 20, 1e-12);
-    EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0.5L)), 100, 1e-12);
-    EXPECT_NEAR(static_cast<double>(Eval(s, 0, 1)), 150, 1e-12);
+    EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, 0.2L)), 20, 1e-12);
+    EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, 0.5L)), 100, 1e-12);
+    EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, 1)), 150, 1e-12);
     const auto lines = Formula(s);
     for (const char* line : {"c1 = 0", "c2 = 0", "c3 = 0", "k2 = 0", "k3 = 0"})
         EXPECT_TRUE(HasLine(lines, line)) << line;
@@ -476,11 +477,11 @@ TEST(OpenCases, OffsetSinSpeedConstWithIdleSum100StepsWhereTheIdlePartsMeet) {
 TEST(OpenCases, OffsetSinSpeedConstWithBothLeadsFullIsOneLeadOverTheSpan) {
     const TSector s = MakeSector(pcOffsetSinSpeedConst, {100, 50, 100, 100, 30, 30});
     const long double x4 = 1 - 0.3L;
-    EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0.3L)), 30, 1e-9);
+    EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, 0.3L)), 30, 1e-9);
     // Half-way through the span the half-cosine lead-in has covered E (1/2 - 1/pi).
-    EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0.5L)), 50 + 50 * (0.5 - 1 / static_cast<double>(pravix::Pi)), 1e-9);
-    EXPECT_NEAR(static_cast<double>(Eval(s, 0, std::nextafter(x4, 0.0L))), 70 + 50, 1e-9);
-    EXPECT_NEAR(static_cast<double>(Eval(s, 0, 1)), 150, 1e-12);
+    EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, 0.5L)), 50 + 50 * (0.5 - 1 / static_cast<double>(pravix::Pi)), 1e-9);
+    EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, std::nextafter(x4, 0.0L))), 70 + 50, 1e-9);
+    EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, 1)), 150, 1e-12);
     const auto lines = Formula(s);
     for (const char* line : {"c1 = 125", "c2 = 250", "c3 = 125", "k2 = -125"})
         EXPECT_TRUE(HasLine(lines, line)) << line;
@@ -549,11 +550,11 @@ TEST(ClosedFormProperty, RandomSectorsGiveFiniteValuesAndSoundText) {
                 }
             }
             for (long double x : xs) {
-                for (int order = 0; order <= 2; ++order)
+                for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration})
                     ASSERT_TRUE(std::isfinite(Eval(s, order, x)))
                         << what << " order " << order << " x " << static_cast<double>(x);
-                EXPECT_EQ(Eval(s, 3, x), 0) << what;
-                EXPECT_EQ(Eval(s, -1, x), 0) << what;
+                EXPECT_EQ(Eval(s, TDerivative::Jerk, x), 0) << what;
+                EXPECT_EQ(Eval(s, static_cast<TDerivative>(-1), x), 0) << what;
             }
             EXPECT_TRUE(std::isfinite(Law(cls).XSpan(s))) << what;
 
@@ -576,7 +577,7 @@ TEST(ClosedFormProperty, DistancesAtTheEdgeOfTheRangeStayFinite) {
             const TSector s = MakeSector(cls, {d, d, 30, 30, 30, 30, 5});
             const std::string what = "class " + std::to_string(cls);
             for (long double x : {0.0L, 0.25L, 0.5L, 0.75L, 1.0L})
-                for (int order = 0; order <= 2; ++order)
+                for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration})
                     EXPECT_TRUE(std::isfinite(Eval(s, order, x))) << what << " order " << order;
             TListing table;
             Law(cls).WriteTablePoints(s, table, 0);
@@ -609,8 +610,8 @@ TEST(ClosedFormProperty, AcceptedSectorsRunFromZeroToTheirDistance) {
                                      std::to_string(static_cast<double>(lead2)) + " idles " +
                                      std::to_string(static_cast<double>(idle1)) + "/" +
                                      std::to_string(static_cast<double>(idle2));
-            EXPECT_NEAR(static_cast<double>(Eval(s, 0, 0)), 0, tol) << what;
-            EXPECT_NEAR(static_cast<double>(Eval(s, 0, 1)), static_cast<double>(total), tol) << what;
+            EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, 0)), 0, tol) << what;
+            EXPECT_NEAR(static_cast<double>(Eval(s, TDerivative::Position, 1)), static_cast<double>(total), tol) << what;
         }
     }
 }

@@ -26,7 +26,7 @@ protected:
         sectors.Current->ProfileClass = profileClass;
     }
     int Hit(int x, TPoint scroll = {}, long double zoom = 1) {
-        return SectorAtX(laws, sectors, 0, {0, 0, 400, 100}, x, scroll, zoom);
+        return SectorAtX(laws, sectors, TDerivative::Position, {0, 0, 400, 100}, x, scroll, zoom);
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(CompleteProfileTest, SlicesFollowTheSpansAndClicksTheirBoundaries) {
     Add(100);
     Add(50);
     Add(50);
-    const auto slices = ProfileSlices(laws, sectors.First, sectors.Current, 0, {0, 0, 400, 100});
+    const auto slices = ProfileSlices(laws, sectors.First, sectors.Current, TDerivative::Position, {0, 0, 400, 100});
     ASSERT_EQ(slices.size(), 3u);
     EXPECT_EQ(slices[0].Rect, (TRect{0, 0, 200, 100}));
     EXPECT_EQ(slices[1].Rect, (TRect{200, 0, 300, 100}));
@@ -89,7 +89,7 @@ TEST_F(CompleteProfileTest, ShiftedCurvesAreNotBlankedByLaterSlices) {
     for (const auto& v : views) {
         SCOPED_TRACE(v.Scroll.X);
         TOverpaintCanvas canvas;
-        DrawCompleteProfile(laws, canvas, {0, 0, 400, 100}, sectors, 0, v.Scroll, v.Zoom);
+        DrawCompleteProfile(laws, canvas, {0, 0, 400, 100}, sectors, TDerivative::Position, v.Scroll, v.Zoom);
         EXPECT_EQ(canvas.Overpainted, 0);
         // Still one fill per slice, zoomed but not shifted, and every sample drawn.
         ASSERT_EQ(canvas.Fills.size(), 3u);
@@ -103,7 +103,7 @@ TEST_F(CompleteProfileTest, ClickOnEmptyProfileSelectsNothing) { EXPECT_EQ(Hit(1
 TEST_F(CompleteProfileTest, SpansAddingUpToNothingShareTheWidth) {
     Add(0);
     Add(0);
-    const auto slices = ProfileSlices(laws, sectors.First, sectors.Current, 0, {0, 0, 400, 100});
+    const auto slices = ProfileSlices(laws, sectors.First, sectors.Current, TDerivative::Position, {0, 0, 400, 100});
     EXPECT_EQ(slices[0].Rect, (TRect{0, 0, 200, 100}));
     EXPECT_EQ(slices[1].Rect, (TRect{200, 0, 400, 100}));
     EXPECT_EQ(Hit(200), 1);
@@ -113,14 +113,14 @@ TEST_F(CompleteProfileTest, SpansAddingUpToNothingShareTheWidth) {
 TEST_F(CompleteProfileTest, SecondRiseContinuesOnTheSharedScale) {
     Add(101);
     Add(101);
-    const TProfileScale scale = AnalyseProfile(laws, sectors.First, 0);
+    const TProfileScale scale = AnalyseProfile(laws, sectors.First, TDerivative::Position);
     EXPECT_EQ(scale.Shared.Minimum, 0);
     EXPECT_NEAR(static_cast<double>(scale.Shared.Maximum), 200, 1e-12);
     EXPECT_EQ(scale.TotalSpan, 202);
 
     TRecordingCanvas canvas;
     sectors.MoveTo(1);
-    DrawCompleteProfile(laws, canvas, {0, 0, 400, 200}, sectors, 0, {}, 1);
+    DrawCompleteProfile(laws, canvas, {0, 0, 400, 200}, sectors, TDerivative::Position, {}, 1);
     ASSERT_EQ(canvas.Fills.size(), 2u);
     EXPECT_EQ(canvas.Fills[1].Rect, (TRect{200, 0, 400, 200}));
     EXPECT_TRUE(canvas.Texts.empty());
@@ -143,16 +143,16 @@ TEST_F(CompleteProfileTest, RisesAddUpForEveryOrder) {
     // Speed of a sine sector starts and ends at 0, so no rise and no offset.
     Add(101);
     Add(101);
-    const auto slices = ProfileSlices(laws, sectors.First, sectors.Current, 1, {0, 0, 400, 100});
+    const auto slices = ProfileSlices(laws, sectors.First, sectors.Current, TDerivative::Speed, {0, 0, 400, 100});
     EXPECT_EQ(slices[1].ValueOffset, 0);
     const auto positions =
-        ProfileSlices(laws, sectors.First, sectors.Current, 0, {0, 0, 400, 100});
+        ProfileSlices(laws, sectors.First, sectors.Current, TDerivative::Position, {0, 0, 400, 100});
     EXPECT_NEAR(static_cast<double>(positions[1].ValueOffset), 100, 1e-12);
 }
 
 TEST_F(CompleteProfileTest, EmptyProfileDrawsNothing) {
     TRecordingCanvas canvas;
-    DrawCompleteProfile(laws, canvas, {0, 0, 400, 100}, sectors, 0, {}, 1);
+    DrawCompleteProfile(laws, canvas, {0, 0, 400, 100}, sectors, TDerivative::Position, {}, 1);
     EXPECT_TRUE(canvas.Fills.empty());
     EXPECT_TRUE(canvas.Lines.empty());
 }
@@ -162,7 +162,7 @@ TEST_F(CompleteProfileTest, UnshownClassGivesABlackSlice) {
     Add(100, pcSinSpeed);
     laws[pcSinSpeed].Shown = false;
     TRecordingCanvas canvas;
-    DrawCompleteProfile(laws, canvas, {0, 0, 400, 100}, sectors, 0, {}, 1);
+    DrawCompleteProfile(laws, canvas, {0, 0, 400, 100}, sectors, TDerivative::Position, {}, 1);
     EXPECT_EQ(canvas.Fills.size(), 2u);
     for (const auto& l : canvas.Lines) EXPECT_LE(std::max(l.X1, l.X2), 200);
 }
@@ -176,8 +176,8 @@ TEST_F(CompleteProfileTest, KeptJerkIsDrawnAsAFreshOne) {
     TCurveCache sector, profile;
     auto draw = [&](TCurveCache* profileCache, TCurveCache* sectorCache) {
         TRecordingCanvas canvas;
-        DrawProfilePicture(laws, canvas, {0, 0, 400, 100}, sectors, JerkOrder, {}, 1, nullptr, profileCache);
-        DrawSectorPicture(laws, canvas, {0, 0, 300, 200}, *sectors.Current, JerkOrder, {}, 1, sectorCache);
+        DrawProfilePicture(laws, canvas, {0, 0, 400, 100}, sectors, TDerivative::Jerk, {}, 1, nullptr, profileCache);
+        DrawSectorPicture(laws, canvas, {0, 0, 300, 200}, *sectors.Current, TDerivative::Jerk, {}, 1, sectorCache);
         return canvas.Lines;
     };
     for (int step = 0; step < 3; ++step) {
@@ -194,7 +194,7 @@ TEST_F(CompleteProfileTest, KeptLongSectorsAreDrawnAsFreshOnesAtEveryWidth) {
     // More long sectors than the newest sweeps whose samples are kept.
     for (int cls : {pcSin, pcOffsetSinSpeedConst, pcSinConst, pcSinSpeed, pcOffsetSin, pcSin}) Add(20001, cls);
     sectors.Current->MoveDistance = 250;
-    for (int order : {0, 1, 2, JerkOrder}) {
+    for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration, TDerivative::Jerk}) {
         SCOPED_TRACE(order);
         TProfileSamples jerk;
         std::vector<TVector> shapes;
@@ -206,7 +206,7 @@ TEST_F(CompleteProfileTest, KeptLongSectorsAreDrawnAsFreshOnesAtEveryWidth) {
             SCOPED_TRACE(::testing::Message() << width << " x" << static_cast<double>(zoom));
             const TRect box{0, 0, width, 100}, view{0, 0, width, 300};
             TRecordingCanvas fresh, kept;
-            const TProfileSamples* samples = order == JerkOrder ? &jerk : nullptr;
+            const TProfileSamples* samples = order == TDerivative::Jerk ? &jerk : nullptr;
             DrawCompleteProfile(laws, fresh,
                                 PlanCompleteProfile(laws, box, sectors, order, {}, zoom, samples, nullptr));
             const TSectorList& current = *sectors.Current;

@@ -15,7 +15,7 @@ namespace {
 class TScriptedLaw : public TSinCurve {
 public:
     std::vector<long double> Values;  // at the table points, in order
-    long double Evaluate(const TSector& s, int, long double x) override {
+    long double Evaluate(const TSector& s, TDerivative, long double x) override {
         if (Values.empty()) return 0;
         const int n = s.TableLength;
         const long double pos = n > 1 ? x * (n - 1) : 0;
@@ -108,7 +108,7 @@ TEST_P(AnalyseRangeTest, ExtremesAndTheirFirstPositions) {
     law.Values = c.Values;
     TSector s;
     s.TableLength = static_cast<int>(c.Values.size());
-    const TSectorRange r = law.AnalyseRange(s, 0);
+    const TSectorRange r = law.AnalyseRange(s, TDerivative::Position);
     EXPECT_EQ(r.Minimum, c.Minimum);
     EXPECT_EQ(r.Maximum, c.Maximum);
     EXPECT_EQ(r.MinimumAt, c.MinimumAt);
@@ -136,7 +136,7 @@ TEST(AnalyseRangeTest, FewerThanTwoPointsGiveTheValueAtTheStart) {
         TSector s;
         s.TableLength = n;
         s.MoveDistance = -100;
-        const TSectorRange r = sine.AnalyseRange(s, 0);
+        const TSectorRange r = sine.AnalyseRange(s, TDerivative::Position);
         EXPECT_EQ(r.FirstValue, 0) << n;
         EXPECT_EQ(r.LastValue, 0) << n;
         EXPECT_EQ(r.Maximum, 0) << n;

@@ -133,7 +133,7 @@ TEST(FastTables, ValuesOnARoundingBoundaryKeepTheirDigits) {
         s.LeadInPercent = s.LeadOutPercent = s.IdleInPercent = s.IdleOutPercent = 20;
         s.TableLength = 101;
         for (int i : {10, 30, 50, 77}) {
-            const long double value = laws.Of(s).Evaluate(s, 0, TablePointX(i, s.TableLength));
+            const long double value = laws.Of(s).Evaluate(s, TDerivative::Position, TablePointX(i, s.TableLength));
             for (long double half : {12.34565L, -12.34565L, 0.00005L, -0.00005L}) {
                 const long double start = half - value;
                 for (long double nudge : {0.0L, 1e-15L, -1e-15L})
@@ -150,7 +150,7 @@ TEST(EndValues, AreTheLastValueOfTheRangeForEveryClass) {
         TSector s = cases.NextSector();
         for (int n : {-3, 0, 1, 2, 3, 101, 10001}) {
             s.TableLength = n;
-            EXPECT_EQ(laws.Of(s).EndValue(s), laws.Of(s).AnalyseRange(s, 0).LastValue)
+            EXPECT_EQ(laws.Of(s).EndValue(s), laws.Of(s).AnalyseRange(s, TDerivative::Position).LastValue)
                 << "class " << s.ProfileClass << " n " << n;
         }
     }
@@ -166,7 +166,7 @@ TEST(EndValues, OfAPiecewiseSectorIsItsLastSample) {
         for (std::size_t stored : {0, 1, 3, 5}) {
             s.Samples[0].assign(stored, 0);
             for (std::size_t i = 0; i < stored; ++i) s.Samples[0][i] = 10.0L * (i + 1);
-            EXPECT_EQ(law.EndValue(s), law.AnalyseRange(s, 0).LastValue) << n << " " << stored;
+            EXPECT_EQ(law.EndValue(s), law.AnalyseRange(s, TDerivative::Position).LastValue) << n << " " << stored;
         }
     }
 }
@@ -202,7 +202,7 @@ TEST(SolvedShapes, FollowEveryParameterAndNeverGoStale) {
         auto values = [&xs](TCurveClass& law, const TSector& sector) {
             std::vector<long double> v;
             for (long double x : xs)
-                for (int order = 0; order <= 2; ++order) v.push_back(law.Evaluate(sector, order, x));
+                for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration}) v.push_back(law.Evaluate(sector, order, x));
             return v;
         };
         for (const TField& f : fields) {

@@ -33,8 +33,8 @@ constexpr long double P = LawPi;
 
 // The largest |f^(order)| on [0, 1], found from the law's values alone: a dense
 // sweep, then a golden-section search around the best sample.
-long double NumericMaximum(const TMotionLaw& law, int order) {
-    auto magnitude = [&](long double z) { return std::fabs(law.At(z).D[order]); };
+long double NumericMaximum(const TMotionLaw& law, TDerivative order) {
+    auto magnitude = [&](long double z) { return std::fabs(law.At(z).D[Index(order)]); };
     constexpr int Steps = 20000;
     int best = 0;
     long double bestValue = -1;
@@ -147,8 +147,8 @@ TEST_P(LawTest, CharacteristicValuesAreTheLargestMagnitudes) {
     const TLawCase& c = GetParam();
     const TMotionLaw& law = c.Law();
     const TLawCharacteristics stored = law.Characteristics();
-    const long double numeric[3] = {NumericMaximum(law, 1), NumericMaximum(law, 2),
-                                    NumericMaximum(law, 3)};
+    const long double numeric[3] = {NumericMaximum(law, TDerivative::Speed), NumericMaximum(law, TDerivative::Acceleration),
+                                    NumericMaximum(law, TDerivative::Jerk)};
     const long double held[3] = {stored.Cv, stored.Ca, stored.Cj};
     const long double reference[3] = {c.Cv, c.Ca, c.Cj};
     for (int k = 0; k < 3; ++k) {
@@ -277,9 +277,9 @@ TEST(QuinticLawTest, BoundaryValuesAreMetAndTheExampleIsExact) {
         EXPECT_TRUE(Close(end.D[1], e.V1, 1e-16L));
         EXPECT_TRUE(Close(start.D[2], e.A0, 1e-16L));
         EXPECT_TRUE(Close(end.D[2], e.A1, 1e-15L));
-        EXPECT_TRUE(Close(law.Characteristics().Cv, NumericMaximum(law, 1), 1e-9L));
-        EXPECT_TRUE(Close(law.Characteristics().Ca, NumericMaximum(law, 2), 1e-9L));
-        EXPECT_TRUE(Close(law.Characteristics().Cj, NumericMaximum(law, 3), 1e-9L));
+        EXPECT_TRUE(Close(law.Characteristics().Cv, NumericMaximum(law, TDerivative::Speed), 1e-9L));
+        EXPECT_TRUE(Close(law.Characteristics().Ca, NumericMaximum(law, TDerivative::Acceleration), 1e-9L));
+        EXPECT_TRUE(Close(law.Characteristics().Cj, NumericMaximum(law, TDerivative::Jerk), 1e-9L));
     }
     EXPECT_EQ(Polynomial345().Name(), "polynomial 3-4-5");
 }
@@ -328,11 +328,11 @@ TEST(ConstantSpeedLawTest, EndsRunAtTheSpeedAndCharacteristicValuesHold) {
                 EXPECT_TRUE(Close(start.D[2], 0, 1e-15L));
                 EXPECT_TRUE(Close(end.D[2], 0, 1e-15L));
             }
-            EXPECT_TRUE(Close(c.Cv, NumericMaximum(law, 1), 1e-9L))
+            EXPECT_TRUE(Close(c.Cv, NumericMaximum(law, TDerivative::Speed), 1e-9L))
                 << law.Name() << " v* " << static_cast<double>(v);
-            EXPECT_TRUE(Close(c.Ca, NumericMaximum(law, 2), 1e-9L))
+            EXPECT_TRUE(Close(c.Ca, NumericMaximum(law, TDerivative::Acceleration), 1e-9L))
                 << law.Name() << " v* " << static_cast<double>(v);
-            EXPECT_TRUE(Close(c.Cj, NumericMaximum(law, 3), 1e-8L))
+            EXPECT_TRUE(Close(c.Cj, NumericMaximum(law, TDerivative::Jerk), 1e-8L))
                 << law.Name() << " v* " << static_cast<double>(v);
             EXPECT_EQ(c.JerkUnbounded, kind == TLawKind::SimpleHarmonic && v != 1);
         }

@@ -82,10 +82,10 @@ TEST_F(PictureRecordTest, BothViewsOfEveryClassDrawAsRecorded) {
         long double Zoom;
         TPoint Scroll;
     } views[] = {{1, {0, 0}}, {1.7L, {-90, 7}}, {2.2L, {-25, 14}}};
-    for (int order = 0; order <= 2; ++order) {
+    for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration}) {
         for (int v = 0; v < 3; ++v) {
             const auto& view = views[v];
-            const std::string suffix = "-o" + std::to_string(order) + "-v" + std::to_string(v);
+            const std::string suffix = "-o" + std::to_string(Index(order)) + "-v" + std::to_string(v);
             for (int number = 1; number <= profile.Sectors.SectorCount; ++number) {
                 profile.Sectors.MoveTo(number);
                 TRecordingCanvas sector;
@@ -110,7 +110,7 @@ TEST_F(PictureRecordTest, ColouredAndWildCurvesDrawAsRecorded) {
                        {"L", "S", "C"}, true, 121);
     shown.Update();
     shown.Law.Shown = true;
-    for (int order = 0; order <= 2; ++order) {
+    for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration}) {
         TRecordingCanvas c;
         TGraphArgs a;
         a.Rect = {0, 0, 345, 293};
@@ -122,7 +122,7 @@ TEST_F(PictureRecordTest, ColouredAndWildCurvesDrawAsRecorded) {
         std::set<TColor> pens;
         for (const auto& l : c.Lines) pens.insert(l.Pen);
         EXPECT_GE(pens.size(), 4u) << "axis, guides and at least two segment colours";
-        Keep("coloured-o" + std::to_string(order), c);
+        Keep("coloured-o" + std::to_string(Index(order)), c);
     }
     const long double inf = std::numeric_limits<long double>::infinity();
     const long double wilds[] = {inf, -inf, std::numeric_limits<long double>::quiet_NaN(), 1e4000L};
@@ -135,7 +135,7 @@ TEST_F(PictureRecordTest, ColouredAndWildCurvesDrawAsRecorded) {
         a.Rect = {0, 0, 345, 293};
         a.Margin = 40;
         a.Labels = true;
-        a.Range = law.AnalyseRange(sector, 0);
+        a.Range = law.AnalyseRange(sector, TDerivative::Position);
         TRecordingCanvas c;
         DrawGraph(law, c, a, sector);
         Keep("wild" + std::to_string(w), c);

@@ -179,17 +179,17 @@ TEST(PiecewiseOutput, SpanAndTableByMoveType) {
 TEST(PiecewiseOutput, EvaluateReadsTheSampleOfTheNearestTablePointInAnyOrder) {
     TShownSector t({{"0", "0", ""}, {"10", "100", ""}}, {"L"}, true, 3);
     t.Update();
-    EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, 1), 100);
-    EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, 0.5L), 25);
-    EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, 0.3L), 25);
-    EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, 1), 100);
-    EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, 0), 0);
-    EXPECT_EQ(t.Law.Evaluate(t.Sector, 1, 0.5L), 10);
-    for (long double x : {-1.0L, 1.5L}) EXPECT_EQ(t.Law.Evaluate(t.Sector, 0, x), 0) << x;
-    EXPECT_EQ(t.Law.Evaluate(t.Sector, 7, 0), 0);
+    EXPECT_EQ(t.Law.Evaluate(t.Sector, TDerivative::Position, 1), 100);
+    EXPECT_EQ(t.Law.Evaluate(t.Sector, TDerivative::Position, 0.5L), 25);
+    EXPECT_EQ(t.Law.Evaluate(t.Sector, TDerivative::Position, 0.3L), 25);
+    EXPECT_EQ(t.Law.Evaluate(t.Sector, TDerivative::Position, 1), 100);
+    EXPECT_EQ(t.Law.Evaluate(t.Sector, TDerivative::Position, 0), 0);
+    EXPECT_EQ(t.Law.Evaluate(t.Sector, TDerivative::Speed, 0.5L), 10);
+    for (long double x : {-1.0L, 1.5L}) EXPECT_EQ(t.Law.Evaluate(t.Sector, TDerivative::Position, x), 0) << x;
+    EXPECT_EQ(t.Law.Evaluate(t.Sector, static_cast<TDerivative>(7), 0), 0);
     // The graph marks no end value for the law.
-    EXPECT_EQ(t.Law.EndMark(t.Sector, 0), 0);
-    TSectorRange r = t.Law.AnalyseRange(t.Sector, 2);
+    EXPECT_EQ(t.Law.EndMark(t.Sector, TDerivative::Position), 0);
+    TSectorRange r = t.Law.AnalyseRange(t.Sector, TDerivative::Acceleration);
     EXPECT_EQ(r.Maximum, 2);
     EXPECT_EQ(r.LastValue, 2);
 }

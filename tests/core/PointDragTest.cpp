@@ -46,7 +46,7 @@ TEST(PointDragTest, MarkersSitAtThePointsOnTheDrawnCurve) {
     sector.Samples[1] = {0, 10, 20, 30, 40};  // the speed, at X 0, 30, 60, 90, 120
 
     // Position: at the point's Y above the first point's; X mapped across the plot.
-    const auto position = GridMarkers(grid, sector, Scale(), 0);
+    const auto position = GridMarkers(grid, sector, Scale(), TDerivative::Position);
     EXPECT_EQ(Centres(position), (std::vector<TPoint>{{40, 250}, {100, 170}, {160, 210}, {280, 150}}));
     ASSERT_EQ(position.size(), 4u);
     EXPECT_FALSE(position[1].Selected);
@@ -54,14 +54,14 @@ TEST(PointDragTest, MarkersSitAtThePointsOnTheDrawnCurve) {
     // Speed: on the drawn samples, between two of them where the point falls between.
     TPointGrid between = grid;
     between.Rows[2][gcX] = "45";
-    const auto speed = GridMarkers(between, sector, Scale(), 1);
+    const auto speed = GridMarkers(between, sector, Scale(), TDerivative::Speed);
     EXPECT_EQ(Centres(speed), (std::vector<TPoint>{{40, 250}, {130, 220}, {160, 210}, {280, 170}}));
     EXPECT_EQ(speed[1].Value, 15);
     // Orders the sector holds no samples of, and an empty grid, have no markers.
-    EXPECT_TRUE(GridMarkers(grid, sector, Scale(), 3).empty());
+    EXPECT_TRUE(GridMarkers(grid, sector, Scale(), TDerivative::Jerk).empty());
     TPointGrid empty;
     empty.Rows.resize(1);
-    EXPECT_TRUE(GridMarkers(empty, sector, Scale(), 0).empty());
+    EXPECT_TRUE(GridMarkers(empty, sector, Scale(), TDerivative::Position).empty());
 }
 
 TEST(PointDragTest, PointerFindsTheNearestMarkerWithinItsSquare) {
@@ -134,7 +134,7 @@ TEST(PointDragTest, DragWritesTheDraggedCellsOnly) {
     const TPointGrid grid = FourPoints();
     // Scale: 120 X over 240 pixels (0.5 per pixel, step 0.1); 2 pixels per unit of Y.
     TPointDrag drag;
-    ASSERT_TRUE(drag.Begin(grid, 2, 0, {100, 170}, Scale(), 40));
+    ASSERT_TRUE(drag.Begin(grid, 2, TDerivative::Position, {100, 170}, Scale(), 40));
     EXPECT_EQ(drag.Kind(), TDragKind::Position);
     const std::vector<TCellText> before{{gcX, 2, "30"}, {gcY, 2, "50"}};
     EXPECT_EQ(drag.Before(), before);
@@ -147,7 +147,7 @@ TEST(PointDragTest, DragWritesTheDraggedCellsOnly) {
 
     // The first and the last point move only up and down.
     for (int row : {1, 4}) {
-        ASSERT_TRUE(drag.Begin(grid, row, 0, {0, 0}, Scale(), 0));
+        ASSERT_TRUE(drag.Begin(grid, row, TDerivative::Position, {0, 0}, Scale(), 0));
         const auto cells = drag.CellsAt({50, -10});
         EXPECT_EQ(cells[0].Text, grid.Cell(gcX, row));
         EXPECT_EQ(ParseCell(cells[1].Text), ParseCell(grid.Cell(gcY, row)) + 5);
@@ -160,7 +160,7 @@ TEST(PointDragTest, DragWritesTheDraggedCellsOnly) {
         const char* Force;
     } speeds[] = {{3, "10"}, {2, "6.5"}, {1, "12"}};
     for (const auto& s : speeds) {
-        ASSERT_TRUE(drag.Begin(grid, s.Row, 1, {0, 0}, Scale(), 7));
+        ASSERT_TRUE(drag.Begin(grid, s.Row, TDerivative::Speed, {0, 0}, Scale(), 7));
         EXPECT_EQ(drag.Kind(), TDragKind::Speed);
         EXPECT_EQ(drag.Before(), (std::vector<TCellText>{{gcForce, s.Row, grid.Cell(gcForce, s.Row)}}));
         EXPECT_EQ(drag.CellsAt({40, -10}), (std::vector<TCellText>{{gcForce, s.Row, s.Force}}));
@@ -172,14 +172,14 @@ TEST(PointDragTest, DragWritesTheDraggedCellsOnly) {
 TEST(PointDragTest, NothingToDragIsRefused) {
     const TPointGrid grid = FourPoints();
     TPointDrag drag;
-    EXPECT_FALSE(drag.Begin(grid, 2, 2, {0, 0}, Scale(), 0));  // acceleration
-    EXPECT_FALSE(drag.Begin(grid, 0, 0, {0, 0}, Scale(), 0));
-    EXPECT_FALSE(drag.Begin(grid, 5, 0, {0, 0}, Scale(), 0));
+    EXPECT_FALSE(drag.Begin(grid, 2, TDerivative::Acceleration, {0, 0}, Scale(), 0));  // acceleration
+    EXPECT_FALSE(drag.Begin(grid, 0, TDerivative::Position, {0, 0}, Scale(), 0));
+    EXPECT_FALSE(drag.Begin(grid, 5, TDerivative::Position, {0, 0}, Scale(), 0));
     TPointGrid disordered = grid;
     disordered.Rows[3][gcX] = "20";  // below the point before it
     EXPECT_FALSE(XOrderHolds(disordered));
     EXPECT_TRUE(XOrderHolds(grid));
-    EXPECT_FALSE(drag.Begin(disordered, 2, 0, {0, 0}, Scale(), 0));
+    EXPECT_FALSE(drag.Begin(disordered, 2, TDerivative::Position, {0, 0}, Scale(), 0));
     EXPECT_FALSE(drag.Active());
 }
 
@@ -229,15 +229,15 @@ TEST(PointDragTest, SectorViewDrawsTheMarkersOfTheShownSector) {
 
     for (const auto& [scroll, zoom] : {std::pair{TPoint{0, 0}, 1.0L}, {TPoint{-30, 20}, 2.0L}}) {
         TRecordingCanvas c;
-        DrawSectorView(laws, c, {0, 0, 345, 293}, *sectors.Current, 0, scroll, zoom);
-        const auto markers = SectorViewMarkers(laws, {0, 0, 345, 293}, *sectors.Current, 0, scroll, zoom);
+        DrawSectorView(laws, c, {0, 0, 345, 293}, *sectors.Current, TDerivative::Position, scroll, zoom);
+        const auto markers = SectorViewMarkers(laws, {0, 0, 345, 293}, *sectors.Current, TDerivative::Position, scroll, zoom);
         ASSERT_EQ(markers.size(), 4u);
         const TPoint selected = markers[2].Centre;
         EXPECT_EQ(c.Fills.back().Rect, (TRect{selected.X - 5, selected.Y - 5, selected.X + 6, selected.Y + 6}));
         EXPECT_EQ(c.Fills.back().Brush, PointMarkerColour);
         EXPECT_EQ(c.LinesIn(PointMarkerColour).size(), 3u * 4);
         // The first point sits where the curve starts, the last where it ends.
-        const TGraphArgs a = SectorViewArgs(laws, {0, 0, 345, 293}, *sectors.Current, 0, scroll, zoom);
+        const TGraphArgs a = SectorViewArgs(laws, {0, 0, 345, 293}, *sectors.Current, TDerivative::Position, scroll, zoom);
         const TGraphScale s = GraphScale(ZoomRect(a.Rect, zoom), a);
         EXPECT_EQ(markers[0].Centre, (TPoint{s.X0, s.BaseY}));
         EXPECT_EQ(markers[3].Centre.X, s.X0 + s.PlotWidth);
@@ -246,6 +246,6 @@ TEST(PointDragTest, SectorViewDrawsTheMarkersOfTheShownSector) {
     // Another piecewise sector than the page shows has no markers.
     law.Grid.Source = nullptr;
     TRecordingCanvas c;
-    DrawSectorView(laws, c, {0, 0, 345, 293}, *sectors.Current, 0, {}, 1);
+    DrawSectorView(laws, c, {0, 0, 345, 293}, *sectors.Current, TDerivative::Position, {}, 1);
     EXPECT_TRUE(c.LinesIn(PointMarkerColour).empty());
 }

@@ -778,7 +778,7 @@ TEST_F(ProfileTest, PiecewiseSectorsAreSweptOnSeveralThreadsAndWrittenOnTheShare
             for (const TExtremes& e : c.Extremes)
                 out << e.Minimum << " " << e.MinimumAt << " " << e.Maximum << " " << e.MaximumAt << "\n";
         for (const TSectorList* s = profile.Sectors.First; s; s = s->Next)
-            for (int order = 0; order <= 2; ++order)
+            for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration})
                 for (const TCurveVertex& v : SampleCurve(profile.Laws.Of(*s), *s, order, {3, 500}).Vertices)
                     out << v.X << " " << v.Value << "\n";
         pravix::SetJobs(old);

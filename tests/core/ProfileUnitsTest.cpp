@@ -192,8 +192,8 @@ TEST_F(ProfileUnitsTest, FiguresArePerDegreeAndPerSecondAndTheCycleCloses) {
     EXPECT_EQ(rise.Scale.Unit[2], "mm/" + Degree + "\u00b2");
     EXPECT_EQ(rise.Scale.SecondUnit[1], "mm/s");
     // 60 cycles a minute of 360 degrees: 360 degrees a second.
-    EXPECT_NEAR(static_cast<double>(rise.Scale.PerSecondFigure(1, rise.Extremes[1].Maximum)), 600, 1e-12);
-    EXPECT_NEAR(static_cast<double>(rise.Scale.PerSecondFigure(2, rise.Extremes[2].Maximum)),
+    EXPECT_NEAR(static_cast<double>(rise.Scale.PerSecondFigure(TDerivative::Speed, rise.Extremes[1].Maximum)), 600, 1e-12);
+    EXPECT_NEAR(static_cast<double>(rise.Scale.PerSecondFigure(TDerivative::Acceleration, rise.Extremes[2].Maximum)),
                 static_cast<double>(rise.Extremes[2].Maximum) * 360 * 360, 1e-9);
 
     ASSERT_EQ(r.Joints.size(), 4u);
@@ -253,11 +253,11 @@ TEST_F(ProfileUnitsTest, TheAxisTextsNameTheReportsFigures) {
     Profile.PrepareAllSectors();
     int number = 0;
     for (const TSectorList* s = Profile.Sectors.First; s; s = s->Next, ++number) {
-        for (int order = 1; order <= 2; ++order) {
+        for (TDerivative order : {TDerivative::Speed, TDerivative::Acceleration}) {
             const auto axis = AxisUnitsOf(Profile.Laws, rule, *s, order);
             ASSERT_TRUE(axis);
             const TSectorRange range = RangeOfSamples(axis->Samples, Profile.Laws.Of(*s).XSpan(*s));
-            const long double figure = r.Sectors[number].Extremes[order].Maximum;
+            const long double figure = r.Sectors[number].Extremes[Index(order)].Maximum;
             const long double shown = range.Maximum;
             EXPECT_NEAR(static_cast<double>(shown), static_cast<double>(figure),
                         1e-9 * std::fmax(1, std::fabs(static_cast<double>(figure))))
@@ -266,13 +266,13 @@ TEST_F(ProfileUnitsTest, TheAxisTextsNameTheReportsFigures) {
                         static_cast<double>(r.Sectors[number].Scale.PerSecondFigure(order, figure)),
                         1e-9 * std::fmax(1, std::fabs(static_cast<double>(figure) * 360)));
         }
-        const auto speed = AxisUnitsOf(Profile.Laws, rule, *s, 1);
+        const auto speed = AxisUnitsOf(Profile.Laws, rule, *s, TDerivative::Speed);
         EXPECT_EQ(speed->Vertical, "Speed [mm/" + Degree + "]");
         EXPECT_EQ(speed->SecondVertical, "Speed [mm/s]");
         EXPECT_EQ(speed->Horizontal, "Master [" + Degree + "]");
         EXPECT_EQ(speed->HorizontalEnd, r.Sectors[number].Span);
     }
-    EXPECT_FALSE(AxisUnitsOf(Profile.Laws, TUnitRule(), *Profile.Sectors.First, 1));
+    EXPECT_FALSE(AxisUnitsOf(Profile.Laws, TUnitRule(), *Profile.Sectors.First, TDerivative::Speed));
 }
 
 TEST_F(ProfileUnitsTest, TheSectorViewWritesBothScalesAndAProfileWithoutUnitsDrawsAsBefore) {
@@ -281,12 +281,12 @@ TEST_F(ProfileUnitsTest, TheSectorViewWritesBothScalesAndAProfileWithoutUnitsDra
     const TSectorList& rise = *Profile.Sectors.First;
     auto texts = [&](const TAxisUnits* units) {
         TRecordingCanvas canvas;
-        DrawSectorPicture(Profile.Laws, canvas, {0, 0, 345, 293}, rise, 1, {0, 0}, 1, nullptr, units);
+        DrawSectorPicture(Profile.Laws, canvas, {0, 0, 345, 293}, rise, TDerivative::Speed, {0, 0}, 1, nullptr, units);
         std::vector<std::string> out;
         for (const auto& t : canvas.Texts) out.push_back(t.Text);
         return out;
     };
-    const auto units = AxisUnitsOf(Profile.Laws, TUnitRule(Profile.Units, Profile.Sectors), rise, 1);
+    const auto units = AxisUnitsOf(Profile.Laws, TUnitRule(Profile.Units, Profile.Sectors), rise, TDerivative::Speed);
     const std::vector<std::string> named = texts(&*units);
     for (const std::string& expected : {"Master [" + Degree + "]", std::string("120"), "Speed [mm/" + Degree + "]",
                                         std::string("1.667"), std::string("600"), std::string("Speed [mm/s]")})
@@ -305,7 +305,7 @@ TEST_F(ProfileUnitsTest, TheCompleteProfileShowsEverySliceInTheSameUnits) {
     const TUnitRule rule(Profile.Units, Profile.Sectors);
     auto heights = [&](const TUnitRule* units) {
         TRecordingCanvas canvas;
-        DrawProfilePicture(Profile.Laws, canvas, {0, 0, 649, 125}, Profile.Sectors, 1, {0, 0}, 1, nullptr, nullptr,
+        DrawProfilePicture(Profile.Laws, canvas, {0, 0, 649, 125}, Profile.Sectors, TDerivative::Speed, {0, 0}, 1, nullptr, nullptr,
                            units);
         // The current sector (the rise) is drawn white, the others green.
         auto extent = [&](TColor pen) {
@@ -343,9 +343,9 @@ TEST_F(ProfileUnitsTest, ASectorAgainstTimeKeepsItsOwnScaleAndTheProfileSaysSo) 
     Profile.PrepareAllSectors();
     const TUnitRule rule(Profile.Units, Profile.Sectors);
     TRecordingCanvas named, plain;
-    DrawProfilePicture(Profile.Laws, named, {0, 0, 649, 125}, Profile.Sectors, 1, {0, 0}, 1, nullptr, nullptr, &rule);
+    DrawProfilePicture(Profile.Laws, named, {0, 0, 649, 125}, Profile.Sectors, TDerivative::Speed, {0, 0}, 1, nullptr, nullptr, &rule);
     EXPECT_NE(named.FindText(MixedAxesText, 0), nullptr);
-    DrawProfilePicture(Profile.Laws, plain, {0, 0, 649, 125}, Profile.Sectors, 1, {0, 0}, 1, nullptr);
+    DrawProfilePicture(Profile.Laws, plain, {0, 0, 649, 125}, Profile.Sectors, TDerivative::Speed, {0, 0}, 1, nullptr);
     EXPECT_TRUE(plain.Texts.empty());
 }
 

@@ -152,7 +152,7 @@ TEST(ReportCacheTest, DerivativesTheViewsSweptGiveTheFreshReport) {
     const TProfileReport fresh = ReportProfile(profile.Laws, sectors);
     int taken = 0;
     for (const TSectorList* node = sectors.First; node; node = node->Next)
-        for (int order : {0, 1}) {
+        for (TDerivative order : {TDerivative::Position, TDerivative::Speed}) {
             const auto shelf = std::make_shared<TDerivativeShelf>();
             TCurveCache view;
             view.KeepDerivativesIn(shelf);
@@ -162,7 +162,7 @@ TEST(ReportCacheTest, DerivativesTheViewsSweptGiveTheFreshReport) {
             TReportCache cache;
             cache.TakeDerivativesFrom(shelf);
             ExpectSameReport(cache.Report(profile.Laws, sectors), fresh,
-                             "class " + std::to_string(node->ProfileClass) + " order " + std::to_string(order));
+                             "class " + std::to_string(node->ProfileClass) + " order " + std::to_string(Index(order)));
         }
     EXPECT_GE(taken, 2 * 9) << "every closed-form sector, for both orders";
 }

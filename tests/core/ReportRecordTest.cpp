@@ -149,7 +149,7 @@ TEST(ReportRecordTest, SectorsWithParametersThatAreNoNumbersSweepTheSameSplit) {
         std::ostringstream out;
         WriteReport(out, profile.Laws, profile.Sectors);
         for (const TSectorList* s = sectors.First; s; s = s->Next)
-            for (int order = 0; order <= 2; ++order) {
+            for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration}) {
                 const TSampledCurve curve = SampleCurve(profile.Laws.Of(*s), *s, order, {3, 500});
                 TFingerprint f;
                 for (const TCurveVertex& v : curve.Vertices) f.Add(v.Value);

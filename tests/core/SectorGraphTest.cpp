@@ -224,7 +224,7 @@ TEST_F(SectorGraphTest, CaptionsAndAxisEndFollowMoveTypeAndOrder) {
         sector.MoveAxis = 7;
         sector.LinkAxis = 3;
         sector.LinkDistance = c.LinkDistance;
-        args.Order = c.Order;
+        args.Order = DerivativeAt(c.Order);
         Rise(100);
         Draw();
         std::vector<std::string> flat;
@@ -321,7 +321,7 @@ TEST_F(SectorGraphTest, TablesShorterThanTwoDrawTheirSingleValue) {
         canvas = TRecordingCanvas();
         sector.TableLength = n;
         law.Values = [](int, long double x) { return 20 + x; };
-        args.Range = law.AnalyseRange(sector, 0);
+        args.Range = law.AnalyseRange(sector, TDerivative::Position);
         Draw(false);
         const auto curve = Curve();
         ASSERT_EQ(curve.size(), 1u);
@@ -339,9 +339,9 @@ TEST_F(SectorGraphTest, CrowdedColumnsKeepTheirRunAndRepaintsSweepNothing) {
     TCurveCache cache;
     args.Cache = &cache;
     const TCurveGeometry g = CurveGeometryOf(args);
-    args.Range = cache.Range(law, sector, 0, g);
+    args.Range = cache.Range(law, sector, TDerivative::Position, g);
     EXPECT_EQ(law.Evaluations, 5002) << "each sample once, and the end value";
-    const auto range = law.AnalyseRange(sector, 0);
+    const auto range = law.AnalyseRange(sector, TDerivative::Position);
     EXPECT_EQ(args.Range.Maximum, range.Maximum);
     EXPECT_EQ(args.Range.MinimumAt, range.MinimumAt);
     EXPECT_EQ(args.Range.LastValue, range.LastValue);
@@ -376,7 +376,7 @@ TEST_F(SectorGraphTest, CrowdedColumnsKeepTheirRunAndRepaintsSweepNothing) {
     // Another sector (a changed one) is swept again; what no paint used is forgotten.
     cache.EndPaint();
     sector.TableLength = 5000;
-    args.Range = cache.Range(law, sector, 0, g);
+    args.Range = cache.Range(law, sector, TDerivative::Position, g);
     EXPECT_EQ(law.Evaluations, 5001);
 }
 
@@ -391,7 +391,7 @@ TEST_F(SectorGraphTest, KeptSweepsTakeTheColoursOfThisPaint) {
     law.Colours = [&](TColor c, long double x) { return x > 0.3L ? split : c; };
     TCurveCache cache;
     args.Cache = &cache;
-    args.Range = cache.Range(law, sector, 0, CurveGeometryOf(args));
+    args.Range = cache.Range(law, sector, TDerivative::Position, CurveGeometryOf(args));
     Draw(false);
     const auto red = canvas.LinesIn(clRed).size();
     EXPECT_GT(red, 0u);
@@ -448,7 +448,7 @@ TEST(CurveCacheTest, SharingCachesSweepASectorOnceForEveryGeometry) {
     sector.TableLength = 5001;
     law.Values = [](int order, long double x) { return (order + 1) * 50 * std::sin(40 * x) + 100 * x; };
     const TCurveGeometry wide{40, 7000}, narrow{-3, 265}, crowded{500, 12};
-    for (int order : {0, 2}) {
+    for (TDerivative order : {TDerivative::Position, TDerivative::Acceleration}) {
         for (const auto& [first, second] : {std::pair{narrow, wide}, std::pair{wide, crowded},
                                             std::pair{crowded, narrow}}) {
             TCurveCache view, profile;
@@ -465,15 +465,15 @@ TEST(CurveCacheTest, SharingCachesSweepASectorOnceForEveryGeometry) {
     // Without sharing, each box sweeps; another order or sector is swept anew.
     TCurveCache a, b;
     law.Evaluations = 0;
-    a.Curve(law, sector, 0, narrow);
-    b.Curve(law, sector, 0, wide);
+    a.Curve(law, sector, TDerivative::Position, narrow);
+    b.Curve(law, sector, TDerivative::Position, wide);
     EXPECT_EQ(law.Evaluations, 2 * 5002);
     a.ShareSweepsWith(b);
-    a.Curve(law, sector, 1, narrow);
-    b.Curve(law, sector, 1, wide);
+    a.Curve(law, sector, TDerivative::Speed, narrow);
+    b.Curve(law, sector, TDerivative::Speed, wide);
     EXPECT_EQ(law.Evaluations, 3 * 5002);
     sector.TableLength = 4001;
-    b.Curve(law, sector, 1, narrow);
+    b.Curve(law, sector, TDerivative::Speed, narrow);
     EXPECT_EQ(law.Evaluations, 3 * 5002 + 4002);
 }
 
@@ -494,7 +494,7 @@ TEST(CurveCacheTest, SweepsSplitOverThreadsGiveTheCurvesOfOneRun) {
     const TCurveGeometry geometries[] = {{40, 7000}, {-3, 265}, {500, 12}, {900, -300}};
     for (auto& [law, sector] : cases) {
         sector.TableLength = 5001;
-        for (int order = 0; order <= 2; ++order)
+        for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration})
             for (const TCurveGeometry& g : geometries) {
                 const TSampledCurve one = SampleCurve(*law, sector, order, g);
                 const pravix::testing::TScopedChunking split({7, 5});
@@ -504,7 +504,7 @@ TEST(CurveCacheTest, SweepsSplitOverThreadsGiveTheCurvesOfOneRun) {
                     if (derivatives) cache.KeepDerivativesIn(shelf);
                     ExpectSameCurve(cache.Curve(*law, sector, order, g), one, law->ChooserCaption());
                     const bool kept = shelf->Find(SectorFingerprint(sector), law) != nullptr;
-                    EXPECT_EQ(kept, derivatives && order < 2 && law != &scripted) << law->ChooserCaption();
+                    EXPECT_EQ(kept, derivatives && Index(order) < 2 && law != &scripted) << law->ChooserCaption();
                 }
             }
     }
@@ -535,7 +535,7 @@ TEST(CurveCacheTest, EnvelopesTraceTheCurveOfAFullSweepAtEveryGeometry) {
         // The closed forms' columns are traced in small pieces on several threads;
         // the scripted law counts its evaluations on one.
         const pravix::testing::TScopedChunking chunking(law == &scripted ? TChunking{4096, 1} : TChunking{7, 5});
-        for (int order = 0; order <= 2; ++order)
+        for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration})
             for (bool derivatives : {false, true}) {
                 // Exact derivatives are a closed form's.
                 if (derivatives && law == &scripted) continue;
@@ -561,7 +561,7 @@ TEST(CurveCacheTest, EnvelopesTraceTheCurveOfAFullSweepAtEveryGeometry) {
                             drawing->Curve(*law, other, order, g);
                         }
                     // Columns of many finite samples each.
-                    if (&g != &geometries[0] && std::abs(g.PlotWidth) < 1000 && order != 1) {
+                    if (&g != &geometries[0] && std::abs(g.PlotWidth) < 1000 && order != TDerivative::Speed) {
                         EXPECT_LT(scripted.Evaluations, sector.TableLength / 4)
                             << "a new geometry evaluates the columns' edges only";
                     }

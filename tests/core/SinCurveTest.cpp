@@ -113,14 +113,14 @@ TEST(SinLawTest, EvaluateAtTheMiddleAndEnds) {
     TSinCurve sine;
     TSector s;
     s.MoveDistance = 80;
-    EXPECT_NEAR(static_cast<double>(sine.Evaluate(s, 0, 0.5L)), 40, 1e-15);
-    EXPECT_NEAR(static_cast<double>(sine.Evaluate(s, 1, 0.5L)), 160, 1e-15);
-    EXPECT_NEAR(static_cast<double>(sine.Evaluate(s, 2, 0.5L)), 0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(sine.Evaluate(s, TDerivative::Position, 0.5L)), 40, 1e-15);
+    EXPECT_NEAR(static_cast<double>(sine.Evaluate(s, TDerivative::Speed, 0.5L)), 160, 1e-15);
+    EXPECT_NEAR(static_cast<double>(sine.Evaluate(s, TDerivative::Acceleration, 0.5L)), 0, 1e-15);
     for (long double x : {0.0L, 1.0L}) {
-        EXPECT_NEAR(static_cast<double>(sine.Evaluate(s, 1, x)), 0, 1e-15);
-        EXPECT_NEAR(static_cast<double>(sine.Evaluate(s, 2, x)), 0, 1e-15);
+        EXPECT_NEAR(static_cast<double>(sine.Evaluate(s, TDerivative::Speed, x)), 0, 1e-15);
+        EXPECT_NEAR(static_cast<double>(sine.Evaluate(s, TDerivative::Acceleration, x)), 0, 1e-15);
     }
-    EXPECT_EQ(sine.Evaluate(s, 3, 0.5L), 0);
+    EXPECT_EQ(sine.Evaluate(s, TDerivative::Jerk, 0.5L), 0);
 }
 
 TEST(SinLawTest, SpanByMoveType) {

@@ -75,10 +75,10 @@ std::string Record(TProfile& profile) {
     for (int number = 1; number <= profile.Sectors.SectorCount; ++number) {
         Show(profile, number);
         const TSectorList& current = *profile.Sectors.Current;
-        for (int order = 0; order <= 2; ++order) {
+        for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration}) {
             for (const TView& v : Views) {
                 const std::string title = "sector " + std::to_string(number) + " order " +
-                                          std::to_string(order) + " zoom " +
+                                          std::to_string(Index(order)) + " zoom " +
                                           std::to_string(static_cast<double>(v.Zoom));
                 // The piecewise sector's own view shows its points and is not kept.
                 if (current.ProfileClass != pcPiecewise) {

@@ -997,7 +997,7 @@ TEST_F(CAMTest, OpenedSectorsOfEveryClassAreReadyForTheCompleteProfile) {
         sawPiecewise = true;
         // Solved from its own points before anybody listed it.
         EXPECT_EQ(s->Samples[0].size(), static_cast<std::size_t>(s->TableLength));
-        EXPECT_NE(law.AnalyseRange(*s, 0).Maximum, 0);
+        EXPECT_NE(law.AnalyseRange(*s, TDerivative::Position).Maximum, 0);
     }
     EXPECT_TRUE(sawPiecewise);
 }

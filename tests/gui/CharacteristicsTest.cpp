@@ -44,8 +44,8 @@ protected:
     }
     TCharacteristicsPage& Page() { return *Controls(*window).tsCharacteristics; }
     QString Value(int row, int column) { return Page().Values->item(row, column)->text(); }
-    QImage Profile(int order) {
-        Controls(*window).tbProfile->setCurrentIndex(order);
+    QImage Profile(TDerivative order) {
+        Controls(*window).tbProfile->setCurrentIndex(Index(order));
         return Controls(*window).CompleteProfileBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     // The columns of the red pixels, -1 -1 for none.
@@ -89,8 +89,8 @@ TEST_F(CharacteristicsTest, PageShowsTheSectorsAndTheMarkedJoint) {
     EXPECT_EQ(joints.item(0, 0)->text(), "1|2");
     EXPECT_EQ(joints.item(0, 3)->text(), "0.5");
     EXPECT_EQ(joints.item(0, 3)->foreground().color(), QColor(Qt::red));
-    for (int order : {0, 2, 3})
-        EXPECT_NE(joints.item(0, 2 + order)->foreground().color(), QColor(Qt::red)) << order;
+    for (TDerivative order : {TDerivative::Position, TDerivative::Acceleration, TDerivative::Jerk})
+        EXPECT_NE(joints.item(0, 2 + Index(order))->foreground().color(), QColor(Qt::red)) << order;
     EXPECT_EQ(joints.item(0, 6)->text(), "per table point");
 
     // The next Apply, with sector 2 current, moves the highlight.
@@ -139,18 +139,18 @@ TEST_F(CharacteristicsTest, MarksOnlyAtJointsThatJumpInThePlottedOrder) {
     Open("speed-step.BAS");
     Controls(*window).pcProfilePages->setCurrentWidget(Controls(*window).tsProfile);
     QApplication::processEvents();
-    const auto speed = RedColumns(Profile(1));
+    const auto speed = RedColumns(Profile(TDerivative::Speed));
     EXPECT_GE(speed.first, 324 - JointMarkRadius);
     EXPECT_LE(speed.second, 325 + JointMarkRadius);
     EXPECT_GE(speed.second, speed.first);
-    for (int order : {0, 2, 3}) EXPECT_EQ(RedColumns(Profile(order)).first, -1) << order;
+    for (TDerivative order : {TDerivative::Position, TDerivative::Acceleration, TDerivative::Jerk}) EXPECT_EQ(RedColumns(Profile(order)).first, -1) << order;
 
     window->ShowOptions = [](const TOptionValues& v) -> std::optional<TOptionValues> {
         EXPECT_EQ(v.JumpTolerance, DefaultJumpTolerance);
         return TOptionValues{v.InitialTableValue, 0.5L};  // 0.5 x 2.5 is above the step
     };
     window->Options1Click();
-    EXPECT_EQ(RedColumns(Profile(1)).first, -1);
+    EXPECT_EQ(RedColumns(Profile(TDerivative::Speed)).first, -1);
     Controls(*window).pcProfilePages->setCurrentWidget(&Page());
     QApplication::processEvents();
     EXPECT_NE(Page().Joints->item(0, 3)->foreground().color(), QColor(Qt::red));
@@ -158,7 +158,7 @@ TEST_F(CharacteristicsTest, MarksOnlyAtJointsThatJumpInThePlottedOrder) {
     Open("smooth.BAS");
     Controls(*window).pcProfilePages->setCurrentWidget(Controls(*window).tsProfile);
     QApplication::processEvents();
-    for (int order = 0; order < 4; ++order) EXPECT_EQ(RedColumns(Profile(order)).first, -1) << order;
+    for (TDerivative order : AllDerivatives) EXPECT_EQ(RedColumns(Profile(order)).first, -1) << order;
 }
 
 // The fourth tab plots the sine law's exact third derivative, 4 pi^2 D cos(2 pi x)
@@ -187,7 +187,7 @@ TEST_F(CharacteristicsTest, JerkTabDrawsTheJerkShape) {
     // the slice starts and at its bottom in its middle.
     Controls(*window).pcProfilePages->setCurrentWidget(Controls(*window).tsProfile);
     QApplication::processEvents();
-    const QImage profile = Profile(3);
+    const QImage profile = Profile(TDerivative::Jerk);
     EXPECT_EQ(profile.pixelColor(1, 0), QColor(Qt::white));
     EXPECT_EQ(profile.pixelColor(162, 124), QColor(Qt::white));
     EXPECT_EQ(profile.pixelColor(486, 124), QColor(0, 128, 0));

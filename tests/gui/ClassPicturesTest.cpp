@@ -21,7 +21,7 @@ bool HasCurveNear(const QImage& image, int x, int yFrom, int yTo) {
 
 TEST(ClassPictures, EveryClassAndOrderHasThePictureSize) {
     for (int c = 0; c < ProfileClassCount; ++c)
-        for (int order = 0; order <= 2; ++order) {
+        for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration}) {
             const QImage image = DrawClassPicture(c, order);
             EXPECT_EQ(image.size(), QSize(ClassPictureWidth, ClassPictureHeight)) << c << "/" << order;
         }
@@ -30,8 +30,8 @@ TEST(ClassPictures, EveryClassAndOrderHasThePictureSize) {
 // The sine position rises from the bottom left to the top right; its speed is a
 // hump that is back at zero at both ends and peaks in the middle.
 TEST(ClassPictures, SinePicturesFollowTheLaw) {
-    const QImage position = DrawClassPicture(pcSin, 0);
-    const QImage speed = DrawClassPicture(pcSin, 1);
+    const QImage position = DrawClassPicture(pcSin, TDerivative::Position);
+    const QImage speed = DrawClassPicture(pcSin, TDerivative::Speed);
     const int bottom = ClassPictureHeight - 1;
     EXPECT_TRUE(HasCurveNear(position, 5, bottom - 8, bottom - 1));
     EXPECT_TRUE(HasCurveNear(position, ClassPictureWidth - 6, 1, 8));
@@ -42,17 +42,17 @@ TEST(ClassPictures, SinePicturesFollowTheLaw) {
 }
 
 TEST(ClassPictures, UnknownClassOrOrderGivesAFlatPicture) {
-    const QImage flat = DrawClassPicture(-1, 0);
-    EXPECT_EQ(flat, DrawClassPicture(ProfileClassCount, 0));
-    EXPECT_EQ(flat, DrawClassPicture(pcSin, 3));
-    EXPECT_NE(flat, DrawClassPicture(pcSin, 0));
+    const QImage flat = DrawClassPicture(-1, TDerivative::Position);
+    EXPECT_EQ(flat, DrawClassPicture(ProfileClassCount, TDerivative::Position));
+    EXPECT_EQ(flat, DrawClassPicture(pcSin, TDerivative::Jerk));
+    EXPECT_NE(flat, DrawClassPicture(pcSin, TDerivative::Position));
 }
 
 // The piecewise picture is a dwell, a modified sine rise and a dwell: flat at the
 // bottom on the left, flat at the top on the right, its speed 0 on both dwells.
 TEST(ClassPictures, PiecewisePictureShowsALawBetweenDwells) {
-    const QImage position = DrawClassPicture(pcPiecewise, 0);
-    const QImage speed = DrawClassPicture(pcPiecewise, 1);
+    const QImage position = DrawClassPicture(pcPiecewise, TDerivative::Position);
+    const QImage speed = DrawClassPicture(pcPiecewise, TDerivative::Speed);
     const int bottom = ClassPictureHeight - 1, w = ClassPictureWidth;
     for (int x : {5, w / 8}) {
         EXPECT_TRUE(HasCurveNear(position, x, bottom - 8, bottom - 1)) << x;

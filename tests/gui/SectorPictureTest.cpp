@@ -23,7 +23,7 @@ TEST(SectorPictureTest, DefaultSectorOnBlackWithWhiteCurveAndBlueAxes) {
     {
         QPainter painter(&image);
         TQtCanvas canvas(painter);
-        DrawSectorView(laws, canvas, {0, 0, 345, 293}, sector, 1, {}, 1);
+        DrawSectorView(laws, canvas, {0, 0, 345, 293}, sector, TDerivative::Speed, {}, 1);
     }
     const QColor black(0, 0, 0), white(255, 255, 255), blue(0, 0, 255), grey(128, 128, 128);
     EXPECT_EQ(image.pixelColor(340, 5), black);
@@ -59,7 +59,7 @@ TEST(SectorPictureTest, WildValuesStillGiveAPicture) {
         args.Rect = {0, 0, 345, 293};
         args.Margin = 40;
         args.Labels = true;
-        args.Range = law.AnalyseRange(sector, 0);
+        args.Range = law.AnalyseRange(sector, TDerivative::Position);
         args.Range.Maximum = wild == wild ? std::max(args.Range.Maximum, wild) : args.Range.Maximum;
         QImage image(345, 293, QImage::Format_RGB32);
         {
@@ -105,7 +105,7 @@ TEST(SectorPictureTest, CrowdedSliceCoversTheRowsOfTheFullPolyline) {
     sector.TableLength = 20001;
     TGraphArgs args;
     args.Rect = {0, 0, 300, 200};
-    args.Range = law.AnalyseRange(sector, 0);
+    args.Range = law.AnalyseRange(sector, TDerivative::Position);
     const QColor white(255, 255, 255);
     for (long double zoom : {1.0L, 1.3L}) {
         args.Zoom = zoom;

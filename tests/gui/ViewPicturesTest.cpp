@@ -43,10 +43,10 @@ QString SourceOf(const char* file) {
                                         : QStringLiteral(PRAVIX_FIXTURES "/") + name;
 }
 
-QString PictureName(const TPictureCase& c, int order) {
+QString PictureName(const TPictureCase& c, TDerivative order) {
     QString base = QFileInfo(QString::fromLatin1(c.File)).completeBaseName();
     base += c.Sector == 0 ? QStringLiteral("-profile") : QStringLiteral("-s%1").arg(c.Sector);
-    return PictureFolder + base + QStringLiteral("-o%1.png").arg(order);
+    return PictureFolder + base + QStringLiteral("-o%1.png").arg(Index(order));
 }
 
 class ViewPicturesTest : public ::testing::Test {
@@ -63,8 +63,8 @@ protected:
         for (int n = 1; n < sector; ++n) window->NextClick();
         ASSERT_EQ(window->Document().Profile.Sectors.CurrentNumber, sector < 1 ? 1 : sector);
     }
-    QImage Paint(int order, bool profile) {
-        window->View.Tab = ViewTabAt(order);
+    QImage Paint(TDerivative order, bool profile) {
+        window->View.Tab = ViewTabAt(Index(order));
         window->RefreshSectorView();
         TPaintBox* box = profile ? Controls(*window).CompleteProfileBox : Controls(*window).ProfileBox;
         return box->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -94,7 +94,7 @@ TEST_F(ViewPicturesTest, ExistingOrdersPaintAsBefore) {
     if (write) QDir().mkpath(PictureFolder);
     for (const TPictureCase& c : PictureCases) {
         Open(c.File, c.Sector);
-        for (int order = 0; order < 3; ++order) {
+        for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration}) {
             const QImage now = Paint(order, c.Sector == 0);
             const QString name = PictureName(c, order);
             const QImage before = QImage(name).convertToFormat(QImage::Format_RGB32);
@@ -145,8 +145,8 @@ TEST_F(ViewPicturesTest, AJointMarkTellsOfItsJointWhenHovered) {
     for (const TPictureCase& c : PictureCases) {
         if (c.Sector != 0) continue;
         Open(c.File, c.Sector);
-        for (int order = 0; order < 3; ++order) {
-            window->View.Tab = ViewTabAt(order);
+        for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration}) {
+            window->View.Tab = ViewTabAt(Index(order));
             TProfile& profile = window->Document().Profile;
             const TProfilePlan plan =
                 PlanCompleteProfile(profile.Laws, {0, 0, 649, 125}, profile.Sectors, order, {}, 1);

@@ -34,7 +34,7 @@ TEST(FastTablesLong, HundredMillionTablePointsAreTheLongDoubleOnes) {
         s.TableLength = 2 + s.TableLength % 40000;
         const int n = s.TableLength;
         const int i = static_cast<int>(pick() % static_cast<unsigned>(n));
-        const long double start = cases.NextStart(exact.Of(s).Evaluate(s, 0, TablePointX(i, n)));
+        const long double start = cases.NextStart(exact.Of(s).Evaluate(s, TDerivative::Position, TablePointX(i, n)));
         TListing a, b;
         fast.Of(s).WriteTablePoints(s, a, start);
         exact.Of(s).WriteTablePoints(s, b, start);

@@ -111,7 +111,7 @@ inline std::string CheckFastTableValue(TCurveClass& law, const TSector& s, long 
                                        TFastTableTally& tally) {
     ++tally.Values;
     const long double x = TablePointX(i, s.TableLength);
-    const long double exact = start + law.Evaluate(s, 0, x);
+    const long double exact = start + law.Evaluate(s, TDerivative::Position, x);
     TBoundedDouble position;
     if (!law.FastPosition(s, BoundedTableX(i, s.TableLength), position)) return "";
     const TBoundedDouble y = TBoundedDouble(start) + position;
@@ -142,7 +142,7 @@ inline std::string CheckFastTableValues(std::uint64_t seed, std::uint64_t count,
         TCurveClass& law = laws.Of(s);
         for (int k = 0; k < 64; ++k) {
             const int i = cases.NextIndex(s);
-            const long double start = cases.NextStart(law.Evaluate(s, 0, TablePointX(i, s.TableLength)));
+            const long double start = cases.NextStart(law.Evaluate(s, TDerivative::Position, TablePointX(i, s.TableLength)));
             std::string why = CheckFastTableValue(law, s, start, i, tally);
             if (!why.empty()) return why;
         }

@@ -9,6 +9,7 @@ namespace pravix::testing {
 
 class TScriptedLaw : public TCurveClass {
 public:
+    // By the derivative's number, so a script can weigh it in its formula.
     std::function<long double(int order, long double x)> Values = [](int, long double) {
         return 0.0L;
     };
@@ -21,9 +22,9 @@ public:
     TScriptedLaw() { Shown = true; }
     int ClassIndex() const override { return 0; }
     const char* ChooserCaption() const override { return "scripted"; }
-    long double Evaluate(const TSector&, int order, long double x) override {
+    long double Evaluate(const TSector&, TDerivative order, long double x) override {
         ++Evaluations;
-        return Values(order, x);
+        return Values(Index(order), x);
     }
     long double XSpan(const TSector&) override { return Span; }
     bool EvaluatesConcurrently() const override { return Concurrent; }

@@ -16,7 +16,7 @@ std::vector<TProfileReport::TFailure> TProfileReport::Failures(bool withJerk) co
     const int orders = withJerk ? 4 : 3;
     for (const auto& j : Joints)
         for (int k = 0; k < orders; ++k)
-            if (j.Marked[k]) failures.push_back({&j, k});
+            if (j.Marked[k]) failures.push_back({&j, DerivativeAt(k)});
     return failures;
 }
 
@@ -111,11 +111,12 @@ void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySec
                 AppendRoundTrip(text, scale.AxisLength(d.UnitX(i)));
                 for (int k = 0; k < DerivativeOrders; ++k) {
                     text += ',';
-                    AppendRoundTrip(text, scale.Figure(k, v.D[k]));
+                    AppendRoundTrip(text, scale.Figure(DerivativeAt(k), v.D[k]));
                 }
                 for (int k = 1; perSecond && k < DerivativeOrders; ++k) {
                     text += ',';
-                    if (scale.HasPerSecond()) AppendRoundTrip(text, scale.PerSecondFigure(k, scale.Figure(k, v.D[k])));
+                    if (scale.HasPerSecond())
+                        AppendRoundTrip(text, scale.PerSecondFigure(DerivativeAt(k), scale.Figure(DerivativeAt(k), v.D[k])));
                 }
                 text += '\n';
             }
@@ -163,16 +164,16 @@ std::string SegmentNameText(const TSegmentCharacteristics& s) {
     return (letter.empty() ? "-" : letter) + " " + std::to_string(s.Point) + "-" + std::to_string(s.Point + 1);
 }
 
-std::string SegmentCharacteristicText(const TSegmentCharacteristics& s, int order) {
-    const std::string figure = FigureText(s.C[order]);
-    return order == 3 && s.JerkUnbounded ? "\u221e (" + figure + ")" : figure;
+std::string SegmentCharacteristicText(const TSegmentCharacteristics& s, TDerivative order) {
+    const std::string figure = FigureText(s.C[Index(order)]);
+    return order == TDerivative::Jerk && s.JerkUnbounded ? "\u221e (" + figure + ")" : figure;
 }
 
-std::string OrderUnitText(const TSectorCharacteristics& c, int order) {
-    return c.Scale.Named ? c.Scale.Unit[order] : c.Unit.Name;
+std::string OrderUnitText(const TSectorCharacteristics& c, TDerivative order) {
+    return c.Scale.Named ? c.Scale.Unit[Index(order)] : c.Unit.Name;
 }
 
-std::string JointOrderUnitText(const TProfileReport& r, const TJointJump& j, int order) {
+std::string JointOrderUnitText(const TProfileReport& r, const TJointJump& j, TDerivative order) {
     if (!r.Sectors.front().Scale.Named) return JointUnitText(r, j);
     const std::string left = OrderUnitText(r.Sectors[j.LeftSector - 1], order);
     const std::string right = OrderUnitText(r.Sectors[j.RightSector - 1], order);

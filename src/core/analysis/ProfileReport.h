@@ -85,7 +85,7 @@ struct TProfileReport {
     long double Tolerance[DerivativeOrders] = {0, 0, 0, 0};  // RelativeTolerance x Largest
     struct TFailure {
         const TJointJump* Joint;
-        int Order;
+        TDerivative Order;
     };
     // Every marked jump in position, speed or acceleration, and with `withJerk`
     // in jerk as well, joint by joint; empty when the profile joins within the
@@ -124,13 +124,13 @@ std::string ExtremeAtText(const TSectorCharacteristics& c, long double x, int se
 std::string JointName(const TJointJump& j);
 std::string JointUnitText(const TProfileReport& r, const TJointJump& j);
 // The unit of order k in a sector's row (its own unit's name without units).
-std::string OrderUnitText(const TSectorCharacteristics& c, int order);
+std::string OrderUnitText(const TSectorCharacteristics& c, TDerivative order);
 // A segment as the reports name it: its letter and its points ("M 1-2"), and its
 // Cv, Ca or Cj (order 1 to 3) in six digits, the jerk of a law whose acceleration
 // jumps as "∞ (Cj)".
 std::string SegmentNameText(const TSegmentCharacteristics& s);
-std::string SegmentCharacteristicText(const TSegmentCharacteristics& s, int order);
+std::string SegmentCharacteristicText(const TSegmentCharacteristics& s, TDerivative order);
 // A joint's unit of order k: each side's own where the two differ.
-std::string JointOrderUnitText(const TProfileReport& r, const TJointJump& j, int order);
+std::string JointOrderUnitText(const TProfileReport& r, const TJointJump& j, TDerivative order);
 
 }  // namespace pravix

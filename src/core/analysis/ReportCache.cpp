@@ -203,16 +203,16 @@ void ToAxisUnits(const TSectorScale& scale, TSectorCharacteristics& c, TExactDer
     if (scale.OwnPerAxis == 1) return;
     for (int k = 0; k < DerivativeOrders; ++k) {
         TExtremes& e = c.Extremes[k];
-        e.Minimum = scale.Figure(k, e.Minimum);
-        e.Maximum = scale.Figure(k, e.Maximum);
+        e.Minimum = scale.Figure(DerivativeAt(k), e.Minimum);
+        e.Maximum = scale.Figure(DerivativeAt(k), e.Maximum);
         e.MinimumAt = scale.AxisLength(e.MinimumAt);
         e.MaximumAt = scale.AxisLength(e.MaximumAt);
-        first.D[k] = scale.Figure(k, first.D[k]);
-        last.D[k] = scale.Figure(k, last.D[k]);
-        largest[k] = scale.Figure(k, largest[k]);
-        for (TJointJump& j : inner) j.Jump[k] = scale.Figure(k, j.Jump[k]);
+        first.D[k] = scale.Figure(DerivativeAt(k), first.D[k]);
+        last.D[k] = scale.Figure(DerivativeAt(k), last.D[k]);
+        largest[k] = scale.Figure(DerivativeAt(k), largest[k]);
+        for (TJointJump& j : inner) j.Jump[k] = scale.Figure(DerivativeAt(k), j.Jump[k]);
         for (TSegmentCharacteristics& g : c.Segments) {
-            g.Largest[k] = scale.Figure(k, g.Largest[k]);
+            g.Largest[k] = scale.Figure(DerivativeAt(k), g.Largest[k]);
             g.LargestAt[k] = scale.AxisLength(g.LargestAt[k]);
         }
     }

@@ -151,9 +151,9 @@ std::vector<TSectorDerivatives::TSegmentJoint> TSectorDerivatives::SegmentJoints
     return joints;
 }
 
-long double SectorDerivative(const TCurveSet& laws, const TSector& sector, int order, long double x) {
-    if (order < 0 || order > 3) return 0;
-    return TSectorDerivatives(laws, sector).InUnits(x).D[order];
+long double SectorDerivative(const TCurveSet& laws, const TSector& sector, TDerivative order, long double x) {
+    if (Index(order) < 0 || Index(order) > 3) return 0;
+    return TSectorDerivatives(laws, sector).InUnits(x).D[Index(order)];
 }
 
 TVector JerkShape(const TCurveSet& laws, const TSector& sector) {

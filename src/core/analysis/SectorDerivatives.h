@@ -130,7 +130,7 @@ private:
 
 // Sector's exact derivative of order 0 to 3 at normalised x, per its unit; any
 // other order gives 0.
-long double SectorDerivative(const TCurveSet& laws, const TSector& sector, int order, long double x);
+long double SectorDerivative(const TCurveSet& laws, const TSector& sector, TDerivative order, long double x);
 
 // The jerk at each of the sector's table points, as the graph draws it.
 TVector JerkShape(const TCurveSet& laws, const TSector& sector);

@@ -21,12 +21,12 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 
 }  // namespace
 
-long double TSectorScale::Figure(int order, long double perOwn) const {
-    return perOwn * std::pow(OwnPerAxis, static_cast<long double>(order));
+long double TSectorScale::Figure(TDerivative order, long double perOwn) const {
+    return perOwn * std::pow(OwnPerAxis, static_cast<long double>(Index(order)));
 }
 
-long double TSectorScale::PerSecondFigure(int order, long double perAxis) const {
-    return perAxis * std::pow(PerSecond, static_cast<long double>(order));
+long double TSectorScale::PerSecondFigure(TDerivative order, long double perAxis) const {
+    return perAxis * std::pow(PerSecond, static_cast<long double>(Index(order)));
 }
 
 TUnitRule::TUnitRule(const TProfileUnits& units, const TSectors& sectors) : Named_(units.Set()), Units_(units) {

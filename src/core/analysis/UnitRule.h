@@ -12,6 +12,7 @@
 #include <string>
 
 #include "analysis/SectorDerivatives.h"
+#include "model/Derivative.h"
 #include "model/ProfileUnits.h"
 #include "model/SectorList.h"
 
@@ -29,9 +30,9 @@ struct TSectorScale {
     std::string SecondUnit[4];  // "mm", "mm/s", ...; empty without PerSecond
 
     // Order k per own unit, per axis unit.
-    long double Figure(int order, long double perOwn) const;
+    long double Figure(TDerivative order, long double perOwn) const;
     // Order k per axis unit, per second.
-    long double PerSecondFigure(int order, long double perAxis) const;
+    long double PerSecondFigure(TDerivative order, long double perAxis) const;
     // A length along the sector's own axis in axis units.
     long double AxisLength(long double own) const { return own / OwnPerAxis; }
     bool HasPerSecond() const { return PerSecond > 0; }

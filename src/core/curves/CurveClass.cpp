@@ -84,7 +84,7 @@ void TCurveClass::WriteCamboxMove(const TSector& s, TListing& listing) {
 
 TColor TCurveClass::PlotColor(TColor colour, long double) { return colour; }
 
-std::vector<TPointMarker> TCurveClass::PointMarkers(const TSector&, const TGraphScale&, int) {
+std::vector<TPointMarker> TCurveClass::PointMarkers(const TSector&, const TGraphScale&, TDerivative) {
     return {};
 }
 
@@ -153,7 +153,7 @@ TSectorRange TRangeSweep::Finish(long double span) {
 
 namespace {
 
-long double FiniteSample(TCurveClass& law, const TSector& sector, int order, long double x) {
+long double FiniteSample(TCurveClass& law, const TSector& sector, TDerivative order, long double x) {
     return Finite(law.Evaluate(sector, order, x));
 }
 
@@ -161,10 +161,10 @@ long double FiniteSample(TCurveClass& law, const TSector& sector, int order, lon
 
 long double TCurveClass::EndValue(const TSector& sector) {
     const TSampling sampling = SamplingOf(sector);
-    return FiniteSample(*this, sector, 0, sampling.X(sampling.Count - 1));
+    return FiniteSample(*this, sector, TDerivative::Position, sampling.X(sampling.Count - 1));
 }
 
-TSectorRange TCurveClass::AnalyseRange(const TSector& sector, int order) {
+TSectorRange TCurveClass::AnalyseRange(const TSector& sector, TDerivative order) {
     TRangeSweep sweep;
     const TSampling sampling = SamplingOf(sector);
     for (int i = 0; i < sampling.Count; ++i) {

@@ -9,6 +9,7 @@
 
 #include "curves/BoundedDouble.h"
 #include "text/Listing.h"
+#include "model/Derivative.h"
 #include "model/Sector.h"
 #include "model/SectorFault.h"
 
@@ -98,8 +99,8 @@ public:
     // A press at pixel x on the sector view of width boxWidth; the base does nothing.
     virtual void SelectAt(int boxWidth, int x, int y);
     // Derivative order 0, 1 or 2 at normalised x; any other order gives 0.
-    virtual long double Evaluate(const TSector& sector, int order, long double x) = 0;
-    // Evaluate(sector, 0, x) in double, with a bound of its distance from the long
+    virtual long double Evaluate(const TSector& sector, TDerivative order, long double x) = 0;
+    // Evaluate(sector, TDerivative::Position, x) in double, with a bound of its distance from the long
     // double result, where `x` bounds the long double x Evaluate would take; false
     // where the law has none or cannot tell the phase of x. The table writer takes
     // the long double path wherever the bound leaves a digit open.
@@ -119,7 +120,7 @@ public:
     // Markers of the points the user shapes the curve by, for the sector view drawn
     // with `scale` at that order; the base has none.
     virtual std::vector<TPointMarker> PointMarkers(const TSector& sector, const TGraphScale& scale,
-                                                   int order);
+                                                   TDerivative order);
     virtual void WriteHeader(const TSector& sector, TListing& listing, int number);
     void WriteTrailer(const TSector& sector, TListing& listing, int number);
     // Called on a sector's class just before the sector is listed; the piecewise
@@ -150,15 +151,15 @@ public:
     // ExactDerivatives (the piecewise law), so that no sweep takes them from there.
     virtual bool HasExactDerivatives() const { return true; }
     // The value of the order the graph marks at the sector's end: the law at x = 1.
-    virtual long double EndMark(const TSector& sector, int order) { return Evaluate(sector, order, 1.0L); }
+    virtual long double EndMark(const TSector& sector, TDerivative order) { return Evaluate(sector, order, 1.0L); }
 
     bool ParseHeader(TSector& sector, const std::vector<std::string>& lines);
     // As above; `lineReached` receives the index of the line being read when the
     // header ends or a conversion error leaves it, so the reader can name it.
     bool ParseHeader(TSector& sector, const std::vector<std::string>& lines,
                      std::size_t& lineReached);
-    TSectorRange AnalyseRange(const TSector& sector, int order);
-    // AnalyseRange(sector, 0).LastValue from the last table point alone: the
+    TSectorRange AnalyseRange(const TSector& sector, TDerivative order);
+    // AnalyseRange(sector, TDerivative::Position).LastValue from the last table point alone: the
     // sectors chain by it, and sweeping a long sector only for its end would cost
     // as much as listing it.
     virtual long double EndValue(const TSector& sector);

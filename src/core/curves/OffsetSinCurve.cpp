@@ -51,11 +51,11 @@ TOffsetSinePoint LocateOffsetSine(const TSector& s, long double x) {
 
 }  // namespace
 
-long double OffsetSineMove(const TSector& s, long double distance, int order, long double x) {
-    if (order < 0 || order > 2) return 0;
+long double OffsetSineMove(const TSector& s, long double distance, TDerivative order, long double x) {
+    if (Index(order) < 0 || Index(order) > 2) return 0;
     const TOffsetSinePoint p = LocateOffsetSine(s, x);
     if (p.Phase == TOffsetSinePhase::Start) return 0;
-    if (p.Phase == TOffsetSinePhase::End) return order == 0 ? distance : 0;
+    if (p.Phase == TOffsetSinePhase::End) return order == TDerivative::Position ? distance : 0;
 
     const long double x1 = p.X1;
     const long double len = p.Length;
@@ -63,8 +63,8 @@ long double OffsetSineMove(const TSector& s, long double distance, int order, lo
     const long double c = -distance * x1 / len;
     const long double theta = OffsetSineAngle(x, x1, len);
     long double v = 0;
-    if (order == 0) v = OffsetSinePosition(a, c, x1, len, x);
-    else if (order == 1) v = a * (1 - std::cos(theta));
+    if (order == TDerivative::Position) v = OffsetSinePosition(a, c, x1, len, x);
+    else if (order == TDerivative::Speed) v = a * (1 - std::cos(theta));
     else v = std::sin(theta) * (a * TwoPi) / len;
     return FiniteOrZero(v);
 }
@@ -98,7 +98,7 @@ void WriteOffsetSineFactors(const TSector& s, TListing& listing, const char* dis
     listing.Add("c = -" + name + " * x1 / (x2 - x1)");
 }
 
-long double TOffsetSinCurvePages::Evaluate(const TSector& s, int order, long double x) {
+long double TOffsetSinCurvePages::Evaluate(const TSector& s, TDerivative order, long double x) {
     return OffsetSineMove(s, s.MoveDistance, order, x);
 }
 

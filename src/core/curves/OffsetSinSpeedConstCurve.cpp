@@ -129,30 +129,30 @@ void SetLeadRates(long double (&e)[4], TSineCosine t, long double c, long double
     e[3] = t.Cos * (c * f) * f;
 }
 
-long double Excitation(const TExcitationShape& k, long double distance, int order, long double x) {
+long double Excitation(const TExcitationShape& k, long double distance, TDerivative order, long double x) {
     switch (ChoosePhase(k, x)) {
         case TPhase::IdleIn: return 0;
         case TPhase::LeadIn: {
             const long double f = HalfTurnRate(k.X1, k.X2);
             const long double theta = LeadInAngle(x, k.X1, f);
-            if (order == 0) return LeadInPosition(x, k.X1, k.X2, k.C1);
-            if (order == 1) return (1 - std::cos(theta)) * k.C1;
+            if (order == TDerivative::Position) return LeadInPosition(x, k.X1, k.X2, k.C1);
+            if (order == TDerivative::Speed) return (1 - std::cos(theta)) * k.C1;
             return std::sin(theta) * (k.C1 * f);
         }
         case TPhase::Constant:
-            if (order == 0) return ConstantPosition(x, k.C2, k.K2);
-            if (order == 1) return k.C2;
+            if (order == TDerivative::Position) return ConstantPosition(x, k.C2, k.K2);
+            if (order == TDerivative::Speed) return k.C2;
             return 0;
         case TPhase::LeadOut: {
             const long double f = HalfTurnRate(k.X3, k.X4);
             const long double theta = LeadOutAngle(x, k.X3, f);
-            if (order == 0) return LeadOutPosition(x, k.X3, k.X4, k.C3, k.K3);
-            if (order == 1) return (1 - std::cos(theta)) * k.C3;
+            if (order == TDerivative::Position) return LeadOutPosition(x, k.X3, k.X4, k.C3, k.K3);
+            if (order == TDerivative::Speed) return (1 - std::cos(theta)) * k.C3;
             return std::sin(theta) * (k.C3 * f);
         }
         case TPhase::IdleOut: break;
     }
-    return order == 0 ? distance : 0;
+    return order == TDerivative::Position ? distance : 0;
 }
 
 }  // namespace
@@ -164,12 +164,12 @@ TExcitationShape TOffsetSinSpeedConst::SolveShape(const TSector& s) {
     return k;
 }
 
-long double TOffsetSinSpeedConst::Evaluate(const TSector& s, int order, long double x) {
+long double TOffsetSinSpeedConst::Evaluate(const TSector& s, TDerivative order, long double x) {
     long double base = 0;
     switch (order) {
-        case 0: base = x * s.MoveDistance; break;
-        case 1: base = s.MoveDistance; break;
-        case 2: base = 0; break;
+        case TDerivative::Position: base = x * s.MoveDistance; break;
+        case TDerivative::Speed: base = s.MoveDistance; break;
+        case TDerivative::Acceleration: base = 0; break;
         default: return 0;
     }
     return FiniteOrZero(base + Excitation(ShapeOf(s), s.ExcitationDistance, order, x));

@@ -19,7 +19,7 @@ class TOffsetSinSpeedConst : public TShapedClosedForm<TOffsetSinSpeedConst, TExc
 public:
     TOffsetSinSpeedConst()
         : TShapedClosedForm(pcOffsetSinSpeedConst, "offset+sin+speed+const curve", TCamSpan::AlongDistance) {}
-    long double Evaluate(const TSector& sector, int order, long double x) override;
+    long double Evaluate(const TSector& sector, TDerivative order, long double x) override;
     bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;

@@ -7,13 +7,13 @@
 
 namespace pravix {
 
-long double TOffsetSinSpeedCurve::Evaluate(const TSector& s, int order, long double x) {
+long double TOffsetSinSpeedCurve::Evaluate(const TSector& s, TDerivative order, long double x) {
     const long double b = s.MoveDistance;
     long double base = 0;
     switch (order) {
-        case 0: base = x * b; break;
-        case 1: base = b; break;
-        case 2: base = 0; break;
+        case TDerivative::Position: base = x * b; break;
+        case TDerivative::Speed: base = b; break;
+        case TDerivative::Acceleration: base = 0; break;
         default: return 0;
     }
     return FiniteOrZero(OffsetSineMove(s, s.ExcitationDistance, order, x) + base);

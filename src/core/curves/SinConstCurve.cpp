@@ -113,8 +113,8 @@ template <class T>
 
 }  // namespace
 
-long double TSinConstCurve::Evaluate(const TSector& s, int order, long double x) {
-    if (order < 0 || order > 2) return 0;
+long double TSinConstCurve::Evaluate(const TSector& s, TDerivative order, long double x) {
+    if (Index(order) < 0 || Index(order) > 2) return 0;
     const TSinConstShape& k = ShapeOf(s);
     const long double x1 = k.X1;
     const long double x2 = k.X2;
@@ -122,21 +122,21 @@ long double TSinConstCurve::Evaluate(const TSector& s, int order, long double x)
     switch (ChoosePhase(k, x)) {
         case TPhase::LeadIn: {
             const long double theta = LeadInAngle(x, x1);
-            if (order == 0) v = LeadInPosition(x, x1, k.C0, k.K0);
-            else if (order == 1) v = (1 - std::cos(theta)) * k.C0;
+            if (order == TDerivative::Position) v = LeadInPosition(x, x1, k.C0, k.K0);
+            else if (order == TDerivative::Speed) v = (1 - std::cos(theta)) * k.C0;
             else v = std::sin(theta) * (k.C0 * Pi / x1);
             break;
         }
         case TPhase::Constant:
-            if (order == 0) v = ConstantPosition(x, k.C1, k.K1);
-            else if (order == 1) v = k.C1;
+            if (order == TDerivative::Position) v = ConstantPosition(x, k.C1, k.K1);
+            else if (order == TDerivative::Speed) v = k.C1;
             else v = 0;
             break;
         case TPhase::LeadOut: {
             const long double w = 1 - x2;
             const long double theta = LeadOutAngle(x, x2);
-            if (order == 0) v = LeadOutPosition(x, x2, k.C2, k.K2);
-            else if (order == 1) v = (1 - std::cos(theta)) * k.C2;
+            if (order == TDerivative::Position) v = LeadOutPosition(x, x2, k.C2, k.K2);
+            else if (order == TDerivative::Speed) v = (1 - std::cos(theta)) * k.C2;
             else v = std::sin(theta) * (k.C2 * Pi / w);
             break;
         }

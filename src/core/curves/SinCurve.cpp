@@ -8,15 +8,15 @@
 
 namespace pravix {
 
-long double TSinCurve::Evaluate(const TSector& s, int order, long double x) {
+long double TSinCurve::Evaluate(const TSector& s, TDerivative order, long double x) {
     const long double d = s.MoveDistance;
     const long double a = x * TwoPi;
     // A distance near the top of the number range (a header may hold one) doubles
     // past it in the speed; the curve must stay a number like every other law's.
     switch (order) {
-        case 0: return FiniteOrZero(CycloidPosition(d, x));
-        case 1: return FiniteOrZero(d * (1 - std::cos(a)));
-        case 2: return FiniteOrZero(d * std::sin(a));
+        case TDerivative::Position: return FiniteOrZero(CycloidPosition(d, x));
+        case TDerivative::Speed: return FiniteOrZero(d * (1 - std::cos(a)));
+        case TDerivative::Acceleration: return FiniteOrZero(d * std::sin(a));
         default: return 0;
     }
 }

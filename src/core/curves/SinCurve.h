@@ -32,7 +32,7 @@ void SetSineExcitationDerivatives(long double distance, TSineCosine turn, TExact
 class TSinCurve : public TClosedFormCurve {
 public:
     TSinCurve() : TClosedFormCurve(pcSin, "sin curve", TCamSpan::AgainstTime) {}
-    long double Evaluate(const TSector& sector, int order, long double x) override;
+    long double Evaluate(const TSector& sector, TDerivative order, long double x) override;
     bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;

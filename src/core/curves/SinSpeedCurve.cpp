@@ -24,15 +24,15 @@ template <class T>
 
 }  // namespace
 
-long double TSinSpeedCurve::Evaluate(const TSector& s, int order, long double x) {
+long double TSinSpeedCurve::Evaluate(const TSector& s, TDerivative order, long double x) {
     const long double b = s.MoveDistance;
     const long double e = s.ExcitationDistance;
     const long double a = x * TwoPi;
     switch (order) {
-        case 0: return FiniteOrZero(SinSpeedPosition(e, b, x));
-        case 1: return FiniteOrZero(e * (1 - std::cos(a)) + b);
+        case TDerivative::Position: return FiniteOrZero(SinSpeedPosition(e, b, x));
+        case TDerivative::Speed: return FiniteOrZero(e * (1 - std::cos(a)) + b);
         // The acceleration shape, scaled like the sine law's.
-        case 2: return FiniteOrZero(e * std::sin(a));
+        case TDerivative::Acceleration: return FiniteOrZero(e * std::sin(a));
         default: return 0;
     }
 }

@@ -198,7 +198,7 @@ void WriteFixedTableWith(TCurveClass& law, const TSector& sector, TListing& list
         if (useDouble && fast(BoundedTableX(i, n), position) && DecidedTenThousandths(fastStart + position, q))
             take(std::string_view(text, table_text::WriteTenThousandths(text, q)));
         else
-            take(TableValueText(start + law.Evaluate(sector, 0, TablePointX(i, n))));
+            take(TableValueText(start + law.Evaluate(sector, TDerivative::Position, TablePointX(i, n))));
     };
     if (!table_text::WritesInWaves(law, n)) {
         for (int i = 0; i < n; ++i)
@@ -206,7 +206,7 @@ void WriteFixedTableWith(TCurveClass& law, const TSector& sector, TListing& list
     } else {
         // What the law solves for the sector is kept on this thread before the
         // threads share it.
-        law.Evaluate(sector, 0, 0);
+        law.Evaluate(sector, TDerivative::Position, 0);
         for (int wave = 0; wave < n; wave += table_text::TablePointsPerWave) {
             const int count = std::min(table_text::TablePointsPerWave, n - wave);
             const auto runs = MapChunks<table_text::TTableRun>(

@@ -121,9 +121,9 @@ TSectorFault TPiecewiseCurve::GenerateSector(TSector& sector, TListing& listing,
     return std::max(solution->Fault, TCurveClass::GenerateSector(sector, listing, number, start));
 }
 
-long double TPiecewiseCurve::Evaluate(const TSector& sector, int order, long double x) {
-    if (order < 0 || order > 2) return 0;
-    const TVector& samples = sector.Samples[order];
+long double TPiecewiseCurve::Evaluate(const TSector& sector, TDerivative order, long double x) {
+    if (Index(order) < 0 || Index(order) > 2) return 0;
+    const TVector& samples = sector.Samples[Index(order)];
     const int n = sector.TableLength;
     const long double i = n > 1 ? std::nearbyint(x * (n - 1)) : 0.0L;
     if (!(i >= 0) || !(i < static_cast<long double>(samples.size()))) return 0;
@@ -235,7 +235,7 @@ void TPiecewiseCurve::SelectAt(int boxWidth, int x, int) {
 }
 
 std::vector<TPointMarker> TPiecewiseCurve::PointMarkers(const TSector& sector,
-                                                        const TGraphScale& scale, int order) {
+                                                        const TGraphScale& scale, TDerivative order) {
     if (!IsGridSource(sector)) return {};
     return GridMarkers(Grid, sector, scale, order);
 }

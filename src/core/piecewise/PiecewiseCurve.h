@@ -61,9 +61,9 @@ public:
     void SelectAt(int boxWidth, int x, int y) override;
     // The sample of the order at the table point nearest x: the curve as last
     // applied, read at its table points from any thread.
-    long double Evaluate(const TSector& sector, int order, long double x) override;
+    long double Evaluate(const TSector& sector, TDerivative order, long double x) override;
     // The graph of a piecewise sector has never marked its end value.
-    long double EndMark(const TSector&, int) override { return 0; }
+    long double EndMark(const TSector&, TDerivative) override { return 0; }
     // Evaluate is a pure read of the sector's samples, so any thread may sweep them.
     // Writing may solve the sector afresh into the kept solutions and reads the
     // editor's grid, so texts are made on the shared law alone.
@@ -83,7 +83,7 @@ public:
     TColor PlotColor(TColor colour, long double x) override;
     // The points of Grid, while it is the sector's source.
     std::vector<TPointMarker> PointMarkers(const TSector& sector, const TGraphScale& scale,
-                                           int order) override;
+                                           TDerivative order) override;
 
 private:
     // Solutions by the print of the sector they were applied to and whether they

@@ -51,9 +51,9 @@ long double RoundToStep(long double v, long double step) {
 }  // namespace
 
 std::vector<TPointMarker> GridMarkers(const TPointGrid& grid, const TSector& sector,
-                                      const TGraphScale& scale, int order) {
+                                      const TGraphScale& scale, TDerivative order) {
     const int n = grid.PointCount();
-    if (n < 1 || order < 0 || order > 2) return {};
+    if (n < 1 || Index(order) < 0 || Index(order) > 2) return {};
     const long double first = CellValue(grid, gcX, 1);
     const long double span = CellValue(grid, gcX, n) - first;
     const long double y0 = CellValue(grid, gcY, 1);
@@ -62,7 +62,8 @@ std::vector<TPointMarker> GridMarkers(const TPointGrid& grid, const TSector& sec
     for (int r = 1; r <= n; ++r) {
         const long double f = span != 0 ? (CellValue(grid, gcX, r) - first) / span : 0.0L;
         TPointMarker m;
-        m.Value = order == 0 ? CellValue(grid, gcY, r) - y0 : SampledValue(sector.Samples[order], f);
+        m.Value = order == TDerivative::Position ? CellValue(grid, gcY, r) - y0
+                                                 : SampledValue(sector.Samples[Index(order)], f);
         m.Centre = {Rnd(scale.Px(f)), Rnd(scale.BaseY - scale.K * m.Value)};
         m.Selected = r == grid.CurrentRow;
         markers.push_back(m);
@@ -112,16 +113,17 @@ bool XOrderHolds(const TPointGrid& grid) {
     return true;
 }
 
-bool TPointDrag::Begin(const TPointGrid& grid, int row, int order, TPoint press,
+bool TPointDrag::Begin(const TPointGrid& grid, int row, TDerivative order, TPoint press,
                        const TGraphScale& scale, long double markerValue) {
     Active_ = false;
     const int n = grid.PointCount();
-    if ((order != 0 && order != 1) || row < 1 || row > n || !XOrderHolds(grid)) return false;
+    if ((order != TDerivative::Position && order != TDerivative::Speed) || row < 1 || row > n || !XOrderHolds(grid))
+        return false;
     Row_ = row;
     Press_ = press;
     UnitsY_ = scale.K > 0 ? 1 / scale.K : 0;
     UnitsX_ = 0;
-    if (order == 0) {
+    if (order == TDerivative::Position) {
         Kind_ = TDragKind::Position;
         StartX_ = CellValue(grid, gcX, row);
         StartValue_ = CellValue(grid, gcY, row);

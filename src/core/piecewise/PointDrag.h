@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "curves/PlotScale.h"
+#include "model/Derivative.h"
 #include "piecewise/PointGrid.h"
 
 namespace pravix {
@@ -16,7 +17,7 @@ namespace pravix {
 // curve is drawn), for the other orders on the drawn curve at the point's X. The
 // grid's current row is the selected marker. Orders without samples have none.
 std::vector<TPointMarker> GridMarkers(const TPointGrid& grid, const TSector& sector,
-                                      const TGraphScale& scale, int order);
+                                      const TGraphScale& scale, TDerivative order);
 
 // The tooltip of a point row: its label, X, Y and forced speed as the grid shows them.
 std::string PointTip(const TPointGrid& grid, int row);
@@ -58,7 +59,7 @@ public:
     // that order drawn with `scale`; `markerValue` is the plotted value at the
     // point. False, and nothing begun, for an order without drag (acceleration), a
     // row outside the grid or a grid whose X order is already broken.
-    bool Begin(const TPointGrid& grid, int row, int order, TPoint press, const TGraphScale& scale,
+    bool Begin(const TPointGrid& grid, int row, TDerivative order, TPoint press, const TGraphScale& scale,
                long double markerValue);
     bool Active() const { return Active_; }
     int Row() const { return Row_; }

@@ -8,7 +8,7 @@
 
 namespace pravix {
 
-TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, int order,
+TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, TDerivative order,
                              const TProfileSamples* samples, TCurveCache* cache) {
     TProfileScale p;
     long double rise = 0;
@@ -71,13 +71,13 @@ std::vector<TProfileSlice> ProfileSlices(const TProfileScale& p, const TSectorLi
 }
 
 std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorList* first,
-                                         const TSectorList* current, int order,
+                                         const TSectorList* current, TDerivative order,
                                          const TRect& client) {
     return ProfileSlices(AnalyseProfile(laws, first, order), first, current, client);
 }
 
 TGraphArgs SectorViewArgs(const TCurveSet& laws, const TRect& client, const TSectorList& current,
-                          int order, TPoint scroll, long double zoom, const TVector* samples,
+                          TDerivative order, TPoint scroll, long double zoom, const TVector* samples,
                           TCurveCache* cache) {
     TCurveClass& law = laws.Of(current);
     TGraphArgs a;
@@ -103,13 +103,13 @@ TGraphArgs SectorViewArgs(const TCurveSet& laws, const TRect& client, const TSec
 }
 
 TGraphScale SectorViewScale(const TCurveSet& laws, const TRect& client, const TSectorList& current,
-                            int order, TPoint scroll, long double zoom) {
+                            TDerivative order, TPoint scroll, long double zoom) {
     const TGraphArgs a = SectorViewArgs(laws, client, current, order, scroll, zoom);
     return GraphScale(ZoomRect(a.Rect, a.Zoom), a);
 }
 
 std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& client,
-                                            const TSectorList& current, int order, TPoint scroll,
+                                            const TSectorList& current, TDerivative order, TPoint scroll,
                                             long double zoom) {
     TCurveClass& law = laws.Of(current);
     if (!law.Shown) return {};
@@ -118,7 +118,7 @@ std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& 
 }
 
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                    const TSectorList& current, int order, TPoint scroll, long double zoom,
+                    const TSectorList& current, TDerivative order, TPoint scroll, long double zoom,
                     const TVector* samples, TCurveCache* cache, const TAxisUnits* units) {
     // Without a cache of its own the view keeps its sweep for this one paint, so the
     // range and the curve still come from the same samples.
@@ -138,7 +138,7 @@ void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
 }
 
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                    const TSectorList& current, int order, TPoint scroll, long double zoom,
+                    const TSectorList& current, TDerivative order, TPoint scroll, long double zoom,
                     TCurveCache& cache) {
     DrawSectorView(laws, canvas, client, current, order, scroll, zoom, nullptr, &cache);
 }
@@ -167,7 +167,7 @@ private:
 }  // namespace
 
 TProfilePlan PlanCompleteProfile(const TCurveSet& laws, const TRect& client,
-                                 const TSectors& sectors, int order, TPoint scroll,
+                                 const TSectors& sectors, TDerivative order, TPoint scroll,
                                  long double zoom, const TProfileSamples* samples,
                                  TCurveCache* cache) {
     TProfilePlan plan;
@@ -226,19 +226,19 @@ void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TProfileP
 }
 
 void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
+                         const TSectors& sectors, TDerivative order, TPoint scroll, long double zoom,
                          TCurveCache& cache) {
     DrawCompleteProfile(laws, canvas, PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, nullptr, &cache));
     cache.EndPaint();
 }
 
 void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                         const TSectors& sectors, int order, TPoint scroll, long double zoom) {
+                         const TSectors& sectors, TDerivative order, TPoint scroll, long double zoom) {
     TCurveCache once;
     DrawCompleteProfile(laws, canvas, client, sectors, order, scroll, zoom, once);
 }
 
-int SectorAtX(const TCurveSet& laws, const TSectors& sectors, int, const TRect& client,
+int SectorAtX(const TCurveSet& laws, const TSectors& sectors, TDerivative, const TRect& client,
               int x, TPoint scroll, long double zoom) {
     if (sectors.SectorCount <= 0) return 0;
     const TProfileScale p = ProfileSpans(laws, sectors.First);

@@ -43,7 +43,7 @@ struct TProfileSlice {
 using TProfileSamples = std::vector<const TVector*>;
 
 // With a cache, the ranges of the samples it keeps come from it.
-TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, int order,
+TProfileScale AnalyseProfile(const TCurveSet& laws, const TSectorList* first, TDerivative order,
                              const TProfileSamples* samples = nullptr, TCurveCache* cache = nullptr);
 
 // The spans alone (XSpan of each sector, no sweep) and their sum; Shared and
@@ -60,28 +60,28 @@ long double WidthOfSpans(const TProfileScale& scale, long double width, std::siz
 std::vector<TProfileSlice> ProfileSlices(const TProfileScale& scale, const TSectorList* first,
                                          const TSectorList* current, const TRect& client);
 std::vector<TProfileSlice> ProfileSlices(const TCurveSet& laws, const TSectorList* first,
-                                         const TSectorList* current, int order,
+                                         const TSectorList* current, TDerivative order,
                                          const TRect& client);
 
 // The arguments the sector view draws the current sector with; `samples`, when
 // given, are plotted in place of the law's own (the jerk).
 // With a cache the range comes from it.
 TGraphArgs SectorViewArgs(const TCurveSet& laws, const TRect& client, const TSectorList& current,
-                          int order, TPoint scroll, long double zoom,
+                          TDerivative order, TPoint scroll, long double zoom,
                           const TVector* samples = nullptr, TCurveCache* cache = nullptr);
 // The scales the sector view draws the current sector with.
 TGraphScale SectorViewScale(const TCurveSet& laws, const TRect& client, const TSectorList& current,
-                            int order, TPoint scroll, long double zoom);
+                            TDerivative order, TPoint scroll, long double zoom);
 // The point markers of the sector view as DrawSectorView draws them (none for a
 // law without points, or before its page has shown a sector).
 std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& client,
-                                            const TSectorList& current, int order, TPoint scroll,
+                                            const TSectorList& current, TDerivative order, TPoint scroll,
                                             long double zoom);
 
 // The sector view: the current sector in the whole client area with its texts and,
 // for a law with points, their markers.
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                    const TSectorList& current, int order, TPoint scroll, long double zoom,
+                    const TSectorList& current, TDerivative order, TPoint scroll, long double zoom,
                     const TVector* samples = nullptr, TCurveCache* cache = nullptr,
                     const TAxisUnits* units = nullptr);
 
@@ -93,29 +93,29 @@ struct TProfilePlan {
     std::vector<TGraphArgs> Graphs;
 };
 TProfilePlan PlanCompleteProfile(const TCurveSet& laws, const TRect& client,
-                                 const TSectors& sectors, int order, TPoint scroll,
+                                 const TSectors& sectors, TDerivative order, TPoint scroll,
                                  long double zoom, const TProfileSamples* samples = nullptr,
                                  TCurveCache* cache = nullptr);
 void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TProfilePlan& plan);
 
 // The complete profile; draws nothing for an empty list.
 void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                         const TSectors& sectors, int order, TPoint scroll, long double zoom);
+                         const TSectors& sectors, TDerivative order, TPoint scroll, long double zoom);
 
 // Both views drawn from the sweeps the cache kept of sectors that did not change
 // (the same picture): each sample the cache lacks is evaluated once per paint.
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                    const TSectorList& current, int order, TPoint scroll, long double zoom,
+                    const TSectorList& current, TDerivative order, TPoint scroll, long double zoom,
                     TCurveCache& cache);
 void DrawCompleteProfile(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                         const TSectors& sectors, int order, TPoint scroll, long double zoom,
+                         const TSectors& sectors, TDerivative order, TPoint scroll, long double zoom,
                          TCurveCache& cache);
 
 // The 1-based number of the sector whose slice lies under x, or 0 for none. x is
 // mapped back through the zoom and the shift the slices are drawn with, so the
 // boundaries move with the picture; at zoom 1 without shift a sector's boundary is
 // the left edge + rnd(W x (its and the earlier spans) / total span).
-int SectorAtX(const TCurveSet& laws, const TSectors& sectors, int order, const TRect& client,
+int SectorAtX(const TCurveSet& laws, const TSectors& sectors, TDerivative order, const TRect& client,
               int x, TPoint scroll, long double zoom);
 
 }  // namespace pravix

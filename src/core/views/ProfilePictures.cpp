@@ -31,13 +31,13 @@ long double PlottedAt(const TCurveSet& laws, const TProfilePlan& plan, std::size
 }  // namespace
 
 void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                       const TSectorList& current, int order, TPoint scroll, long double zoom,
+                       const TSectorList& current, TDerivative order, TPoint scroll, long double zoom,
                        TCurveCache* cache, const TAxisUnits* units) {
     if (units && !units->Samples.empty()) {
         DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &units->Samples, cache, units);
         return;
     }
-    if (order != JerkOrder) {
+    if (order != TDerivative::Jerk) {
         DrawSectorView(laws, canvas, client, current, order, scroll, zoom, nullptr, cache, units);
         return;
     }
@@ -57,10 +57,10 @@ std::vector<TJointMark> JointMarks(const TCurveSet& laws, const TProfilePlan& pl
                                    const TProfileReport& report) {
     std::vector<TJointMark> centres;
     if (plan.Graphs.empty()) return centres;
-    const int order = plan.Graphs.front().Order;
-    if (order < 0 || order >= DerivativeOrders) return centres;
+    const TDerivative order = plan.Graphs.front().Order;
+    if (Index(order) < 0 || Index(order) >= DerivativeOrders) return centres;
     for (const TJointJump& j : report.Joints) {
-        if (!j.Marked[order]) continue;
+        if (!j.Marked[Index(order)]) continue;
         // Between sectors the mark sits where the right one starts; inside a
         // piecewise sector at its point's fraction of the sector.
         const std::size_t i = static_cast<std::size_t>(j.RightSector - 1);
@@ -89,12 +89,13 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
 }
 
 const TJointJump* JointMarkAt(const TCurveSet& laws, const TRect& client, const TSectors& sectors,
-                              int order, TPoint scroll, long double zoom,
+                              TDerivative order, TPoint scroll, long double zoom,
                               const TProfileReport& report, TPoint p) {
     TCurveCache once;
-    const TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors, once) : TProfileSamples{};
+    const TProfileSamples jerk =
+        order == TDerivative::Jerk ? JerkOfEverySector(laws, sectors, once) : TProfileSamples{};
     const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom,
-                                                  order == JerkOrder ? &jerk : nullptr, &once);
+                                                  order == TDerivative::Jerk ? &jerk : nullptr, &once);
     // The nearest of the marks in reach, so that one of two close marks can be had.
     constexpr int reach = JointMarkRadius + 2;
     const TJointJump* found = nullptr;
@@ -120,18 +121,18 @@ std::string JointTip(const TJointJump& joint) {
 }
 
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                        const TSectors& sectors, int order, TPoint scroll, long double zoom,
+                        const TSectors& sectors, TDerivative order, TPoint scroll, long double zoom,
                         const TProfileReport* report, TCurveCache* cache, const TUnitRule* units) {
     // Without a cache of its own the picture keeps its sweeps for this one paint.
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
-    TProfileSamples jerk = order == JerkOrder ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
-    const TProfileSamples* samples = order == JerkOrder ? &jerk : nullptr;
+    TProfileSamples jerk = order == TDerivative::Jerk ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
+    const TProfileSamples* samples = order == TDerivative::Jerk ? &jerk : nullptr;
     // In units every slice shows figures per its axis unit, so slices of different
     // lengths share one scale as the page's figures do.
     std::vector<TVector> figures;
     bool mixed = false;
-    if (units && units->Named() && order > 0 && order < DerivativeOrders) {
+    if (units && units->Named() && Index(order) > 0 && Index(order) < DerivativeOrders) {
         std::string axis;
         for (const TSectorList* s = sectors.First; s; s = s->Next) {
             figures.push_back(AxisUnitsOf(laws, *units, *s, order)->Samples);

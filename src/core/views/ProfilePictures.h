@@ -11,13 +11,12 @@
 
 namespace pravix {
 
-constexpr int JerkOrder = 3;
 constexpr TColor JointMarkColour = clRed;
 constexpr int JointMarkRadius = 5;  // the mark is a square 2 r + 1 pixels wide
 
 // A cache keeps the sweeps of sectors that did not change from one paint to the next.
 void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                       const TSectorList& current, int order, TPoint scroll, long double zoom,
+                       const TSectorList& current, TDerivative order, TPoint scroll, long double zoom,
                        TCurveCache* cache = nullptr, const TAxisUnits* units = nullptr);
 
 // Written on the complete profile when, in units, some sectors run against time
@@ -26,7 +25,7 @@ extern const char* const MixedAxesText;
 
 // Without a report no joints are marked.
 void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
-                        const TSectors& sectors, int order, TPoint scroll, long double zoom,
+                        const TSectors& sectors, TDerivative order, TPoint scroll, long double zoom,
                         const TProfileReport* report, TCurveCache* cache = nullptr,
                         const TUnitRule* units = nullptr);
 
@@ -38,7 +37,7 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
 // The joint whose mark lies under p (or within two pixels of it) in the picture
 // DrawProfilePicture draws with the same arguments; null where there is none.
 const TJointJump* JointMarkAt(const TCurveSet& laws, const TRect& client, const TSectors& sectors,
-                              int order, TPoint scroll, long double zoom,
+                              TDerivative order, TPoint scroll, long double zoom,
                               const TProfileReport& report, TPoint p);
 // "Joint 1|2: position jump 0, speed jump 2.5 (too large), ..." for the mark's tip.
 std::string JointTip(const TJointJump& joint);

@@ -83,7 +83,7 @@ void Trace(TSampledCurve& curve, int first, int last, int n, long double step, T
 // ahead on several threads, each sample at the very x the sweep asks for.
 class TLawSamples {
 public:
-    TLawSamples(TCurveClass& law, const TSector& sector, int order, TSampling sampling)
+    TLawSamples(TCurveClass& law, const TSector& sector, TDerivative order, TSampling sampling)
         : Law(law), Sector(sector), Order(order), Sampling(sampling),
           Ahead(law.EvaluatesConcurrently()) {}
 
@@ -107,7 +107,7 @@ private:
     }
     TCurveClass& Law;
     const TSector& Sector;
-    const int Order;
+    const TDerivative Order;
     const TSampling Sampling;
     const bool Ahead;
     int First = 0;
@@ -220,7 +220,7 @@ void TraceValues(TSampledCurve& curve, const TVector& values, long double step, 
 
 }  // namespace
 
-TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
+TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, TDerivative order, TCurveGeometry g,
                           const std::vector<TColor>* colours, const TVector* values) {
     TSampledCurve curve;
     TRangeSweep range;
@@ -308,7 +308,7 @@ std::size_t TCurveCache::THash::operator()(const TKey& k) const {
     return static_cast<std::size_t>(f.Value());
 }
 
-TCurveCache::TKey TCurveCache::KeyOf(const TCurveClass& law, const TSector& sector, int order) {
+TCurveCache::TKey TCurveCache::KeyOf(const TCurveClass& law, const TSector& sector, TDerivative order) {
     return {SectorFingerprint(sector), &law, order, {}};
 }
 
@@ -341,14 +341,14 @@ std::shared_ptr<TCurveCache::TSwept> TCurveCache::SweepAnew(TCurveClass& law, co
     fresh->Key = rangeKey;
     fresh->Count = sampling.Count;
     // Every sample, then the end mark, as SampleCurve takes them.
-    const int order = rangeKey.Order;
+    const TDerivative order = rangeKey.Order;
     TRangeSweep range;
     fresh->Values.reserve(static_cast<std::size_t>(sampling.Count));
     const auto add = [&](int i, long double v) {
         fresh->Values.push_back(v);
         range.Add(i, sampling.X(i), v);
     };
-    if (Derivatives && (order == 0 || order == 1) && law.EvaluatesConcurrently() &&
+    if (Derivatives && (order == TDerivative::Position || order == TDerivative::Speed) && law.EvaluatesConcurrently() &&
         law.HasExactDerivatives() && sampling.Count <= TDerivativeShelf::MaxPoints) {
         const auto exact = std::make_shared<TDerivativeShelf::TValues>(static_cast<std::size_t>(sampling.Count));
         // What the law solves from the sector is kept before the threads share it.
@@ -357,7 +357,7 @@ std::shared_ptr<TCurveCache::TSwept> TCurveCache::SweepAnew(TCurveClass& law, co
             for (std::size_t i = begin; i < end; ++i)
                 (*exact)[i] = law.ExactDerivatives(sector, sampling.X(static_cast<int>(i)));
         });
-        for (int i = 0; i < sampling.Count; ++i) add(i, (*exact)[static_cast<std::size_t>(i)].D[order]);
+        for (int i = 0; i < sampling.Count; ++i) add(i, (*exact)[static_cast<std::size_t>(i)].D[Index(order)]);
         Derivatives->Put(rangeKey.Print, &law, exact);
         fresh->Exact = true;
     } else {
@@ -425,13 +425,13 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
             swept = fresh;
             Keep(law, std::move(fresh));
         } else if (swept->Envelope) {
-            const int order = rangeKey.Order;
+            const TDerivative order = rangeKey.Order;
             // The report's shelf may still hold the exact derivatives swept.
             const std::shared_ptr<const TDerivativeShelf::TValues> exact =
                 swept->Exact && Derivatives ? Derivatives->Find(rangeKey.Print, &law) : nullptr;
             if (exact && static_cast<int>(exact->size()) == sampling.Count) {
                 TraceEnvelope(curve, swept->Envelope.get(), sampling.Count, sampling.Step, g,
-                              [&](int i) { return (*exact)[static_cast<std::size_t>(i)].D[order]; });
+                              [&](int i) { return (*exact)[static_cast<std::size_t>(i)].D[Index(order)]; });
             } else {
                 // What the law solves from the sector is kept again before the
                 // threads share it: other sectors of its class may have been swept since.
@@ -440,7 +440,8 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
                 else law.Evaluate(sector, order, 0);
                 TraceEnvelope(curve, swept->Envelope.get(), sampling.Count, sampling.Step, g, [&](int i) {
                     const long double x = sampling.X(i);
-                    return derivatives ? law.ExactDerivatives(sector, x).D[order] : law.Evaluate(sector, order, x);
+                    return derivatives ? law.ExactDerivatives(sector, x).D[Index(order)]
+                                       : law.Evaluate(sector, order, x);
                 });
             }
         } else {
@@ -455,7 +456,7 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
     return it->second.Value;
 }
 
-TSectorRange TCurveCache::Range(TCurveClass& law, const TSector& sector, int order,
+TSectorRange TCurveCache::Range(TCurveClass& law, const TSector& sector, TDerivative order,
                                 TCurveGeometry g) {
     const TKey key = KeyOf(law, sector, order);
     if (auto it = Ranges.find(key); it != Ranges.end()) {
@@ -466,7 +467,7 @@ TSectorRange TCurveCache::Range(TCurveClass& law, const TSector& sector, int ord
     return Sweep(law, sector, key, g).Range;
 }
 
-const TSampledCurve& TCurveCache::Curve(TCurveClass& law, const TSector& sector, int order,
+const TSampledCurve& TCurveCache::Curve(TCurveClass& law, const TSector& sector, TDerivative order,
                                         TCurveGeometry g) {
     const TKey key = KeyOf(law, sector, order);
     if (auto it = Ranges.find(key); it != Ranges.end()) it->second.Used = true;
@@ -474,7 +475,7 @@ const TSampledCurve& TCurveCache::Curve(TCurveClass& law, const TSector& sector,
 }
 
 const TVector& TCurveCache::Jerk(const TCurveSet& laws, const TSector& sector) {
-    const TKey key = KeyOf(laws.Of(sector), sector, 3);
+    const TKey key = KeyOf(laws.Of(sector), sector, TDerivative::Jerk);
     auto it = Jerks.find(key);
     if (it == Jerks.end()) {
         TJerk jerk;
@@ -487,7 +488,7 @@ const TVector& TCurveCache::Jerk(const TCurveSet& laws, const TSector& sector) {
 
 TCurveCache::TJerk* TCurveCache::KeptJerk(const TCurveClass& law, const TSector& sector,
                                           const TVector& samples) {
-    auto it = Jerks.find(KeyOf(law, sector, 3));
+    auto it = Jerks.find(KeyOf(law, sector, TDerivative::Jerk));
     if (it == Jerks.end() || &it->second.Value.Values != &samples) return nullptr;
     it->second.Used = true;
     return &it->second.Value;
@@ -508,7 +509,7 @@ const TSampledCurve* TCurveCache::SamplesCurve(TCurveClass& law, const TSector& 
     TJerk* jerk = KeptJerk(law, sector, samples);
     if (!jerk) return nullptr;
     // Keyed apart from the law's own sweeps of any order.
-    TKey key = KeyOf(law, sector, -1 - 3);
+    TKey key = KeyOf(law, sector, static_cast<TDerivative>(-1 - Index(TDerivative::Jerk)));
     key.Geometry = g;
     auto it = Curves.find(key);
     if (it == Curves.end()) {
@@ -519,7 +520,7 @@ const TSampledCurve* TCurveCache::SamplesCurve(TCurveClass& law, const TSector& 
         };
         TSampledCurve curve;
         if (sampling.Count <= MaxKeptSamples || static_cast<int>(samples.size()) < sampling.Count) {
-            curve = SampleCurve(law, sector, 3, g, nullptr, &samples);
+            curve = SampleCurve(law, sector, TDerivative::Jerk, g, nullptr, &samples);
         } else {
             if (!jerk->Envelope) jerk->Envelope = std::make_shared<const TSampleEnvelope>(samples);
             TraceEnvelope(curve, jerk->Envelope.get(), sampling.Count, sampling.Step, g, at);

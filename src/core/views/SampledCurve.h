@@ -40,7 +40,7 @@ struct TSampledCurve {
 // `colours`, when given, holds each sample's pen: a column whose samples differ in
 // colour keeps all of them. `values`, when given, are the samples in place of the
 // law's Evaluate (0 past their end; the last one is the end value).
-TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g,
+TSampledCurve SampleCurve(TCurveClass& law, const TSector& sector, TDerivative order, TCurveGeometry g,
                           const std::vector<TColor>* colours = nullptr, const TVector* values = nullptr);
 
 // The lowest and highest of a run of samples, each the first of equal ones, as a
@@ -94,8 +94,8 @@ public:
 
     // The sector's range; a sector not yet swept is swept with this geometry, so
     // the curve drawn next comes from the same samples.
-    TSectorRange Range(TCurveClass& law, const TSector& sector, int order, TCurveGeometry g);
-    const TSampledCurve& Curve(TCurveClass& law, const TSector& sector, int order,
+    TSectorRange Range(TCurveClass& law, const TSector& sector, TDerivative order, TCurveGeometry g);
+    const TSampledCurve& Curve(TCurveClass& law, const TSector& sector, TDerivative order,
                                TCurveGeometry g);
     // The sector's JerkShape, which the views draw in place of the law's own values.
     const TVector& Jerk(const TCurveSet& laws, const TSector& sector);
@@ -112,7 +112,7 @@ private:
     struct TKey {
         std::uint64_t Print;
         const TCurveClass* Law;
-        int Order;
+        TDerivative Order;
         TCurveGeometry Geometry;  // zero for ranges
         friend bool operator==(const TKey&, const TKey&) = default;
     };
@@ -149,7 +149,7 @@ private:
         // shares this shelf still draws them.
         std::unordered_map<TKey, std::shared_ptr<const TSwept>, THash> Kept;
     };
-    static TKey KeyOf(const TCurveClass& law, const TSector& sector, int order);
+    static TKey KeyOf(const TCurveClass& law, const TSector& sector, TDerivative order);
     const TSampledCurve& Sweep(TCurveClass& law, const TSector& sector, const TKey& rangeKey,
                                TCurveGeometry g);
     std::shared_ptr<TSwept> SweepAnew(TCurveClass& law, const TSector& sector, const TKey& rangeKey);

@@ -87,13 +87,13 @@ std::string HorizontalCaption(const TSector& t) {
     }
 }
 
-std::string VerticalCaption(const TSector& t, int order) {
+std::string VerticalCaption(const TSector& t, TDerivative order) {
     std::string text;
     switch (order) {
-        case 0: text = "Position [Encoder edges]"; break;
-        case 1: text = "Speed [Encoder edges/s]"; break;
-        case 2: text = "Acceleration [Encoder edges/s^2]"; break;
-        case 3: text = "Jerk [Encoder edges/s^3]"; break;
+        case TDerivative::Position: text = "Position [Encoder edges]"; break;
+        case TDerivative::Speed: text = "Speed [Encoder edges/s]"; break;
+        case TDerivative::Acceleration: text = "Acceleration [Encoder edges/s^2]"; break;
+        case TDerivative::Jerk: text = "Jerk [Encoder edges/s^3]"; break;
         default: return {};
     }
     if (t.MoveType > mtNone) text += " on axis " + FormatInteger(t.MoveAxis);
@@ -160,8 +160,8 @@ void DrawTexts(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TGraphSc
 }  // namespace
 
 std::optional<TAxisUnits> AxisUnitsOf(const TCurveSet& laws, const TUnitRule& rule, const TSector& sector,
-                                      int order) {
-    if (!rule.Named() || order < 0 || order > 3) return std::nullopt;
+                                      TDerivative order) {
+    if (!rule.Named() || Index(order) < 0 || Index(order) > 3) return std::nullopt;
     const TSectorScale scale = rule.Of(sector);
     const THorizontalUnit own = HorizontalUnit(sector);
     TAxisUnits u;
@@ -172,16 +172,16 @@ std::optional<TAxisUnits> AxisUnitsOf(const TCurveSet& laws, const TUnitRule& ru
         u.Horizontal = HorizontalCaption(sector);
         u.HorizontalEnd = laws.Of(sector).XSpan(sector) - 1;
     }
-    u.Vertical = std::string(OrderWords[order]) + " [" + scale.Unit[order] + "]";
+    u.Vertical = std::string(OrderWords[Index(order)]) + " [" + scale.Unit[Index(order)] + "]";
     if (sector.MoveType > mtNone) u.Vertical += " on axis " + FormatInteger(sector.MoveAxis);
-    if (order > 0) {
+    if (Index(order) > 0) {
         const TSectorDerivatives d(laws, sector);
         u.Samples.resize(static_cast<std::size_t>(d.TablePoints()));
-        for (int i = 0; i < d.TablePoints(); ++i) u.Samples[i] = scale.Figure(order, d.AtTablePoint(i).D[order]);
+        for (int i = 0; i < d.TablePoints(); ++i) u.Samples[i] = scale.Figure(order, d.AtTablePoint(i).D[Index(order)]);
     }
-    if (scale.HasPerSecond() && order > 0) {
-        u.SecondVertical = std::string(OrderWords[order]) + " [" + scale.SecondUnit[order] + "]";
-        u.SecondFactor = std::pow(scale.PerSecond, static_cast<long double>(order));
+    if (scale.HasPerSecond() && Index(order) > 0) {
+        u.SecondVertical = std::string(OrderWords[Index(order)]) + " [" + scale.SecondUnit[Index(order)] + "]";
+        u.SecondFactor = std::pow(scale.PerSecond, static_cast<long double>(Index(order)));
     }
     return u;
 }

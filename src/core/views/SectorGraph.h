@@ -32,7 +32,7 @@ struct TAxisUnits {
 };
 // Nothing for a profile without units (the axes as they always were).
 std::optional<TAxisUnits> AxisUnitsOf(const TCurveSet& laws, const TUnitRule& rule, const TSector& sector,
-                                      int order);
+                                      TDerivative order);
 
 constexpr TColor GraphAxisColour = 0xFF0000;   // blue
 constexpr TColor GraphGuideColour = 0x808080;  // grey
@@ -46,7 +46,7 @@ struct TGraphArgs {
     TSectorRange Range;         // the vertical scale is fitted to it
     long double ValueOffset = 0;
     std::int32_t Margin = 0;
-    std::int32_t Order = 0;     // 0 position, 1 speed, 2 acceleration, 3 jerk
+    TDerivative Order = TDerivative::Position;
     bool Labels = false;
     // The values at the target's table points, drawn in place of the law's own for
     // an order the laws do not evaluate (the jerk); null: the law's Evaluate.

@@ -222,7 +222,7 @@ void TCAM::SwitchEditor(int oldClass, int newClass) {
         if (i != newClass && !Pages[i]->isHidden()) Pages[i]->hide();
     VisibleClass = newClass;
     iconProfile->clear();
-    iconProfile->setPixmap(ClassPicture(newClass, 0));
+    iconProfile->setPixmap(ClassPicture(newClass, TDerivative::Position));
 }
 
 void TCAM::SyncEditor() {

@@ -25,9 +25,9 @@ QString WithUnit(long double v, const std::string& unit) {
 // Per master unit, and per second after it where the machine speed is known: the
 // figures check and json give for the same profile.
 QString Figure(const TSectorCharacteristics& c, int order, long double v) {
-    QString text = WithUnit(v, OrderUnitText(c, order));
+    QString text = WithUnit(v, OrderUnitText(c, DerivativeAt(order)));
     if (c.Scale.HasPerSecond())
-        text += " (" + WithUnit(c.Scale.PerSecondFigure(order, v), c.Scale.SecondUnit[order]) + ")";
+        text += " (" + WithUnit(c.Scale.PerSecondFigure(DerivativeAt(order), v), c.Scale.SecondUnit[order]) + ")";
     return text;
 }
 
@@ -159,7 +159,8 @@ void TCharacteristicsPage::Fill() {
             Put(*Segments, segmentRow, column++, QString::fromStdString(SegmentNameText(s)));
             Put(*Segments, segmentRow, column++, QString::fromStdString(s.Law));
             for (int k = 1; k < DerivativeOrders; ++k)
-                Put(*Segments, segmentRow, column++, QString::fromStdString(SegmentCharacteristicText(s, k)));
+                Put(*Segments, segmentRow, column++,
+                    QString::fromStdString(SegmentCharacteristicText(s, DerivativeAt(k))));
             for (int k = 1; k < DerivativeOrders; ++k) {
                 Put(*Segments, segmentRow, column++, Figure(c, k, s.Largest[k]));
                 Put(*Segments, segmentRow, column++, Number(s.LargestAt[k]));
@@ -180,7 +181,8 @@ void TCharacteristicsPage::Fill() {
         bool marked = false;
         for (int k = 0; k < DerivativeOrders; ++k) {
             Put(*Joints, row, 2 + k, r.Sectors.front().Scale.Named
-                                         ? WithUnit(j.Jump[k], JointOrderUnitText(r, j, k)) : Number(j.Jump[k]));
+                                         ? WithUnit(j.Jump[k], JointOrderUnitText(r, j, DerivativeAt(k)))
+                                         : Number(j.Jump[k]));
             if (j.Marked[k]) {
                 marked = true;
                 Joints->item(row, 2 + k)->setForeground(Qt::red);

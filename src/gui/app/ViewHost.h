@@ -3,6 +3,7 @@
 // they hand back to the window because they go through its pages.
 #pragma once
 
+#include "model/Derivative.h"
 #include "views/ViewNavigation.h"
 
 namespace pravix {
@@ -13,11 +14,11 @@ class TCurvePage;
 // of the chosen tab.
 enum class TViewTab { Position, Speed, Acceleration, Jerk };
 
-// The derivative a tab plots, as the pictures count them (0 the position).
-constexpr int OrderOf(TViewTab tab) { return static_cast<int>(tab); }
+// The derivative a tab plots; the tabs stand in the derivatives' order.
+constexpr TDerivative OrderOf(TViewTab tab) { return DerivativeAt(static_cast<int>(tab)); }
 constexpr int TabIndexOf(TViewTab tab) { return static_cast<int>(tab); }
 // A tab bar's index; an index off the bar is none of the tabs.
-constexpr bool IsViewTab(int index) { return index >= 0 && index <= OrderOf(TViewTab::Jerk); }
+constexpr bool IsViewTab(int index) { return index >= 0 && index <= TabIndexOf(TViewTab::Jerk); }
 constexpr TViewTab ViewTabAt(int index) { return static_cast<TViewTab>(index); }
 
 struct TViewState {

@@ -33,7 +33,7 @@ void AddPicturePoints(TSector& sector) {
 }
 
 // Samples the law at the sector's own table points, as the graphs do.
-std::vector<long double> SampleLaw(int classIndex, int order) {
+std::vector<long double> SampleLaw(int classIndex, TDerivative order) {
     static TCurveSet laws;  // the pictures are drawn on the GUI thread only
     TSector sector;
     SetSectorDefaults(sector);
@@ -59,7 +59,7 @@ std::vector<long double> SampleLaw(int classIndex, int order) {
 
 }  // namespace
 
-QImage DrawClassPicture(int classIndex, int order) {
+QImage DrawClassPicture(int classIndex, TDerivative order) {
     QImage image(ClassPictureWidth, ClassPictureHeight, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -67,7 +67,7 @@ QImage DrawClassPicture(int classIndex, int order) {
     painter.setPen(QColor(90, 90, 90));
     painter.drawRect(0, 0, ClassPictureWidth - 1, ClassPictureHeight - 1);
 
-    const bool known = classIndex >= 0 && classIndex < ProfileClassCount && order >= 0 && order <= 2;
+    const bool known = classIndex >= 0 && classIndex < ProfileClassCount && Index(order) >= 0 && Index(order) <= 2;
     const std::vector<long double> values =
         known ? SampleLaw(classIndex, order) : std::vector<long double>(2, 0);
 
@@ -92,12 +92,12 @@ QImage DrawClassPicture(int classIndex, int order) {
     QPainterPath path(QPointF(px(0), py(values[0])));
     for (std::size_t i = 1; i < values.size(); ++i) path.lineTo(px(i), py(values[i]));
     const QColor colours[] = {QColor(255, 255, 0), QColor(0, 220, 0), QColor(255, 80, 80)};
-    painter.setPen(QPen(known ? colours[order] : QColor(128, 128, 128), 1.5));
+    painter.setPen(QPen(known ? colours[Index(order)] : QColor(128, 128, 128), 1.5));
     painter.drawPath(path);
     return image;
 }
 
-QPixmap ClassPicture(int classIndex, int order) {
+QPixmap ClassPicture(int classIndex, TDerivative order) {
     return QPixmap::fromImage(DrawClassPicture(classIndex, order));
 }
 

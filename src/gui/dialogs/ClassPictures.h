@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "model/Derivative.h"
+
 namespace pravix {
 
 constexpr int ClassPictureWidth = 81;
@@ -13,7 +15,7 @@ constexpr int ClassPictureHeight = 46;
 // The curve of class classIndex (0..6) for derivative order 0 (position),
 // 1 (speed) or 2 (acceleration), 81 x 46 pixels. An unknown class or order, or a
 // law that fails to evaluate, gives the picture's frame with a flat line.
-QImage DrawClassPicture(int classIndex, int order);
-QPixmap ClassPicture(int classIndex, int order);
+QImage DrawClassPicture(int classIndex, TDerivative order);
+QPixmap ClassPicture(int classIndex, TDerivative order);
 
 }  // namespace pravix

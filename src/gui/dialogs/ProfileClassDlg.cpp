@@ -63,8 +63,8 @@ TProfileClass::TProfileClass(QWidget* parent) : QDialog(parent) {
 void TProfileClass::FormCreate() {
     TCurveSet laws;
     for (int i = 0; i < ProfileClassCount; ++i) {
-        ImageList1[2 * i] = ClassPicture(i, 0);
-        ImageList1[2 * i + 1] = ClassPicture(i, 1);
+        ImageList1[2 * i] = ClassPicture(i, TDerivative::Position);
+        ImageList1[2 * i + 1] = ClassPicture(i, TDerivative::Speed);
         ListView1->addItem(new QListWidgetItem(laws[i].ChooserCaption()));
     }
     ShowPictures(0);

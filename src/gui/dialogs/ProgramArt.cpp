@@ -39,9 +39,14 @@ std::vector<TCycleSample> SampleCycle(int count) {
         const long double x = t - quarter;
         const long double d = sector.MoveDistance;
         switch (quarter) {
-            case 0: samples.push_back({law.Evaluate(sector, 0, x), law.Evaluate(sector, 1, x)}); break;
+            case 0:
+                samples.push_back({law.Evaluate(sector, TDerivative::Position, x), law.Evaluate(sector, TDerivative::Speed, x)});
+                break;
             case 1: samples.push_back({d, 0}); break;
-            case 2: samples.push_back({d - law.Evaluate(sector, 0, x), -law.Evaluate(sector, 1, x)}); break;
+            case 2:
+                samples.push_back(
+                    {d - law.Evaluate(sector, TDerivative::Position, x), -law.Evaluate(sector, TDerivative::Speed, x)});
+                break;
             default: samples.push_back({0, 0}); break;
         }
     }
