@@ -128,15 +128,19 @@ void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& cli
     TCurveCache& kept = cache ? *cache : once;
     TProfileSamples jerk = order == TDerivative::Jerk ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
     const TProfileSamples* samples = order == TDerivative::Jerk ? &jerk : nullptr;
-    // In units every slice shows figures per its axis unit, so slices of different
-    // lengths share one scale as the page's figures do.
+    // Every slice shows figures per its axis unit, so slices of different lengths
+    // share one scale as the page's figures do.
     std::vector<TVector> figures;
     bool mixed = false;
-    if (units && units->Named() && Index(order) > 0 && Index(order) < DerivativeOrders) {
+    // A rule without units counts every sector in its own unit; no rule at all
+    // draws each law's own values.
+    if (units && Index(order) > 0 && Index(order) < DerivativeOrders) {
+        const TUnitRule& rule = *units;
         std::string axis;
         for (const TSectorList* s = sectors.First; s; s = s->Next) {
-            figures.push_back(AxisUnitsOf(laws, *units, *s, order)->Samples);
-            const std::string own = units->Of(*s).Axis;
+            figures.push_back(AxisUnitsOf(laws, rule, *s, order)->Samples);
+            // The speed's unit tells the horizontal one apart, named or not.
+            const std::string own = rule.Of(*s).Unit[1];
             mixed = mixed || (s != sectors.First && own != axis);
             axis = own;
         }
