@@ -317,6 +317,29 @@ TEST_F(ProfileUnitsTest, WithoutUnitsTheAxesShowThePagesFiguresInTheSectorsOwnUn
     EXPECT_NE(whole.FindText(MixedAxesText, 0), nullptr);
 }
 
+// The mark of an acceleration jump is found under the pointer where the picture drew it,
+// with units or without: the hover and the paint plan their slices alike.
+TEST_F(ProfileUnitsTest, AJointsMarkIsFoundWhereItIsDrawn) {
+    const std::string ramp = "'Start Pravix Sector2\r\n'->ProfileClass=PiecewiseCurve\r\n'->Segment=0;0;0;;L\r\n"
+                             "'->Segment=1;60;30;;\r\n'->TableLength=61\r\n'->MoveType=None\r\n'Stop Pravix Sector2\r\n";
+    for (const std::string& unitsLine : {std::string(), UnitsLineText(DegreeCycle()) + "\r\n"}) {
+        SCOPED_TRACE(unitsLine);
+        Open(Section(unitsLine, Sine(1, 121, 100) + ramp));
+        Profile.PrepareAllSectors();
+        const TProfileReport r = Report();
+        const TUnitRule rule(Profile.Units, Profile.Sectors);
+        const TRect client{0, 0, 649, 125};
+        TRecordingCanvas canvas;
+        DrawProfilePicture(Profile.Laws, canvas, client, Profile.Sectors, TDerivative::Acceleration, {0, 0}, 1, &r, nullptr, &rule);
+        const auto marks = canvas.LinesIn(JointMarkColour);
+        ASSERT_FALSE(marks.empty()) << "the acceleration jump is marked";
+        // The square's top edge runs from (x - r, y - r) to (x + r, y - r).
+        const TPoint centre{marks.front().X1 + JointMarkRadius, marks.front().Y1 + JointMarkRadius};
+        EXPECT_NE(JointMarkAt(Profile.Laws, client, Profile.Sectors, TDerivative::Acceleration, {0, 0}, 1, r, centre, &rule),
+                  nullptr);
+    }
+}
+
 TEST_F(ProfileUnitsTest, TheSectorViewWritesBothScales) {
     Open(Cycle(UnitsLineText(DegreeCycle()) + "\r\n"));
     Profile.PrepareAllSectors();
