@@ -39,7 +39,7 @@ bool SolveSmallSystem(long double* a, long double* b, long double* x, std::size_
         for (std::size_t j = k + 1; j < n; ++j) sum -= at(k, j) * x[j];
         x[k] = sum / at(k, k);
         if (!std::isfinite(x[k])) {
-            if (fault < TSectorFault::Overflow) fault = TSectorFault::Overflow;
+            RaiseFault(fault, TSectorFault::Overflow);
             for (std::size_t i = 0; i < n; ++i) x[i] = 0;
             return false;
         }
