@@ -271,7 +271,7 @@ void TPiecewiseSolve::SolveSegmentsMet() {
                 const long double a0 = s > 0 && Kind(s - 1) == skLinear ? S.PointAccels[s] : 0.0L;
                 const long double a1 = Kind(s + 1) == skLinear ? S.PointAccels[s + 2] : 0.0L;
                 S.Runs_.push_back(SolveContinuousSystem(dx, S.PointPositions[s], Work[s + 1].Y, S.PointSpeeds[s],
-                                                        S.PointSpeeds[s + 1], a0, a1));
+                                                        S.PointSpeeds[s + 1], a0, a1, S.Fault));
                 piece.Terms = 8;
                 piece.Run = static_cast<int>(S.Runs_.size()) - 1;
                 SetRow(s, 8, S.Runs_.back(), 0);
@@ -305,7 +305,7 @@ void TPiecewiseSolve::SolveSegmentsMet() {
                 for (int l = 0; l < a; ++l) h[l] = Work[c + l + 1].X - Work[c + l].X;
                 y[0] = S.PointPositions[c];
                 for (int l = 1; l <= a; ++l) y[l] = Work[c + l].Y;
-                S.Runs_.push_back(SolveSplineSystem(h, y, conditions));
+                S.Runs_.push_back(SolveSplineSystem(h, y, conditions, S.Fault));
                 for (int l = 0; l < a; ++l) {
                     S.Pieces_[c + l] = {terms, static_cast<int>(S.Runs_.size()) - 1, terms * l, 0};
                     SetRow(c + l, terms, S.Runs_.back(), terms * l);
