@@ -80,21 +80,15 @@ int RunPlot(const TArgs& args) {
     const auto draw = [&](QPainter& painter) {
         TQtCanvas canvas(painter);
         const TRect client{0, 0, size.Width, size.Height};
-        if (profile.Units.Set()) {
-            // The axes and slices in the profile's units, as the window shows them.
-            const TUnitRule rule(profile.Units, profile.Sectors);
-            const auto units = AxisUnitsOf(profile.Laws, rule, *profile.Sectors.Current, order);
-            if (wholeProfile)
-                DrawProfilePicture(profile.Laws, canvas, client, profile.Sectors, order, {}, 1, nullptr, nullptr, &rule);
-            else
-                DrawSectorPicture(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1, nullptr,
-                                  units ? &*units : nullptr);
-        } else if (wholeProfile) {
-            // The window's own paths, so the jerk comes out as its fourth tab draws it.
-            DrawProfilePicture(profile.Laws, canvas, client, profile.Sectors, order, {}, 1, nullptr);
-        }
+        // The axes and slices in the profile's units (or each sector's own), as the
+        // window shows them.
+        const TUnitRule rule(profile.Units, profile.Sectors);
+        const auto units = AxisUnitsOf(profile.Laws, rule, *profile.Sectors.Current, order);
+        if (wholeProfile)
+            DrawProfilePicture(profile.Laws, canvas, client, profile.Sectors, order, {}, 1, nullptr, nullptr, &rule);
         else
-            DrawSectorPicture(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1);
+            DrawSectorPicture(profile.Laws, canvas, client, *profile.Sectors.Current, order, {}, 1, nullptr,
+                              units ? &*units : nullptr);
     };
     // A TFileError names the picture and the reason.
     WritePictureFile(QFile::decodeName(out.c_str()), QSize(size.Width, size.Height), draw);

@@ -272,10 +272,75 @@ TEST_F(ProfileUnitsTest, TheAxisTextsNameTheReportsFigures) {
         EXPECT_EQ(speed->Horizontal, "Master [" + Degree + "]");
         EXPECT_EQ(speed->HorizontalEnd, r.Sectors[number].Span);
     }
-    EXPECT_FALSE(AxisUnitsOf(Profile.Laws, TUnitRule(), *Profile.Sectors.First, TDerivative::Speed));
 }
 
-TEST_F(ProfileUnitsTest, TheSectorViewWritesBothScalesAndAProfileWithoutUnitsDrawsAsBefore) {
+// Without units each sector's axes count in its own unit, the one the page and
+// check give: per table point for the cam table, per s for a CAM move.
+TEST_F(ProfileUnitsTest, WithoutUnitsTheAxesShowThePagesFiguresInTheSectorsOwnUnit) {
+    const std::string cam = "'Start Pravix Sector2\r\n'->ProfileClass=SinCurve\r\n'->TableLength=101\r\n"
+                            "'->MoveDistance=50\r\n'->MoveType=CAM\r\n'-->MoveAxis=1\r\n'-->LinkDistance=10\r\n"
+                            "'-->LinkSpeed=20\r\n'Stop Pravix Sector2\r\n";
+    Open(Section("", Sine(1, 101, 100) + cam));
+    const TProfileReport r = Report();
+    Profile.PrepareAllSectors();
+    const TUnitRule rule(Profile.Units, Profile.Sectors);
+    struct TCase {
+        std::string Vertical;
+        std::string Horizontal;
+        long double End;
+        long double TopSpeed;  // a sine's 2 h / T per its own unit
+    };
+    const TCase cases[] = {{"Speed [Encoder edges/table point]", "Table point", 100, 2},
+                           {"Speed [Encoder edges/s] on axis 1", "Time", 0.5L, 200}};
+    int number = 0;
+    for (const TSectorList* s = Profile.Sectors.First; s; s = s->Next, ++number) {
+        const TCase& c = cases[number];
+        const auto axis = AxisUnitsOf(Profile.Laws, rule, *s, TDerivative::Speed);
+        ASSERT_TRUE(axis);
+        EXPECT_EQ(axis->Vertical, c.Vertical);
+        EXPECT_EQ(axis->Horizontal, c.Horizontal);
+        EXPECT_NEAR(static_cast<double>(axis->HorizontalEnd), static_cast<double>(c.End), 1e-15);
+        EXPECT_TRUE(axis->SecondVertical.empty());
+        const long double shown = RangeOfSamples(axis->Samples, Profile.Laws.Of(*s).XSpan(*s)).Maximum;
+        const long double figure = r.Sectors[number].Extremes[1].Maximum;
+        EXPECT_NEAR(static_cast<double>(shown), static_cast<double>(figure), 1e-9 * static_cast<double>(figure));
+        EXPECT_NEAR(static_cast<double>(figure), static_cast<double>(c.TopSpeed), 1e-9 * static_cast<double>(c.TopSpeed));
+
+        TRecordingCanvas canvas;
+        DrawSectorPicture(Profile.Laws, canvas, {0, 0, 345, 293}, *s, TDerivative::Speed, {0, 0}, 1, nullptr, &*axis);
+        EXPECT_NE(canvas.FindText(c.Vertical, 900), nullptr);
+        EXPECT_NE(canvas.FindText(number == 0 ? "2" : "200", 900), nullptr) << "the top speed beside the axis";
+    }
+    TRecordingCanvas whole;
+    DrawProfilePicture(Profile.Laws, whole, {0, 0, 649, 125}, Profile.Sectors, TDerivative::Speed, {0, 0}, 1, nullptr,
+                       nullptr, &rule);
+    EXPECT_NE(whole.FindText(MixedAxesText, 0), nullptr);
+}
+
+// The mark of an acceleration jump is found under the pointer where the picture drew it,
+// with units or without: the hover and the paint plan their slices alike.
+TEST_F(ProfileUnitsTest, AJointsMarkIsFoundWhereItIsDrawn) {
+    const std::string ramp = "'Start Pravix Sector2\r\n'->ProfileClass=PiecewiseCurve\r\n'->Segment=0;0;0;;L\r\n"
+                             "'->Segment=1;60;30;;\r\n'->TableLength=61\r\n'->MoveType=None\r\n'Stop Pravix Sector2\r\n";
+    for (const std::string& unitsLine : {std::string(), UnitsLineText(DegreeCycle()) + "\r\n"}) {
+        SCOPED_TRACE(unitsLine);
+        Open(Section(unitsLine, Sine(1, 121, 100) + ramp));
+        Profile.PrepareAllSectors();
+        const TProfileReport r = Report();
+        const TUnitRule rule(Profile.Units, Profile.Sectors);
+        const TRect client{0, 0, 649, 125};
+        TRecordingCanvas canvas;
+        DrawProfilePicture(Profile.Laws, canvas, client, Profile.Sectors, TDerivative::Acceleration, {0, 0}, 1, &r, nullptr, &rule);
+        const auto marks = canvas.LinesIn(JointMarkColour);
+        ASSERT_FALSE(marks.empty()) << "the acceleration jump is marked";
+        // The square's top edge runs from (x - r, y - r) to (x + r, y - r).
+        const TPoint centre{marks.front().X1 + JointMarkRadius, marks.front().Y1 + JointMarkRadius};
+        EXPECT_NE(JointMarkAt(Profile.Laws, client, Profile.Sectors, TDerivative::Acceleration, {0, 0}, 1, r, centre, &rule),
+                  nullptr);
+    }
+}
+
+TEST_F(ProfileUnitsTest, TheSectorViewWritesBothScales) {
     Open(Cycle(UnitsLineText(DegreeCycle()) + "\r\n"));
     Profile.PrepareAllSectors();
     const TSectorList& rise = *Profile.Sectors.First;
@@ -291,14 +356,11 @@ TEST_F(ProfileUnitsTest, TheSectorViewWritesBothScalesAndAProfileWithoutUnitsDra
     for (const std::string& expected : {"Master [" + Degree + "]", std::string("120"), "Speed [mm/" + Degree + "]",
                                         std::string("1.667"), std::string("600"), std::string("Speed [mm/s]")})
         EXPECT_NE(std::find(named.begin(), named.end(), expected), named.end()) << expected;
-    const std::vector<std::string> plain = texts(nullptr);
-    EXPECT_NE(std::find(plain.begin(), plain.end(), "Speed [Encoder edges/s]"), plain.end());
-    EXPECT_EQ(std::find(plain.begin(), plain.end(), "600"), plain.end());
 }
 
 // A return twice as fast as the rise (100 mm over 60 degrees against 120): per
-// table point of its own sector each peaks at the same plotted speed, per degree
-// the return's peak is twice the rise's, and the complete profile shows that.
+// degree, as per table point, the return's peak is twice the rise's, and the
+// complete profile shows that.
 TEST_F(ProfileUnitsTest, TheCompleteProfileShowsEverySliceInTheSameUnits) {
     Open(Section(UnitsLineText(DegreeCycle()) + "\r\n", Sine(1, 121, 100) + Dwell(2, 121) + Sine(3, 61, -100) + Dwell(4, 61)));
     Profile.PrepareAllSectors();
@@ -320,8 +382,9 @@ TEST_F(ProfileUnitsTest, TheCompleteProfileShowsEverySliceInTheSameUnits) {
     };
     const auto [riseNamed, returnNamed] = heights(&rule);
     EXPECT_NEAR(returnNamed, 2 * riseNamed, 2);
-    const auto [risePlain, returnPlain] = heights(nullptr);
-    EXPECT_NEAR(returnPlain, risePlain, 2) << "without units the slices stay as they were drawn";
+    const TUnitRule none;
+    const auto [risePlain, returnPlain] = heights(&none);
+    EXPECT_NEAR(returnPlain, 2 * risePlain, 2) << "without units each slice per table point";
 }
 
 // A CAM sector runs against time: its figures stay per second, the whole profile
@@ -345,8 +408,10 @@ TEST_F(ProfileUnitsTest, ASectorAgainstTimeKeepsItsOwnScaleAndTheProfileSaysSo) 
     TRecordingCanvas named, plain;
     DrawProfilePicture(Profile.Laws, named, {0, 0, 649, 125}, Profile.Sectors, TDerivative::Speed, {0, 0}, 1, nullptr, nullptr, &rule);
     EXPECT_NE(named.FindText(MixedAxesText, 0), nullptr);
-    DrawProfilePicture(Profile.Laws, plain, {0, 0, 649, 125}, Profile.Sectors, TDerivative::Speed, {0, 0}, 1, nullptr);
-    EXPECT_TRUE(plain.Texts.empty());
+    const TUnitRule none;
+    DrawProfilePicture(Profile.Laws, plain, {0, 0, 649, 125}, Profile.Sectors, TDerivative::Speed, {0, 0}, 1, nullptr,
+                       nullptr, &none);
+    EXPECT_NE(plain.FindText(MixedAxesText, 0), nullptr) << "per table point and per s without units too";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/ProfileViews.h"
 #include "platform/SettingsStore.h"
 #include "support/Golden.h"
+#include "support/RecordingCanvas.h"
 #include "support/RecordingPrompts.h"
 
 using namespace pravix;
@@ -148,10 +149,18 @@ TEST_F(ViewPicturesTest, AJointMarkTellsOfItsJointWhenHovered) {
         for (TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration}) {
             window->View.Tab = ViewTabAt(Index(order));
             TProfile& profile = window->Document().Profile;
-            const TProfilePlan plan =
-                PlanCompleteProfile(profile.Laws, {0, 0, 649, 125}, profile.Sectors, order, {}, 1);
+            // The marks where the picture draws them, in the profile's units or each
+            // sector's own: a square's top edge starts at its centre less r each way.
+            const TUnitRule rule(profile.Units, profile.Sectors);
+            pravix::testing::TRecordingCanvas drawn;
+            DrawProfilePicture(profile.Laws, drawn, {0, 0, 649, 125}, profile.Sectors, order, {}, 1,
+                               &window->Document().Report(), nullptr, &rule);
+            std::vector<TPoint> centres;
+            const auto edges = drawn.LinesIn(JointMarkColour);
+            for (std::size_t i = 0; i < edges.size(); i += 4)
+                centres.push_back({edges[i].X1 + JointMarkRadius, edges[i].Y1 + JointMarkRadius});
             TProfileViews& views = *Controls(*window).Views;
-            for (const TPoint& m : JointMarkCentres(profile.Laws, plan, window->Document().Report())) {
+            for (const TPoint& m : centres) {
                 const QString tip = views.JointTipAt(QPoint(m.X + JointMarkRadius, m.Y - JointMarkRadius));
                 EXPECT_TRUE(tip.startsWith("Joint ")) << tip.toStdString();
                 EXPECT_TRUE(tip.contains("position jump ") && tip.contains(", jerk jump "))

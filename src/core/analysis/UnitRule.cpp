@@ -6,6 +6,8 @@
 
 namespace pravix {
 
+const char* const NoUnitsSlave = "Encoder edges";
+
 namespace {
 
 const char* const Powers[4] = {"", "", "\u00b2", "\u00b3"};
@@ -36,9 +38,16 @@ TUnitRule::TUnitRule(const TProfileUnits& units, const TSectors& sectors) : Name
 
 TSectorScale TUnitRule::Of(const TSector& sector) const {
     TSectorScale scale;
-    if (!Named_) return scale;
-    scale.Named = true;
     const THorizontalUnit own = HorizontalUnit(sector);
+    if (!Named_) {
+        // Every sector in its own unit, the one the report gives its figures in.
+        std::string_view per = own.Name;
+        if (per.starts_with("per ")) per.remove_prefix(4);
+        scale.Unit[0] = NoUnitsSlave;
+        for (int k = 1; k < 4; ++k) scale.Unit[k] = Joined({NoUnitsSlave, "/", per, Powers[k]});
+        return scale;
+    }
+    scale.Named = true;
     const std::string slave = Or(Units_.Slave, "units");
     const std::string master = Or(Units_.Master, "master unit");
     switch (own.Kind) {

@@ -18,6 +18,9 @@
 
 namespace pravix {
 
+// What the slave counts in a profile without units.
+extern const char* const NoUnitsSlave;
+
 struct TSectorScale {
     bool Named = false;   // the profile has units: the texts below are set
     bool Master = false;  // the sector runs against the master

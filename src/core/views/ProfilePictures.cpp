@@ -28,6 +28,48 @@ long double PlottedAt(const TCurveSet& laws, const TProfilePlan& plan, std::size
     return laws.Of(sector).Evaluate(sector, a.Order, TablePointX(point, n));
 }
 
+
+// The complete profile's slices as the picture draws them, so that a joint's mark
+// is found where it was drawn. Its slices point into its own figures: it stays put.
+struct TPicturePlan {
+    TPicturePlan(const TCurveSet& laws, const TRect& client, const TSectors& sectors, TDerivative order,
+                 TPoint scroll, long double zoom, TCurveCache& kept, const TUnitRule* units) {
+        TProfileSamples jerk =
+            order == TDerivative::Jerk ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
+        const TProfileSamples* samples = order == TDerivative::Jerk ? &jerk : nullptr;
+        // Every slice shows figures per its axis unit, so slices of different lengths
+        // share one scale as the page's figures do. A rule without units counts every
+        // sector in its own unit; no rule at all draws each law's own values.
+        if (units && Index(order) > 0 && Index(order) < DerivativeOrders) {
+            std::string axis;
+            for (const TSectorList* s = sectors.First; s; s = s->Next) {
+                Figures.push_back(AxisUnitsOf(laws, *units, *s, order)->Samples);
+                // The speed's unit tells the horizontal one apart, named or not.
+                const std::string own = units->Of(*s).Unit[1];
+                Mixed = Mixed || (s != sectors.First && own != axis);
+                axis = own;
+            }
+            jerk.clear();
+            for (const TVector& f : Figures) jerk.push_back(&f);
+            samples = &jerk;
+        }
+        Plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
+        if (Mixed) {
+            // Per second and per master unit on one scale would compare what does not
+            // compare: each slice gets a scale of its own, from its own zero.
+            for (std::size_t i = 0; i < Plan.Graphs.size() && i < Figures.size(); ++i) {
+                Plan.Graphs[i].ValueOffset = 0;
+                Plan.Graphs[i].Range = RangeOfSamples(Figures[i], 1);
+            }
+        }
+    }
+    TPicturePlan(const TPicturePlan&) = delete;
+    TPicturePlan& operator=(const TPicturePlan&) = delete;
+
+    std::vector<TVector> Figures;
+    bool Mixed = false;
+    TProfilePlan Plan;
+};
 }  // namespace
 
 void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
@@ -90,12 +132,10 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
 
 const TJointJump* JointMarkAt(const TCurveSet& laws, const TRect& client, const TSectors& sectors,
                               TDerivative order, TPoint scroll, long double zoom,
-                              const TProfileReport& report, TPoint p) {
+                              const TProfileReport& report, TPoint p, const TUnitRule* units) {
     TCurveCache once;
-    const TProfileSamples jerk =
-        order == TDerivative::Jerk ? JerkOfEverySector(laws, sectors, once) : TProfileSamples{};
-    const TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom,
-                                                  order == TDerivative::Jerk ? &jerk : nullptr, &once);
+    const TPicturePlan picture(laws, client, sectors, order, scroll, zoom, once, units);
+    const TProfilePlan& plan = picture.Plan;
     // The nearest of the marks in reach, so that one of two close marks can be had.
     constexpr int reach = JointMarkRadius + 2;
     const TJointJump* found = nullptr;
@@ -126,33 +166,9 @@ void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& cli
     // Without a cache of its own the picture keeps its sweeps for this one paint.
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
-    TProfileSamples jerk = order == TDerivative::Jerk ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
-    const TProfileSamples* samples = order == TDerivative::Jerk ? &jerk : nullptr;
-    // In units every slice shows figures per its axis unit, so slices of different
-    // lengths share one scale as the page's figures do.
-    std::vector<TVector> figures;
-    bool mixed = false;
-    if (units && units->Named() && Index(order) > 0 && Index(order) < DerivativeOrders) {
-        std::string axis;
-        for (const TSectorList* s = sectors.First; s; s = s->Next) {
-            figures.push_back(AxisUnitsOf(laws, *units, *s, order)->Samples);
-            const std::string own = units->Of(*s).Axis;
-            mixed = mixed || (s != sectors.First && own != axis);
-            axis = own;
-        }
-        jerk.clear();
-        for (const TVector& f : figures) jerk.push_back(&f);
-        samples = &jerk;
-    }
-    TProfilePlan plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
-    if (mixed) {
-        // Per second and per master unit on one scale would compare what does not
-        // compare: each slice gets a scale of its own, from its own zero.
-        for (std::size_t i = 0; i < plan.Graphs.size() && i < figures.size(); ++i) {
-            plan.Graphs[i].ValueOffset = 0;
-            plan.Graphs[i].Range = RangeOfSamples(figures[i], 1);
-        }
-    }
+    const TPicturePlan picture(laws, client, sectors, order, scroll, zoom, kept, units);
+    const TProfilePlan& plan = picture.Plan;
+    const bool mixed = picture.Mixed;
     DrawCompleteProfile(laws, canvas, plan);
     if (mixed) {
         TFont font;

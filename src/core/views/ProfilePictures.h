@@ -38,7 +38,7 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
 // DrawProfilePicture draws with the same arguments; null where there is none.
 const TJointJump* JointMarkAt(const TCurveSet& laws, const TRect& client, const TSectors& sectors,
                               TDerivative order, TPoint scroll, long double zoom,
-                              const TProfileReport& report, TPoint p);
+                              const TProfileReport& report, TPoint p, const TUnitRule* units = nullptr);
 // "Joint 1|2: position jump 0, speed jump 2.5 (too large), ..." for the mark's tip.
 std::string JointTip(const TJointJump& joint);
 

@@ -161,7 +161,7 @@ void DrawTexts(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TGraphSc
 
 std::optional<TAxisUnits> AxisUnitsOf(const TCurveSet& laws, const TUnitRule& rule, const TSector& sector,
                                       TDerivative order) {
-    if (!rule.Named() || Index(order) < 0 || Index(order) > 3) return std::nullopt;
+    if (Index(order) < 0 || Index(order) > 3) return std::nullopt;
     const TSectorScale scale = rule.Of(sector);
     const THorizontalUnit own = HorizontalUnit(sector);
     TAxisUnits u;
@@ -170,7 +170,7 @@ std::optional<TAxisUnits> AxisUnitsOf(const TCurveSet& laws, const TUnitRule& ru
         u.HorizontalEnd = scale.AxisLength(own.Length);
     } else {
         u.Horizontal = HorizontalCaption(sector);
-        u.HorizontalEnd = laws.Of(sector).XSpan(sector) - 1;
+        u.HorizontalEnd = HorizontalEnd(laws.Of(sector), sector);
     }
     u.Vertical = std::string(OrderWords[Index(order)]) + " [" + scale.Unit[Index(order)] + "]";
     if (sector.MoveType > mtNone) u.Vertical += " on axis " + FormatInteger(sector.MoveAxis);

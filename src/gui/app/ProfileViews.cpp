@@ -99,10 +99,11 @@ void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cac
 }
 
 QString TProfileViews::JointTipAt(QPoint p) {
+    const TUnitRule units(Document.Profile.Units, Document.Profile.Sectors);
     const TJointJump* joint = JointMarkAt(
         Document.Profile.Laws, {0, 0, Complete.Box.width(), Complete.Box.height()},
         Document.Profile.Sectors, OrderOf(View.Tab), View.ProfileZoom.Scroll, View.ProfileZoom.Zoom,
-        Document.Report(), ToT(p));
+        Document.Report(), ToT(p), &units);
     return joint ? QString::fromStdString(JointTip(*joint)) : QString();
 }
 
