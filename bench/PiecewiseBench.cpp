@@ -41,7 +41,8 @@ void BM_SplineSolve(benchmark::State& state) {
     for (int i = 0; i < points; ++i) y[i] = (i * i * 7 + i * 3) % 23;
     const std::vector<TBoundaryCondition> conditions{{1, false, 0}, {2, false, 0}, {1, true, 0},
                                                      {2, true, 0},  {3, false, 0}, {3, true, 0}};
-    for (auto _ : state) benchmark::DoNotOptimize(SolveSplineSystem(h, y, conditions));
+    TSectorFault fault = TSectorFault::None;
+    for (auto _ : state) benchmark::DoNotOptimize(SolveSplineSystem(h, y, conditions, fault));
     state.SetComplexityN(points);
 }
 BENCHMARK(BM_SplineSolve)->Arg(49)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();

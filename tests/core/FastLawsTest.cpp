@@ -230,4 +230,22 @@ TEST(SolvedShapes, FollowEveryParameterAndNeverGoStale) {
     }
 }
 
+// A solve that overflows refuses its sector every time the sector is written, not
+// only the first time, when the shape is solved rather than taken from the cache.
+TEST(SolvedShapes, KeepTheFaultOfTheirSolve) {
+    for (const int cls : {pcOffsetSinSpeedConst}) {
+        TSector s;
+        s.ProfileClass = cls;
+        s.TableLength = 11;
+        // Leads this short give coefficients beyond the range while the positions stay in it.
+        s.LeadInPercent = s.LeadOutPercent = 1e-6L;
+        s.MoveDistance = s.ExcitationDistance = 1e4930L;
+        TCurveSet laws;
+        for (int pass = 0; pass < 2; ++pass) {
+            TListing listing;
+            EXPECT_EQ(laws[cls].GenerateSector(s, listing, 1, 0), TSectorFault::Overflow) << cls << ", pass " << pass;
+        }
+    }
+}
+
 }  // namespace

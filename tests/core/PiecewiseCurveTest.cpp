@@ -254,6 +254,30 @@ TEST(PiecewiseSegments, WithoutLetterGiveZerosAndAZeroRow) {
     EXPECT_EQ(listing.Lines().back(), "MOVEPOLY(10,200,0) AXIS(moveax)");
 }
 
+// The MOVEPOLY lines come back with the gravest fault they met, so that the sector
+// is refused rather than written with a 0 in a value's place.
+TEST(PiecewiseSegments, MovePolyLinesCarryTheirFault) {
+    struct TCase {
+        const char* Name;
+        std::vector<TGridPoint> Points;
+        const char* Kind;
+        TSectorFault Fault;
+    };
+    const std::vector<TCase> cases = {
+        {"sound", {{"0", "0", ""}, {"10", "100", ""}}, "L", TSectorFault::None},
+        {"run beyond the range", {{"-1e4932", "0", ""}, {"1e4932", "5", ""}}, "L", TSectorFault::Overflow},
+        {"dwell that rises", {{"0", "0", ""}, {"10", "5", ""}}, "D", TSectorFault::Segment},
+    };
+    for (const TCase& c : cases) {
+        TShownSector t(c.Points, {c.Kind}, true, 11);
+        t.Sector.MoveType = mtMovePoly;
+        t.Update();
+        TListing listing;
+        EXPECT_EQ(t.Law.WriteMovePoly(t.Sector, listing), c.Fault) << c.Name;
+        EXPECT_EQ(t.Law.GenerateSector(t.Sector, listing, 1, 0), c.Fault) << c.Name;
+    }
+}
+
 TEST(PiecewiseContinuous, TakesNeighbourAccelerationsOnlyFromLinearSegments) {
     const std::vector<TGridPoint> points{{"0", "0", ""}, {"10", "100", ""}, {"20", "150", ""},
                                          {"30", "300", ""}};

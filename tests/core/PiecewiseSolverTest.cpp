@@ -201,7 +201,8 @@ TEST(PiecewiseSolveLinearSystem, PivotsAndZeroesVariablesWithoutPivot) {
     // A zero on the diagonal needs a row exchange; the exact answer is (1, 2, 3).
     TMatrix m{{0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
     TVector r{5, 4, 3}, u;
-    SolveLinearSystem(m, r, u);
+    TSectorFault fault = TSectorFault::None;
+    SolveLinearSystem(m, r, u, fault);
     ASSERT_EQ(u.size(), 3u);
     EXPECT_NEAR(static_cast<double>(u[0]), 1, 1e-18);
     EXPECT_NEAR(static_cast<double>(u[1]), 2, 1e-18);
@@ -209,8 +210,15 @@ TEST(PiecewiseSolveLinearSystem, PivotsAndZeroesVariablesWithoutPivot) {
     // Column 1 is empty: its variable is 0, and no equation is lost for it.
     TMatrix s{{2, 0, 0}, {0, 0, 1}, {4, 0, 0}};
     TVector rs{2, 7, 4};
-    SolveLinearSystem(s, rs, u);
+    SolveLinearSystem(s, rs, u, fault);
     EXPECT_EQ(u, (TVector{1, 0, 7}));
+    EXPECT_EQ(fault, TSectorFault::None);
+    // An unknown beyond the number range is 0, and the caller hears why.
+    TMatrix tiny{{1e-4000L}};
+    TVector huge{1e4000L};
+    SolveLinearSystem(tiny, huge, u, fault);
+    EXPECT_EQ(u, (TVector{0}));
+    EXPECT_EQ(fault, TSectorFault::Overflow);
 }
 
 TEST(PiecewiseSolveLinearSystem, ZeroLengthSegmentsGiveFiniteCurves) {
@@ -225,8 +233,10 @@ TEST(PiecewiseSolveLinearSystem, ZeroLengthSegmentsGiveFiniteCurves) {
             for (long double s : v) EXPECT_TRUE(std::isfinite(s));
         EXPECT_NEAR(static_cast<double>(t.Sector.Samples[0].back()), 25, 1e-9) << letter;
     }
-    TVector c = SolveContinuousSystem(0, 1, 4, 2, 3, 0, 0);
+    TSectorFault fault = TSectorFault::None;
+    TVector c = SolveContinuousSystem(0, 1, 4, 2, 3, 0, 0, fault);
     EXPECT_EQ(c, (TVector{1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(fault, TSectorFault::None);
 }
 
 TEST(PiecewiseBandSystem, RoomPerRowNeverChangesTheAnswer) {
@@ -246,7 +256,10 @@ TEST(PiecewiseBandSystem, RoomPerRowNeverChangesTheAnswer) {
             for (int col = hi(i); col >= lo(i); --col) system.Set(i, col, entry(i, col));
             system.SetRight(i, std::cos(0.5L * i));
         }
-        return system.Solve();
+        TSectorFault fault = TSectorFault::None;
+        TVector u = system.Solve(fault);
+        EXPECT_EQ(fault, TSectorFault::None);
+        return u;
     };
     const TVector own = solve(0);
     ASSERT_EQ(own.size(), static_cast<std::size_t>(n));

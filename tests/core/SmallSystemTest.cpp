@@ -21,10 +21,27 @@ TEST_P(SmallSystemTest, SolvesOrReportsNoUniqueSolution) {
     SystemCase c = GetParam();
     const std::size_t n = c.B.size();
     std::vector<long double> x(n, 99);
-    EXPECT_EQ(pravix::SolveSmallSystem(c.A.data(), c.B.data(), x.data(), n), c.Solvable);
+    pravix::TSectorFault fault = pravix::TSectorFault::None;
+    EXPECT_EQ(pravix::SolveSmallSystem(c.A.data(), c.B.data(), x.data(), n, fault), c.Solvable);
     for (std::size_t i = 0; i < n; ++i) {
         ASSERT_TRUE(std::isfinite(x[i])) << i;
         EXPECT_NEAR(static_cast<double>(x[i]), static_cast<double>(c.X[i]), 1e-15) << i;
+    }
+    EXPECT_EQ(fault, pravix::TSectorFault::None);
+}
+
+// A coefficient beyond the number range is no solution, and its reason stays with
+// the caller; a graver fault already there is kept.
+TEST(SmallSystemOverflow, ReportsTheOverflowToTheCaller) {
+    for (const auto before : {pravix::TSectorFault::None, pravix::TSectorFault::Segment}) {
+        long double a[] = {1e-4000L, 0, 0, 1};
+        long double b[] = {1e4000L, 1};
+        long double x[] = {99, 99};
+        pravix::TSectorFault fault = before;
+        EXPECT_FALSE(pravix::SolveSmallSystem(a, b, x, 2, fault));
+        EXPECT_EQ(x[0], 0);
+        EXPECT_EQ(x[1], 0);
+        EXPECT_EQ(fault, before == pravix::TSectorFault::None ? pravix::TSectorFault::Overflow : before);
     }
 }
 

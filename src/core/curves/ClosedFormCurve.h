@@ -69,9 +69,13 @@ private:
 template <class TLaw, class TShape, std::size_t Keys>
 class TShapedClosedForm : public TClosedFormCurve {
 public:
-    // Solved once per parameter set, not at every evaluation.
+    // Solved once per parameter set, not at every evaluation. A shape keeps the
+    // fault its solve met, and every use reports it: a shape taken from the cache
+    // must refuse the sector just as the solve that first made it did.
     const TShape& ShapeOf(const TSector& sector) {
-        return Shapes_.Get(TLaw::ShapeKey(sector), [&sector] { return TLaw::SolveShape(sector); });
+        const TShape& shape = Shapes_.Get(TLaw::ShapeKey(sector), [&sector] { return TLaw::SolveShape(sector); });
+        if (shape.Fault != TSectorFault::None) NoteSectorFault(shape.Fault);
+        return shape;
     }
 
 protected:

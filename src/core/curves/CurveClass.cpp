@@ -27,10 +27,12 @@ TSectorFault TCurveClass::GenerateSector(TSector& sector, TListing& listing, int
         WriteTablePoints(sector, listing, start);
     else
         WriteFormula(sector, listing, start);
-    if (sector.MoveType > mtNone) WriteMove(sector, listing);
+    TSectorFault fault = TSectorFault::None;
+    if (sector.MoveType > mtNone) fault = WriteMove(sector, listing);
     WriteTrailer(sector, listing, number);
     listing.CaretToStart();
-    return watch.Fault();
+    RaiseFault(fault, watch.Fault());
+    return fault;
 }
 
 void TCurveClass::SelectAt(int, int, int) {}
@@ -42,11 +44,12 @@ bool TCurveClass::ReadKeyValue(TSector& sector, int keyIndex, const std::string&
     return ReadHeaderValue(ClassIndex(), sector, KeyTable[keyIndex], value);
 }
 
-void TCurveClass::WriteMove(const TSector& sector, TListing& listing) {
+TSectorFault TCurveClass::WriteMove(const TSector& sector, TListing& listing) {
     if (sector.MoveType == mtCam)
         WriteCamMove(sector, listing);
     else
         WriteCamboxMove(sector, listing);
+    return TSectorFault::None;
 }
 
 void TCurveClass::WriteCamMove(const TSector& s, TListing& listing) {

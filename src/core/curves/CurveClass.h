@@ -113,7 +113,8 @@ public:
     virtual bool ReadKeyValue(TSector& sector, int keyIndex, const std::string& value);
     virtual void WriteTablePoints(const TSector& sector, TListing& listing, long double start) = 0;
     virtual void WriteFormula(const TSector& sector, TListing& listing, long double start) = 0;
-    virtual void WriteMove(const TSector& sector, TListing& listing);
+    // Returns the gravest fault the move's lines met.
+    virtual TSectorFault WriteMove(const TSector& sector, TListing& listing);
     void WriteCamMove(const TSector& sector, TListing& listing);
     void WriteCamboxMove(const TSector& sector, TListing& listing);
     virtual TColor PlotColor(TColor colour, long double x);

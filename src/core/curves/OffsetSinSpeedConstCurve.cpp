@@ -46,7 +46,7 @@ void SolveCoefficients(const TSector& s, TExcitationShape& b) {
         system.SetRow(3, {2, -1, 0, 0, 0}, 0);
         system.SetRow(4, {0, 1, -2, 0, 0}, 0);
         std::array<long double, 5> c{};
-        if (system.Solve(c)) return SetCoefficients(b, c[0], c[1], c[2], c[3], c[4]);
+        if (system.Solve(c, b.Fault)) return SetCoefficients(b, c[0], c[1], c[2], c[3], c[4]);
     }
     // No unique solution: the lead-in takes the whole excitation span and ends at
     // the excitation distance, so the sector still ends at base plus excitation

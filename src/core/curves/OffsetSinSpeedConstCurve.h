@@ -13,6 +13,7 @@ namespace pravix {
 struct TExcitationShape {
     long double X1 = 0, X2 = 0, X3 = 0, X4 = 0, Span = 0;
     long double C1 = 0, C2 = 0, C3 = 0, K2 = 0, K3 = 0;
+    TSectorFault Fault = TSectorFault::None;  // what the solve met
 };
 
 class TOffsetSinSpeedConst : public TShapedClosedForm<TOffsetSinSpeedConst, TExcitationShape, 5> {

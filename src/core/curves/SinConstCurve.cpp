@@ -40,7 +40,7 @@ TSinConstShape TSinConstCurve::SolveShape(const TSector& s) {
         system.SetRow(4, {2, -1, 0, 0, 0, 0}, 0);
         system.SetRow(5, {0, -1, 2, 0, 0, 0}, 0);
         std::array<long double, 6> c{};
-        if (system.Solve(c)) {
+        if (system.Solve(c, k.Fault)) {
             k.C0 = c[0], k.C1 = c[1], k.C2 = c[2], k.K0 = c[3], k.K1 = c[4], k.K2 = c[5];
             return k;
         }

@@ -14,6 +14,7 @@ struct TSinConstShape {
     long double LeadOutFrom = 0;      // 1 - LeadOutPercent / 100: beyond it, the lead-out
     bool HasLeadIn = false, HasLeadOut = false;
     long double C0 = 0, C1 = 0, C2 = 0, K0 = 0, K1 = 0, K2 = 0;
+    TSectorFault Fault = TSectorFault::None;  // what the solve met
 };
 
 class TSinConstCurve : public TShapedClosedForm<TSinConstCurve, TSinConstShape, 3> {

@@ -4,7 +4,7 @@
 
 namespace pravix {
 
-bool SolveSmallSystem(long double* a, long double* b, long double* x, std::size_t n) {
+bool SolveSmallSystem(long double* a, long double* b, long double* x, std::size_t n, TSectorFault& fault) {
     auto at = [a, n](std::size_t r, std::size_t c) -> long double& { return a[r * n + c]; };
     for (std::size_t i = 0; i < n; ++i) x[i] = 0;
     if (n == 0) return true;
@@ -39,7 +39,7 @@ bool SolveSmallSystem(long double* a, long double* b, long double* x, std::size_
         for (std::size_t j = k + 1; j < n; ++j) sum -= at(k, j) * x[j];
         x[k] = sum / at(k, k);
         if (!std::isfinite(x[k])) {
-            NoteSectorFault(TSectorFault::Overflow);
+            RaiseFault(fault, TSectorFault::Overflow);
             for (std::size_t i = 0; i < n; ++i) x[i] = 0;
             return false;
         }

@@ -16,8 +16,9 @@ namespace pravix {
 // a non-zero entry in its column, a row whose factor is zero is left alone, and
 // the coefficients follow by back substitution into `x`. Returns false, with `x`
 // all zero, when the system has no unique solution or a coefficient leaves the
-// number range.
-bool SolveSmallSystem(long double* a, long double* b, long double* x, std::size_t n);
+// number range; the latter also raises `fault` to an overflow, so that whoever
+// keeps the result keeps the reason with it.
+bool SolveSmallSystem(long double* a, long double* b, long double* x, std::size_t n, TSectorFault& fault);
 
 // A system with its own storage, filled row by row, so that a law can build it on
 // the stack at every use.
@@ -31,7 +32,9 @@ struct TSmallSystem {
         B[row] = rhs;
     }
     // Consumes the system: the matrix is left eliminated.
-    bool Solve(std::array<long double, N>& x) { return SolveSmallSystem(A.data(), B.data(), x.data(), N); }
+    bool Solve(std::array<long double, N>& x, TSectorFault& fault) {
+        return SolveSmallSystem(A.data(), B.data(), x.data(), N, fault);
+    }
 };
 
 // The last few results a law derived from a sector's parameters, keyed by those

@@ -44,6 +44,11 @@ private:
 // draws the 0 and goes on).
 void NoteSectorFault(TSectorFault fault);
 
+// Keeps the graver of the fault already met and the one just met in `fault`.
+inline void RaiseFault(TSectorFault& fault, TSectorFault met) {
+    if (met > fault) fault = met;
+}
+
 // The reason as a user reads it after "Sector N: ".
 std::string SectorFaultText(TSectorFault fault);
 
@@ -57,6 +62,13 @@ inline long double Finite(long double v) { return std::isfinite(v) ? v : 0.0L; }
 inline long double FiniteOrZero(long double v) {
     if (std::isfinite(v)) return v;
     NoteSectorFault(TSectorFault::Overflow);
+    return 0.0L;
+}
+
+// The same for a writer that carries its own fault: the overflow goes to `fault`.
+inline long double FiniteOrZero(long double v, TSectorFault& fault) {
+    if (std::isfinite(v)) return v;
+    RaiseFault(fault, TSectorFault::Overflow);
     return 0.0L;
 }
 

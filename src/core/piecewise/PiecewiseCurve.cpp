@@ -160,16 +160,12 @@ void TPiecewiseCurve::WriteFormula(const TSector& s, TListing& listing, long dou
     WriteTablePoints(s, listing, start);
 }
 
-void TPiecewiseCurve::WriteMove(const TSector& s, TListing& listing) {
-    if (s.MoveType == mtCam)
-        WriteCamMove(s, listing);
-    else if (s.MoveType == mtCambox)
-        WriteCamboxMove(s, listing);
-    else
-        WriteMovePoly(s, listing);
+TSectorFault TPiecewiseCurve::WriteMove(const TSector& s, TListing& listing) {
+    if (s.MoveType == mtCam || s.MoveType == mtCambox) return TCurveClass::WriteMove(s, listing);
+    return WriteMovePoly(s, listing);
 }
 
-void TPiecewiseCurve::WriteMovePoly(const TSector& sector, TListing& listing) {
+TSectorFault TPiecewiseCurve::WriteMovePoly(const TSector& sector, TListing& listing) {
     const TPiecewiseSolution* kept = SolutionFor(sector);
     TPiecewiseSolution own;
     if (kept == nullptr) {
@@ -179,12 +175,12 @@ void TPiecewiseCurve::WriteMovePoly(const TSector& sector, TListing& listing) {
         kept = &own;
     }
     const TPiecewiseSolution& solution = *kept;
-    NoteSectorFault(solution.Fault);
+    TSectorFault fault = solution.Fault;
     listing.Add("' set the variables");
     listing.Add("moveax = " + FormatInteger(sector.MoveAxis));
     for (int s = 0; s + 1 < solution.PointCount(); ++s) {
         std::string line = "MOVEPOLY(";
-        line += G15(FiniteOrZero(solution.X[s + 1] - solution.X[s]));
+        line += G15(FiniteOrZero(solution.X[s + 1] - solution.X[s], fault));
         line += ",";
         line += solution.YTexts[s + 1];
         line += ",";
@@ -199,6 +195,7 @@ void TPiecewiseCurve::WriteMovePoly(const TSector& sector, TListing& listing) {
         line += ") AXIS(moveax)";
         listing.Add(line);
     }
+    return fault;
 }
 
 std::string TPiecewiseCurve::SegmentRefusal(const TSector& sector) const {

@@ -73,8 +73,8 @@ public:
     long double XSpan(const TSector& sector) override;
     void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
-    void WriteMove(const TSector& sector, TListing& listing) override;
-    void WriteMovePoly(const TSector& sector, TListing& listing);
+    TSectorFault WriteMove(const TSector& sector, TListing& listing) override;
+    TSectorFault WriteMovePoly(const TSector& sector, TListing& listing);
     // Why the sector's segments keep it from being written (fault Segment), from
     // the solution it was last written or shown by, else from its own points.
     std::string SegmentRefusal(const TSector& sector) const;

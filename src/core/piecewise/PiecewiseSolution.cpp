@@ -19,8 +19,8 @@ namespace {
 constexpr long double ThousandthsRoundingLimit = 1e15L;
 
 // Nearest multiple of 0.001, halfway cases to the even count of thousandths.
-long double RoundToThousandths(long double v) {
-    if (!(std::fabs(v) < ThousandthsRoundingLimit)) return FiniteOrZero(v);
+long double RoundToThousandths(long double v, TSectorFault& fault) {
+    if (!(std::fabs(v) < ThousandthsRoundingLimit)) return FiniteOrZero(v, fault);
     return std::nearbyint(v * 1000.0L) / 1000.0L;
 }
 
@@ -163,7 +163,7 @@ void TPiecewiseSolve::SetRow(int s, int terms, const TVector& c, int base) {
     row.assign(CoefficientRowSize, 0.0L);
     row[0] = terms;
     for (int k = 0; k < terms && k + 1 < CoefficientRowSize; ++k)
-        row[k + 1] = base + k < static_cast<int>(c.size()) ? FiniteOrZero(c[base + k]) : 0.0L;
+        row[k + 1] = base + k < static_cast<int>(c.size()) ? FiniteOrZero(c[base + k], S.Fault) : 0.0L;
 }
 
 // Every point's X and Y text, then the working points in X order.
@@ -185,7 +185,7 @@ bool TPiecewiseSolve::ReadPoints() {
     for (int r = 1; r <= N; ++r) {
         TWorkPoint& p = Work[r - 1];
         p.X = S.X[r - 1];
-        p.Y = FiniteOrZero(ParseCell(Grid.Cell(gcY, r)) - Y0);
+        p.Y = FiniteOrZero(ParseCell(Grid.Cell(gcY, r)) - Y0, S.Fault);
         p.ForceSet = ForceCellSet(Grid.Cell(gcForce, r));
         p.Force = ParseCell(Grid.Cell(gcForce, r));
         if (r > 1 && !FollowsInXOrder(r - 1, Work[r - 2].X, p.X)) return false;
@@ -226,10 +226,10 @@ void TPiecewiseSolve::ChainPointValues() {
                 // moves off the typed Y, so that the segment still ends at its own Y.
                 a = ((p1.Y - start) - w0 * dx) * 2 / dx / dx;
         }
-        S.Pieces_[s - 1].Accel = FiniteOrZero(a);
+        S.Pieces_[s - 1].Accel = FiniteOrZero(a, S.Fault);
         const TExactDerivatives end = LinearAt(start, w0, S.Pieces_[s - 1].Accel, dx);
-        const long double position = FiniteOrZero(end.D[0]);
-        const long double speed = FiniteOrZero(end.D[1]);
+        const long double position = FiniteOrZero(end.D[0], S.Fault);
+        const long double speed = FiniteOrZero(end.D[1], S.Fault);
         // Every segment starts where the one before it ended: a Linear segment
         // where its motion took it (a forced end speed moves that off the typed Y),
         // a Continuous or Spline segment exactly at its end point's Y. Carrying the
@@ -271,7 +271,7 @@ void TPiecewiseSolve::SolveSegmentsMet() {
                 const long double a0 = s > 0 && Kind(s - 1) == skLinear ? S.PointAccels[s] : 0.0L;
                 const long double a1 = Kind(s + 1) == skLinear ? S.PointAccels[s + 2] : 0.0L;
                 S.Runs_.push_back(SolveContinuousSystem(dx, S.PointPositions[s], Work[s + 1].Y, S.PointSpeeds[s],
-                                                        S.PointSpeeds[s + 1], a0, a1));
+                                                        S.PointSpeeds[s + 1], a0, a1, S.Fault));
                 piece.Terms = 8;
                 piece.Run = static_cast<int>(S.Runs_.size()) - 1;
                 SetRow(s, 8, S.Runs_.back(), 0);
@@ -305,7 +305,7 @@ void TPiecewiseSolve::SolveSegmentsMet() {
                 for (int l = 0; l < a; ++l) h[l] = Work[c + l + 1].X - Work[c + l].X;
                 y[0] = S.PointPositions[c];
                 for (int l = 1; l <= a; ++l) y[l] = Work[c + l].Y;
-                S.Runs_.push_back(SolveSplineSystem(h, y, conditions));
+                S.Runs_.push_back(SolveSplineSystem(h, y, conditions, S.Fault));
                 for (int l = 0; l < a; ++l) {
                     S.Pieces_[c + l] = {terms, static_cast<int>(S.Runs_.size()) - 1, terms * l, 0};
                     SetRow(c + l, terms, S.Runs_.back(), terms * l);
@@ -426,7 +426,7 @@ void TPiecewiseSolve::SampleTable() {
     if (N == 0) return;
     for (int i = 0; i < n; ++i) {
         const TExactDerivatives d = RawAt(S.TableX(i));
-        for (int k = 0; k < 3; ++k) S.Samples[k][static_cast<std::size_t>(i)] = FiniteOrZero(d.D[k]);
+        for (int k = 0; k < 3; ++k) S.Samples[k][static_cast<std::size_t>(i)] = FiniteOrZero(d.D[k], S.Fault);
     }
 }
 
@@ -437,14 +437,14 @@ void TPiecewiseSolve::WriteTexts() {
     S.ForcedYTexts.assign(N, "");
     for (int i = 0; i < N; ++i) {
         const TExactDerivatives d = RawAt(Work[i].X);
-        const long double p = FiniteOrZero(d.D[0]);
-        const long double v = FiniteOrZero(d.D[1]);
-        FiniteOrZero(d.D[2]);  // noted as the samples note it
-        S.SpeedTexts[i] = FormatGeneral(RoundToThousandths(v), 4, 3);
+        const long double p = FiniteOrZero(d.D[0], S.Fault);
+        const long double v = FiniteOrZero(d.D[1], S.Fault);
+        FiniteOrZero(d.D[2], S.Fault);  // noted as the samples note it
+        S.SpeedTexts[i] = FormatGeneral(RoundToThousandths(v, S.Fault), 4, 3);
         // The position keeps every digit it has down to the thousandths: a shorter
         // text would move the point, and MOVEPOLY passes this text on.
         if (Work[i].ForceSet) {
-            S.ForcedYTexts[i] = FormatGeneral(RoundToThousandths(FiniteOrZero(p + Y0)), 15, 0);
+            S.ForcedYTexts[i] = FormatGeneral(RoundToThousandths(FiniteOrZero(p + Y0, S.Fault), S.Fault), 15, 0);
             S.YTexts[i] = S.ForcedYTexts[i];
         }
     }
@@ -466,7 +466,7 @@ TPiecewiseSolution SolvePiecewise(const TPointGrid& grid, const TSector& sector)
     solve.SolveSegmentsMet();
     solve.SampleTable();
     solve.WriteTexts();
-    solution.Fault = watch.Fault();
+    RaiseFault(solution.Fault, watch.Fault());
     if (!solution.SegmentMessage.empty()) solution.Fault = TSectorFault::Segment;
     return solution;
 }

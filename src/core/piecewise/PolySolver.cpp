@@ -54,18 +54,18 @@ void Equilibrate(long double* v, std::size_t n, long double& r) {
 
 // Drops coefficients whose contribution over their segment is below the limit and
 // turns the scaled unknowns back into polynomial coefficients in X units.
-void CleanUpAndUnscale(TVector& b, const std::vector<long double>& h, int q) {
+void CleanUpAndUnscale(TVector& b, const std::vector<long double>& h, int q, TSectorFault& fault) {
     for (std::size_t l = 0; l < h.size(); ++l) {
         for (int k = 0; k < q; ++k) {
             long double& v = b[l * q + k];
-            v = FiniteOrZero(v);
+            v = FiniteOrZero(v, fault);
             // On a zero-length segment every term but c_0 contributes nothing.
             long double contribution = (h[l] != 0 || k == 0) ? v : 0.0L;
             if (std::fabs(contribution) < CoefficientCleanUpLimit) {
                 v = 0;
                 continue;
             }
-            v = FiniteOrZero(v / UnknownScale(h[l], k));
+            v = FiniteOrZero(v / UnknownScale(h[l], k), fault);
         }
     }
 }
@@ -85,7 +85,7 @@ long double PolyDerivative(int q, int d, long double t, const TVector& c, int ba
     return sum;
 }
 
-void SolveLinearSystem(TMatrix& M, TVector& r, TVector& u) {
+void SolveLinearSystem(TMatrix& M, TVector& r, TVector& u, TSectorFault& fault) {
     const std::size_t n = M.size();
     u.assign(n, 0.0L);
     if (r.size() < n) r.resize(n, 0.0L);
@@ -120,7 +120,7 @@ void SolveLinearSystem(TMatrix& M, TVector& r, TVector& u) {
         const TVector& p = M[pivotRow[k]];
         long double s = r[pivotRow[k]];
         for (std::size_t j = k + 1; j < n; ++j) s -= p[j] * u[j];
-        u[k] = FiniteOrZero(s / p[k]);
+        u[k] = FiniteOrZero(s / p[k], fault);
     }
 }
 
@@ -177,7 +177,7 @@ void TBandSystem::SetRight(int row, long double v) {
     if (row >= 0 && row < Size()) Rows_[row].R = v;
 }
 
-TVector TBandSystem::Solve() {
+TVector TBandSystem::Solve(TSectorFault& fault) {
     const int n = Size();
     for (auto& row : Rows_) {
         if (row.Lo < 0) row.Lo = 0;  // an empty equation
@@ -263,7 +263,7 @@ TVector TBandSystem::Solve() {
     // One set of buffers for every substitution: each fresh vector of a large run
     // would be fresh pages to fault in.
     TVector residual = right, u(n), d(n);
-    Substitute(residual, u);
+    Substitute(residual, u, fault);
     // Rows of very different scale (a short segment next to a long one) leave
     // the eliminated system less accurate than the equations themselves; a few
     // steps of refinement against the stated equations recover what was lost.
@@ -274,9 +274,9 @@ TVector TBandSystem::Solve() {
             for (int j = start[i]; j < start[i + 1]; ++j) s -= values[j] * u[lo[i] + j - start[i]];
             residual[i] = s;
         }
-        Substitute(residual, d);
+        Substitute(residual, d, fault);
         for (int k = 0; k < n; ++k) {
-            long double v = FiniteOrZero(u[k] + d[k]);
+            long double v = FiniteOrZero(u[k] + d[k], fault);
             change = std::max(change, std::fabs(v - u[k]));
             size = std::max(size, std::fabs(v));
             u[k] = v;
@@ -287,7 +287,7 @@ TVector TBandSystem::Solve() {
     return u;
 }
 
-void TBandSystem::Substitute(TVector& r, TVector& u) const {
+void TBandSystem::Substitute(TVector& r, TVector& u, TSectorFault& fault) const {
     const int n = static_cast<int>(PivotRow_.size());
     for (int k = 0; k < n; ++k) {
         if (PivotRow_[k] < 0) continue;
@@ -301,12 +301,12 @@ void TBandSystem::Substitute(TVector& r, TVector& u) const {
         const int hi = k + (UpperStart_[k + 1] - UpperStart_[k]) - 1;
         long double s = r[PivotRow_[k]];
         for (int j = k + 1; j <= hi; ++j) s -= p[j] * u[j];
-        u[k] = FiniteOrZero(s / p[k]);
+        u[k] = FiniteOrZero(s / p[k], fault);
     }
 }
 
 TVector SolveSplineSystem(const std::vector<long double>& h, const std::vector<long double>& y,
-                          const std::vector<TBoundaryCondition>& conditions) {
+                          const std::vector<TBoundaryCondition>& conditions, TSectorFault& fault) {
     const int a = static_cast<int>(h.size());
     const int q = static_cast<int>(conditions.size()) + 2;
     if (a == 0 || static_cast<int>(y.size()) < a + 1) return {};
@@ -351,13 +351,13 @@ TVector SolveSplineSystem(const std::vector<long double>& h, const std::vector<l
     endCondition(a - 1, 0, y[a]);
     for (const auto& bc : conditions)
         if (bc.AtEnd && bc.Order < q) endCondition(a - 1, bc.Order, bc.Value);
-    TVector b = system.Solve();
-    CleanUpAndUnscale(b, h, q);
+    TVector b = system.Solve(fault);
+    CleanUpAndUnscale(b, h, q, fault);
     return b;
 }
 
 TVector SolveContinuousSystem(long double dx, long double y0, long double y1, long double w0,
-                              long double w1, long double a0, long double a1) {
+                              long double w1, long double a0, long double a1, TSectorFault& fault) {
     constexpr int q = 8;
     TMatrix m(q, TVector(q, 0.0L));
     TVector r(q, 0.0L);
@@ -378,8 +378,8 @@ TVector SolveContinuousSystem(long double dx, long double y0, long double y1, lo
     start(6, 3, 0);
     end(7, 3, 0);
     TVector b;
-    SolveLinearSystem(m, r, b);
-    CleanUpAndUnscale(b, {dx}, q);
+    SolveLinearSystem(m, r, b, fault);
+    CleanUpAndUnscale(b, {dx}, q, fault);
     return b;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Sector.h"
+#include "model/SectorFault.h"
 
 namespace pravix {
 
@@ -29,8 +30,9 @@ long double PolyDerivative(int q, int d, long double t, const TVector& c, int ba
 // Solves the square system M u = r by elimination with partial pivoting. M and r
 // are changed; u gets N elements. A column that offers no non-zero pivot gives its
 // variable 0, and no equation is dropped for it; equations left over at the end
-// (dependent or contradicting ones) are ignored. Every result is finite.
-void SolveLinearSystem(TMatrix& M, TVector& r, TVector& u);
+// (dependent or contradicting ones) are ignored. Every result is finite: one that
+// is not a number is 0, and raises `fault` to an overflow.
+void SolveLinearSystem(TMatrix& M, TVector& r, TVector& u, TSectorFault& fault);
 
 // A square system whose rows each cover a short run of columns, as the equations
 // of a spline run ordered by junction do. Memory and time grow linearly with the
@@ -46,8 +48,9 @@ public:
     void Set(int row, int col, long double v);
     void SetRight(int row, long double v);
     // Solves and returns the N unknowns, refined against the original equations.
-    // The system is consumed.
-    TVector Solve();
+    // The system is consumed. An unknown beyond the number range is 0 and raises
+    // `fault` to an overflow.
+    TVector Solve(TSectorFault& fault);
 
 private:
     struct TRow {
@@ -67,7 +70,7 @@ private:
     static void Widen(TRow& row, int count);
     // Runs the recorded row operations on the right side r, which they use up, and
     // the back substitution into u.
-    void Substitute(TVector& r, TVector& u) const;
+    void Substitute(TVector& r, TVector& u, TSectorFault& fault) const;
 
     std::vector<TRow> Rows_;
     int Width_ = 0;
@@ -92,13 +95,14 @@ private:
 // The coefficients c_0..c_{q-1} of each of the A segments of a spline run (q per
 // segment, segment after segment), cleaned up. h: the A segment lengths; y: the
 // A + 1 point positions; conditions: the boundary conditions in their order, which
-// set q = conditions + 2.
+// set q = conditions + 2. A coefficient beyond the number range is 0 and raises
+// `fault` to an overflow, here and in SolveContinuousSystem.
 TVector SolveSplineSystem(const std::vector<long double>& h, const std::vector<long double>& y,
-                          const std::vector<TBoundaryCondition>& conditions);
+                          const std::vector<TBoundaryCondition>& conditions, TSectorFault& fault);
 
 // The eight coefficients of a Continuous segment of length dx from position y0 to
 // y1 with speeds w0, w1, accelerations a0, a1 and zero jerk at both ends, cleaned up.
 TVector SolveContinuousSystem(long double dx, long double y0, long double y1, long double w0,
-                              long double w1, long double a0, long double a1);
+                              long double w1, long double a0, long double a1, TSectorFault& fault);
 
 }  // namespace pravix
