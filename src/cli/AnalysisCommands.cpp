@@ -191,7 +191,8 @@ std::string JsonCharacteristics(const TSectorCharacteristics& c) {
     return out + "}";
 }
 
-std::string ReportJson(const TProfileReport& r, bool passed) {
+// `members`: more members of the report's object, each after a comma.
+std::string ReportJson(const TProfileReport& r, bool passed, const std::string& members) {
     std::string out = "{\n  \"passed\": " + std::string(passed ? "true" : "false") +
                       ",\n  \"tolerance\": {\"relative\": " + RoundTripText(r.RelativeTolerance);
     for (int k = 0; k < DerivativeOrders; ++k)
@@ -220,7 +221,7 @@ std::string ReportJson(const TProfileReport& r, bool passed) {
             out += std::string(k ? ", " : "") + JsonString(OrderNames[k]) + ": " + (j.Marked[k] ? "true" : "false");
         out += "}}";
     }
-    return out + "\n  ]\n}\n";
+    return out + "\n  ]" + members + "\n}\n";
 }
 
 long double ParseTolerance(const std::string& text, const char* option = "--tolerance") {
@@ -295,9 +296,7 @@ int RunCheck(const TArgs& args) {
     if (controllerChecked)
         for (const auto& s : strays) controllerPassed = controllerPassed && !StraysMore(s, controllerTolerance);
     if (parsed.Flags.count("--json")) {
-        std::string json = ReportJson(report, failures.empty() && controllerPassed);
-        json.insert(json.size() - 3, ControllerJson(strays));  // before the closing "\n}\n"
-        WriteOutput(json);
+        WriteOutput(ReportJson(report, failures.empty() && controllerPassed, ControllerJson(strays)));
     } else {
         WriteOutput(ReportText(report) + ControllerText(strays));
     }
