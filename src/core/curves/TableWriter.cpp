@@ -44,7 +44,8 @@ void WriteTableLines(const std::vector<std::string>& values, TListing& listing) 
 }
 
 bool table_text::WritesInWaves(TCurveClass& law, int n) {
-    return law.EvaluatesConcurrently() && n >= 2 * static_cast<int>(CurrentChunking().MinimumChunk) && Jobs() >= 2;
+    return law.EvaluatesConcurrently() && n >= 2 * static_cast<int>(CurrentChunking().MinimumChunk) &&
+           SweepsSpread();
 }
 
 void table_text::AppendRuns(const std::vector<TTableRun>& runs, TTableLines& lines) {

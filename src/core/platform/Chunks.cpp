@@ -159,6 +159,8 @@ unsigned Jobs() {
 
 unsigned SetJobs(unsigned jobs) { return JobLimit.exchange(jobs); }
 
+bool SweepsSpread() { return Jobs() >= 2 && TPool::Shared().Serves(); }
+
 void ForEachItem(std::size_t n, const std::function<void(std::size_t)>& work) {
     const std::size_t threads = std::min<std::size_t>(n, Jobs());
     if (threads < 2 || !TPool::Shared().Serves()) {

@@ -47,6 +47,12 @@ void ForEachItem(std::size_t n, const std::function<void(std::size_t i)>& work);
 // and work where no thread could be started run on the calling thread.
 void ForEachChunk(std::size_t n, const std::function<void(std::size_t begin, std::size_t end)>& work);
 
+// Whether a sweep started on this thread could run on other threads: false inside
+// a chunk or an item, in a forked process, with one job or where no thread could
+// be started. Work that would split only to run its parts here one by one takes
+// its plain path instead.
+bool SweepsSpread();
+
 // ForEachChunk with work(begin, end) returning what its range gave; the results
 // come in the order of their ranges.
 template <class TResult, class TWork>
