@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <chrono>
 #include <memory>
 
@@ -236,6 +237,24 @@ void BM_Window_ZoomProfile(benchmark::State& state) {
     Report(state, s / 2, PaintSeconds, paints, w.Paints);
 }
 BENCHMARK(BM_Window_ZoomProfile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Open of the profile saved from the window, until both boxes have painted it.
+void BM_Window_Open(benchmark::State& state) {
+    TWindow& w = Shared();
+    QTemporaryDir folder;
+    const QString file = folder.filePath("large.BAS");
+    if (!folder.isValid() || !w.Window->Document().SaveTo(file)) {
+        state.SkipWithError("the profile could not be saved");
+        return;
+    }
+    const int paints = w.Paints;
+    const double s = Measure(state, [&] {
+        w.Window->OpenFile(file);
+        w.Settle();
+    });
+    Report(state, s, PaintSeconds, paints, w.Paints);
+}
+BENCHMARK(BM_Window_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The class chooser on the current sector, then Apply, as the menu does it.
 void BM_Window_ClassSwitch(benchmark::State& state) {

@@ -33,6 +33,8 @@ unsigned Cores() {
 // Set while a thread runs a chunk: work in a chunk that splits again runs where
 // it is.
 thread_local bool InChunk = false;
+// Set on the threads whose sweeps may wait (MarkBackgroundThread).
+thread_local bool InBackground = false;
 
 // Threads started once and kept waiting, so that a sweep pays for waking them
 // rather than for starting them. One sweep at a time has them; its chunks are
@@ -50,9 +52,19 @@ public:
     bool Serves() const { return !InChunk && !Workers_.empty() && getpid() == Owner_; }
 
     // Runs chunk(k) for k in [0, chunks) on the calling thread and at most
-    // `helpers` of the pool's threads.
-    void Run(std::size_t chunks, std::size_t helpers, const std::function<void(std::size_t)>& chunk) {
-        const std::lock_guard<std::mutex> one(Sweep_);
+    // `helpers` of the pool's threads. False, having run nothing, when the pool is
+    // busy with a background thread's sweep and the caller is not one: the caller
+    // then runs its work itself.
+    bool Run(std::size_t chunks, std::size_t helpers, const std::function<void(std::size_t)>& chunk) {
+        std::unique_lock<std::mutex> one(Sweep_, std::defer_lock);
+        if (InBackground || one.try_lock()) {
+            if (!one.owns_lock()) one.lock();
+        } else if (Background_.load()) {
+            return false;
+        } else {
+            one.lock();
+        }
+        Background_ = InBackground;
         {
             const std::lock_guard<std::mutex> lock(M_);
             Chunk_ = &chunk;
@@ -69,6 +81,8 @@ public:
         std::unique_lock<std::mutex> lock(M_);
         Done_.wait(lock, [&] { return Finished_ == Chunks_; });
         Chunk_ = nullptr;
+        Background_ = false;
+        return true;
     }
 
     ~TPool() {
@@ -133,6 +147,7 @@ private:
     const pid_t Owner_;
     std::vector<std::thread> Workers_;
     std::mutex Sweep_;  // one sweep at a time
+    std::atomic<bool> Background_{false};  // the sweep holding Sweep_ is a background thread's
     std::mutex M_;
     std::condition_variable Wake_, Done_;
     const std::function<void(std::size_t)>* Chunk_ = nullptr;
@@ -159,6 +174,8 @@ unsigned Jobs() {
 
 unsigned SetJobs(unsigned jobs) { return JobLimit.exchange(jobs); }
 
+void MarkBackgroundThread() { InBackground = true; }
+
 bool SweepsSpread() { return Jobs() >= 2 && TPool::Shared().Serves(); }
 
 void ForEachItem(std::size_t n, const std::function<void(std::size_t)>& work) {
@@ -169,7 +186,7 @@ void ForEachItem(std::size_t n, const std::function<void(std::size_t)>& work) {
     }
     std::mutex failureLock;
     std::exception_ptr failure;
-    TPool::Shared().Run(n, threads - 1, [&](std::size_t i) {
+    const bool pooled = TPool::Shared().Run(n, threads - 1, [&](std::size_t i) {
         try {
             work(i);
         } catch (...) {
@@ -177,6 +194,10 @@ void ForEachItem(std::size_t n, const std::function<void(std::size_t)>& work) {
             if (!failure) failure = std::current_exception();
         }
     });
+    if (!pooled) {
+        for (std::size_t i = 0; i < n; ++i) work(i);
+        return;
+    }
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -190,7 +211,7 @@ void ForEachChunk(std::size_t n, const std::function<void(std::size_t, std::size
     }
     std::mutex failureLock;
     std::exception_ptr failure;
-    TPool::Shared().Run(chunks, chunks - 1, [&](std::size_t k) {
+    const bool pooled = TPool::Shared().Run(chunks, chunks - 1, [&](std::size_t k) {
         try {
             work(n * k / chunks, n * (k + 1) / chunks);
         } catch (...) {
@@ -198,6 +219,10 @@ void ForEachChunk(std::size_t n, const std::function<void(std::size_t, std::size
             if (!failure) failure = std::current_exception();
         }
     });
+    if (!pooled) {
+        work(0, n);
+        return;
+    }
     if (failure) std::rethrow_exception(failure);
 }
 

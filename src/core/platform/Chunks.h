@@ -53,6 +53,13 @@ void ForEachChunk(std::size_t n, const std::function<void(std::size_t begin, std
 // its plain path instead.
 bool SweepsSpread();
 
+// Marks the calling thread as one whose sweeps can wait (the views' sweeps made
+// ahead of their paints). Its sweeps wait for the pool while another thread's
+// sweep has it; a sweep of any other thread that finds the pool serving such work
+// runs on its own thread instead of waiting behind it, so a window never stalls
+// for work it did not ask for. What a sweep gives is the same either way.
+void MarkBackgroundThread();
+
 // ForEachChunk with work(begin, end) returning what its range gave; the results
 // come in the order of their ranges.
 template <class TResult, class TWork>

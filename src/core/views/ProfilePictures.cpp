@@ -34,49 +34,82 @@ long double PlottedAt(const TCurveSet& laws, const TProfilePlan& plan, std::size
 struct TPicturePlan {
     TPicturePlan(const TCurveSet& laws, const TRect& client, const TSectors& sectors, TDerivative order,
                  TPoint scroll, long double zoom, TCurveCache& kept, const TUnitRule* units) {
-        TProfileSamples jerk =
-            order == TDerivative::Jerk ? JerkOfEverySector(laws, sectors, kept) : TProfileSamples{};
+        const bool inFigures = units && Index(order) > 0 && Index(order) < DerivativeOrders;
+        TProfileSamples jerk = order == TDerivative::Jerk && !inFigures ? JerkOfEverySector(laws, sectors, kept)
+                                                                        : TProfileSamples{};
         const TProfileSamples* samples = order == TDerivative::Jerk ? &jerk : nullptr;
         // Every slice shows figures per its axis unit, so slices of different lengths
         // share one scale as the page's figures do. A rule without units counts every
         // sector in its own unit; no rule at all draws each law's own values.
-        if (units && Index(order) > 0 && Index(order) < DerivativeOrders) {
+        if (inFigures) {
             std::string axis;
             for (const TSectorList* s = sectors.First; s; s = s->Next) {
-                Figures.push_back(AxisUnitsOf(laws, *units, *s, order)->Samples);
+                // The cache keeps the figures, so a paint that finds some of them
+                // still on their way asks for all the others too.
+                const TVector* figures = kept.Figures(laws, units->Of(*s), *s, order);
+                Pending = Pending || !figures;
+                Figures.push_back(figures);
                 // The speed's unit tells the horizontal one apart, named or not.
                 const std::string own = units->Of(*s).Unit[1];
                 Mixed = Mixed || (s != sectors.First && own != axis);
                 axis = own;
             }
-            jerk.clear();
-            for (const TVector& f : Figures) jerk.push_back(&f);
+            if (Pending) return;
+            jerk = Figures;
             samples = &jerk;
         }
         Plan = PlanCompleteProfile(laws, client, sectors, order, scroll, zoom, samples, &kept);
         if (Mixed) {
             // Per second and per master unit on one scale would compare what does not
             // compare: each slice gets a scale of its own, from its own zero.
-            for (std::size_t i = 0; i < Plan.Graphs.size() && i < Figures.size(); ++i) {
+            std::size_t i = 0;
+            for (const TSectorList* s = sectors.First; s && i < Plan.Graphs.size() && i < Figures.size();
+                 s = s->Next, ++i) {
                 Plan.Graphs[i].ValueOffset = 0;
-                Plan.Graphs[i].Range = RangeOfSamples(Figures[i], 1);
+                Plan.Graphs[i].Range = kept.SamplesRange(laws.Of(*s), *s, *Figures[i]);
+                Plan.Graphs[i].Range.Span = 1;
             }
         }
     }
     TPicturePlan(const TPicturePlan&) = delete;
     TPicturePlan& operator=(const TPicturePlan&) = delete;
 
-    std::vector<TVector> Figures;
+    std::vector<const TVector*> Figures;  // the cache's
     bool Mixed = false;
+    // Some sectors' figures are still being swept: no plan yet.
+    bool Pending = false;
     TProfilePlan Plan;
 };
+}  // namespace
+
+const char* const SweepingText = "Sampling the curve...";
+
+namespace {
+
+// In place of a picture whose samples are still being swept: the box's black and
+// a word of what is coming, with no axis or scale that would jump when they come.
+void DrawSweeping(TCanvas& canvas, const TRect& client) {
+    canvas.SetBrushColor(clBlack);
+    canvas.FillRect(client);
+    TFont font;
+    font.Bold = true;
+    font.Color = clWhite;
+    canvas.SetFont(font);
+    canvas.TextOut(client.Left + 4, client.Top + 2, SweepingText);
+}
+
 }  // namespace
 
 void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                        const TSectorList& current, TDerivative order, TPoint scroll, long double zoom,
                        TCurveCache* cache, const TAxisUnits* units) {
-    if (units && !units->Samples.empty()) {
-        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, &units->Samples, cache, units);
+    if (units && units->Pending) {
+        DrawSweeping(canvas, client);
+        if (cache) cache->EndPaint();
+        return;
+    }
+    if (units && units->Figures()) {
+        DrawSectorView(laws, canvas, client, current, order, scroll, zoom, units->Figures(), cache, units);
         return;
     }
     if (order != TDerivative::Jerk) {
@@ -132,9 +165,11 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
 
 const TJointJump* JointMarkAt(const TCurveSet& laws, const TRect& client, const TSectors& sectors,
                               TDerivative order, TPoint scroll, long double zoom,
-                              const TProfileReport& report, TPoint p, const TUnitRule* units) {
+                              const TProfileReport& report, TPoint p, const TUnitRule* units,
+                              TCurveCache* cache) {
     TCurveCache once;
-    const TPicturePlan picture(laws, client, sectors, order, scroll, zoom, once, units);
+    const TPicturePlan picture(laws, client, sectors, order, scroll, zoom, cache ? *cache : once, units);
+    if (picture.Pending) return nullptr;
     const TProfilePlan& plan = picture.Plan;
     // The nearest of the marks in reach, so that one of two close marks can be had.
     constexpr int reach = JointMarkRadius + 2;
@@ -167,6 +202,11 @@ void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& cli
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
     const TPicturePlan picture(laws, client, sectors, order, scroll, zoom, kept, units);
+    if (picture.Pending) {
+        DrawSweeping(canvas, client);
+        kept.EndPaint();
+        return;
+    }
     const TProfilePlan& plan = picture.Plan;
     const bool mixed = picture.Mixed;
     DrawCompleteProfile(laws, canvas, plan);

@@ -19,6 +19,10 @@ void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& clie
                        const TSectorList& current, TDerivative order, TPoint scroll, long double zoom,
                        TCurveCache* cache = nullptr, const TAxisUnits* units = nullptr);
 
+// Written on a view whose samples are still being swept (a cache that takes its
+// figures from a TFigureSweeps), in place of the picture.
+extern const char* const SweepingText;
+
 // Written on the complete profile when, in units, some sectors run against time
 // and others against the master.
 extern const char* const MixedAxesText;
@@ -38,7 +42,8 @@ std::vector<TPoint> JointMarkCentres(const TCurveSet& laws, const TProfilePlan& 
 // DrawProfilePicture draws with the same arguments; null where there is none.
 const TJointJump* JointMarkAt(const TCurveSet& laws, const TRect& client, const TSectors& sectors,
                               TDerivative order, TPoint scroll, long double zoom,
-                              const TProfileReport& report, TPoint p, const TUnitRule* units = nullptr);
+                              const TProfileReport& report, TPoint p, const TUnitRule* units = nullptr,
+                              TCurveCache* cache = nullptr);
 // "Joint 1|2: position jump 0, speed jump 2.5 (too large), ..." for the mark's tip.
 std::string JointTip(const TJointJump& joint);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/FigureSweeps.h"
+
 #include "analysis/SectorDerivatives.h"
 #include "views/SectorGraph.h"
 #include "model/SectorFingerprint.h"
@@ -298,9 +300,10 @@ TSampleExtremes TSampleEnvelope::OfBlocks(int from, int to) const {
     return left;
 }
 
-std::size_t TCurveCache::THash::operator()(const TKey& k) const {
+std::size_t TSweepKeyHash::operator()(const TSweepKey& k) const {
     TFingerprint f;
     f.Add(k.Print);
+    f.Add(k.Scale);
     f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(k.Law)));
     f.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.Order)) << 32 |
           static_cast<std::uint32_t>(k.Geometry.X0));
@@ -309,7 +312,7 @@ std::size_t TCurveCache::THash::operator()(const TKey& k) const {
 }
 
 TCurveCache::TKey TCurveCache::KeyOf(const TCurveClass& law, const TSector& sector, TDerivative order) {
-    return {SectorFingerprint(sector), &law, order, {}};
+    return {SectorFingerprint(sector), &law, order, 0, {}};
 }
 
 TCurveCache::TCurveCache() : Shelf(std::make_shared<TShelf>()) {}
@@ -495,6 +498,7 @@ TCurveCache::TJerk* TCurveCache::KeptJerk(const TCurveClass& law, const TSector&
 }
 
 TSectorRange TCurveCache::SamplesRange(TCurveClass& law, const TSector& sector, const TVector& samples) {
+    if (const TKeptFigures* figures = FiguresOfSamples(samples)) return figures->Range;
     TJerk* jerk = KeptJerk(law, sector, samples);
     if (!jerk) return RangeOfSamples(samples, law.XSpan(sector));
     if (!jerk->Ranged) {
@@ -506,6 +510,27 @@ TSectorRange TCurveCache::SamplesRange(TCurveClass& law, const TSector& sector, 
 
 const TSampledCurve* TCurveCache::SamplesCurve(TCurveClass& law, const TSector& sector,
                                                const TVector& samples, TCurveGeometry g) {
+    if (const TKeptFigures* figures = FiguresOfSamples(samples)) {
+        // Keyed apart from the law's own sweeps and from the jerk's samples.
+        TKey key = figures->Key;
+        key.Order = static_cast<TDerivative>(-1 - Index(key.Order));
+        key.Geometry = g;
+        auto it = Curves.find(key);
+        if (it == Curves.end()) {
+            const TSampling sampling = SamplingOf(sector);
+            TSampledCurve curve;
+            if (!figures->Envelope || static_cast<int>(samples.size()) != sampling.Count) {
+                curve = SampleCurve(law, sector, figures->Key.Order, g, nullptr, &samples);
+            } else {
+                TraceEnvelope(curve, figures->Envelope.get(), sampling.Count, sampling.Step, g,
+                              [&](int i) { return samples[static_cast<std::size_t>(i)]; });
+                curve.End = samples.empty() ? 0.0L : samples.back();
+            }
+            it = Curves.emplace(key, TEntry<TSampledCurve>{std::move(curve)}).first;
+        }
+        it->second.Used = true;
+        return &it->second.Value;
+    }
     TJerk* jerk = KeptJerk(law, sector, samples);
     if (!jerk) return nullptr;
     // Keyed apart from the law's own sweeps of any order.
@@ -532,7 +557,61 @@ const TSampledCurve* TCurveCache::SamplesCurve(TCurveClass& law, const TSector& 
     return &it->second.Value;
 }
 
+TSweepKey FiguresKey(const TCurveClass& law, const TSector& sector, TDerivative order, const TSectorScale& scale) {
+    // The figures follow from the law's values through the scale's factor alone.
+    TFingerprint f;
+    f.Add(scale.OwnPerAxis);
+    return {SectorFingerprint(sector), &law, order, f.Value() | 1, {}};
+}
+
+std::shared_ptr<const TKeptFigures> SweepFigures(const TCurveSet& laws, const TSectorScale& scale,
+                                                 const TSector& sector, TDerivative order, const TSweepKey& key) {
+    auto kept = std::make_shared<TKeptFigures>();
+    kept->Key = key;
+    kept->Values = FiguresOf(laws, scale, sector, order);
+    kept->Range = RangeOfSamples(kept->Values, laws.Of(sector).XSpan(sector));
+    if (kept->Values.size() > std::size_t{1} << 13)
+        kept->Envelope = std::make_shared<const TSampleEnvelope>(kept->Values);
+    return kept;
+}
+
+const TVector* TCurveCache::Figures(const TCurveSet& laws, const TSectorScale& scale, const TSector& sector,
+                                    TDerivative order) {
+    TCurveClass& law = laws.Of(sector);
+    const TKey key = FiguresKey(law, sector, order, scale);
+    auto it = KeptFigures.find(key);
+    if (it == KeptFigures.end()) {
+        std::shared_ptr<const TKeptFigures> kept;
+        if (Ahead && SweepsAhead(law, sector)) {
+            if (!Deadline) Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitForAheadMs);
+            const TFigureSweeps::TFind found =
+                Ahead->Find(key, [&] { return TFigureSweeps::JobOf(key, sector, scale); }, *Deadline);
+            if (found.Failed) kept = SweepFigures(laws, scale, sector, order, key);
+            else if (!found.Figures) return nullptr;
+            else kept = found.Figures;
+        } else {
+            kept = SweepFigures(laws, scale, sector, order, key);
+        }
+        it = KeptFigures.emplace(key, TEntry<std::shared_ptr<const TKeptFigures>>{std::move(kept)}).first;
+    }
+    it->second.Used = true;
+    return &it->second.Value->Values;
+}
+
+bool TCurveCache::SweepsAhead(const TCurveClass& law, const TSector& sector) {
+    // Only a law that may be evaluated on any thread, on a copy of the sector.
+    return law.EvaluatesConcurrently() && SamplingOf(sector).Count > AheadFrom;
+}
+
+const TKeptFigures* TCurveCache::FiguresOfSamples(const TVector& samples) const {
+    for (const auto& [key, entry] : KeptFigures)
+        if (&entry.Value->Values == &samples) return entry.Value.get();
+    return nullptr;
+}
+
 void TCurveCache::EndPaint() {
+    Deadline.reset();
+    ForgetUnused(KeptFigures);
     ForgetUnused(Ranges);
     ForgetUnused(Curves);
     ForgetUnused(Jerks);

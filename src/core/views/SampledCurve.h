@@ -5,12 +5,15 @@
 // there: its first, lowest, highest and last sample.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "analysis/SectorDerivatives.h"
+#include "analysis/UnitRule.h"
 #include "document/CurveClasses.h"
 
 namespace pravix {
@@ -72,6 +75,37 @@ private:
     std::vector<std::vector<TSampleExtremes>> Levels;
 };
 
+// What a kept sweep is found by: the sector's fingerprint, its law, the order, the
+// scale of the figures drawn in place of the law's values (0 for the law's own)
+// and, for the vertices, the geometry.
+struct TSweepKey {
+    std::uint64_t Print = 0;
+    const TCurveClass* Law = nullptr;
+    TDerivative Order{};
+    std::uint64_t Scale = 0;
+    TCurveGeometry Geometry;  // zero for ranges
+    friend bool operator==(const TSweepKey&, const TSweepKey&) = default;
+};
+struct TSweepKeyHash {
+    std::size_t operator()(const TSweepKey& k) const;
+};
+
+// A sector's figures in units at one order (what AxisUnitsOf samples), with their
+// range and, for a long sector, their envelope: swept once, drawn at any geometry.
+struct TKeptFigures {
+    TSweepKey Key;
+    TVector Values;
+    TSectorRange Range;  // RangeOfSamples of the values over the law's span
+    std::shared_ptr<const TSampleEnvelope> Envelope;
+};
+// The key of the sector's figures at `order` by `scale` (its Scale is never 0).
+TSweepKey FiguresKey(const TCurveClass& law, const TSector& sector, TDerivative order, const TSectorScale& scale);
+// Sweeps them on the pool's threads where the law allows it.
+std::shared_ptr<const TKeptFigures> SweepFigures(const TCurveSet& laws, const TSectorScale& scale,
+                                                 const TSector& sector, TDerivative order, const TSweepKey& key);
+
+class TFigureSweeps;
+
 // Sweeps of the sectors a view draws, keyed by the sector's fingerprint, its law,
 // the order and (for the vertices) the geometry. Whatever one paint did not use is
 // forgotten at its end, so the cache holds one picture's sweeps at most.
@@ -91,6 +125,21 @@ public:
     // derivatives (which give them to the last bit), and these are put on `shelf`
     // for the report of the same sector.
     void KeepDerivativesIn(std::shared_ptr<TDerivativeShelf> shelf) { Derivatives = std::move(shelf); }
+    // From now on the figures of long sectors come from `ahead`, which sweeps them
+    // off this thread: a paint waits for them only a little (WaitForAhead at
+    // most, and not at all once a paint has given up until `ahead` delivers).
+    void TakeFiguresFrom(std::shared_ptr<TFigureSweeps> ahead) { Ahead = std::move(ahead); }
+    static constexpr int WaitForAheadMs = 20;
+    // Sectors up to this many points are swept where they are drawn, even with
+    // `ahead`: sweeping them costs less than handing them over.
+    static constexpr int AheadFrom = 1 << 10;
+    // Whether the sector's figures come from `ahead` (TakeFiguresFrom).
+    static bool SweepsAhead(const TCurveClass& law, const TSector& sector);
+
+    // The sector's figures at `order` by `scale`, kept as long as they are drawn;
+    // null while `ahead` has not delivered them.
+    const TVector* Figures(const TCurveSet& laws, const TSectorScale& scale, const TSector& sector,
+                           TDerivative order);
 
     // The sector's range; a sector not yet swept is swept with this geometry, so
     // the curve drawn next comes from the same samples.
@@ -99,7 +148,7 @@ public:
                                TCurveGeometry g);
     // The sector's JerkShape, which the views draw in place of the law's own values.
     const TVector& Jerk(const TCurveSet& laws, const TSector& sector);
-    // For `samples` that are this cache's Jerk of the sector: their RangeOfSamples,
+    // For `samples` that are this cache's Jerk or Figures of the sector: their RangeOfSamples,
     // and their curve as SampleCurve traces them, both kept like a sweep's. Other
     // samples are not the cache's to keep: the range is computed, the curve null.
     // The curve's own Range is not that of a sweep: draw with SamplesRange.
@@ -109,16 +158,8 @@ public:
     void EndPaint();
 
 private:
-    struct TKey {
-        std::uint64_t Print;
-        const TCurveClass* Law;
-        TDerivative Order;
-        TCurveGeometry Geometry;  // zero for ranges
-        friend bool operator==(const TKey&, const TKey&) = default;
-    };
-    struct THash {
-        std::size_t operator()(const TKey& k) const;
-    };
+    using TKey = TSweepKey;
+    using THash = TSweepKeyHash;
     template <class T>
     struct TEntry {
         T Value;
@@ -167,6 +208,11 @@ private:
     };
     TJerk* KeptJerk(const TCurveClass& law, const TSector& sector, const TVector& samples);
     std::unordered_map<TKey, TEntry<TJerk>, THash> Jerks;
+    std::unordered_map<TKey, TEntry<std::shared_ptr<const TKeptFigures>>, THash> KeptFigures;
+    const TKeptFigures* FiguresOfSamples(const TVector& samples) const;
+    std::shared_ptr<TFigureSweeps> Ahead;
+    // When the paint under way stops waiting for `Ahead`; unset until it first waits.
+    std::optional<std::chrono::steady_clock::time_point> Deadline;
     std::unordered_map<TKey, TEntry<std::shared_ptr<const TSwept>>, THash> Kept;
     std::shared_ptr<TShelf> Shelf;
     std::shared_ptr<TDerivativeShelf> Derivatives;

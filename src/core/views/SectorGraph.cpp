@@ -159,8 +159,18 @@ void DrawTexts(TCurveClass& law, TCanvas& c, const TGraphArgs& a, const TGraphSc
 
 }  // namespace
 
+TVector FiguresOf(const TCurveSet& laws, const TSectorScale& scale, const TSector& sector, TDerivative order) {
+    const TSectorDerivatives d(laws, sector);
+    TVector figures(static_cast<std::size_t>(d.TablePoints()));
+    const int k = Index(order);
+    d.ForTablePoints([&](int begin, int end) {
+        for (int i = begin; i < end; ++i) figures[static_cast<std::size_t>(i)] = scale.Figure(order, d.AtTablePoint(i).D[k]);
+    });
+    return figures;
+}
+
 std::optional<TAxisUnits> AxisUnitsOf(const TCurveSet& laws, const TUnitRule& rule, const TSector& sector,
-                                      TDerivative order) {
+                                      TDerivative order, TCurveCache* cache) {
     if (Index(order) < 0 || Index(order) > 3) return std::nullopt;
     const TSectorScale scale = rule.Of(sector);
     const THorizontalUnit own = HorizontalUnit(sector);
@@ -175,9 +185,12 @@ std::optional<TAxisUnits> AxisUnitsOf(const TCurveSet& laws, const TUnitRule& ru
     u.Vertical = std::string(OrderWords[Index(order)]) + " [" + scale.Unit[Index(order)] + "]";
     if (sector.MoveType > mtNone) u.Vertical += " on axis " + FormatInteger(sector.MoveAxis);
     if (Index(order) > 0) {
-        const TSectorDerivatives d(laws, sector);
-        u.Samples.resize(static_cast<std::size_t>(d.TablePoints()));
-        for (int i = 0; i < d.TablePoints(); ++i) u.Samples[i] = scale.Figure(order, d.AtTablePoint(i).D[Index(order)]);
+        if (cache) {
+            u.KeptSamples = cache->Figures(laws, scale, sector, order);
+            u.Pending = !u.KeptSamples;
+        } else {
+            u.Samples = FiguresOf(laws, scale, sector, order);
+        }
     }
     if (scale.HasPerSecond() && Index(order) > 0) {
         u.SecondVertical = std::string(OrderWords[Index(order)]) + " [" + scale.SecondUnit[Index(order)] + "]";

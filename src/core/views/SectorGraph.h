@@ -27,12 +27,21 @@ struct TAxisUnits {
     long double HorizontalEnd = 0;  // the sector's length along it
     std::string Vertical;           // "Speed [mm/°]"
     TVector Samples;                // in Vertical's unit; empty for the position
+    // With a cache the figures are the cache's in place of Samples, and may be
+    // still on their way (Pending): there is nothing to draw from yet.
+    const TVector* KeptSamples = nullptr;
+    bool Pending = false;
+    const TVector* Figures() const { return KeptSamples ? KeptSamples : Samples.empty() ? nullptr : &Samples; }
     std::string SecondVertical;     // with a machine speed: "Speed [mm/s]", drawn on the right
     long double SecondFactor = 0;   // a figure in Vertical's unit x SecondFactor: per second
 };
-// Nothing for a profile without units (the axes as they always were).
+// Nothing for an order the laws do not have. With `cache` the figures are the
+// ones it keeps (KeptSamples).
 std::optional<TAxisUnits> AxisUnitsOf(const TCurveSet& laws, const TUnitRule& rule, const TSector& sector,
-                                      TDerivative order);
+                                      TDerivative order, TCurveCache* cache = nullptr);
+// The sector's exact derivatives of `order` at its table points, in the scale's
+// units, swept on the pool's threads where the law allows it.
+TVector FiguresOf(const TCurveSet& laws, const TSectorScale& scale, const TSector& sector, TDerivative order);
 
 constexpr TColor GraphAxisColour = 0xFF0000;   // blue
 constexpr TColor GraphGuideColour = 0x808080;  // grey

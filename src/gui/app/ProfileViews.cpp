@@ -39,8 +39,22 @@ TProfileViews::TProfileViews(TProfileDocument& document, TViewHost& host, TViewS
       Sector{sectorBox, view.SectorZoom, [this](QMouseEvent& e, QPoint p) { ClickSector(e, p); }},
       Complete{profileBox, view.ProfileZoom,
                [this](QMouseEvent& e, QPoint p) { ClickProfile(e, p); }},
+      Ahead(std::make_shared<TFigureSweeps>()),
       SectorMenu(sectorMenu) {
     Sector.Zoom.Margin = SectorViewMargin;
+    // From the sweeping thread: the boxes repaint on the window's.
+    Ahead->OnDelivered([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Sector.Box.update();
+                Complete.Box.update();
+            },
+            Qt::QueuedConnection);
+    });
+    SectorCurves.TakeFiguresFrom(Ahead);
+    ProfileCurves.TakeFiguresFrom(Ahead);
+    connect(&document, &TProfileDocument::Applied, this, [this] { SweepAhead(); });
     Points = new TPointDragger(document, host, view, sectorBox, parent);
     CursorPos = [] { return QCursor::pos(); };
     SetCursorPos = [](const QPoint& p) { QCursor::setPos(p); };
@@ -74,6 +88,31 @@ TProfileViews::TProfileViews(TProfileDocument& document, TViewHost& host, TViewS
     Complete.Box.OnMouseUp = [this](QMouseEvent&) { MouseUp(Complete); };
 }
 
+TProfileViews::~TProfileViews() {
+    // No delivery may reach this object once it is going.
+    Ahead->Close();
+}
+
+void TProfileViews::SweepAhead() {
+    const TDerivative order = OrderOf(View.Tab);
+    std::vector<TFigureSweeps::TJob> jobs;
+    const TProfile& profile = Document.Profile;
+    if (Index(order) > 0 && Index(order) < DerivativeOrders) {
+        const TUnitRule rule(profile.Units, profile.Sectors);
+        const auto add = [&](const TSectorList& s) {
+            const TCurveClass& law = profile.Laws.Of(s);
+            if (!TCurveCache::SweepsAhead(law, s)) return;
+            const TSectorScale scale = rule.Of(s);
+            jobs.push_back(TFigureSweeps::JobOf(FiguresKey(law, s, order, scale), s, scale));
+        };
+        // The sector view's first: it is painted first.
+        if (profile.Sectors.Current) add(*profile.Sectors.Current);
+        for (const TSectorList* s = profile.Sectors.First; s; s = s->Next)
+            if (s != profile.Sectors.Current) add(*s);
+    }
+    Ahead->Submit(std::move(jobs));
+}
+
 void TProfileViews::FinishEditing() {
     // The paint boxes take no focus, so an edit the user typed into is never left
     // before a view command shows the current sector again (or another one).
@@ -85,7 +124,8 @@ void TProfileViews::PaintSector(QPainter& painter, QSize size, TCurveCache* cach
     if (!current) return;
     TQtCanvas canvas(painter);
     const TProfile& profile = Document.Profile;
-    const auto units = AxisUnitsOf(profile.Laws, TUnitRule(profile.Units, profile.Sectors), *current, OrderOf(View.Tab));
+    const auto units =
+        AxisUnitsOf(profile.Laws, TUnitRule(profile.Units, profile.Sectors), *current, OrderOf(View.Tab), cache);
     DrawSectorPicture(profile.Laws, canvas, {0, 0, size.width(), size.height()}, *current, OrderOf(View.Tab),
                       View.SectorZoom.Scroll, View.SectorZoom.Zoom, cache, units ? &*units : nullptr);
 }
@@ -103,7 +143,7 @@ QString TProfileViews::JointTipAt(QPoint p) {
     const TJointJump* joint = JointMarkAt(
         Document.Profile.Laws, {0, 0, Complete.Box.width(), Complete.Box.height()},
         Document.Profile.Sectors, OrderOf(View.Tab), View.ProfileZoom.Scroll, View.ProfileZoom.Zoom,
-        Document.Report(), ToT(p), &units);
+        Document.Report(), ToT(p), &units, &ProfileCurves);
     return joint ? QString::fromStdString(JointTip(*joint)) : QString();
 }
 

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <functional>
 
+#include "views/FigureSweeps.h"
 #include "views/SampledCurve.h"
 
 class QMenu;
@@ -42,6 +43,7 @@ public:
     TProfileViews(TProfileDocument& document, TViewHost& host, TViewState& view,
                   TPaintBox& sectorBox, TPaintBox& profileBox, QMenu& sectorMenu,
                   QObject* parent = nullptr);
+    ~TProfileViews() override;
     // The sector view, which sweeps the current sector only (the one an Apply
     // changes), puts the exact derivatives it sweeps on `shelf`; the complete
     // profile takes that sector's samples from the sector view.
@@ -83,9 +85,14 @@ public:
     void SelectSectorAt(int x);
 
 private:
+    // The figures of every long sector in the order shown, swept off the window's
+    // thread after each Apply; the boxes repaint when a paint found some missing.
+    void SweepAhead();
+
     // Each box's sweeps of the sectors it drew last.
     TCurveCache SectorCurves;
     TCurveCache ProfileCurves;
+    std::shared_ptr<TFigureSweeps> Ahead;
 
     void ClickSector(QMouseEvent& e, QPoint p);
     void ClickProfile(QMouseEvent& e, QPoint p);

@@ -1,0 +1,148 @@
+#include "views/FigureSweeps.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "document/SectorTexts.h"
+#include "platform/Chunks.h"
+
+namespace pravix {
+
+TFigureSweeps::TJob TFigureSweeps::JobOf(const TSweepKey& key, const TSector& sector, const TSectorScale& scale) {
+    TJob job{key, sector, scale};
+    // The figures come from the law's parameters or the sector's points; the
+    // table's samples would only hold memory while the job waits.
+    for (TVector& samples : job.Sector.Samples) TVector().swap(samples);
+    job.Sector.UnappliedGrid.reset();
+    return job;
+}
+
+TFigureSweeps::TFigureSweeps() : Worker([this] { Work(); }) {}
+
+TFigureSweeps::~TFigureSweeps() { Close(); }
+
+void TFigureSweeps::Close() {
+    {
+        const std::lock_guard<std::mutex> lock(M);
+        Stop = true;
+        Queue.clear();
+    }
+    Wake.notify_all();
+    Arrived.notify_all();
+    if (Worker.joinable()) Worker.join();
+}
+
+void TFigureSweeps::Submit(std::vector<TJob> jobs) {
+    {
+        const std::lock_guard<std::mutex> lock(M);
+        Queue.clear();
+        Wanted.clear();
+        for (TJob& job : jobs) {
+            if (!Wanted.insert(job.Key).second) continue;
+            if (!Results.contains(job.Key) && !Running.contains(job.Key)) Queue.push_back(std::move(job));
+        }
+        std::erase_if(Results, [&](const auto& r) { return !Wanted.contains(r.first); });
+        std::erase_if(Failures, [&](const TSweepKey& k) { return !Wanted.contains(k); });
+    }
+    Wake.notify_all();
+    Arrived.notify_all();
+}
+
+TFigureSweeps::TFind TFigureSweeps::Find(const TSweepKey& key, const std::function<TJob()>& job,
+                                         TClock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(M);
+    Wanted.insert(key);
+    const auto found = [&]() -> std::optional<TFind> {
+        if (auto it = Results.find(key); it != Results.end()) return TFind{it->second, false};
+        if (Failures.contains(key)) return TFind{nullptr, true};
+        return std::nullopt;
+    };
+    if (auto f = found()) return *f;
+    if (!Running.contains(key)) {
+        // Asked for by a paint: before whatever was asked for ahead of it.
+        auto queued = std::find_if(Queue.begin(), Queue.end(), [&](const TJob& j) { return j.Key == key; });
+        if (queued != Queue.end()) {
+            TJob first = std::move(*queued);
+            Queue.erase(queued);
+            Queue.push_front(std::move(first));
+        } else {
+            Queue.push_front(job());
+        }
+        Wake.notify_all();
+    }
+    if (GaveUp) return {};
+    std::optional<TFind> f;
+    Arrived.wait_until(lock, deadline, [&] { return Stop || (f = found()).has_value(); });
+    if (f) return *f;
+    GaveUp = true;
+    return {};
+}
+
+std::shared_ptr<const TKeptFigures> TFigureSweeps::Sweep(const TJob& job) const {
+    try {
+        return SweepFigures(ThreadLaws(Laws), job.Scale, job.Sector, job.Key.Order, job.Key);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void TFigureSweeps::Work() {
+    MarkBackgroundThread();
+    for (;;) {
+        std::vector<TJob> batch;
+        {
+            std::unique_lock<std::mutex> lock(M);
+            Wake.wait(lock, [&] { return Stop || !Queue.empty(); });
+            if (Stop) return;
+            // A sector per thread: long enough to keep the cores busy, short enough
+            // that a paint's request or a new Apply is taken up soon.
+            const std::size_t n = std::min<std::size_t>(Queue.size(), std::max(1u, Jobs()));
+            for (std::size_t i = 0; i < n; ++i) {
+                Running.insert(Queue.front().Key);
+                batch.push_back(std::move(Queue.front()));
+                Queue.pop_front();
+            }
+        }
+        std::vector<std::shared_ptr<const TKeptFigures>> done(batch.size());
+        if (batch.size() == 1)
+            done[0] = Sweep(batch[0]);  // its table points spread over the pool
+        else
+            ForEachItem(batch.size(), [&](std::size_t i) { done[i] = Sweep(batch[i]); });
+        bool deliver = false;
+        {
+            const std::lock_guard<std::mutex> lock(M);
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                const TSweepKey& key = batch[i].Key;
+                Running.erase(key);
+                ++Sweeps;
+                if (!Wanted.contains(key)) continue;
+                if (done[i]) Results.insert_or_assign(key, std::move(done[i]));
+                else Failures.insert(key);
+            }
+            if (Queue.empty() && Running.empty() && GaveUp) {
+                GaveUp = false;
+                deliver = true;
+            }
+        }
+        Arrived.notify_all();
+        // Never after Close: it joins this thread first.
+        if (deliver && Delivered) Delivered();
+    }
+}
+
+void TFigureSweeps::WaitUntilIdle() {
+    std::unique_lock<std::mutex> lock(M);
+    Arrived.wait(lock, [&] { return Stop || (Queue.empty() && Running.empty()); });
+}
+
+std::size_t TFigureSweeps::Kept() const {
+    const std::lock_guard<std::mutex> lock(M);
+    return Results.size();
+}
+
+long long TFigureSweeps::Swept() const {
+    const std::lock_guard<std::mutex> lock(M);
+    return Sweeps;
+}
+
+}  // namespace pravix

@@ -1,0 +1,91 @@
+// The figures the views draw, swept ahead of their paints on a thread of this
+// object's own (and the pool's threads), so that a window never waits long for a
+// profile of many long sectors: it asks for every sector after an Apply, and a
+// paint takes what has come and waits only a little for the rest. Each job works
+// on a copy of its sector with laws of its own, so the profile may be edited
+// while it runs; results are found by their key, which names the sector's
+// fingerprint, and a result for a sector since edited is simply never asked for.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "views/SampledCurve.h"
+
+namespace pravix {
+
+class TFigureSweeps {
+public:
+    using TClock = std::chrono::steady_clock;
+    struct TJob {
+        TSweepKey Key;
+        TSector Sector;  // what the figures are swept from, without the table's samples
+        TSectorScale Scale;
+    };
+    // The job for the sector's figures under `key` (a FiguresKey).
+    static TJob JobOf(const TSweepKey& key, const TSector& sector, const TSectorScale& scale);
+
+    TFigureSweeps();
+    // Close()s.
+    ~TFigureSweeps();
+    // Waits for the jobs being swept, drops the others and sweeps nothing more:
+    // after it `delivered` is never called again.
+    void Close();
+    TFigureSweeps(const TFigureSweeps&) = delete;
+    TFigureSweeps& operator=(const TFigureSweeps&) = delete;
+
+    // These jobs, in this order, in place of every job not yet started; what was
+    // swept for keys among them stays, every other result is let go (a cache that
+    // still draws one keeps it).
+    void Submit(std::vector<TJob> jobs);
+
+    struct TFind {
+        std::shared_ptr<const TKeptFigures> Figures;  // null: not (yet) there
+        bool Failed = false;  // the sweep threw: the caller sweeps it itself
+    };
+    // What was swept for `key`. When it is not there, the job `job` makes goes
+    // first unless it is queued or running, and the call waits until it arrives,
+    // but not past `deadline`, and not at all once a call gave up waiting: from
+    // then on calls return at once until every job has been swept, when
+    // `delivered` is called.
+    TFind Find(const TSweepKey& key, const std::function<TJob()>& job, TClock::time_point deadline);
+
+    // Called on the sweeping thread when it has swept every job after a Find gave
+    // up waiting; the window repaints from it. Set before the first Submit.
+    void OnDelivered(std::function<void()> delivered) { Delivered = std::move(delivered); }
+
+    // Until no job is queued or running (the tests).
+    void WaitUntilIdle();
+    // The results kept and the sweeps run so far (the tests).
+    std::size_t Kept() const;
+    long long Swept() const;
+
+private:
+    void Work();
+    // One job; null when its sweep threw.
+    std::shared_ptr<const TKeptFigures> Sweep(const TJob& job) const;
+
+    TCurveSet Laws;  // only ever read: each thread sweeps with laws of its own set as these
+    std::function<void()> Delivered;
+    mutable std::mutex M;
+    std::condition_variable Wake, Arrived;
+    std::deque<TJob> Queue;
+    std::unordered_set<TSweepKey, TSweepKeyHash> Running;
+    std::unordered_set<TSweepKey, TSweepKeyHash> Wanted;  // the last Submit's keys and those found since
+    std::unordered_map<TSweepKey, std::shared_ptr<const TKeptFigures>, TSweepKeyHash> Results;
+    std::unordered_set<TSweepKey, TSweepKeyHash> Failures;
+    bool GaveUp = false;
+    bool Stop = false;
+    long long Sweeps = 0;
+    std::thread Worker;  // last: started once everything above is
+};
+
+}  // namespace pravix
