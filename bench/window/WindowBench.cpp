@@ -19,6 +19,7 @@
 #include "app/ProgramListing.h"
 #include "platform/Chunks.h"
 #include "views/CompleteProfile.h"
+#include "views/FigureSweeps.h"
 #include "qtplatform/QtCanvas.h"
 
 namespace {
@@ -238,21 +239,45 @@ void BM_Window_ZoomProfile(benchmark::State& state) {
 }
 BENCHMARK(BM_Window_ZoomProfile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Open of the profile saved from the window, until both boxes have painted it.
+// Open of a profile saved from the window, two files in turn so that every open
+// finds sectors it has not swept: the window's own time (reading, listing, the
+// paints) against the goal, and in `until_drawn_ms` the time until the picture is
+// whole, the sweeps made off the window's thread included.
 void BM_Window_Open(benchmark::State& state) {
     TWindow& w = Shared();
+    TCAM& win = *w.Window;
     QTemporaryDir folder;
-    const QString file = folder.filePath("large.BAS");
-    if (!folder.isValid() || !w.Window->Document().SaveTo(file)) {
-        state.SkipWithError("the profile could not be saved");
+    const QString files[2] = {folder.filePath("large-1.BAS"), folder.filePath("large-2.BAS")};
+    TSectors& sectors = win.Document().Profile.Sectors;
+    bool saved = folder.isValid();
+    for (const QString& file : files) {
+        saved = saved && win.Document().SaveTo(file);
+        for (TSectorList* s = sectors.First; s; s = s->Next) s->MoveDistance += 1;
+    }
+    if (!saved) {
+        state.SkipWithError("the profiles could not be saved");
         return;
     }
+    TFigureSweeps& ahead = Controls(win).Views->SweepsAhead();
     const int paints = w.Paints;
-    const double s = Measure(state, [&] {
-        w.Window->OpenFile(file);
+    double window = 0, drawn = 0;
+    int next = 0;
+    for (auto _ : state) {
+        const auto start = TClock::now();
+        win.OpenFile(files[next]);
         w.Settle();
-    });
-    Report(state, s, PaintSeconds, paints, w.Paints);
+        const auto settled = TClock::now();
+        ahead.WaitUntilIdle();
+        const auto swept = TClock::now();
+        w.Settle();
+        const auto end = TClock::now();
+        window += Seconds(settled - start) + Seconds(end - swept);
+        drawn += Seconds(end - start);
+        next = 1 - next;
+    }
+    const double n = static_cast<double>(state.iterations());
+    Report(state, window / n, PaintSeconds, paints, w.Paints);
+    state.counters["until_drawn_ms"] = 1000 * drawn / n;
 }
 BENCHMARK(BM_Window_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "analysis/ProfileReport.h"
 #include "document/SectorTexts.h"
 #include "platform/Chunks.h"
 
@@ -92,7 +93,7 @@ void TFigureSweeps::Work() {
         std::vector<TJob> batch;
         {
             std::unique_lock<std::mutex> lock(M);
-            Wake.wait(lock, [&] { return Stop || !Queue.empty(); });
+            Wake.wait(lock, [&] { return Stop || (!Held && !Queue.empty()); });
             if (Stop) return;
             // A sector per thread: long enough to keep the cores busy, short enough
             // that a paint's request or a new Apply is taken up soon.
@@ -130,6 +131,14 @@ void TFigureSweeps::Work() {
     }
 }
 
+void TFigureSweeps::Hold(bool held) {
+    {
+        const std::lock_guard<std::mutex> lock(M);
+        Held = held;
+    }
+    Wake.notify_all();
+}
+
 void TFigureSweeps::WaitUntilIdle() {
     std::unique_lock<std::mutex> lock(M);
     Arrived.wait(lock, [&] { return Stop || (Queue.empty() && Running.empty()); });
@@ -143,6 +152,24 @@ std::size_t TFigureSweeps::Kept() const {
 long long TFigureSweeps::Swept() const {
     const std::lock_guard<std::mutex> lock(M);
     return Sweeps;
+}
+
+std::vector<TFigureSweeps::TJob> FigureJobs(const TCurveSet& laws, const TSectors& sectors, TDerivative order,
+                                            const TUnitRule& rule, const TSectorList* first) {
+    std::vector<TFigureSweeps::TJob> jobs;
+    if (Index(order) <= 0 || Index(order) >= DerivativeOrders) return jobs;
+    const auto add = [&](const TSectorList& s) {
+        const TCurveClass& law = laws.Of(s);
+        if (!TCurveCache::SweepsAhead(law, s)) return;
+        const TSectorScale scale = rule.Of(s);
+        jobs.push_back(TFigureSweeps::JobOf(FiguresKey(law, s, order, scale), s, scale));
+    };
+    bool listed = false;
+    for (const TSectorList* s = sectors.First; s; s = s->Next) listed = listed || s == first;
+    if (listed) add(*first);
+    for (const TSectorList* s = sectors.First; s; s = s->Next)
+        if (s != first || !listed) add(*s);
+    return jobs;
 }
 
 }  // namespace pravix

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/SectorList.h"
 #include "views/SampledCurve.h"
 
 namespace pravix {
@@ -64,6 +65,8 @@ public:
 
     // Until no job is queued or running (the tests).
     void WaitUntilIdle();
+    // While held no job starts (the tests see a paint find its figures missing).
+    void Hold(bool held);
     // The results kept and the sweeps run so far (the tests).
     std::size_t Kept() const;
     long long Swept() const;
@@ -83,9 +86,16 @@ private:
     std::unordered_map<TSweepKey, std::shared_ptr<const TKeptFigures>, TSweepKeyHash> Results;
     std::unordered_set<TSweepKey, TSweepKeyHash> Failures;
     bool GaveUp = false;
+    bool Held = false;
     bool Stop = false;
     long long Sweeps = 0;
     std::thread Worker;  // last: started once everything above is
 };
+
+// The jobs for the figures of every sector at `order` that a cache taking them from
+// a TFigureSweeps leaves to it, `first` (when given and in the list) before the
+// others, then in list order; none for an order drawn without figures.
+std::vector<TFigureSweeps::TJob> FigureJobs(const TCurveSet& laws, const TSectors& sectors, TDerivative order,
+                                            const TUnitRule& rule, const TSectorList* first = nullptr);
 
 }  // namespace pravix

@@ -94,23 +94,10 @@ TProfileViews::~TProfileViews() {
 }
 
 void TProfileViews::SweepAhead() {
-    const TDerivative order = OrderOf(View.Tab);
-    std::vector<TFigureSweeps::TJob> jobs;
     const TProfile& profile = Document.Profile;
-    if (Index(order) > 0 && Index(order) < DerivativeOrders) {
-        const TUnitRule rule(profile.Units, profile.Sectors);
-        const auto add = [&](const TSectorList& s) {
-            const TCurveClass& law = profile.Laws.Of(s);
-            if (!TCurveCache::SweepsAhead(law, s)) return;
-            const TSectorScale scale = rule.Of(s);
-            jobs.push_back(TFigureSweeps::JobOf(FiguresKey(law, s, order, scale), s, scale));
-        };
-        // The sector view's first: it is painted first.
-        if (profile.Sectors.Current) add(*profile.Sectors.Current);
-        for (const TSectorList* s = profile.Sectors.First; s; s = s->Next)
-            if (s != profile.Sectors.Current) add(*s);
-    }
-    Ahead->Submit(std::move(jobs));
+    // The sector view's first: it is painted first.
+    Ahead->Submit(FigureJobs(profile.Laws, profile.Sectors, OrderOf(View.Tab), TUnitRule(profile.Units, profile.Sectors),
+                             profile.Sectors.Current));
 }
 
 void TProfileViews::FinishEditing() {

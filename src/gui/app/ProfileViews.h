@@ -48,6 +48,8 @@ public:
     // changes), puts the exact derivatives it sweeps on `shelf`; the complete
     // profile takes that sector's samples from the sector view.
     void KeepDerivativesIn(std::shared_ptr<TDerivativeShelf> shelf) { SectorCurves.KeepDerivativesIn(std::move(shelf)); }
+    // The sweeps made ahead of the paints (the tests and the benchmark wait for them).
+    TFigureSweeps& SweepsAhead() { return *Ahead; }
 
     TProfileDocument& Document;
     TViewHost& Host;
