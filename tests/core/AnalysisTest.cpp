@@ -235,6 +235,19 @@ TEST_F(ProfileReportTest, PiecewiseLinearWorkedExample) {
     EXPECT_NEAR(SectorDerivative(laws, *sectors.First, TDerivative::Acceleration, 0.5L), 50, 1e-12L);
 }
 
+// Points out of X order are refused before their values are solved: the report
+// of such a sector names no segments instead of reading values never made.
+TEST_F(ProfileReportTest, PointsOutOfXOrderGiveASectorWithoutSegments) {
+    TSector s = Law(pcPiecewise, 0, 0, 0, 11);
+    s.AppendPoint({0, 0, 0, 0, false, skContinuous});
+    s.AppendPoint({1, 10, 5, 0, false, skContinuous});
+    s.AppendPoint({2, 5, 7, 0, false, skContinuous});
+    Add(s);
+    const TProfileReport r = ReportProfile(laws, sectors);
+    ASSERT_EQ(r.Sectors.size(), 1u);
+    EXPECT_TRUE(r.Sectors[0].Segments.empty());
+}
+
 // A law segment's peaks lie between 20 table points; the report finds them on the
 // curve: Cv·Δy, Ca·Δy and Cj·Δy per table point, table points 19 apart, and the
 // speed's peak at the middle of a symmetric law.

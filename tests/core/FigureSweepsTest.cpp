@@ -100,6 +100,9 @@ TEST_F(FigureSweepsTest, PicturesFromSweepsMadeAheadAreThoseSweptInPlace) {
 TEST_F(FigureSweepsTest, APaintThatFindsFiguresMissingSaysSoAndIsToldWhenTheyCome) {
     const TUnitRule rule;
     TCurveCache cache;
+    // As for a profile too long to wait for.
+    ahead = std::make_shared<TFigureSweeps>(0);
+    ahead->OnDelivered([this] { ++deliveries; });
     cache.TakeFiguresFrom(ahead);
     ahead->Hold(true);
     SweepAhead(TDerivative::Speed, rule);

@@ -161,7 +161,12 @@ namespace pravix {
 std::vector<TSegmentCharacteristics> FindSegmentValues(const TSectorDerivatives& d, const TCurvePeaks& peaks) {
     std::vector<TSegmentCharacteristics> segments;
     const TPiecewiseSolution* solution = d.Solution();
-    if (solution == nullptr || solution->PointCount() < 2) return segments;
+    // A solve refused before its point values (points out of X order) has no
+    // segments to tell of.
+    if (solution == nullptr || solution->PointCount() < 2 ||
+        solution->PointSpeeds.size() < static_cast<std::size_t>(solution->PointCount()) ||
+        solution->Kinds.size() + 1 < static_cast<std::size_t>(solution->PointCount()))
+        return segments;
     const std::vector<long double>& xs = solution->X;
     const long double span = xs.back() - xs.front();
     const long double length = d.Unit().Length;

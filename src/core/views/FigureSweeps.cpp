@@ -18,7 +18,9 @@ TFigureSweeps::TJob TFigureSweeps::JobOf(const TSweepKey& key, const TSector& se
     return job;
 }
 
-TFigureSweeps::TFigureSweeps() : Worker([this] { Work(); }) {}
+TFigureSweeps::TFigureSweeps(long long smallWork) : Small(smallWork), Worker([this] { Work(); }) {}
+
+long long TFigureSweeps::Points(const TJob& job) const { return std::max(job.Sector.TableLength, 1); }
 
 TFigureSweeps::~TFigureSweeps() { Close(); }
 
@@ -71,9 +73,16 @@ TFigureSweeps::TFind TFigureSweeps::Find(const TSweepKey& key, const std::functi
         }
         Wake.notify_all();
     }
-    if (GaveUp) return {};
+    long long work = RunningPoints;
+    for (const TJob& j : Queue) work += Points(j);
     std::optional<TFind> f;
-    Arrived.wait_until(lock, deadline, [&] { return Stop || (f = found()).has_value(); });
+    const auto arrived = [&] { return Stop || (f = found()).has_value(); };
+    if (work <= Small) {
+        Arrived.wait(lock, arrived);
+        return f ? *f : TFind{};
+    }
+    if (GaveUp) return {};
+    Arrived.wait_until(lock, deadline, arrived);
     if (f) return *f;
     GaveUp = true;
     return {};
@@ -100,6 +109,7 @@ void TFigureSweeps::Work() {
             const std::size_t n = std::min<std::size_t>(Queue.size(), std::max(1u, Jobs()));
             for (std::size_t i = 0; i < n; ++i) {
                 Running.insert(Queue.front().Key);
+                RunningPoints += Points(Queue.front());
                 batch.push_back(std::move(Queue.front()));
                 Queue.pop_front();
             }
@@ -115,6 +125,7 @@ void TFigureSweeps::Work() {
             for (std::size_t i = 0; i < batch.size(); ++i) {
                 const TSweepKey& key = batch[i].Key;
                 Running.erase(key);
+                RunningPoints -= Points(batch[i]);
                 ++Sweeps;
                 if (!Wanted.contains(key)) continue;
                 if (done[i]) Results.insert_or_assign(key, std::move(done[i]));
@@ -122,12 +133,18 @@ void TFigureSweeps::Work() {
             }
             if (Queue.empty() && Running.empty() && GaveUp) {
                 GaveUp = false;
-                deliver = true;
+                deliver = Delivering = true;
             }
         }
         Arrived.notify_all();
+        if (!deliver) continue;
         // Never after Close: it joins this thread first.
-        if (deliver && Delivered) Delivered();
+        if (Delivered) Delivered();
+        {
+            const std::lock_guard<std::mutex> lock(M);
+            Delivering = false;
+        }
+        Arrived.notify_all();
     }
 }
 
@@ -141,7 +158,7 @@ void TFigureSweeps::Hold(bool held) {
 
 void TFigureSweeps::WaitUntilIdle() {
     std::unique_lock<std::mutex> lock(M);
-    Arrived.wait(lock, [&] { return Stop || (Queue.empty() && Running.empty()); });
+    Arrived.wait(lock, [&] { return Stop || (Queue.empty() && Running.empty() && !Delivering); });
 }
 
 std::size_t TFigureSweeps::Kept() const {

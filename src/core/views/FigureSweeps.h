@@ -34,7 +34,12 @@ public:
     // The job for the sector's figures under `key` (a FiguresKey).
     static TJob JobOf(const TSweepKey& key, const TSector& sector, const TSectorScale& scale);
 
-    TFigureSweeps();
+    // A paint waits for as long as it takes while the jobs queued and running
+    // hold at most `smallWork` table points (they are swept in a blink, and a
+    // picture that came a blink later would only flicker); beyond, it waits a
+    // little at most.
+    static constexpr long long SmallWork = 1 << 20;
+    explicit TFigureSweeps(long long smallWork = SmallWork);
     // Close()s.
     ~TFigureSweeps();
     // Waits for the jobs being swept, drops the others and sweeps nothing more:
@@ -53,17 +58,17 @@ public:
         bool Failed = false;  // the sweep threw: the caller sweeps it itself
     };
     // What was swept for `key`. When it is not there, the job `job` makes goes
-    // first unless it is queued or running, and the call waits until it arrives,
-    // but not past `deadline`, and not at all once a call gave up waiting: from
-    // then on calls return at once until every job has been swept, when
-    // `delivered` is called.
+    // first unless it is queued or running, and the call waits until it arrives:
+    // for small work as long as it takes, else not past `deadline`, and not at all
+    // once a call gave up waiting: from then on calls return at once until every
+    // job has been swept, when `delivered` is called.
     TFind Find(const TSweepKey& key, const std::function<TJob()>& job, TClock::time_point deadline);
 
     // Called on the sweeping thread when it has swept every job after a Find gave
     // up waiting; the window repaints from it. Set before the first Submit.
     void OnDelivered(std::function<void()> delivered) { Delivered = std::move(delivered); }
 
-    // Until no job is queued or running (the tests).
+    // Until no job is queued or running and `delivered` has returned (the tests).
     void WaitUntilIdle();
     // While held no job starts (the tests see a paint find its figures missing).
     void Hold(bool held);
@@ -85,7 +90,11 @@ private:
     std::unordered_set<TSweepKey, TSweepKeyHash> Wanted;  // the last Submit's keys and those found since
     std::unordered_map<TSweepKey, std::shared_ptr<const TKeptFigures>, TSweepKeyHash> Results;
     std::unordered_set<TSweepKey, TSweepKeyHash> Failures;
+    long long Points(const TJob& job) const;
+    const long long Small;
+    long long RunningPoints = 0;
     bool GaveUp = false;
+    bool Delivering = false;
     bool Held = false;
     bool Stop = false;
     long long Sweeps = 0;

@@ -141,11 +141,8 @@ void TCAM::CreateViews() {
     zoomBy(Zoomout2, Views->Complete, TProfileViews::TZoomKind::Out);
     connect(Fit1, &QAction::triggered, Views, [this] { Views->Fit(); });
     connect(ActualSize1, &QAction::triggered, Views, [this] { Views->ActualSize(); });
-    // The sector view sweeps the current sector's position or speed through its
-    // exact derivatives, and the report that marks the joints takes them there.
-    const auto derivatives = std::make_shared<TDerivativeShelf>();
-    Views->KeepDerivativesIn(derivatives);
-    Doc.ReportSweeps().TakeDerivativesFrom(derivatives);
+    // The report is made on a thread of its own with laws of its own: the sector
+    // view's sweeps are no longer handed to it.
 }
 
 void TCAM::ReadSettings() {

@@ -2,11 +2,17 @@
 
 #include <QFileInfo>
 #include <QUndoStack>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "app/ProfileStep.h"
 #include "document/FileAccess.h"
+#include "platform/Chunks.h"
 #include "text/Conversion.h"
 
 namespace pravix {
@@ -17,15 +23,121 @@ constexpr const char* Caption = "Pravix";
 
 }  // namespace
 
+// One report at a time, of a copy of the sectors taken when it was asked for, with
+// laws and sweeps of its own: the profile may be edited while it is made. A report
+// asked for while another is made follows it; only the newest is handed over.
+class TProfileDocument::TReportMaker {
+public:
+    using TClock = std::chrono::steady_clock;
+    struct TDone {
+        std::optional<TProfileReport> Report;
+        std::exception_ptr Error;
+    };
+
+    explicit TReportMaker(std::function<void()> ready) : Ready(std::move(ready)), Thread([this] { Work(); }) {}
+    ~TReportMaker() {
+        {
+            const std::lock_guard<std::mutex> lock(M);
+            Stop = true;
+        }
+        Wake.notify_all();
+        Made.notify_all();
+        Thread.join();
+    }
+
+    void Ask(const TSectors& sectors, long double tolerance, const TProfileUnits* units) {
+        auto copy = std::make_unique<TSectors>(Silent);
+        for (const TSectorList* s = sectors.First; s; s = s->Next) {
+            copy->InsertSectorAfter();
+            static_cast<TSector&>(*copy->Current) = *s;
+        }
+        const std::lock_guard<std::mutex> lock(M);
+        Pending = TJob{++Number, std::move(copy), tolerance, units ? std::optional<TProfileUnits>(*units) : std::nullopt};
+        Result.reset();
+        GaveUp = false;
+        Wake.notify_all();
+    }
+    // The newest report asked for, waiting until `deadline` at most (without one,
+    // until it is made); nothing when it is not made by then.
+    std::optional<TDone> Take(std::optional<TClock::time_point> deadline) {
+        std::unique_lock<std::mutex> lock(M);
+        const auto made = [&] { return Stop || Result.has_value(); };
+        if (deadline ? !Made.wait_until(lock, *deadline, made) : (Made.wait(lock, made), false)) {
+            GaveUp = true;
+            return std::nullopt;
+        }
+        if (!Result) return std::nullopt;
+        std::optional<TDone> done = std::move(Result);
+        Result.reset();
+        return done;
+    }
+    TReportCache& Sweeps() { return Cache; }
+
+private:
+    struct TJob {
+        long long Number = 0;
+        std::unique_ptr<TSectors> Sectors;
+        long double Tolerance = 0;
+        std::optional<TProfileUnits> Units;
+    };
+    void Work() {
+        MarkBackgroundThread();
+        for (;;) {
+            TJob job;
+            {
+                std::unique_lock<std::mutex> lock(M);
+                Wake.wait(lock, [&] { return Stop || Pending.has_value(); });
+                if (Stop) return;
+                job = std::move(*Pending);
+                Pending.reset();
+            }
+            TDone done;
+            try {
+                done.Report = Cache.Report(Laws, *job.Sectors, job.Tolerance, job.Units ? &*job.Units : nullptr);
+            } catch (...) {
+                done.Error = std::current_exception();
+            }
+            job.Sectors.reset();
+            bool tell = false;
+            {
+                const std::lock_guard<std::mutex> lock(M);
+                if (job.Number != Number) continue;  // a newer one is asked for
+                Result = std::move(done);
+                tell = GaveUp;
+                GaveUp = false;
+            }
+            Made.notify_all();
+            if (tell) Ready();
+        }
+    }
+
+    TSilentPrompts Silent;  // the copies never ask: they hold no more sectors than the profile
+    TCurveSet Laws;
+    TReportCache Cache;
+    std::function<void()> Ready;
+    std::mutex M;
+    std::condition_variable Wake, Made;
+    std::optional<TJob> Pending;
+    std::optional<TDone> Result;
+    long long Number = 0;
+    bool GaveUp = false;
+    bool Stop = false;
+    std::thread Thread;  // last: started once everything above is
+};
+
 TProfileDocument::TProfileDocument(TPrompts& prompts, QObject* parent)
     : QObject(parent), Prompts(prompts), Profile(prompts), History(new QUndoStack(this)) {
     connect(History, &QUndoStack::indexChanged, this, [this] { emit Changed(); });
+    Maker = std::make_unique<TReportMaker>([this] {
+        QMetaObject::invokeMethod(this, [this] { emit ReportReady(); }, Qt::QueuedConnection);
+    });
 }
 
 TProfileDocument::~TProfileDocument() {
     // The last signals of the history must not reach whoever listens to a document
-    // that is going.
+    // that is going; nor may the report thread's.
     disconnect(History, nullptr, nullptr, nullptr);
+    Maker.reset();
 }
 
 void TProfileDocument::SetFileName(const QString& fileName) {
@@ -118,16 +230,46 @@ void TProfileDocument::SetJumpTolerance(long double tolerance) {
     if (tolerance == Tolerance) return;
     Tolerance = tolerance;
     Kept.reset();
+    Asked = false;
 }
 
-const TProfileReport& TProfileDocument::Report() {
-    if (!Kept)
-        Kept = Sweeps.Report(Profile.Laws, Profile.Sectors, Tolerance, Profile.Units.Set() ? &Profile.Units : nullptr);
-    return *Kept;
+void TProfileDocument::AskForReport() {
+    Retried = false;
+    Maker->Ask(Profile.Sectors, Tolerance, Profile.Units.Set() ? &Profile.Units : nullptr);
+    Asked = true;
 }
+
+const TProfileReport* TProfileDocument::ReportIfReady(int waitMs) {
+    if (Kept) return &*Kept;
+    if (!Asked) AskForReport();
+    std::optional<TReportMaker::TDone> done =
+        Maker->Take(waitMs < 0 ? std::nullopt
+                               : std::optional(TReportMaker::TClock::now() + std::chrono::milliseconds(waitMs)));
+    if (!done) return nullptr;
+    if (done->Error) {
+        // Made on another thread at another moment, it may have met a shortage of
+        // memory this one would not: asked again once before the error counts.
+        if (!Retried) {
+            AskForReport();
+            Retried = true;
+            return ReportIfReady(waitMs);
+        }
+        Asked = false;
+        std::rethrow_exception(done->Error);
+    }
+    Retried = false;
+    Kept = std::move(done->Report);
+    return &*Kept;
+}
+
+const TProfileReport& TProfileDocument::Report() { return *ReportIfReady(-1); }
+
+TReportCache& TProfileDocument::ReportSweeps() { return Maker->Sweeps(); }
 
 void TProfileDocument::NoteApplied() {
     Kept.reset();
+    // Of the sectors as they are now: later edits wait for the next Apply.
+    AskForReport();
     emit Applied();
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -75,12 +76,16 @@ public:
     long double JumpTolerance() const { return Tolerance; }
     // The joints are judged anew at once; the listing waits for the next Apply.
     void SetJumpTolerance(long double tolerance);
-    // The characteristic values and joints of the profile as last applied; worked
-    // out when first asked for after an Apply, since a profile of many long sectors
-    // takes a while.
+    // The characteristic values and joints of the profile as last applied. Every
+    // Apply starts them off the window's thread (a profile of many long sectors
+    // takes a while); this waits for them.
     const TProfileReport& Report();
-    // The sweeps the report is made from, kept from one Apply to the next.
-    TReportCache& ReportSweeps() { return Sweeps; }
+    // The same, waiting at most `waitMs` for them; null when they are not there by
+    // then, and ReportReady follows once they are.
+    const TProfileReport* ReportIfReady(int waitMs);
+    // The sweeps the report is made from, kept from one Apply to the next; read
+    // it only once Report has returned (the tests).
+    TReportCache& ReportSweeps();
     // After the profile was applied and listed: the report is made anew and the
     // views repaint.
     void NoteApplied();
@@ -93,6 +98,8 @@ signals:
     // After the profile was written to a file.
     void Saved(const QString& fileName);
     void FileNameChanged(const QString& fileName);
+    // The report a ReportIfReady found missing is there now.
+    void ReportReady();
 
 private:
     bool IsLossyFile(const QString& fileName) const;
@@ -108,7 +115,13 @@ private:
     bool Restoring = false;
     long double Tolerance = DefaultJumpTolerance;
     std::optional<TProfileReport> Kept;
-    TReportCache Sweeps;
+    // Makes the reports on a thread of its own; `Asked` once a report of the
+    // profile as last applied (or of the tolerance) has been asked of it.
+    class TReportMaker;
+    std::unique_ptr<TReportMaker> Maker;
+    bool Asked = false;
+    bool Retried = false;
+    void AskForReport();
 };
 
 }  // namespace pravix

@@ -55,6 +55,8 @@ TProfileViews::TProfileViews(TProfileDocument& document, TViewHost& host, TViewS
     SectorCurves.TakeFiguresFrom(Ahead);
     ProfileCurves.TakeFiguresFrom(Ahead);
     connect(&document, &TProfileDocument::Applied, this, [this] { SweepAhead(); });
+    // The joints are marked once the report is made.
+    connect(&document, &TProfileDocument::ReportReady, this, [this] { Complete.Box.update(); });
     Points = new TPointDragger(document, host, view, sectorBox, parent);
     CursorPos = [] { return QCursor::pos(); };
     SetCursorPos = [](const QPoint& p) { QCursor::setPos(p); };
@@ -120,17 +122,28 @@ void TProfileViews::PaintSector(QPainter& painter, QSize size, TCurveCache* cach
 void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cache) {
     TQtCanvas canvas(painter);
     const TUnitRule units(Document.Profile.Units, Document.Profile.Sectors);
+    // The box paints a long profile without the joints' marks while its report is
+    // made, rather than wait for every sector's sweep, and repaints with them
+    // (ReportReady). A short one is made in a blink, and an export (no cache) is
+    // drawn once: they wait.
+    long long points = 0;
+    for (const TSectorList* s = Document.Profile.Sectors.First; s; s = s->Next) points += s->TableLength;
+    const bool wait = !cache || points <= TFigureSweeps::SmallWork;
+    const TProfileReport* report = wait ? &Document.Report() : Document.ReportIfReady(WaitForReportMs);
     DrawProfilePicture(Document.Profile.Laws, canvas, {0, 0, size.width(), size.height()},
                        Document.Profile.Sectors, OrderOf(View.Tab), View.ProfileZoom.Scroll,
-                       View.ProfileZoom.Zoom, &Document.Report(), cache, &units);
+                       View.ProfileZoom.Zoom, report, cache, &units);
 }
 
 QString TProfileViews::JointTipAt(QPoint p) {
     const TUnitRule units(Document.Profile.Units, Document.Profile.Sectors);
+    // No mark is drawn before the report is there.
+    const TProfileReport* report = Document.ReportIfReady(0);
+    if (!report) return {};
     const TJointJump* joint = JointMarkAt(
         Document.Profile.Laws, {0, 0, Complete.Box.width(), Complete.Box.height()},
         Document.Profile.Sectors, OrderOf(View.Tab), View.ProfileZoom.Scroll, View.ProfileZoom.Zoom,
-        Document.Report(), ToT(p), &units, &ProfileCurves);
+        *report, ToT(p), &units, &ProfileCurves);
     return joint ? QString::fromStdString(JointTip(*joint)) : QString();
 }
 

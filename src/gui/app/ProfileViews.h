@@ -67,6 +67,9 @@ public:
     // The views at `size`; the boxes paint with their kept sweeps, an export without.
     void PaintSector(QPainter& painter, QSize size, TCurveCache* cache = nullptr);
     void PaintProfile(QPainter& painter, QSize size, TCurveCache* cache = nullptr);
+    // How long the complete profile's paint waits for the report before it paints
+    // without the joints' marks: an Apply of one sector makes it in less.
+    static constexpr int WaitForReportMs = 20;
 
     void MouseDown(TViewBinding& view, QMouseEvent& e);
     void MouseMove(TViewBinding& view, QMouseEvent& e);
