@@ -268,6 +268,7 @@ void BM_Window_Open(benchmark::State& state) {
         w.Settle();
         const auto settled = TClock::now();
         ahead.WaitUntilIdle();
+        win.Document().Report();
         const auto swept = TClock::now();
         w.Settle();
         const auto end = TClock::now();

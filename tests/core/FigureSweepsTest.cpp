@@ -114,14 +114,18 @@ TEST_F(FigureSweepsTest, APaintThatFindsFiguresMissingSaysSoAndIsToldWhenTheyCom
     EXPECT_EQ(waiting.Texts[0].Text, SweepingText);
     EXPECT_EQ(deliveries, 0);
 
+    // Told after each run of sweeps, so the sector shown (swept first) comes
+    // before the rest; nothing more once all are there.
     ahead->Hold(false);
     ahead->WaitUntilIdle();
-    EXPECT_EQ(deliveries, 1);
+    const int told = deliveries;
+    EXPECT_GE(told, 1);
     TRecordingCanvas drawn, fresh;
     Draw(drawn, laws, sectors, TDerivative::Speed, rule, &cache);
     Draw(fresh, laws, sectors, TDerivative::Speed, rule, nullptr);
     ExpectSame(drawn, fresh);
-    EXPECT_EQ(deliveries, 1);
+    ahead->WaitUntilIdle();
+    EXPECT_EQ(deliveries, told);
 }
 
 TEST_F(FigureSweepsTest, SectorsEditedWhileTheirSweepsRunAreDrawnAsEdited) {
@@ -153,7 +157,9 @@ TEST_F(FigureSweepsTest, TheSectorShownGoesFirstAndOrdersWithoutFiguresHaveNoJob
     const auto jobs = FigureJobs(laws, sectors, TDerivative::Acceleration, rule, sectors.Current);
     ASSERT_EQ(jobs.size(), static_cast<std::size_t>(LongSectors()));
     EXPECT_EQ(jobs.front().Key.Print, SectorFingerprint(*sectors.Current));
+    EXPECT_TRUE(jobs.front().Urgent);
     EXPECT_EQ(jobs[1].Key.Print, SectorFingerprint(*sectors.First));
+    EXPECT_FALSE(jobs[1].Urgent);
     for (const auto& job : jobs) {
         EXPECT_TRUE(job.Sector.Samples[0].empty()) << "the job holds no table samples";
         EXPECT_EQ(job.Key.Order, TDerivative::Acceleration);

@@ -57,14 +57,15 @@ public:
     // then runs its work itself.
     bool Run(std::size_t chunks, std::size_t helpers, const std::function<void(std::size_t)>& chunk) {
         std::unique_lock<std::mutex> one(Sweep_, std::defer_lock);
-        if (InBackground || one.try_lock()) {
-            if (!one.owns_lock()) one.lock();
-        } else if (Background_.load()) {
-            return false;
-        } else {
+        // Counted while a background sweep waits for the pool too: whoever else
+        // finds it taken then never queues behind one.
+        const TBackgroundRun background(InBackground ? &BackgroundRuns_ : nullptr);
+        if (InBackground) {
+            one.lock();
+        } else if (!one.try_lock()) {
+            if (BackgroundRuns_.load() > 0) return false;
             one.lock();
         }
-        Background_ = InBackground;
         {
             const std::lock_guard<std::mutex> lock(M_);
             Chunk_ = &chunk;
@@ -81,7 +82,8 @@ public:
         std::unique_lock<std::mutex> lock(M_);
         Done_.wait(lock, [&] { return Finished_ == Chunks_; });
         Chunk_ = nullptr;
-        Background_ = false;
+        lock.unlock();
+        one.unlock();  // before the background run stops being counted
         return true;
     }
 
@@ -147,7 +149,19 @@ private:
     const pid_t Owner_;
     std::vector<std::thread> Workers_;
     std::mutex Sweep_;  // one sweep at a time
-    std::atomic<bool> Background_{false};  // the sweep holding Sweep_ is a background thread's
+    // Background sweeps holding Sweep_ or waiting for it.
+    std::atomic<int> BackgroundRuns_{0};
+    struct TBackgroundRun {
+        std::atomic<int>* Count;
+        explicit TBackgroundRun(std::atomic<int>* count) : Count(count) {
+            if (Count) ++*Count;
+        }
+        ~TBackgroundRun() {
+            if (Count) --*Count;
+        }
+        TBackgroundRun(const TBackgroundRun&) = delete;
+        TBackgroundRun& operator=(const TBackgroundRun&) = delete;
+    };
     std::mutex M_;
     std::condition_variable Wake_, Done_;
     const std::function<void(std::size_t)>* Chunk_ = nullptr;

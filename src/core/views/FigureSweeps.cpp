@@ -71,6 +71,7 @@ TFigureSweeps::TFind TFigureSweeps::Find(const TSweepKey& key, const std::functi
         } else {
             Queue.push_front(job());
         }
+        Queue.front().Urgent = true;
         Wake.notify_all();
     }
     long long work = RunningPoints;
@@ -81,7 +82,12 @@ TFigureSweeps::TFind TFigureSweeps::Find(const TSweepKey& key, const std::functi
         Arrived.wait(lock, arrived);
         return f ? *f : TFind{};
     }
-    if (GaveUp) return {};
+    // Work that no short wait would see through (a profile just opened) is not
+    // waited for at all.
+    if (GaveUp || work > 4 * Small) {
+        GaveUp = true;
+        return {};
+    }
     Arrived.wait_until(lock, deadline, arrived);
     if (f) return *f;
     GaveUp = true;
@@ -104,9 +110,11 @@ void TFigureSweeps::Work() {
             std::unique_lock<std::mutex> lock(M);
             Wake.wait(lock, [&] { return Stop || (!Held && !Queue.empty()); });
             if (Stop) return;
-            // A sector per thread: long enough to keep the cores busy, short enough
-            // that a paint's request or a new Apply is taken up soon.
-            const std::size_t n = std::min<std::size_t>(Queue.size(), std::max(1u, Jobs()));
+            // A sector per thread, long enough to keep the cores busy and short
+            // enough that a paint's request or a new Apply is taken up soon; an
+            // urgent one, or the last few, one at a time over all of them.
+            const std::size_t threads = std::max(1u, Jobs());
+            const std::size_t n = Queue.front().Urgent || Queue.size() < threads ? 1 : threads;
             for (std::size_t i = 0; i < n; ++i) {
                 Running.insert(Queue.front().Key);
                 RunningPoints += Points(Queue.front());
@@ -131,9 +139,9 @@ void TFigureSweeps::Work() {
                 if (done[i]) Results.insert_or_assign(key, std::move(done[i]));
                 else Failures.insert(key);
             }
-            if (Queue.empty() && Running.empty() && GaveUp) {
-                GaveUp = false;
+            if (GaveUp) {
                 deliver = Delivering = true;
+                GaveUp = !(Queue.empty() && Running.empty());
             }
         }
         Arrived.notify_all();
@@ -161,6 +169,11 @@ void TFigureSweeps::WaitUntilIdle() {
     Arrived.wait(lock, [&] { return Stop || (Queue.empty() && Running.empty() && !Delivering); });
 }
 
+bool TFigureSweeps::Behind() const {
+    const std::lock_guard<std::mutex> lock(M);
+    return GaveUp;
+}
+
 std::size_t TFigureSweeps::Kept() const {
     const std::lock_guard<std::mutex> lock(M);
     return Results.size();
@@ -183,7 +196,10 @@ std::vector<TFigureSweeps::TJob> FigureJobs(const TCurveSet& laws, const TSector
     };
     bool listed = false;
     for (const TSectorList* s = sectors.First; s; s = s->Next) listed = listed || s == first;
-    if (listed) add(*first);
+    if (listed) {
+        add(*first);
+        if (!jobs.empty()) jobs.front().Urgent = true;
+    }
     for (const TSectorList* s = sectors.First; s; s = s->Next)
         if (s != first || !listed) add(*s);
     return jobs;

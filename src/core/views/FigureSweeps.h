@@ -30,15 +30,19 @@ public:
         TSweepKey Key;
         TSector Sector;  // what the figures are swept from, without the table's samples
         TSectorScale Scale;
+        // Swept alone, its points spread over the pool, before any other: the
+        // sector a view shows (or a paint asked for).
+        bool Urgent = false;
     };
     // The job for the sector's figures under `key` (a FiguresKey).
     static TJob JobOf(const TSweepKey& key, const TSector& sector, const TSectorScale& scale);
 
     // A paint waits for as long as it takes while the jobs queued and running
     // hold at most `smallWork` table points (they are swept in a blink, and a
-    // picture that came a blink later would only flicker); beyond, it waits a
-    // little at most.
-    static constexpr long long SmallWork = 1 << 20;
+    // picture that came a blink later would only flicker); up to four times that
+    // (an Apply of a long sector or two) it waits a little at most, and beyond
+    // not at all.
+    static constexpr long long SmallWork = 1 << 16;
     explicit TFigureSweeps(long long smallWork = SmallWork);
     // Close()s.
     ~TFigureSweeps();
@@ -59,15 +63,19 @@ public:
     };
     // What was swept for `key`. When it is not there, the job `job` makes goes
     // first unless it is queued or running, and the call waits until it arrives:
-    // for small work as long as it takes, else not past `deadline`, and not at all
-    // once a call gave up waiting: from then on calls return at once until every
-    // job has been swept, when `delivered` is called.
+    // for small work as long as it takes, for more not past `deadline`, and not
+    // at all for much or once a call gave up waiting: from then on calls return
+    // at once until every job has been swept, `delivered` telling of each run.
     TFind Find(const TSweepKey& key, const std::function<TJob()>& job, TClock::time_point deadline);
 
-    // Called on the sweeping thread when it has swept every job after a Find gave
-    // up waiting; the window repaints from it. Set before the first Submit.
+    // Called on the sweeping thread after each run of jobs once a Find gave up
+    // waiting, the last time when every job is swept (Finds wait again from then
+    // on); the window repaints from it. Set before the first Submit.
     void OnDelivered(std::function<void()> delivered) { Delivered = std::move(delivered); }
 
+    // Whether a Find gave up waiting and jobs are left: a paint then waits for
+    // nothing else the sweeps' end would bring either.
+    bool Behind() const;
     // Until no job is queued or running and `delivered` has returned (the tests).
     void WaitUntilIdle();
     // While held no job starts (the tests see a paint find its figures missing).

@@ -129,7 +129,7 @@ public:
     // off this thread: a paint waits for them only a little (WaitForAhead at
     // most, and not at all once a paint has given up until `ahead` delivers).
     void TakeFiguresFrom(std::shared_ptr<TFigureSweeps> ahead) { Ahead = std::move(ahead); }
-    static constexpr int WaitForAheadMs = 20;
+    static constexpr int WaitForAheadMs = 30;
     // Sectors up to this many points are swept where they are drawn, even with
     // `ahead`: sweeping them costs less than handing them over.
     static constexpr int AheadFrom = 1 << 10;

@@ -268,9 +268,12 @@ TReportCache& TProfileDocument::ReportSweeps() { return Maker->Sweeps(); }
 
 void TProfileDocument::NoteApplied() {
     Kept.reset();
-    // Of the sectors as they are now: later edits wait for the next Apply.
-    AskForReport();
+    Asked = false;
+    // The views ask for their sweeps first: what they draw matters more than the
+    // joints' marks.
     emit Applied();
+    // Of the sectors as they are now: later edits wait for the next Apply.
+    if (!Asked) AskForReport();
 }
 
 }  // namespace pravix

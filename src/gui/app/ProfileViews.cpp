@@ -129,7 +129,8 @@ void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cac
     long long points = 0;
     for (const TSectorList* s = Document.Profile.Sectors.First; s; s = s->Next) points += s->TableLength;
     const bool wait = !cache || points <= TFigureSweeps::SmallWork;
-    const TProfileReport* report = wait ? &Document.Report() : Document.ReportIfReady(WaitForReportMs);
+    const TProfileReport* report =
+        wait ? &Document.Report() : Document.ReportIfReady(Ahead->Behind() ? 0 : WaitForReportMs);
     DrawProfilePicture(Document.Profile.Laws, canvas, {0, 0, size.width(), size.height()},
                        Document.Profile.Sectors, OrderOf(View.Tab), View.ProfileZoom.Scroll,
                        View.ProfileZoom.Zoom, report, cache, &units);
