@@ -78,7 +78,7 @@ TFigureSweeps::TFind TFigureSweeps::Find(const TSweepKey& key, const std::functi
     for (const TJob& j : Queue) work += Points(j);
     std::optional<TFind> f;
     const auto arrived = [&] { return Stop || (f = found()).has_value(); };
-    if (work <= Small) {
+    if (work <= Small && !Held) {
         Arrived.wait(lock, arrived);
         return f ? *f : TFind{};
     }

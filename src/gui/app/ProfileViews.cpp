@@ -128,7 +128,7 @@ void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cac
     // drawn once: they wait.
     long long points = 0;
     for (const TSectorList* s = Document.Profile.Sectors.First; s; s = s->Next) points += s->TableLength;
-    const bool wait = !cache || points <= TFigureSweeps::SmallWork;
+    const bool wait = !cache || points <= ShortProfile;
     const TProfileReport* report =
         wait ? &Document.Report() : Document.ReportIfReady(Ahead->Behind() ? 0 : WaitForReportMs);
     DrawProfilePicture(Document.Profile.Laws, canvas, {0, 0, size.width(), size.height()},

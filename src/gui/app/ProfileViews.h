@@ -70,6 +70,9 @@ public:
     // How long the complete profile's paint waits for the report before it paints
     // without the joints' marks: an Apply of one sector makes it in less.
     static constexpr int WaitForReportMs = 20;
+    // Up to this many table points in all its sectors a profile's report is made
+    // in a blink: the paint waits for it.
+    static constexpr long long ShortProfile = 1 << 18;
 
     void MouseDown(TViewBinding& view, QMouseEvent& e);
     void MouseMove(TViewBinding& view, QMouseEvent& e);
