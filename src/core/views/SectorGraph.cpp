@@ -163,8 +163,11 @@ TVector FiguresOf(const TCurveSet& laws, const TSectorScale& scale, const TSecto
     const TSectorDerivatives d(laws, sector);
     TVector figures(static_cast<std::size_t>(d.TablePoints()));
     const int k = Index(order);
+    // Figure multiplies by the scale's power of the order, which is the same at
+    // every point: 1 times it is that power exactly.
+    const long double factor = scale.Figure(order, 1);
     d.ForTablePoints([&](int begin, int end) {
-        for (int i = begin; i < end; ++i) figures[static_cast<std::size_t>(i)] = scale.Figure(order, d.AtTablePoint(i).D[k]);
+        for (int i = begin; i < end; ++i) figures[static_cast<std::size_t>(i)] = d.AtTablePoint(i).D[k] * factor;
     });
     return figures;
 }
