@@ -62,16 +62,20 @@ TFigureSweeps::TFind TFigureSweeps::Find(const TSweepKey& key, const std::functi
     };
     if (auto f = found()) return *f;
     if (!Running.contains(key)) {
-        // Asked for by a paint: before whatever was asked for ahead of it.
+        // Asked for by a paint that may still wait: before whatever was asked for
+        // ahead of it. Once a paint gave up, the others keep their order and run
+        // in batches.
+        const bool urgent = !GaveUp;
         auto queued = std::find_if(Queue.begin(), Queue.end(), [&](const TJob& j) { return j.Key == key; });
-        if (queued != Queue.end()) {
+        if (queued == Queue.end()) {
+            if (urgent) Queue.push_front(job());
+            else Queue.push_back(job());
+        } else if (urgent) {
             TJob first = std::move(*queued);
             Queue.erase(queued);
             Queue.push_front(std::move(first));
-        } else {
-            Queue.push_front(job());
         }
-        Queue.front().Urgent = true;
+        if (urgent) Queue.front().Urgent = true;
         Wake.notify_all();
     }
     long long work = RunningPoints;
