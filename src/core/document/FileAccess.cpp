@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/sendfile.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -379,6 +380,46 @@ void TFileSink::Write(std::string_view bytes) {
         WriteOut(bytes);
     else
         Buffer.append(bytes);
+}
+
+// Errors that say only that this way of copying does not serve these files.
+bool CopyNotServed(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF ||
+           error == ETXTBSY || error == EPERM;
+}
+
+std::uint64_t TFileSink::WriteFromFile(int fd, std::uint64_t offset, std::uint64_t length) {
+    if (CopyWay == TCopyWay::Unknown) {
+        struct stat st {};
+        CopyWay = ::fstat(Fd, &st) != 0 ? TCopyWay::None
+                  : S_ISREG(st.st_mode) ? TCopyWay::FileRange
+                  : S_ISCHR(st.st_mode) ? TCopyWay::SendFile
+                                        : TCopyWay::None;
+    }
+    if (CopyWay == TCopyWay::None || length == 0) return 0;
+    Flush();
+    Tried = true;
+    if (const int fault = InjectedFault(TWriteStep::Write)) throw TFileError(Name, Reason(fault));
+    std::uint64_t done = 0;
+    while (done < length && CopyWay != TCopyWay::None) {
+        const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, 1u << 30));
+        off_t from = static_cast<off_t>(offset + done);
+        const ssize_t n = CopyWay == TCopyWay::FileRange ? ::copy_file_range(fd, &from, Fd, nullptr, step, 0)
+                                                         : ::sendfile(Fd, fd, &from, step);
+        if (n > 0) {
+            done += static_cast<std::uint64_t>(n);
+            Done += static_cast<std::uint64_t>(n);
+        } else if (n == 0) {
+            break;  // the source ended early: the ordinary way tells why
+        } else if (errno == EINTR) {
+            continue;
+        } else if (CopyNotServed(errno)) {
+            CopyWay = CopyWay == TCopyWay::FileRange ? TCopyWay::SendFile : TCopyWay::None;
+        } else {
+            throw TFileError(Name, Reason(errno));
+        }
+    }
+    return done;
 }
 
 void TFileSink::Flush() {

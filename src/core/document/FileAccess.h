@@ -34,6 +34,10 @@ class TFileSink : public TByteSink {
 public:
     TFileSink(int fd, std::string name) : Fd(fd), Name(std::move(name)) {}
     void Write(std::string_view bytes) override;
+    // Copied by the system into a regular file (or a device such as /dev/null);
+    // into a pipe or socket, which could still read the source after the call,
+    // nothing is.
+    std::uint64_t WriteFromFile(int fd, std::uint64_t offset, std::uint64_t length) override;
     void Flush();
     // Bytes the descriptor took so far.
     std::uint64_t Written() const { return Done; }
@@ -48,6 +52,7 @@ private:
     std::string Buffer;
     std::uint64_t Done = 0;
     bool Tried = false;
+    enum class TCopyWay { Unknown, FileRange, SendFile, None } CopyWay = TCopyWay::Unknown;
 };
 
 // A step of writing a file that a test can make fail as a full or broken disk

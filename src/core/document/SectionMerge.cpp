@@ -4,15 +4,6 @@
 
 namespace pravix {
 
-namespace {
-
-class TNullSink : public TByteSink {
-public:
-    void Write(std::string_view) override {}
-};
-
-}  // namespace
-
 TSectionMerge::TSectionMerge(TByteSink& out, std::function<void(TByteSink&)> writeSection)
     : Out(out),
       WriteSection(std::move(writeSection)),

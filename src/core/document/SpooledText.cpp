@@ -14,7 +14,9 @@ namespace pravix {
 
 namespace {
 
-constexpr std::size_t ReadBlock = 65536;
+// As large as the bound of what waits in memory: fewer calls, and no more memory
+// than a text holds anyway.
+constexpr std::size_t ReadBlock = TSpooledText::DefaultMemoryBound;
 
 std::string Reason() { return errno != 0 ? std::strerror(errno) : "the file ended early"; }
 
@@ -59,8 +61,8 @@ bool ReadWhole(int fd, std::uint64_t at, char* data, std::size_t size) {
 
 }  // namespace
 
-TSpooledText::TSpooledText(std::string_view lineEnd, std::size_t cutAt, std::size_t memoryBound)
-    : LineEnd_(lineEnd), CutAt_(cutAt), Bound_(memoryBound) {}
+TSpooledText::TSpooledText(std::string_view lineEnd, std::size_t cutAt, std::size_t memoryBound, bool digest)
+    : LineEnd_(lineEnd), CutAt_(cutAt), Bound_(memoryBound), KeepsDigest_(digest) {}
 
 TSpooledText::~TSpooledText() {
     if (Fd_ >= 0) ::close(Fd_);
@@ -80,6 +82,7 @@ void TSpooledText::Spill() {
     if (Fd_ < 0) Fd_ = OpenUnnamedFile();
     if (Fd_ >= 0 && ::lseek(Fd_, static_cast<off_t>(Spilled_), SEEK_SET) >= 0 &&
         WriteWhole(Fd_, Memory_.data(), Memory_.size())) {
+        if (KeepsDigest_) Digest_.Write(Memory_);
         Spilled_ += Memory_.size();
         Memory_.clear();
         return;
@@ -92,6 +95,7 @@ void TSpooledText::Spill() {
     if (!ReadWhole(Fd_, 0, back.data(), back.size())) throw TFileError("temporary text", Reason());
     Memory_.insert(0, back);
     Spilled_ = 0;
+    Digest_ = {};
     ::close(Fd_);
     Fd_ = -1;
 }
@@ -100,11 +104,25 @@ void TSpooledText::Clear() {
     Memory_.clear();
     Cut_.clear();
     Spilled_ = 0;
+    Digest_ = {};
 }
 
-void TSpooledText::ForEachBlock(const std::function<void(std::string_view)>& block) const {
+std::uint64_t TSpooledText::Digest() const {
+    TDigestSink all = Digest_;
+    all.Write(Memory_);
+    return all.Value();
+}
+
+void TSpooledText::WriteTo(TByteSink& sink) const {
+    const std::uint64_t copied = Spilled_ > 0 ? sink.WriteFromFile(Fd_, 0, Spilled_) : 0;
+    BlocksFrom(copied, [&](std::string_view block) { sink.Write(block); });
+}
+
+void TSpooledText::ForEachBlock(const std::function<void(std::string_view)>& block) const { BlocksFrom(0, block); }
+
+void TSpooledText::BlocksFrom(std::uint64_t at, const std::function<void(std::string_view)>& block) const {
     std::string buffer;
-    for (std::uint64_t at = 0; at < Spilled_;) {
+    for (; at < Spilled_;) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(ReadBlock, Spilled_ - at));
         buffer.resize(n);
         if (!ReadWhole(Fd_, at, buffer.data(), n)) throw TFileError("temporary text", Reason());
