@@ -372,6 +372,17 @@ void TFileSink::WriteOut(std::string_view bytes) {
     Tried = true;
     WriteAll(Fd, bytes.data(), bytes.size(), Name);
     Done += bytes.size();
+    StartWriteBack();
+}
+
+void TFileSink::StartWriteBack() {
+    // Only a hint, in steps of a few megabytes: the sync at the end waits for
+    // what is left and reports what failed.
+    constexpr std::uint64_t Step = std::uint64_t{8} << 20;
+    if (!WillSync || Done - WrittenBack < Step) return;
+    ::sync_file_range(Fd, static_cast<off_t>(WrittenBack), static_cast<off_t>(Done - WrittenBack),
+                      SYNC_FILE_RANGE_WRITE);
+    WrittenBack = Done;
 }
 
 void TFileSink::Write(std::string_view bytes) {
@@ -409,6 +420,7 @@ std::uint64_t TFileSink::WriteFromFile(int fd, std::uint64_t offset, std::uint64
         if (n > 0) {
             done += static_cast<std::uint64_t>(n);
             Done += static_cast<std::uint64_t>(n);
+            StartWriteBack();
         } else if (n == 0) {
             break;  // the source ended early: the ordinary way tells why
         } else if (errno == EINTR) {
@@ -509,7 +521,7 @@ void TFileSave::Write(const std::function<void(TByteSink&)>& produce) {
 }
 
 void TFileSave::WriteTemporary(const std::function<void(TByteSink&)>& produce) {
-    TFileSink out(Temp.Fd, FileName);
+    TFileSink out(Temp.Fd, FileName, true);
     produce(out);
     out.Flush();
     SyncFile(Temp.Fd, FileName);
@@ -587,7 +599,7 @@ void TFileSave::WriteInPlace(const std::function<void(TByteSink&)>& produce) {
         RecoveryName.clear();
         Recovery.Close();
     };
-    TFileSink out(file.Fd, FileName);
+    TFileSink out(file.Fd, FileName, true);
     try {
         produce(out);
         out.Flush();

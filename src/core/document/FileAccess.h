@@ -32,7 +32,9 @@ void ReadFileBlocks(const std::string& fileName, const std::function<void(std::s
 // `name` and the system's reason. Flush before the descriptor is used otherwise.
 class TFileSink : public TByteSink {
 public:
-    TFileSink(int fd, std::string name) : Fd(fd), Name(std::move(name)) {}
+    // `willSync`: the file is flushed to the disk once written, so the disk may as
+    // well start on what is written while the rest is still being made.
+    TFileSink(int fd, std::string name, bool willSync = false) : Fd(fd), Name(std::move(name)), WillSync(willSync) {}
     void Write(std::string_view bytes) override;
     // Copied by the system into a regular file (or a device such as /dev/null);
     // into a pipe or socket, which could still read the source after the call,
@@ -46,12 +48,15 @@ public:
 
 private:
     void WriteOut(std::string_view bytes);
+    void StartWriteBack();
 
     int Fd;
     std::string Name;
     std::string Buffer;
     std::uint64_t Done = 0;
     bool Tried = false;
+    bool WillSync;
+    std::uint64_t WrittenBack = 0;  // bytes the disk was asked to start on
     enum class TCopyWay { Unknown, FileRange, SendFile, None } CopyWay = TCopyWay::Unknown;
 };
 
