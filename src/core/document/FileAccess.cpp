@@ -348,9 +348,11 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes, bool missing
     return true;
 }
 
-void ReadFileBlocks(const std::string& fileName, const std::function<void(std::string_view)>& block) {
+bool ReadFileBlocks(const std::string& fileName, const std::function<void(std::string_view)>& block,
+                    bool missingIsError) {
     struct stat st {};
-    const int fd = OpenRegularFile(fileName, st, true);
+    const int fd = OpenRegularFile(fileName, st, missingIsError);
+    if (fd < 0) return false;
     try {
         const auto size = static_cast<std::uint64_t>(st.st_size);
         if (size > MaxFileSize) throw TFileError(fileName, TooLargeReason(size));
@@ -366,6 +368,7 @@ void ReadFileBlocks(const std::string& fileName, const std::function<void(std::s
         throw;
     }
     ::close(fd);
+    return true;
 }
 
 void TFileSink::WriteOut(std::string_view bytes) {

@@ -23,10 +23,11 @@ constexpr std::uint64_t MaxFileSize = std::uint64_t{1} << 30;
 // for a file larger than MaxFileSize.
 bool ReadWholeFile(const std::string& fileName, std::string& bytes, bool missingIsError = true);
 
-// The file's bytes in blocks, with the checks and errors of ReadWholeFile (a
-// missing file is an error), so that a reader keeps only what it makes of them.
-// What `block` throws is thrown on once the file is closed.
-void ReadFileBlocks(const std::string& fileName, const std::function<void(std::string_view)>& block);
+// The file's bytes in blocks, with the checks, errors and result of ReadWholeFile,
+// so that a reader keeps only what it makes of them. What `block` throws is
+// thrown on once the file is closed.
+bool ReadFileBlocks(const std::string& fileName, const std::function<void(std::string_view)>& block,
+                    bool missingIsError = true);
 
 // Writes to a descriptor through a buffer; a failed write throws TFileError with
 // `name` and the system's reason. Flush before the descriptor is used otherwise.

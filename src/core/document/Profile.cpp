@@ -333,30 +333,47 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
         if (!reason.empty()) throw TFileError(fileName, reason);
         if (MergeOutcomeOf(save.OldBytes()) == TMergeOutcome::NoStopLine) throw noStopLine();
     }
-    std::string around;
-    const bool carry = !save.Exists() && !aroundFrom.empty() && ReadWholeFile(aroundFrom, around, false);
-    if (carry) {
-        const std::string reason = NotPlainTextReason(around, true);
-        if (!reason.empty()) throw TFileError(aroundFrom, reason);
-        if (MergeOutcomeOf(around) == TMergeOutcome::NoStopLine)
-            throw TFileError(fileName, "the section of \"" + aroundFrom + "\" has no \"" +
-                                           SectionStopMarker + "\" line, so the program around it "
-                                           "cannot be taken along; nothing was written");
+    // Save as takes the user's text around the section along from the file the
+    // profile came from, read in blocks: once to check it before anything is
+    // written, and once into the new file (checked again, should it have changed).
+    const auto readAround = [&](TSectionMerge& merge, bool missingIsError) {
+        bool start = true;
+        if (!ReadFileBlocks(
+                aroundFrom,
+                [&](std::string_view block) {
+                    const std::string reason = NotPlainTextReason(block, start);
+                    if (!reason.empty()) throw TFileError(aroundFrom, reason);
+                    start = false;
+                    merge.Feed(block);
+                },
+                missingIsError))
+            return false;
+        if (merge.Finish() == TMergeOutcome::NoStopLine)
+            throw TFileError(fileName, "the section of \"" + aroundFrom + "\" has no \"" + SectionStopMarker +
+                                           "\" line, so the program around it cannot be taken along; nothing "
+                                           "was written");
+        return true;
+    };
+    bool carry = false;
+    if (!save.Exists() && !aroundFrom.empty()) {
+        TNullSink none;
+        TSectionMerge check(none, [](TByteSink&) {});
+        carry = readAround(check, false);
     }
     std::uint64_t digest = 0;
     save.Write([&](TByteSink& out) {
         TSectionMerge merge(out, [&](TByteSink& file) { digest = WriteSection(file, work); });
         if (carry) {
-            merge.Feed(around);
-        } else {
-            bool start = true;
-            save.ReadOld([&](std::string_view block) {
-                const std::string reason = NotPlainTextReason(block, start);
-                if (!reason.empty()) throw TFileError(fileName, reason);
-                start = false;
-                merge.Feed(block);
-            });
+            readAround(merge, true);
+            return;
         }
+        bool start = true;
+        save.ReadOld([&](std::string_view block) {
+            const std::string reason = NotPlainTextReason(block, start);
+            if (!reason.empty()) throw TFileError(fileName, reason);
+            start = false;
+            merge.Feed(block);
+        });
         if (merge.Finish() == TMergeOutcome::NoStopLine) throw noStopLine();
     });
     return digest;
