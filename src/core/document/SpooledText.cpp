@@ -1,6 +1,7 @@
 #include "document/SpooledText.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,11 @@ namespace {
 // As large as the bound of what waits in memory: fewer calls, and no more memory
 // than a text holds anyway.
 constexpr std::size_t ReadBlock = TSpooledText::DefaultMemoryBound;
+
+// The bytes in the file are shown where they lie, a window at a time, rather
+// than copied out first: a sink that only passes them on (or counts them) then
+// costs next to nothing, and memory holds at most one window of them.
+constexpr std::uint64_t MapWindow = std::uint64_t{2} << 20;
 
 std::string Reason() { return errno != 0 ? std::strerror(errno) : "the file ended early"; }
 
@@ -122,7 +128,22 @@ void TSpooledText::ForEachBlock(const std::function<void(std::string_view)>& blo
 
 void TSpooledText::BlocksFrom(std::uint64_t at, const std::function<void(std::string_view)>& block) const {
     std::string buffer;
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
     for (; at < Spilled_;) {
+        const std::uint64_t start = page > 0 ? at / page * page : at;
+        const auto window = static_cast<std::size_t>(std::min(MapWindow, Spilled_ - start));
+        if (void* view = ::mmap(nullptr, window, PROT_READ, MAP_SHARED, Fd_, static_cast<off_t>(start));
+            view != MAP_FAILED) {
+            struct TUnmap {
+                void* View;
+                std::size_t Length;
+                ~TUnmap() { ::munmap(View, Length); }
+            } unmap{view, window};
+            const auto skip = static_cast<std::size_t>(at - start);
+            block(std::string_view(static_cast<const char*>(view) + skip, window - skip));
+            at = start + window;
+            continue;
+        }
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(ReadBlock, Spilled_ - at));
         buffer.resize(n);
         if (!ReadWhole(Fd_, at, buffer.data(), n)) throw TFileError("temporary text", Reason());
