@@ -67,8 +67,8 @@ public:
     }
 
     // False where the pool cannot serve this thread: it is one of the pool's own,
-    // or a child process forked after the pool started, which has none of its
-    // threads.
+    // or a child process forked from the process the library was loaded in,
+    // which has none of the pool's threads.
     bool Serves() const { return !InChunk && !Workers_.empty() && getpid() == Owner_; }
     std::size_t Workers() const { return Workers_.size(); }
 
