@@ -46,7 +46,15 @@ public:
     // the digits and from Evaluate elsewhere. Each law overrides it with the same
     // loop over its own double formulas inlined (WriteFixedTableWith); FastPosition
     // answers for one point what that loop computes.
-    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    // Each law's formulas, with the faults a writer hears of; the graphs and the
+    // analysis take them without.
+    long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
+                                  TSectorFault& fault) override = 0;
+    long double Evaluate(const TSector& sector, TDerivative order, long double x) final {
+        TSectorFault drawn = TSectorFault::None;
+        return EvaluateWithFault(sector, order, x, drawn);
+    }
     // A closed form keeps only what it solved from the sector's parameters.
     bool EvaluatesConcurrently() const final { return true; }
     bool WritesOnAnyLawObject() const final { return true; }
@@ -70,11 +78,15 @@ template <class TLaw, class TShape, std::size_t Keys>
 class TShapedClosedForm : public TClosedFormCurve {
 public:
     // Solved once per parameter set, not at every evaluation. A shape keeps the
-    // fault its solve met, and every use reports it: a shape taken from the cache
-    // must refuse the sector just as the solve that first made it did.
+    // fault its solve met (Fault), and every writer reports it: a shape taken from
+    // the cache must refuse the sector just as the solve that first made it did.
     const TShape& ShapeOf(const TSector& sector) {
-        const TShape& shape = Shapes_.Get(TLaw::ShapeKey(sector), [&sector] { return TLaw::SolveShape(sector); });
-        if (shape.Fault != TSectorFault::None) NoteSectorFault(shape.Fault);
+        return Shapes_.Get(TLaw::ShapeKey(sector), [&sector] { return TLaw::SolveShape(sector); });
+    }
+    // The shape for a writer, its fault raised in `fault`.
+    const TShape& ShapeOf(const TSector& sector, TSectorFault& fault) {
+        const TShape& shape = ShapeOf(sector);
+        RaiseFault(fault, shape.Fault);
         return shape;
     }
 
