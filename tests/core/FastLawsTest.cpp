@@ -237,8 +237,9 @@ TEST(SolvedShapes, FollowEveryParameterAndNeverGoStale) {
     }
 }
 
-// A solve that overflows refuses its sector every time the sector is written, not
-// only the first time, when the shape is solved rather than taken from the cache.
+// A solve that overflows refuses its sector every time the sector is written, as
+// a table or as a formula, not only the first time, when the shape is solved
+// rather than taken from the cache.
 TEST(SolvedShapes, KeepTheFaultOfTheirSolve) {
     for (const int cls : {pcOffsetSinSpeedConst}) {
         TSector s;
@@ -248,10 +249,13 @@ TEST(SolvedShapes, KeepTheFaultOfTheirSolve) {
         s.LeadInPercent = s.LeadOutPercent = 1e-6L;
         s.MoveDistance = s.ExcitationDistance = 1e4930L;
         TCurveSet laws;
-        for (int pass = 0; pass < 2; ++pass) {
-            TListing listing;
-            EXPECT_EQ(laws[cls].GenerateSector(s, listing, 1, 0), TSectorFault::Overflow) << cls << ", pass " << pass;
-        }
+        for (const int output : {otPoints, otFormulae})
+            for (int pass = 0; pass < 2; ++pass) {
+                s.OutputType = output;
+                TListing listing;
+                EXPECT_EQ(laws[cls].GenerateSector(s, listing, 1, 0), TSectorFault::Overflow)
+                    << cls << ", output " << output << ", pass " << pass;
+            }
     }
 }
 

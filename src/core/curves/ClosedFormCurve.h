@@ -9,6 +9,7 @@
 
 #include "curves/CurveClass.h"
 #include "curves/SmallSystem.h"
+#include "text/FormatGeneral.h"
 
 namespace pravix {
 
@@ -28,6 +29,14 @@ inline TSineCosine SinCos(long double angle) {
     ::sincosl(angle, &r.Sin, &r.Cos);
     return r;
 }
+
+// The values of a FOR loop's variables as program text. A value that is no number
+// is written as 0 and raises Overflow in Fault, which the formula returns: its
+// lines are then refused.
+struct TProgramValues {
+    TSectorFault Fault = TSectorFault::None;
+    std::string operator()(long double v) { return FormatGeneral(v, ProgramValueDigits, 3, Fault); }
+};
 
 // Whether a CAM move runs the law against time (its span is the link distance
 // over the link speed) or along the link distance itself.

@@ -115,13 +115,13 @@ TSectorFault TOffsetSinCurvePages::WriteTablePoints(const TSector& s, TListing& 
 }
 
 TSectorFault TOffsetSinCurvePages::WriteFormula(const TSector& s, TListing& listing, long double start) {
-    TSectorFault fault = TSectorFault::None;
+    TProgramValues value;
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
-    listing.Add("start_y = " + FormatGeneral(start, ProgramValueDigits, 3, fault));
+    listing.Add("start_y = " + value(start));
     listing.Add("x1 = " + MoveStartText(s));
     listing.Add("x2 = " + MoveEndText(s));
-    listing.Add("distance = " + FormatGeneral(s.MoveDistance, ProgramValueDigits, 3, fault));
+    listing.Add("distance = " + value(s.MoveDistance));
     WriteOffsetSineFactors(s, listing, "distance");
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO points - 1");
@@ -139,7 +139,7 @@ TSectorFault TOffsetSinCurvePages::WriteFormula(const TSector& s, TListing& list
     listing.Add(" ENDIF");
     listing.Add("NEXT i");
     listing.Add("");
-    return fault;
+    return value.Fault;
 }
 
 // Orders 0 to 2 are OffsetSineMove's expressions over the same sine and cosine;

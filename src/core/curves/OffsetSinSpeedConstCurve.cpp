@@ -223,19 +223,16 @@ bool TOffsetSinSpeedConst::FastPosition(const TSector& s, TBoundedDouble x, TBou
 }
 
 TSectorFault TOffsetSinSpeedConst::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    TSectorFault fault = TSectorFault::None;
-    const TFastExcitationShape f(ShapeOf(s, fault), s);
-    RaiseFault(fault, WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
+    const TFastExcitationShape f(ShapeOf(s), s);
+    return WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
         return FastExcitedPosition(f, x, position);
-    }));
-    return fault;
+    });
 }
 
 TSectorFault TOffsetSinSpeedConst::WriteFormula(const TSector& s, TListing& listing, long double start) {
-    TSectorFault fault = TSectorFault::None;
-    const TExcitationShape& k = ShapeOf(s, fault);
+    TProgramValues value;
+    const TExcitationShape& k = ShapeOf(s, value.Fault);
     const std::string n = FormatInteger(static_cast<long long>(s.TableLength) - 1);
-    auto value = [&fault](long double v) { return FormatGeneral(v, ProgramValueDigits, 3, fault); };
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
     listing.Add("start_y = " + value(start));
@@ -277,7 +274,7 @@ TSectorFault TOffsetSinSpeedConst::WriteFormula(const TSector& s, TListing& list
     listing.Add(" TABLE(tablestart + i,start_y + x * basedist + y)");
     listing.Add("NEXT i");
     listing.Add("");
-    return fault;
+    return value.Fault;
 }
 
 // Exact derivatives from the cached shape; orders 0 to 2 are Evaluate's own

@@ -45,8 +45,7 @@ TSectorFault TOffsetSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& 
 
 TSectorFault TOffsetSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
     const std::string n = FormatInteger(static_cast<long long>(s.TableLength) - 1);
-    TSectorFault fault = TSectorFault::None;
-    auto value = [&fault](long double v) { return FormatGeneral(v, ProgramValueDigits, 3, fault); };
+    TProgramValues value;
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
     listing.Add("start_y = " + value(start));
@@ -71,7 +70,7 @@ TSectorFault TOffsetSinSpeedCurve::WriteFormula(const TSector& s, TListing& list
     listing.Add(" ENDIF");
     listing.Add("NEXT i");
     listing.Add("");
-    return fault;
+    return value.Fault;
 }
 
 // Orders 0 and 1 add the base as Evaluate does.

@@ -187,18 +187,15 @@ bool TSinConstCurve::FastPosition(const TSector& s, TBoundedDouble x, TBoundedDo
 }
 
 TSectorFault TSinConstCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    TSectorFault fault = TSectorFault::None;
-    const TFastSinConstShape f(ShapeOf(s, fault));
-    RaiseFault(fault, WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
+    const TFastSinConstShape f(ShapeOf(s));
+    return WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
         return FastSinConstPosition(f, x, position);
-    }));
-    return fault;
+    });
 }
 
 TSectorFault TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
-    TSectorFault fault = TSectorFault::None;
-    const TSinConstShape& k = ShapeOf(s, fault);
-    auto value = [&fault](long double v) { return FormatGeneral(v, ProgramValueDigits, 3, fault); };
+    TProgramValues value;
+    const TSinConstShape& k = ShapeOf(s, value.Fault);
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
     listing.Add("start_y = " + value(start));
@@ -232,7 +229,7 @@ TSectorFault TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, l
     listing.Add(" ENDIF");
     listing.Add("NEXT i");
     listing.Add("");
-    return fault;
+    return value.Fault;
 }
 
 // Exact derivatives from the cached shape; orders 0 to 2 are Evaluate's own

@@ -35,18 +35,18 @@ TSectorFault TSinCurve::WriteTablePoints(const TSector& s, TListing& listing, lo
 }
 
 TSectorFault TSinCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
-    TSectorFault fault = TSectorFault::None;
+    TProgramValues value;
     listing.Add("' set the variables");
-    listing.Add("distance = " + FormatGeneral(s.MoveDistance, ProgramValueDigits, 3, fault));
+    listing.Add("distance = " + value(s.MoveDistance));
     listing.Add("points = " + FormatInteger(s.TableLength));
-    listing.Add("start_y = " + FormatGeneral(start, ProgramValueDigits, 3, fault));
+    listing.Add("start_y = " + value(start));
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO (points - 1)");
     listing.Add(" x = i / (points - 1)");
     listing.Add(" TABLE(tablestart + i,start_y + distance * (x - SIN(2 * PI * x) / 2 / PI))");
     listing.Add("NEXT i");
     listing.Add("");
-    return fault;
+    return value.Fault;
 }
 
 void SetSineExcitationDerivatives(long double distance, TSineCosine turn, TExactDerivatives& r) {

@@ -51,19 +51,19 @@ TSectorFault TSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listin
 }
 
 TSectorFault TSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
-    TSectorFault fault = TSectorFault::None;
+    TProgramValues value;
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
-    listing.Add("base_dist = " + FormatGeneral(s.MoveDistance, ProgramValueDigits, 3, fault));
-    listing.Add("excite_dist = " + FormatGeneral(s.ExcitationDistance, ProgramValueDigits, 3, fault));
-    listing.Add("start_y = " + FormatGeneral(start, ProgramValueDigits, 3, fault));
+    listing.Add("base_dist = " + value(s.MoveDistance));
+    listing.Add("excite_dist = " + value(s.ExcitationDistance));
+    listing.Add("start_y = " + value(start));
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO (points - 1)");
     listing.Add(" x = i / (points - 1)");
     listing.Add(" TABLE(tablestart+i,start_y + base_dist*x+excite_dist*(x-SIN(2*PI*x)/2/PI))");
     listing.Add("NEXT i");
     listing.Add("");
-    return fault;
+    return value.Fault;
 }
 
 // Orders 0 and 1 are Evaluate's expressions over the same sine and cosine; the
