@@ -12,10 +12,13 @@ using Lines = std::vector<std::string>;
 namespace {
 
 // A law whose samples the test sets, to drive the base class's own operations.
-class TScriptedLaw : public TSinCurve {
+class TScriptedLaw : public TCurveClass {
 public:
     std::vector<long double> Values;  // at the table points, in order
-    long double EvaluateWithFault(const TSector& s, TDerivative, long double x, TSectorFault&) override {
+    int ClassIndex() const override { return pcSin; }
+    const char* ChooserCaption() const override { return "scripted"; }
+    long double XSpan(const TSector& s) override { return ClosedFormSpan(s, TCamSpan::AgainstTime); }
+    long double Evaluate(const TSector& s, TDerivative, long double x) override {
         if (Values.empty()) return 0;
         const int n = s.TableLength;
         const long double pos = n > 1 ? x * (n - 1) : 0;

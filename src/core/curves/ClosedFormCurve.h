@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 
 #include "curves/CurveClass.h"
 #include "curves/SmallSystem.h"
@@ -57,13 +58,9 @@ public:
     // answers for one point what that loop computes.
     TSectorFault WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
     // Each law's formulas, with the faults a writer hears of; the graphs and the
-    // analysis take them without.
+    // analysis take them without (TClosedForm).
     long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
                                   TSectorFault& fault) override = 0;
-    long double Evaluate(const TSector& sector, TDerivative order, long double x) final {
-        TSectorFault drawn = TSectorFault::None;
-        return EvaluateWithFault(sector, order, x, drawn);
-    }
     // A closed form keeps only what it solved from the sector's parameters.
     bool EvaluatesConcurrently() const final { return true; }
     bool WritesOnAnyLawObject() const final { return true; }
@@ -77,6 +74,23 @@ private:
     TCamSpan CamSpan_;
 };
 
+// The closed-form law TLaw, drawn and measured by its own EvaluateWithFault
+// without the fault. The call is made straight, with no second dispatch: the
+// sweeps evaluate every sample, and a second one cost them a tenth. So the law
+// must be final, or a law derived from it would be drawn by TLaw's formulas.
+template <class TLaw>
+class TClosedForm : public TClosedFormCurve {
+public:
+    [[gnu::flatten]] long double Evaluate(const TSector& sector, TDerivative order, long double x) final {
+        static_assert(std::is_final_v<TLaw>, "a closed-form law is drawn by its own formulas");
+        TSectorFault drawn = TSectorFault::None;
+        return static_cast<TLaw&>(*this).TLaw::EvaluateWithFault(sector, order, x, drawn);
+    }
+
+protected:
+    using TClosedFormCurve::TClosedFormCurve;
+};
+
 // A closed form whose phase boundaries and coefficients follow from a few of the
 // sector's parameters by a small solve. One law object serves every sector, so
 // the law keeps the last few shapes by those parameters. TLaw supplies
@@ -84,7 +98,7 @@ private:
 //   static TShape SolveShape(const TSector&)
 // which are called without a virtual dispatch: ShapeOf runs at every table point.
 template <class TLaw, class TShape, std::size_t Keys>
-class TShapedClosedForm : public TClosedFormCurve {
+class TShapedClosedForm : public TClosedForm<TLaw> {
 public:
     // Solved once per parameter set, not at every evaluation. A shape keeps the
     // fault its solve met (Fault), and every writer reports it: a shape taken from
@@ -100,7 +114,7 @@ public:
     }
 
 protected:
-    using TClosedFormCurve::TClosedFormCurve;
+    using TClosedForm<TLaw>::TClosedForm;
 
 private:
     TSolutionCache<Keys, TShape> Shapes_;

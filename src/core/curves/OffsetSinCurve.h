@@ -6,9 +6,9 @@
 
 namespace pravix {
 
-class TOffsetSinCurvePages : public TClosedFormCurve {
+class TOffsetSinCurvePages final : public TClosedForm<TOffsetSinCurvePages> {
 public:
-    TOffsetSinCurvePages() : TClosedFormCurve(pcOffsetSin, "offset+sin curve", TCamSpan::AlongDistance) {}
+    TOffsetSinCurvePages() : TClosedForm(pcOffsetSin, "offset+sin curve", TCamSpan::AlongDistance) {}
     long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
                                   TSectorFault& fault) override;
     bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;

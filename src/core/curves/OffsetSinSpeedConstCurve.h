@@ -16,7 +16,7 @@ struct TExcitationShape {
     TSectorFault Fault = TSectorFault::None;  // what the solve met
 };
 
-class TOffsetSinSpeedConst : public TShapedClosedForm<TOffsetSinSpeedConst, TExcitationShape, 5> {
+class TOffsetSinSpeedConst final : public TShapedClosedForm<TOffsetSinSpeedConst, TExcitationShape, 5> {
 public:
     TOffsetSinSpeedConst()
         : TShapedClosedForm(pcOffsetSinSpeedConst, "offset+sin+speed+const curve", TCamSpan::AlongDistance) {}

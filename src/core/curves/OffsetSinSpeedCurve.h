@@ -5,10 +5,10 @@
 
 namespace pravix {
 
-class TOffsetSinSpeedCurve : public TClosedFormCurve {
+class TOffsetSinSpeedCurve final : public TClosedForm<TOffsetSinSpeedCurve> {
 public:
     TOffsetSinSpeedCurve()
-        : TClosedFormCurve(pcOffsetSinSpeed, "offset+sin+speed curve", TCamSpan::AlongDistance) {}
+        : TClosedForm(pcOffsetSinSpeed, "offset+sin+speed curve", TCamSpan::AlongDistance) {}
     long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
                                   TSectorFault& fault) override;
     bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;

@@ -17,7 +17,7 @@ struct TSinConstShape {
     TSectorFault Fault = TSectorFault::None;  // what the solve met
 };
 
-class TSinConstCurve : public TShapedClosedForm<TSinConstCurve, TSinConstShape, 3> {
+class TSinConstCurve final : public TShapedClosedForm<TSinConstCurve, TSinConstShape, 3> {
 public:
     TSinConstCurve() : TShapedClosedForm(pcSinConst, "sin+const curve", TCamSpan::AlongDistance) {}
     long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,

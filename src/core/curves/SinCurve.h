@@ -29,9 +29,9 @@ template <class T>
 // `turn` is the sine and cosine of 2πx.
 void SetSineExcitationDerivatives(long double distance, TSineCosine turn, TExactDerivatives& r);
 
-class TSinCurve : public TClosedFormCurve {
+class TSinCurve final : public TClosedForm<TSinCurve> {
 public:
-    TSinCurve() : TClosedFormCurve(pcSin, "sin curve", TCamSpan::AgainstTime) {}
+    TSinCurve() : TClosedForm(pcSin, "sin curve", TCamSpan::AgainstTime) {}
     long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
                                   TSectorFault& fault) override;
     bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;

@@ -6,9 +6,9 @@
 namespace pravix {
 
 // A CAM move runs this law against time, like the plain sine law.
-class TSinSpeedCurve : public TClosedFormCurve {
+class TSinSpeedCurve final : public TClosedForm<TSinSpeedCurve> {
 public:
-    TSinSpeedCurve() : TClosedFormCurve(pcSinSpeed, "sin+speed curve", TCamSpan::AgainstTime) {}
+    TSinSpeedCurve() : TClosedForm(pcSinSpeed, "sin+speed curve", TCamSpan::AgainstTime) {}
     long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
                                   TSectorFault& fault) override;
     bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;
