@@ -187,7 +187,7 @@ inline bool DecidedTenThousandths(const TBoundedDouble& y, long long& q) {
 // Returns the gravest fault the values met, on whichever thread each was made.
 template <class TFast>
 TSectorFault WriteFixedTableWith(TCurveClass& law, const TSector& sector, TListing& listing, long double start,
-                         TFast&& fast) {
+                                 TFast&& fast) {
     table_text::WriteTableStart(sector, listing);
     const int n = sector.TableLength;
     const TBoundedDouble fastStart(start);
@@ -208,7 +208,8 @@ TSectorFault WriteFixedTableWith(TCurveClass& law, const TSector& sector, TListi
                                 met));
     };
     // What the law solves for the sector is kept on this thread before any threads
-    // share it, and its fault counts even where every point is decided in double.
+    // share it, and a sector it cannot shape is refused even where every point is
+    // decided in double.
     law.EvaluateWithFault(sector, TDerivative::Position, 0, fault);
     if (!table_text::WritesInWaves(law, n)) {
         for (int i = 0; i < n; ++i)
