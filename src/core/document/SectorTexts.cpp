@@ -214,7 +214,12 @@ void MakeSectorTexts(const TCurveSet& laws, TSectorList* first, const TSectorTex
     // The threads that can really serve here: inside another sweep, or in a
     // child process, there is only this one.
     const std::size_t threads = SweepsSpread() ? Jobs() : 1;
-    if (threads < 2) {
+    // A lone table that any law object may make is better made on this thread
+    // outside the pipeline, where its points can spread over the threads.
+    int pooled = 0;
+    for (const TSectorList* node = first; node && pooled < 2; node = node->Next)
+        pooled += laws.Of(*node).WritesOnAnyLawObject() ? 1 : 0;
+    if (threads < 2 || pooled < 2) {
         MakeOneByOne(laws, first, steps);
         return;
     }
