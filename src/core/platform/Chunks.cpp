@@ -36,6 +36,28 @@ thread_local bool InChunk = false;
 // Set on the threads whose sweeps may wait (MarkBackgroundThread).
 thread_local bool InBackground = false;
 
+// The process this library was loaded in. A child forked from it has none of the
+// pool's threads, and starts none of its own even when the pool had not started
+// before the fork: its sweeps run where they are called, as they would in a child
+// forked later.
+pid_t LoadedIn() {
+    static const pid_t pid = getpid();
+    return pid;
+}
+const pid_t LoadedInProcess = LoadedIn();
+
+// Marks the calling thread as running a chunk, up to the end of the scope.
+class TInChunk {
+public:
+    TInChunk() : Was_(InChunk) { InChunk = true; }
+    ~TInChunk() { InChunk = Was_; }
+    TInChunk(const TInChunk&) = delete;
+    TInChunk& operator=(const TInChunk&) = delete;
+
+private:
+    bool Was_;
+};
+
 // Threads started once and kept waiting, so that a sweep pays for waking them
 // rather than for starting them. One sweep at a time has them; its chunks are
 // taken in turn by whoever is free, the calling thread among them.
@@ -47,9 +69,10 @@ public:
     }
 
     // False where the pool cannot serve this thread: it is one of the pool's own,
-    // or a child process forked after the pool started, which has none of its
-    // threads.
+    // or a child process forked from the process the library was loaded in,
+    // which has none of the pool's threads.
     bool Serves() const { return !InChunk && !Workers_.empty() && getpid() == Owner_; }
+    std::size_t Workers() const { return Workers_.size(); }
 
     // Runs chunk(k) for k in [0, chunks) on the calling thread and at most
     // `helpers` of the pool's threads. False, having run nothing, when the pool is
@@ -57,33 +80,37 @@ public:
     // then runs its work itself.
     bool Run(std::size_t chunks, std::size_t helpers, const std::function<void(std::size_t)>& chunk) {
         std::unique_lock<std::mutex> one(Sweep_, std::defer_lock);
-        // Counted while a background sweep waits for the pool too: whoever else
-        // finds it taken then never queues behind one.
         const TBackgroundRun background(InBackground ? &BackgroundRuns_ : nullptr);
-        if (InBackground) {
-            one.lock();
-        } else if (!one.try_lock()) {
-            if (BackgroundRuns_.load() > 0) return false;
-            one.lock();
-        }
+        if (!Acquire(one)) return false;
+        Start(chunks, helpers, chunk);
         {
-            const std::lock_guard<std::mutex> lock(M_);
-            Chunk_ = &chunk;
-            Chunks_ = chunks;
-            Next_ = 0;
-            Finished_ = 0;
-            Helpers_ = helpers;
-            ++Generation_;
+            const TInChunk here;
+            TakeChunks();
         }
-        Wake_.notify_all();
-        InChunk = true;
-        TakeChunks();
-        InChunk = false;
-        std::unique_lock<std::mutex> lock(M_);
-        Done_.wait(lock, [&] { return Finished_ == Chunks_; });
-        Chunk_ = nullptr;
-        lock.unlock();
+        Wait();
         one.unlock();  // before the background run stops being counted
+        return true;
+    }
+
+    // Runs chunk(k) for k in [0, chunks) on at most `helpers` of the pool's
+    // threads (at least one) and lead() on the calling thread meanwhile. False, as
+    // Run, having run nothing.
+    bool Lead(std::size_t chunks, std::size_t helpers, const std::function<void(std::size_t)>& chunk,
+              const std::function<void()>& lead) {
+        std::unique_lock<std::mutex> one(Sweep_, std::defer_lock);
+        const TBackgroundRun background(InBackground ? &BackgroundRuns_ : nullptr);
+        if (!Acquire(one)) return false;
+        Start(chunks, helpers, chunk);
+        std::exception_ptr failure;
+        try {
+            const TInChunk here;
+            lead();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        Wait();
+        one.unlock();
+        if (failure) std::rethrow_exception(failure);
         return true;
     }
 
@@ -97,10 +124,55 @@ public:
     }
 
 private:
+    // Background sweeps holding Sweep_ or waiting for it: whoever else finds it
+    // taken then never queues behind one.
+    std::atomic<int> BackgroundRuns_{0};
+    struct TBackgroundRun {
+        std::atomic<int>* Count;
+        explicit TBackgroundRun(std::atomic<int>* count) : Count(count) {
+            if (Count) ++*Count;
+        }
+        ~TBackgroundRun() {
+            if (Count) --*Count;
+        }
+        TBackgroundRun(const TBackgroundRun&) = delete;
+        TBackgroundRun& operator=(const TBackgroundRun&) = delete;
+    };
+    // Takes Sweep_ into `one`; false without it where a background sweep has it
+    // or waits for it and the caller is not one.
+    bool Acquire(std::unique_lock<std::mutex>& one) {
+        if (InBackground || one.try_lock()) {
+            if (!one.owns_lock()) one.lock();
+            return true;
+        }
+        if (BackgroundRuns_.load() > 0) return false;
+        one.lock();
+        return true;
+    }
+
+    void Start(std::size_t chunks, std::size_t helpers, const std::function<void(std::size_t)>& chunk) {
+        {
+            const std::lock_guard<std::mutex> lock(M_);
+            Chunk_ = &chunk;
+            Chunks_ = chunks;
+            Next_ = 0;
+            Finished_ = 0;
+            Helpers_ = helpers;
+            ++Generation_;
+        }
+        Wake_.notify_all();
+    }
+
+    void Wait() {
+        std::unique_lock<std::mutex> lock(M_);
+        Done_.wait(lock, [&] { return Finished_ == Chunks_; });
+        Chunk_ = nullptr;
+    }
+
     TPool() : Owner_(getpid()) {
         // Sized to the machine: the sectors of a profile keep every core busy; the
         // sweeps and the job limit decide how many take part in each run.
-        for (unsigned i = 1; i < Cores(); ++i) {
+        for (unsigned i = 1; i < Cores() && Owner_ == LoadedIn(); ++i) {
             try {
                 Workers_.emplace_back([this] { Work(); });
             } catch (const std::system_error&) {
@@ -149,19 +221,6 @@ private:
     const pid_t Owner_;
     std::vector<std::thread> Workers_;
     std::mutex Sweep_;  // one sweep at a time
-    // Background sweeps holding Sweep_ or waiting for it.
-    std::atomic<int> BackgroundRuns_{0};
-    struct TBackgroundRun {
-        std::atomic<int>* Count;
-        explicit TBackgroundRun(std::atomic<int>* count) : Count(count) {
-            if (Count) ++*Count;
-        }
-        ~TBackgroundRun() {
-            if (Count) --*Count;
-        }
-        TBackgroundRun(const TBackgroundRun&) = delete;
-        TBackgroundRun& operator=(const TBackgroundRun&) = delete;
-    };
     std::mutex M_;
     std::condition_variable Wake_, Done_;
     const std::function<void(std::size_t)>* Chunk_ = nullptr;
@@ -210,6 +269,31 @@ void ForEachItem(std::size_t n, const std::function<void(std::size_t)>& work) {
     });
     if (!pooled) {
         for (std::size_t i = 0; i < n; ++i) work(i);
+        return;
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void LeadWithHelpers(std::size_t helpers, const std::function<void()>& help, const std::function<void()>& lead) {
+    helpers = std::min<std::size_t>(helpers, Jobs() - 1);
+    TPool& pool = TPool::Shared();
+    if (helpers == 0 || !pool.Serves()) {
+        lead();
+        return;
+    }
+    helpers = std::min(helpers, pool.Workers());
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const bool pooled = pool.Lead(helpers, helpers, [&](std::size_t) {
+        try {
+            help();
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+        }
+    }, lead);
+    if (!pooled) {
+        lead();
         return;
     }
     if (failure) std::rethrow_exception(failure);
