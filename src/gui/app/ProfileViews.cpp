@@ -126,20 +126,24 @@ void TProfileViews::PaintProfile(QPainter& painter, QSize size, TCurveCache* cac
     // made, rather than wait for every sector's sweep, and repaints with them
     // (ReportReady). A short one is made in a blink, and an export (no cache) is
     // drawn once: they wait.
-    long long points = 0;
-    for (const TSectorList* s = Document.Profile.Sectors.First; s; s = s->Next) points += s->TableLength;
-    const bool wait = !cache || points <= ShortProfile;
-    const TProfileReport* report =
-        wait ? &Document.Report() : Document.ReportIfReady(Ahead->Behind() ? 0 : WaitForReportMs);
+    const TProfileReport* report = cache ? ReportToDraw(WaitForReportMs) : &Document.Report();
     DrawProfilePicture(Document.Profile.Laws, canvas, {0, 0, size.width(), size.height()},
                        Document.Profile.Sectors, OrderOf(View.Tab), View.ProfileZoom.Scroll,
                        View.ProfileZoom.Zoom, report, cache, &units);
 }
 
+const TProfileReport* TProfileViews::ReportToDraw(int waitMs) {
+    long long points = 0;
+    for (const TSectorList* s = Document.Profile.Sectors.First; s; s = s->Next) points += s->TableLength;
+    if (points <= ShortProfile) return &Document.Report();
+    // Sweeps that a paint gave up on come with their own repaint.
+    return Document.ReportIfReady(Ahead->Behind() ? 0 : waitMs);
+}
+
 QString TProfileViews::JointTipAt(QPoint p) {
     const TUnitRule units(Document.Profile.Units, Document.Profile.Sectors);
     // No mark is drawn before the report is there.
-    const TProfileReport* report = Document.ReportIfReady(0);
+    const TProfileReport* report = ReportToDraw(0);
     if (!report) return {};
     const TJointJump* joint = JointMarkAt(
         Document.Profile.Laws, {0, 0, Complete.Box.width(), Complete.Box.height()},

@@ -23,6 +23,7 @@ class TPaintBox;
 class TPointDragger;
 class TProfileDocument;
 class TViewHost;
+struct TProfileReport;
 struct TViewState;
 struct TViewZoom;
 
@@ -93,6 +94,9 @@ public:
     void SelectSectorAt(int x);
 
 private:
+    // The report the complete profile marks its joints by: a short profile's at
+    // once, a long one's when it is made within `waitMs`, else none yet.
+    const TProfileReport* ReportToDraw(int waitMs);
     // The figures of every long sector in the order shown, swept off the window's
     // thread after each Apply; the boxes repaint when a paint found some missing.
     void SweepAhead();
