@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -61,7 +62,14 @@ protected:
         DrawSectorPicture(laws, canvas, client, *sectors.Current, order, {}, 1, cache, units ? &*units : nullptr);
     }
     static void ExpectSame(const TRecordingCanvas& drawn, const TRecordingCanvas& fresh) {
-        EXPECT_EQ(drawn.Lines, fresh.Lines);
+        // The first line that differs, rather than thousands of them.
+        const auto& a = drawn.Lines;
+        const auto& b = fresh.Lines;
+        const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+        EXPECT_TRUE(at.first == a.end() && at.second == b.end())
+            << "line " << (at.first - a.begin()) << " of " << a.size() << " and " << b.size() << ": "
+            << (at.first != a.end() ? ::testing::PrintToString(*at.first) : "none") << " against "
+            << (at.second != b.end() ? ::testing::PrintToString(*at.second) : "none");
         ASSERT_EQ(drawn.Texts.size(), fresh.Texts.size());
         for (std::size_t i = 0; i < drawn.Texts.size(); ++i) EXPECT_EQ(drawn.Texts[i].Text, fresh.Texts[i].Text);
     }
@@ -75,7 +83,8 @@ TEST_F(FigureSweepsTest, PicturesFromSweepsMadeAheadAreThoseSweptInPlace) {
     named.CyclesPerMinute = 30;
     for (const TProfileUnits& units : {TProfileUnits{}, named}) {
         const TUnitRule rule(units, sectors);
-        for (TDerivative order : {TDerivative::Speed, TDerivative::Acceleration, TDerivative::Jerk}) {
+        for (TDerivative order :
+             {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration, TDerivative::Jerk}) {
             SCOPED_TRACE(Index(order));
             TCurveCache cache;
             cache.TakeFiguresFrom(ahead);
@@ -97,35 +106,39 @@ TEST_F(FigureSweepsTest, PicturesFromSweepsMadeAheadAreThoseSweptInPlace) {
     EXPECT_EQ(deliveries, 0) << "no paint gave up waiting";
 }
 
-TEST_F(FigureSweepsTest, APaintThatFindsFiguresMissingSaysSoAndIsToldWhenTheyCome) {
+TEST_F(FigureSweepsTest, APaintThatFindsItsSweepsMissingSaysSoAndIsToldWhenTheyCome) {
     const TUnitRule rule;
-    TCurveCache cache;
-    // As for a profile too long to wait for.
-    ahead = std::make_shared<TFigureSweeps>(0);
-    ahead->OnDelivered([this] { ++deliveries; });
-    cache.TakeFiguresFrom(ahead);
-    ahead->Hold(true);
-    SweepAhead(TDerivative::Speed, rule);
-    TRecordingCanvas waiting;
-    Draw(waiting, laws, sectors, TDerivative::Speed, rule, &cache);
-    // Both views: the box's black and the notice, no axis, no curve.
-    EXPECT_TRUE(waiting.Lines.empty());
-    ASSERT_EQ(waiting.Texts.size(), 2u);
-    EXPECT_EQ(waiting.Texts[0].Text, SweepingText);
-    EXPECT_EQ(deliveries, 0);
+    for (TDerivative order : {TDerivative::Speed, TDerivative::Position}) {
+        SCOPED_TRACE(Index(order));
+        TCurveCache cache;
+        // As for a profile too long to wait for.
+        ahead = std::make_shared<TFigureSweeps>(0);
+        deliveries = 0;
+        ahead->OnDelivered([this] { ++deliveries; });
+        cache.TakeFiguresFrom(ahead);
+        ahead->Hold(true);
+        SweepAhead(order, rule);
+        TRecordingCanvas waiting;
+        Draw(waiting, laws, sectors, order, rule, &cache);
+        // Both views: the box's black and the notice, no axis, no curve.
+        EXPECT_TRUE(waiting.Lines.empty());
+        ASSERT_EQ(waiting.Texts.size(), 2u);
+        EXPECT_EQ(waiting.Texts[0].Text, SweepingText);
+        EXPECT_EQ(deliveries, 0);
 
-    // Told after each run of sweeps, so the sector shown (swept first) comes
-    // before the rest; nothing more once all are there.
-    ahead->Hold(false);
-    ahead->WaitUntilIdle();
-    const int told = deliveries;
-    EXPECT_GE(told, 1);
-    TRecordingCanvas drawn, fresh;
-    Draw(drawn, laws, sectors, TDerivative::Speed, rule, &cache);
-    Draw(fresh, laws, sectors, TDerivative::Speed, rule, nullptr);
-    ExpectSame(drawn, fresh);
-    ahead->WaitUntilIdle();
-    EXPECT_EQ(deliveries, told);
+        // Told after each run of sweeps, so the sector shown (swept first) comes
+        // before the rest; nothing more once all are there.
+        ahead->Hold(false);
+        ahead->WaitUntilIdle();
+        const int told = deliveries;
+        EXPECT_GE(told, 1);
+        TRecordingCanvas drawn, fresh;
+        Draw(drawn, laws, sectors, order, rule, &cache);
+        Draw(fresh, laws, sectors, order, rule, nullptr);
+        ExpectSame(drawn, fresh);
+        ahead->WaitUntilIdle();
+        EXPECT_EQ(deliveries, told);
+    }
 }
 
 TEST_F(FigureSweepsTest, SectorsEditedWhileTheirSweepsRunAreDrawnAsEdited) {
@@ -152,7 +165,7 @@ TEST_F(FigureSweepsTest, SectorsEditedWhileTheirSweepsRunAreDrawnAsEdited) {
     EXPECT_EQ(ahead->Swept() - before, 1);
 }
 
-TEST_F(FigureSweepsTest, TheSectorShownGoesFirstAndOrdersWithoutFiguresHaveNoJobs) {
+TEST_F(FigureSweepsTest, TheSectorShownGoesFirstAndThePositionIsTheLawsOwn) {
     const TUnitRule rule;
     const auto jobs = FigureJobs(laws, sectors, TDerivative::Acceleration, rule, sectors.Current);
     ASSERT_EQ(jobs.size(), static_cast<std::size_t>(LongSectors()));
@@ -164,7 +177,10 @@ TEST_F(FigureSweepsTest, TheSectorShownGoesFirstAndOrdersWithoutFiguresHaveNoJob
         EXPECT_TRUE(job.Sector.Samples[0].empty()) << "the job holds no table samples";
         EXPECT_EQ(job.Key.Order, TDerivative::Acceleration);
     }
-    EXPECT_TRUE(FigureJobs(laws, sectors, TDerivative::Position, rule).empty());
+    const auto positions = FigureJobs(laws, sectors, TDerivative::Position, rule);
+    ASSERT_EQ(positions.size(), jobs.size());
+    EXPECT_EQ(positions.front().Key, LawValuesKey(laws.Of(*sectors.First), *sectors.First, TDerivative::Position));
+    EXPECT_FALSE(positions.front().Urgent) << "none was named first";
 }
 
 }  // namespace

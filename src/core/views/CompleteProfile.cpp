@@ -117,6 +117,18 @@ std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& 
                             order);
 }
 
+const char* const SweepingText = "Sampling the curve...";
+
+void DrawSweepingNotice(TCanvas& canvas, const TRect& client) {
+    canvas.SetBrushColor(clBlack);
+    canvas.FillRect(client);
+    TFont font;
+    font.Bold = true;
+    font.Color = clWhite;
+    canvas.SetFont(font);
+    canvas.TextOut(client.Left + 4, client.Top + 2, SweepingText);
+}
+
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                     const TSectorList& current, TDerivative order, TPoint scroll, long double zoom,
                     const TVector* samples, TCurveCache* cache, const TAxisUnits* units) {
@@ -126,6 +138,11 @@ void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
     TCurveCache& kept = cache ? *cache : once;
     TCurveClass& law = laws.Of(current);
     TGraphArgs a = SectorViewArgs(laws, client, current, order, scroll, zoom, samples, &kept);
+    if (kept.Missing()) {
+        DrawSweepingNotice(canvas, client);
+        kept.EndPaint();
+        return;
+    }
     a.Units = units;
     DrawGraph(law, canvas, a, current);
     // The points sit on the law's own plot values, which figures in units replace.

@@ -80,6 +80,13 @@ std::vector<TPointMarker> SectorViewMarkers(const TCurveSet& laws, const TRect& 
 
 // The sector view: the current sector in the whole client area with its texts and,
 // for a law with points, their markers.
+// Written on a view whose samples are still being swept (a cache that takes its
+// sweeps from a TFigureSweeps), in place of the picture.
+extern const char* const SweepingText;
+// The box's black and SweepingText, with no axis or scale that would jump when the
+// samples come.
+void DrawSweepingNotice(TCanvas& canvas, const TRect& client);
+
 void DrawSectorView(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                     const TSectorList& current, TDerivative order, TPoint scroll, long double zoom,
                     const TVector* samples = nullptr, TCurveCache* cache = nullptr,

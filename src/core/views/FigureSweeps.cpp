@@ -12,8 +12,10 @@ namespace pravix {
 TFigureSweeps::TJob TFigureSweeps::JobOf(const TSweepKey& key, const TSector& sector, const TSectorScale& scale) {
     TJob job{key, sector, scale};
     // The figures come from the law's parameters or the sector's points; the
-    // table's samples would only hold memory while the job waits.
-    for (TVector& samples : job.Sector.Samples) TVector().swap(samples);
+    // table's samples would only hold memory while the job waits. The law's own
+    // values may be those samples (the piecewise law's).
+    if (key.Scale != 0)
+        for (TVector& samples : job.Sector.Samples) TVector().swap(samples);
     job.Sector.UnappliedGrid.reset();
     return job;
 }
@@ -191,10 +193,16 @@ long long TFigureSweeps::Swept() const {
 std::vector<TFigureSweeps::TJob> FigureJobs(const TCurveSet& laws, const TSectors& sectors, TDerivative order,
                                             const TUnitRule& rule, const TSectorList* first) {
     std::vector<TFigureSweeps::TJob> jobs;
-    if (Index(order) <= 0 || Index(order) >= DerivativeOrders) return jobs;
+    if (Index(order) < 0 || Index(order) >= DerivativeOrders) return jobs;
     const auto add = [&](const TSectorList& s) {
         const TCurveClass& law = laws.Of(s);
         if (!TCurveCache::SweepsAhead(law, s)) return;
+        // The position is drawn from the law's own values, the other orders from
+        // their figures.
+        if (order == TDerivative::Position) {
+            jobs.push_back(TFigureSweeps::JobOf(LawValuesKey(law, s, order), s, TSectorScale{}));
+            return;
+        }
         const TSectorScale scale = rule.Of(s);
         jobs.push_back(TFigureSweeps::JobOf(FiguresKey(law, s, order, scale), s, scale));
     };

@@ -28,7 +28,7 @@ public:
     using TClock = std::chrono::steady_clock;
     struct TJob {
         TSweepKey Key;
-        TSector Sector;  // what the figures are swept from, without the table's samples
+        TSector Sector;  // what is swept, without the table's samples for figures
         TSectorScale Scale;
         // Swept alone, its points spread over the pool, before any other: the
         // sector a view shows (or a paint asked for).
@@ -109,9 +109,10 @@ private:
     std::thread Worker;  // last: started once everything above is
 };
 
-// The jobs for the figures of every sector at `order` that a cache taking them from
-// a TFigureSweeps leaves to it, `first` (when given and in the list) before the
-// others, then in list order; none for an order drawn without figures.
+// The jobs for what the views draw of every sector at `order` (the figures, or the
+// law's own values for the position) that a cache taking them from a
+// TFigureSweeps leaves to it, `first` (when given and in the list) before the
+// others, then in list order.
 std::vector<TFigureSweeps::TJob> FigureJobs(const TCurveSet& laws, const TSectors& sectors, TDerivative order,
                                             const TUnitRule& rule, const TSectorList* first = nullptr);
 

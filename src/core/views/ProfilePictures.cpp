@@ -82,29 +82,11 @@ struct TPicturePlan {
 };
 }  // namespace
 
-const char* const SweepingText = "Sampling the curve...";
-
-namespace {
-
-// In place of a picture whose samples are still being swept: the box's black and
-// a word of what is coming, with no axis or scale that would jump when they come.
-void DrawSweeping(TCanvas& canvas, const TRect& client) {
-    canvas.SetBrushColor(clBlack);
-    canvas.FillRect(client);
-    TFont font;
-    font.Bold = true;
-    font.Color = clWhite;
-    canvas.SetFont(font);
-    canvas.TextOut(client.Left + 4, client.Top + 2, SweepingText);
-}
-
-}  // namespace
-
 void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& client,
                        const TSectorList& current, TDerivative order, TPoint scroll, long double zoom,
                        TCurveCache* cache, const TAxisUnits* units) {
     if (units && units->Pending) {
-        DrawSweeping(canvas, client);
+        DrawSweepingNotice(canvas, client);
         if (cache) cache->EndPaint();
         return;
     }
@@ -169,7 +151,7 @@ const TJointJump* JointMarkAt(const TCurveSet& laws, const TRect& client, const 
                               TCurveCache* cache) {
     TCurveCache once;
     const TPicturePlan picture(laws, client, sectors, order, scroll, zoom, cache ? *cache : once, units);
-    if (picture.Pending) return nullptr;
+    if (picture.Pending || (cache && cache->Missing())) return nullptr;
     const TProfilePlan& plan = picture.Plan;
     // The nearest of the marks in reach, so that one of two close marks can be had.
     constexpr int reach = JointMarkRadius + 2;
@@ -202,8 +184,8 @@ void DrawProfilePicture(const TCurveSet& laws, TCanvas& canvas, const TRect& cli
     TCurveCache once;
     TCurveCache& kept = cache ? *cache : once;
     const TPicturePlan picture(laws, client, sectors, order, scroll, zoom, kept, units);
-    if (picture.Pending) {
-        DrawSweeping(canvas, client);
+    if (picture.Pending || kept.Missing()) {
+        DrawSweepingNotice(canvas, client);
         kept.EndPaint();
         return;
     }

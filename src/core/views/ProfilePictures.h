@@ -19,10 +19,6 @@ void DrawSectorPicture(const TCurveSet& laws, TCanvas& canvas, const TRect& clie
                        const TSectorList& current, TDerivative order, TPoint scroll, long double zoom,
                        TCurveCache* cache = nullptr, const TAxisUnits* units = nullptr);
 
-// Written on a view whose samples are still being swept (a cache that takes its
-// figures from a TFigureSweeps), in place of the picture.
-extern const char* const SweepingText;
-
 // Written on the complete profile when, in units, some sectors run against time
 // and others against the master.
 extern const char* const MixedAxesText;

@@ -372,14 +372,33 @@ std::shared_ptr<TCurveCache::TSwept> TCurveCache::SweepAnew(TCurveClass& law, co
     return fresh;
 }
 
+std::shared_ptr<TCurveCache::TSwept> TCurveCache::SweptAhead(TCurveClass& law, const TSector& sector,
+                                                               const TKey& rangeKey) {
+    if (!Deadline) Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitForAheadMs);
+    const TFigureSweeps::TFind found =
+        Ahead->Find(rangeKey, [&] { return TFigureSweeps::JobOf(rangeKey, sector, TSectorScale{}); }, *Deadline);
+    if (found.Failed) return SweepAnew(law, sector, rangeKey);
+    if (!found.Figures) return nullptr;
+    const TKeptFigures& kept = *found.Figures;
+    auto swept = std::make_shared<TSwept>();
+    swept->Key = rangeKey;
+    swept->Count = static_cast<int>(kept.Values.size());
+    swept->Values = kept.Values;
+    swept->End = kept.End;
+    swept->Range = kept.Range;
+    swept->Envelope = kept.Envelope;
+    return swept;
+}
+
 void TCurveCache::Keep(TCurveClass& law, std::shared_ptr<TSwept> swept) {
     if (!law.EvaluatesConcurrently()) {
         Shelf->Put(std::move(swept));
         return;
     }
     if (swept->Count > MaxKeptSamples) {
-        // The samples go to the newest sweeps, the envelope stays as long as it is drawn.
-        auto envelope = std::make_shared<const TSampleEnvelope>(swept->Values);
+        // The samples go to the newest sweeps, the envelope stays as long as it is
+        // drawn (a sweep made ahead brings its own).
+        auto envelope = swept->Envelope ? swept->Envelope : std::make_shared<const TSampleEnvelope>(swept->Values);
         auto samples = std::make_shared<TSwept>(std::move(*swept));
         swept->Key = samples->Key;
         swept->Values = TVector();
@@ -423,7 +442,15 @@ const TSampledCurve& TCurveCache::Sweep(TCurveClass& law, const TSector& sector,
         // Kept samples serve another geometry, where only their columns differ.
         if (!swept || swept->Count != sampling.Count) {
             // A fresh sweep is traced from all its samples before it is kept.
-            std::shared_ptr<TSwept> fresh = SweepAnew(law, sector, rangeKey);
+            std::shared_ptr<TSwept> fresh =
+                Ahead && SweepsAhead(law, sector) ? SweptAhead(law, sector, rangeKey) : SweepAnew(law, sector, rangeKey);
+            if (!fresh) {
+                // Nothing to draw yet: the caller shows the notice, and the entry
+                // is not kept, so the next paint asks again.
+                Missed = true;
+                static const TSampledCurve none;
+                return none;
+            }
             TraceValues(curve, fresh->Values, sampling.Step, g);
             swept = fresh;
             Keep(law, std::move(fresh));
@@ -564,12 +591,26 @@ TSweepKey FiguresKey(const TCurveClass& law, const TSector& sector, TDerivative 
     return {SectorFingerprint(sector), &law, order, f.Value() | 1, {}};
 }
 
+TSweepKey LawValuesKey(const TCurveClass& law, const TSector& sector, TDerivative order) {
+    return {SectorFingerprint(sector), &law, order, 0, {}};
+}
+
 std::shared_ptr<const TKeptFigures> SweepFigures(const TCurveSet& laws, const TSectorScale& scale,
                                                  const TSector& sector, TDerivative order, const TSweepKey& key) {
     auto kept = std::make_shared<TKeptFigures>();
     kept->Key = key;
-    kept->Values = FiguresOf(laws, scale, sector, order);
-    kept->Range = RangeOfSamples(kept->Values, laws.Of(sector).XSpan(sector));
+    TCurveClass& law = laws.Of(sector);
+    if (key.Scale != 0) {
+        kept->Values = FiguresOf(laws, scale, sector, order);
+    } else {
+        // Every sample, then the end mark, as SampleCurve takes them.
+        const TSampling sampling = SamplingOf(sector);
+        TLawSamples samples(law, sector, order, sampling);
+        kept->Values.resize(static_cast<std::size_t>(sampling.Count));
+        for (int i = 0; i < sampling.Count; ++i) kept->Values[static_cast<std::size_t>(i)] = samples.At(i, sampling.X(i));
+        kept->End = law.EndMark(sector, order);
+    }
+    kept->Range = RangeOfSamples(kept->Values, law.XSpan(sector));
     if (kept->Values.size() > std::size_t{1} << 13)
         kept->Envelope = std::make_shared<const TSampleEnvelope>(kept->Values);
     return kept;
@@ -611,6 +652,7 @@ const TKeptFigures* TCurveCache::FiguresOfSamples(const TVector& samples) const 
 
 void TCurveCache::EndPaint() {
     Deadline.reset();
+    Missed = false;
     ForgetUnused(KeptFigures);
     ForgetUnused(Ranges);
     ForgetUnused(Curves);

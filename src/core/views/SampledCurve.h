@@ -90,17 +90,22 @@ struct TSweepKeyHash {
     std::size_t operator()(const TSweepKey& k) const;
 };
 
-// A sector's figures in units at one order (what AxisUnitsOf samples), with their
-// range and, for a long sector, their envelope: swept once, drawn at any geometry.
+// A sector's figures in units at one order (what AxisUnitsOf samples), or the
+// law's own values (the position, drawn without figures), with their range and,
+// for a long sector, their envelope: swept once, drawn at any geometry.
 struct TKeptFigures {
     TSweepKey Key;
     TVector Values;
     TSectorRange Range;  // RangeOfSamples of the values over the law's span
     std::shared_ptr<const TSampleEnvelope> Envelope;
+    long double End = 0;  // the law's EndMark, for the law's own values
 };
 // The key of the sector's figures at `order` by `scale` (its Scale is never 0).
 TSweepKey FiguresKey(const TCurveClass& law, const TSector& sector, TDerivative order, const TSectorScale& scale);
-// Sweeps them on the pool's threads where the law allows it.
+// The key of the law's own values at `order` (Scale 0), as the views' caches keep them.
+TSweepKey LawValuesKey(const TCurveClass& law, const TSector& sector, TDerivative order);
+// Sweeps the figures, or the law's values for a key of Scale 0, on the pool's
+// threads where the law allows it.
 std::shared_ptr<const TKeptFigures> SweepFigures(const TCurveSet& laws, const TSectorScale& scale,
                                                  const TSector& sector, TDerivative order, const TSweepKey& key);
 
@@ -156,6 +161,9 @@ public:
     const TSampledCurve* SamplesCurve(TCurveClass& law, const TSector& sector, const TVector& samples,
                                       TCurveGeometry g);
     void EndPaint();
+    // Whether a Range or Curve since the last EndPaint found its sweep still on
+    // its way (TakeFiguresFrom): what they gave is no picture, the notice is.
+    bool Missing() const { return Missed; }
 
 private:
     using TKey = TSweepKey;
@@ -211,6 +219,10 @@ private:
     std::unordered_map<TKey, TEntry<std::shared_ptr<const TKeptFigures>>, THash> KeptFigures;
     const TKeptFigures* FiguresOfSamples(const TVector& samples) const;
     std::shared_ptr<TFigureSweeps> Ahead;
+    bool Missed = false;
+    // The law's values from `Ahead`, as a sweep of this cache; null while they
+    // are on their way.
+    std::shared_ptr<TSwept> SweptAhead(TCurveClass& law, const TSector& sector, const TKey& rangeKey);
     // When the paint under way stops waiting for `Ahead`; unset until it first waits.
     std::optional<std::chrono::steady_clock::time_point> Deadline;
     std::unordered_map<TKey, TEntry<std::shared_ptr<const TSwept>>, THash> Kept;
