@@ -151,31 +151,39 @@ public:
         const int rows = (n + blocks - 1) / blocks;
         for (int b = 0; b * rows < n; b += wave) {
             const int inWave = std::min(wave, (n - b * rows + rows - 1) / rows);
-            const int writing = Written_.empty() ? 0 : 1;
-            Formatting_.resize(static_cast<std::size_t>(inWave));
+            const int writing = Written_ > 0 ? 1 : 0;
+            // The texts keep their room from wave to wave.
+            if (Formatting_.size() < static_cast<std::size_t>(inWave)) Formatting_.resize(static_cast<std::size_t>(inWave));
             ForEachItem(static_cast<std::size_t>(inWave + writing), [&](std::size_t item) {
                 const int k = static_cast<int>(item) - writing;
                 if (k < 0) return WriteAll();
-                std::string& text = Formatting_[static_cast<std::size_t>(k)];
+                std::string& text = Formatting_[static_cast<std::size_t>(k)].Text;
                 text.clear();
                 const int first = (b + k) * rows;
                 FormatCsvRows(s, first, std::min(n, first + rows), PerSecond_, text);
             });
-            Written_.swap(Formatting_);
+            Formatted_.swap(Formatting_);
+            Written_ = inWave;
         }
     }
     void Finish() { WriteAll(); }
 
 private:
     void WriteAll() {
-        for (const std::string& text : Written_) Out_.Write(text);
-        Written_.clear();
+        for (int k = 0; k < Written_; ++k) Out_.Write(Formatted_[static_cast<std::size_t>(k)].Text);
+        Written_ = 0;
     }
 
     TByteSink& Out_;
     const bool PerSecond_;
     const int Wave_;
-    std::vector<std::string> Formatting_, Written_;
+    // A text a cache line of its own: threads appending to neighbours would
+    // otherwise take the line holding both sizes from each other at every row.
+    struct alignas(64) TBlockText {
+        std::string Text;
+    };
+    std::vector<TBlockText> Formatting_, Formatted_;
+    int Written_ = 0;  // the first texts of Formatted_, still to be written
 };
 
 }  // namespace
