@@ -5,13 +5,18 @@
 
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string_view>
+#include <vector>
 
 #include "analysis/SectorDerivatives.h"
+#include "analysis/UnitRule.h"
+#include "document/Profile.h"
 #include "platform/Chunks.h"
 #include "support/FastTableCheck.h"
 #include "text/ShortestText.h"
@@ -116,6 +121,49 @@ TEST(ShortestTextLong, ValuesOfTheCsvOfRandomSectorsAreToCharsText) {
         });
     }
     tally.Print("csv values");
+    EXPECT_EQ(tally.Differences.load(), 0u);
+}
+
+// Every sample and test profile (the piecewise sectors and the units among them),
+// its tables made 20,001 points long: each value of its CSV, the unit factors and
+// the per-second columns applied as the CSV applies them.
+TEST(ShortestTextLong, ValuesOfTheCsvOfEverySampleProfileAreToCharsText) {
+    TTally tally;
+    unsigned long long fallbacks = 0;
+    for (const char* folder : {PRAVIX_EXAMPLES, PRAVIX_FIXTURES})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.path().extension() != ".BAS") continue;
+            TSilentPrompts prompts;
+            TProfile profile(prompts);
+            try {
+                if (profile.Open(entry.path().string()) != TOpenResult::Loaded) continue;
+            } catch (const std::exception&) {
+                continue;
+            }
+            for (TSectorList* node = profile.Sectors.First; node; node = node->Next) node->TableLength = 20001;
+            const TUnitRule rule = profile.Units.Set() ? TUnitRule(profile.Units, profile.Sectors) : TUnitRule();
+            for (const TSectorList* node = profile.Sectors.First; node; node = node->Next) {
+                const TSectorDerivatives d(profile.Laws, *node);
+                const TSectorScale scale = rule.Of(*node);
+                for (int i = 0; i < d.TablePoints(); ++i) {
+                    const TExactDerivatives v = d.AtTablePoint(i);
+                    std::vector<long double> row = {scale.AxisLength(d.UnitX(i))};
+                    for (int k = 0; k < 4; ++k) {
+                        const long double figure = v.D[k] * scale.FigureFactor(DerivativeAt(k));
+                        row.push_back(figure);
+                        if (k > 0 && scale.HasPerSecond()) row.push_back(figure * scale.PerSecondFactor(DerivativeAt(k)));
+                    }
+                    for (long double value : row)
+                        if (value != 0 && std::isfinite(value)) {
+                            Check(value, tally, fallbacks);
+                            ++tally.Values;
+                        }
+                }
+            }
+        }
+    tally.Fallbacks += fallbacks;
+    tally.Print("sample profiles");
+    EXPECT_GT(tally.Values.load(), 1000000u);
     EXPECT_EQ(tally.Differences.load(), 0u);
 }
 
