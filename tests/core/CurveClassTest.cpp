@@ -12,17 +12,26 @@ using Lines = std::vector<std::string>;
 namespace {
 
 // A law whose samples the test sets, to drive the base class's own operations.
-class TScriptedLaw : public TSinCurve {
+class TScriptedLaw : public TCurveClass {
 public:
     std::vector<long double> Values;  // at the table points, in order
+    int ClassIndex() const override { return pcSin; }
+    const char* ChooserCaption() const override { return "scripted"; }
+    long double XSpan(const TSector& s) override { return ClosedFormSpan(s, TCamSpan::AgainstTime); }
     long double Evaluate(const TSector& s, TDerivative, long double x) override {
         if (Values.empty()) return 0;
         const int n = s.TableLength;
         const long double pos = n > 1 ? x * (n - 1) : 0;
         return Values.at(static_cast<std::size_t>(pos + 0.5L));
     }
-    void WriteTablePoints(const TSector&, TListing& l, long double) override { l.Add("<table>"); }
-    void WriteFormula(const TSector&, TListing& l, long double) override { l.Add("<formula>"); }
+    TSectorFault WriteTablePoints(const TSector&, TListing& l, long double) override {
+        l.Add("<table>");
+        return TSectorFault::None;
+    }
+    TSectorFault WriteFormula(const TSector&, TListing& l, long double) override {
+        l.Add("<formula>");
+        return TSectorFault::None;
+    }
     void WriteHeader(const TSector&, TListing& l, int number) override {
         l.Add("<header " + std::to_string(number) + ">");
     }

@@ -16,6 +16,7 @@
 #include "platform/Chunks.h"
 #include "document/Profile.h"
 #include "text/Conversion.h"
+#include "support/Chunking.h"
 #include "support/FastTableCheck.h"
 
 using namespace pravix;
@@ -76,8 +77,7 @@ TEST(FastTables, SectionOfRandomSectorsIsTheLongDoubleOne) {
 }
 
 // A table long enough to be made on several threads gives the text one thread
-// makes, by both paths, for every closed-form class; and a value that overflows
-// on another thread still refuses the table.
+// makes, by both paths, for every closed-form class.
 TEST(FastTables, TablesMadeOnSeveralThreadsAreTheOnesMadeOnOne) {
     pravix::testing::TFastTableCases cases(20261231);
     for (int profileClass : ClosedFormClasses()) {
@@ -99,16 +99,23 @@ TEST(FastTables, TablesMadeOnSeveralThreadsAreTheOnesMadeOnOne) {
         EXPECT_TRUE(fast == one);
         EXPECT_TRUE(exact == one);
     }
+}
+
+// A table whose values leave the number range past its first fifth is refused
+// alike when its runs are made on other threads and when one thread makes it all.
+TEST(FastTables, AnOverflowOnAnyThreadRefusesTheTable) {
+    const pravix::testing::TScopedChunking small;
     TSinCurve law;
     TSector huge;
-    huge.TableLength = 100001;
+    huge.TableLength = 1001;
     huge.MoveDistance = 1e4932L;
-    const unsigned old = SetJobs(8);
-    TListing listing;
-    TSectorFaultWatch watch;
-    law.WriteTablePoints(huge, listing, 1e4932L);
-    SetJobs(old);
-    EXPECT_EQ(watch.Fault(), TSectorFault::Overflow);
+    for (const unsigned jobs : {1u, 8u}) {
+        const unsigned old = SetJobs(jobs);
+        EXPECT_EQ(table_text::WritesInWaves(law, huge.TableLength), jobs > 1) << jobs << " jobs";
+        TListing listing;
+        EXPECT_EQ(law.GenerateSector(huge, listing, 2, 1e4932L), TSectorFault::Overflow) << jobs << " jobs";
+        SetJobs(old);
+    }
 }
 
 // A sample of the long run outside the quick suite: the text of each value, and the
@@ -230,8 +237,9 @@ TEST(SolvedShapes, FollowEveryParameterAndNeverGoStale) {
     }
 }
 
-// A solve that overflows refuses its sector every time the sector is written, not
-// only the first time, when the shape is solved rather than taken from the cache.
+// A solve that overflows refuses its sector every time the sector is written, as
+// a table or as a formula, not only the first time, when the shape is solved
+// rather than taken from the cache.
 TEST(SolvedShapes, KeepTheFaultOfTheirSolve) {
     for (const int cls : {pcOffsetSinSpeedConst}) {
         TSector s;
@@ -241,10 +249,13 @@ TEST(SolvedShapes, KeepTheFaultOfTheirSolve) {
         s.LeadInPercent = s.LeadOutPercent = 1e-6L;
         s.MoveDistance = s.ExcitationDistance = 1e4930L;
         TCurveSet laws;
-        for (int pass = 0; pass < 2; ++pass) {
-            TListing listing;
-            EXPECT_EQ(laws[cls].GenerateSector(s, listing, 1, 0), TSectorFault::Overflow) << cls << ", pass " << pass;
-        }
+        for (const int output : {otPoints, otFormulae})
+            for (int pass = 0; pass < 2; ++pass) {
+                s.OutputType = output;
+                TListing listing;
+                EXPECT_EQ(laws[cls].GenerateSector(s, listing, 1, 0), TSectorFault::Overflow)
+                    << cls << ", output " << output << ", pass " << pass;
+            }
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "text/FormatGeneral.h"
 
 using pravix::FormatGeneral;
@@ -30,3 +32,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{100, 15, 0, "100"}, FormatCase{1.0L / 3, 15, 0, "0.333333333333333"},
                       FormatCase{123456789012345.0L, 15, 0, "123456789012345"},
                       FormatCase{1234567890123456.0L, 15, 0, "1.23456789012346E15"}));
+
+// A program line never takes a non-number's "0" for its value: the writer's fault
+// hears of it, and a number leaves the fault as it was.
+TEST(FormatGeneralFaultTest, ANonNumberRaisesOverflowInTheWritersFault) {
+    using pravix::TSectorFault;
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    for (const long double v : {inf, -inf, nan}) {
+        TSectorFault fault = TSectorFault::None;
+        EXPECT_EQ(FormatGeneral(v, 15, 3, fault), "0");
+        EXPECT_EQ(fault, TSectorFault::Overflow);
+        EXPECT_EQ(FormatGeneral(v, 15, 3), "0");
+    }
+    TSectorFault graver = TSectorFault::XOrder;
+    EXPECT_EQ(FormatGeneral(inf, 10, 3, graver), "0");
+    EXPECT_EQ(graver, TSectorFault::XOrder);
+    TSectorFault none = TSectorFault::None;
+    EXPECT_EQ(FormatGeneral(1.5L, 10, 3, none), "1.5");
+    EXPECT_EQ(none, TSectorFault::None);
+}

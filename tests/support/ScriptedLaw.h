@@ -28,8 +28,8 @@ public:
     }
     long double XSpan(const TSector&) override { return Span; }
     bool EvaluatesConcurrently() const override { return Concurrent; }
-    void WriteTablePoints(const TSector&, TListing&, long double) override {}
-    void WriteFormula(const TSector&, TListing&, long double) override {}
+    TSectorFault WriteTablePoints(const TSector&, TListing&, long double) override { return TSectorFault::None; }
+    TSectorFault WriteFormula(const TSector&, TListing&, long double) override { return TSectorFault::None; }
     TColor PlotColor(TColor colour, long double x) override {
         return Colours ? Colours(colour, x) : colour;
     }

@@ -39,15 +39,16 @@ void Include(TExtremes& e, long double v, long double x, bool earlierCounts) {
     }
 }
 
-// The first x in [lo, hi] where order `order`, of one sign at lo, is 0 or of the
-// other sign, by halving down to the last bit of x: a root, or the start of a
-// phase where the order is 0 throughout (a constant speed reached there first).
-long double Bisect(const TSectorDerivatives& d, int order, long double lo, long double hi) {
-    const bool lowNegative = d.InUnits(lo).D[order] < 0;
+// The first x in [lo, hi] where `order`, of one sign at lo, is 0 or of the other
+// sign, by halving down to the last bit of x: a root, or the start of a phase
+// where the order is 0 throughout (a constant speed reached there first).
+long double Bisect(const TSectorDerivatives& d, TDerivative order, long double lo, long double hi) {
+    const int k = Index(order);
+    const bool lowNegative = d.InUnits(lo).D[k] < 0;
     for (;;) {
         const long double mid = lo + (hi - lo) / 2;
         if (!(mid > lo && mid < hi)) return hi;
-        const long double v = d.InUnits(mid).D[order];
+        const long double v = d.InUnits(mid).D[k];
         if (v != 0 && (v < 0) == lowNegative)
             lo = mid;
         else
@@ -58,7 +59,7 @@ long double Bisect(const TSectorDerivatives& d, int order, long double lo, long 
 // The x in [lo, hi] where `sign` × jerk is largest.
 long double GoldenSearch(const TSectorDerivatives& d, long double sign, long double lo, long double hi) {
     const long double ratio = (std::sqrt(5.0L) - 1) / 2;
-    auto value = [&](long double x) { return sign * d.InUnits(x).D[3]; };
+    auto value = [&](long double x) { return sign * d.InUnits(x).D[Index(TDerivative::Jerk)]; };
     long double a = hi - ratio * (hi - lo), b = lo + ratio * (hi - lo);
     long double va = value(a), vb = value(b);
     for (int i = 0; i < GoldenSteps && b > a; ++i) {
@@ -110,8 +111,8 @@ TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector) {
     TCurvePeaks peaks;
     if (d.TablePoints() < 2) return peaks;
     const long double length = d.Unit().Length;
-    auto add = [&](int order, long double x, bool startsPlateau = false) {
-        peaks.Order[order].push_back({d.InUnits(x).D[order], length * x, startsPlateau});
+    auto add = [&](TDerivative order, long double x, bool startsPlateau = false) {
+        peaks.Order[Index(order)].push_back({d.InUnits(x).D[Index(order)], length * x, startsPlateau});
     };
     const std::vector<long double> xs = SearchGrid(sector);
     if (xs.size() < 2) return peaks;
@@ -122,36 +123,40 @@ TCurvePeaks FindCurvePeaks(const TSectorDerivatives& d, const TSector& sector) {
 
     // Position, speed and acceleration: an extreme inside lies where the next
     // order changes sign, or where it jumps across 0 at the seam of two phases.
-    for (int order = 0; order <= 2; ++order) {
+    for (const TDerivative order : {TDerivative::Position, TDerivative::Speed, TDerivative::Acceleration}) {
+        const TDerivative above = DerivativeAbove(order);
+        const int k = Index(above);
         for (int i = 0; i < intervals; ++i) {
-            const long double lo = grid[i].D[order + 1], hi = grid[i + 1].D[order + 1];
+            const long double lo = grid[i].D[k], hi = grid[i + 1].D[k];
             if (lo == 0) {
                 // Inside a run of zeros the value is the run's first one, which
                 // is kept already; only a root that falls on the grid is new.
-                if (i == 0 || grid[i - 1].D[order + 1] != 0) add(order, gridX(i));
+                if (i == 0 || grid[i - 1].D[k] != 0) add(order, gridX(i));
             } else if (hi == 0 || (lo < 0) != (hi < 0)) {
                 // Two grid points in a row where the order above is 0 are a
                 // phase of its own; one alone is where it only touches 0.
-                const bool plateau = hi == 0 && i + 2 <= intervals && grid[i + 2].D[order + 1] == 0;
-                add(order, Bisect(d, order + 1, gridX(i), gridX(i + 1)), plateau);
+                const bool plateau = hi == 0 && i + 2 <= intervals && grid[i + 2].D[k] == 0;
+                add(order, Bisect(d, above, gridX(i), gridX(i + 1)), plateau);
             }
         }
     }
     // The jerk has no further derivative here: its peaks are searched for around
     // each grid point that rises above its left neighbour and holds against its
     // right one (a flat run is searched once, where it starts).
+    constexpr int jerk = Index(TDerivative::Jerk);
     for (long double sign : {1.0L, -1.0L}) {
         for (int i = 1; i < intervals; ++i) {
-            const long double left = sign * grid[i - 1].D[3], here = sign * grid[i].D[3],
-                              right = sign * grid[i + 1].D[3];
-            if (here > left && here >= right) add(3, GoldenSearch(d, sign, gridX(i - 1), gridX(i + 1)));
+            const long double left = sign * grid[i - 1].D[jerk], here = sign * grid[i].D[jerk],
+                              right = sign * grid[i + 1].D[jerk];
+            if (here > left && here >= right)
+                add(TDerivative::Jerk, GoldenSearch(d, sign, gridX(i - 1), gridX(i + 1)));
         }
     }
     return peaks;
 }
 
-void IncludeCurvePeaks(TExtremes& e, const TCurvePeaks& peaks, int order, long double offset) {
-    for (const TCurvePeak& p : peaks.Order[order]) Include(e, p.Value + offset, p.X, p.StartsPlateau);
+void IncludeCurvePeaks(TExtremes& e, const TCurvePeaks& peaks, TDerivative order, long double offset) {
+    for (const TCurvePeak& p : peaks.Order[Index(order)]) Include(e, p.Value + offset, p.X, p.StartsPlateau);
 }
 
 }  // namespace pravix

@@ -35,6 +35,6 @@ std::vector<TSegmentCharacteristics> FindSegmentValues(const TSectorDerivatives&
 
 // Widens `e`, found at the table points, by the peaks of its order, each moved
 // by `offset` (a sector's start, for the position).
-void IncludeCurvePeaks(TExtremes& e, const TCurvePeaks& peaks, int order, long double offset = 0);
+void IncludeCurvePeaks(TExtremes& e, const TCurvePeaks& peaks, TDerivative order, long double offset = 0);
 
 }  // namespace pravix

@@ -44,15 +44,17 @@ constexpr int CsvWaveBlocks = 32;
 
 const char* const CsvOrders[DerivativeOrders] = {"position", "speed", "acceleration", "jerk"};
 
-// A column's unit, in brackets; one name where the sectors differ would be wrong.
-std::string CsvUnit(const TUnitRule& rule, const TSectors& sectors, int onlySector, int order) {
+// A column's unit, in brackets: of `order`, or of the X column without one. One
+// name where the sectors differ would be wrong.
+std::string CsvUnit(const TUnitRule& rule, const TSectors& sectors, int onlySector,
+                    std::optional<TDerivative> order) {
     std::string name;
     bool first = true;
     int number = 0;
     for (const TSectorList* node = sectors.First; node; node = node->Next) {
         if (++number != onlySector && onlySector != 0) continue;
         const TSectorScale scale = rule.Of(*node);
-        const std::string& text = order < 0 ? scale.Axis : scale.Unit[order];
+        const std::string& text = order ? scale.Unit[Index(*order)] : scale.Axis;
         if (first) name = text;
         else if (name != text) name = "mixed";
         first = false;
@@ -68,9 +70,9 @@ std::string CsvHeader(const TUnitRule& rule, const TSectors& sectors, int onlySe
     int number = 0;
     for (const TSectorList* node = sectors.First; node; node = node->Next)
         if ((++number == onlySector || onlySector == 0) && rule.Of(*node).HasPerSecond()) perSecond = true;
-    std::string out = "sector,class,index,x" + CsvUnit(rule, sectors, onlySector, -1);
-    for (int k = 0; k < DerivativeOrders; ++k)
-        out += std::string(",") + CsvOrders[k] + CsvUnit(rule, sectors, onlySector, k);
+    std::string out = "sector,class,index,x" + CsvUnit(rule, sectors, onlySector, std::nullopt);
+    for (const TDerivative d : AllDerivatives)
+        out += std::string(",") + CsvOrders[Index(d)] + CsvUnit(rule, sectors, onlySector, d);
     const std::string slave = rule.Units().Slave.empty() ? "units" : rule.Units().Slave;
     for (int k = 1; perSecond && k < DerivativeOrders; ++k)
         out += std::string(",") + CsvOrders[k] + " [" + slave + "/s" + (k == 2 ? "\u00b2" : k == 3 ? "\u00b3" : "") + "]";

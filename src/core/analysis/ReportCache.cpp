@@ -138,8 +138,8 @@ TReportCache::TSweep TReportCache::Sweep(const TSectorDerivatives& d, const TCur
     // Only the extremes widen: the largest magnitudes that scale the jump
     // tolerances stay those of the table points, which the joints are read at.
     s.Peaks = FindCurvePeaks(d, sector);
-    IncludeCurvePeaks(c.Extremes[0], s.Peaks, 0, start);
-    for (int k = 1; k < DerivativeOrders; ++k) IncludeCurvePeaks(c.Extremes[k], s.Peaks, k);
+    IncludeCurvePeaks(c.Extremes[0], s.Peaks, TDerivative::Position, start);
+    for (int k = 1; k < DerivativeOrders; ++k) IncludeCurvePeaks(c.Extremes[k], s.Peaks, DerivativeAt(k));
     c.Segments = FindSegmentValues(d, s.Peaks);
     for (const auto& inner : d.SegmentJoints()) {
         TJointJump j;
@@ -158,7 +158,7 @@ bool TReportCache::Shift(TSweep& s, long double start) {
         return false;
     // Adding the start keeps the order, so the largest magnitude is at an extreme.
     s.Largest[0] = std::fmax(std::fabs(e.Maximum), std::fabs(e.Minimum));
-    IncludeCurvePeaks(e, s.Peaks, 0, start);
+    IncludeCurvePeaks(e, s.Peaks, TDerivative::Position, start);
     s.Values.StartPosition = s.First.D[0] + start;
     s.Values.EndPosition = s.Last.D[0] + start;
     s.Start = start;

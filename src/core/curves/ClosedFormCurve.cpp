@@ -25,8 +25,8 @@ TClosedFormCurve::TClosedFormCurve(int classIndex, const char* caption, TCamSpan
     InitKeyTable();
 }
 
-void TClosedFormCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    WriteFixedTable(*this, s, listing, start);
+TSectorFault TClosedFormCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+    return WriteFixedTable(*this, s, listing, start);
 }
 
 }  // namespace pravix

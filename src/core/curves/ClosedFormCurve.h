@@ -6,9 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 
 #include "curves/CurveClass.h"
 #include "curves/SmallSystem.h"
+#include "text/FormatGeneral.h"
 
 namespace pravix {
 
@@ -29,6 +31,14 @@ inline TSineCosine SinCos(long double angle) {
     return r;
 }
 
+// The values of a FOR loop's variables as program text. A value that is no number
+// is written as 0 and raises Overflow in Fault, which the formula returns: its
+// lines are then refused.
+struct TProgramValues {
+    TSectorFault Fault = TSectorFault::None;
+    std::string operator()(long double v) { return FormatGeneral(v, ProgramValueDigits, 3, Fault); }
+};
+
 // Whether a CAM move runs the law against time (its span is the link distance
 // over the link speed) or along the link distance itself.
 enum class TCamSpan { AgainstTime, AlongDistance };
@@ -46,7 +56,11 @@ public:
     // the digits and from Evaluate elsewhere. Each law overrides it with the same
     // loop over its own double formulas inlined (WriteFixedTableWith); FastPosition
     // answers for one point what that loop computes.
-    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    // Each law's formulas, with the faults a writer hears of; the graphs and the
+    // analysis take them without (TClosedForm).
+    long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
+                                  TSectorFault& fault) override = 0;
     // A closed form keeps only what it solved from the sector's parameters.
     bool EvaluatesConcurrently() const final { return true; }
     bool WritesOnAnyLawObject() const final { return true; }
@@ -60,6 +74,23 @@ private:
     TCamSpan CamSpan_;
 };
 
+// The closed-form law TLaw, drawn and measured by its own EvaluateWithFault
+// without the fault. The call is made straight, with no second dispatch: the
+// sweeps evaluate every sample, and a second one cost them a tenth. So the law
+// must be final, or a law derived from it would be drawn by TLaw's formulas.
+template <class TLaw>
+class TClosedForm : public TClosedFormCurve {
+public:
+    [[gnu::flatten]] long double Evaluate(const TSector& sector, TDerivative order, long double x) final {
+        static_assert(std::is_final_v<TLaw>, "a closed-form law is drawn by its own formulas");
+        TSectorFault drawn = TSectorFault::None;
+        return static_cast<TLaw&>(*this).TLaw::EvaluateWithFault(sector, order, x, drawn);
+    }
+
+protected:
+    using TClosedFormCurve::TClosedFormCurve;
+};
+
 // A closed form whose phase boundaries and coefficients follow from a few of the
 // sector's parameters by a small solve. One law object serves every sector, so
 // the law keeps the last few shapes by those parameters. TLaw supplies
@@ -67,19 +98,23 @@ private:
 //   static TShape SolveShape(const TSector&)
 // which are called without a virtual dispatch: ShapeOf runs at every table point.
 template <class TLaw, class TShape, std::size_t Keys>
-class TShapedClosedForm : public TClosedFormCurve {
+class TShapedClosedForm : public TClosedForm<TLaw> {
 public:
     // Solved once per parameter set, not at every evaluation. A shape keeps the
-    // fault its solve met, and every use reports it: a shape taken from the cache
-    // must refuse the sector just as the solve that first made it did.
+    // fault its solve met (Fault), and every writer reports it: a shape taken from
+    // the cache must refuse the sector just as the solve that first made it did.
     const TShape& ShapeOf(const TSector& sector) {
-        const TShape& shape = Shapes_.Get(TLaw::ShapeKey(sector), [&sector] { return TLaw::SolveShape(sector); });
-        if (shape.Fault != TSectorFault::None) NoteSectorFault(shape.Fault);
+        return Shapes_.Get(TLaw::ShapeKey(sector), [&sector] { return TLaw::SolveShape(sector); });
+    }
+    // The shape for a writer, its fault raised in `fault`.
+    const TShape& ShapeOf(const TSector& sector, TSectorFault& fault) {
+        const TShape& shape = ShapeOf(sector);
+        RaiseFault(fault, shape.Fault);
         return shape;
     }
 
 protected:
-    using TClosedFormCurve::TClosedFormCurve;
+    using TClosedForm<TLaw>::TClosedForm;
 
 private:
     TSolutionCache<Keys, TShape> Shapes_;

@@ -20,19 +20,18 @@ void TCurveClass::InitKeyTable() {
 }
 
 TSectorFault TCurveClass::GenerateSector(TSector& sector, TListing& listing, int number, long double start) {
-    // The fault belongs to this text alone; whoever asked for it reads it here.
-    TSectorFaultWatch watch(TSectorFaultWatch::Keep);
     WriteHeader(sector, listing, number);
-    if (sector.OutputType == otPoints)
-        WriteTablePoints(sector, listing, start);
-    else
-        WriteFormula(sector, listing, start);
-    TSectorFault fault = TSectorFault::None;
-    if (sector.MoveType > mtNone) fault = WriteMove(sector, listing);
+    TSectorFault fault = sector.OutputType == otPoints ? WriteTablePoints(sector, listing, start)
+                                                       : WriteFormula(sector, listing, start);
+    if (sector.MoveType > mtNone) RaiseFault(fault, WriteMove(sector, listing));
     WriteTrailer(sector, listing, number);
     listing.CaretToStart();
-    RaiseFault(fault, watch.Fault());
     return fault;
+}
+
+long double TCurveClass::EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
+                                           TSectorFault& fault) {
+    return FiniteOrZero(Evaluate(sector, order, x), fault);
 }
 
 void TCurveClass::SelectAt(int, int, int) {}

@@ -98,8 +98,14 @@ public:
     virtual TSectorFault GenerateSector(TSector& sector, TListing& listing, int number, long double start);
     // A press at pixel x on the sector view of width boxWidth; the base does nothing.
     virtual void SelectAt(int boxWidth, int x, int y);
-    // Derivative order 0, 1 or 2 at normalised x; any other order gives 0.
+    // Derivative order 0, 1 or 2 at normalised x; any other order gives 0. Always a
+    // number: a value that left the number range is drawn and measured as 0.
     virtual long double Evaluate(const TSector& sector, TDerivative order, long double x) = 0;
+    // Evaluate for a writer: a value that left the number range, or a sector the
+    // law cannot shape, raises its fault in `fault`, so that no table carries the 0
+    // as if it were the value. The base checks what Evaluate gives.
+    virtual long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
+                                          TSectorFault& fault);
     // Evaluate(sector, TDerivative::Position, x) in double, with a bound of its distance from the long
     // double result, where `x` bounds the long double x Evaluate would take; false
     // where the law has none or cannot tell the phase of x. The table writer takes
@@ -111,10 +117,12 @@ public:
     // Stores one header value; false refuses the header (only for the class word).
     // Throws TConversionError for a malformed number.
     virtual bool ReadKeyValue(TSector& sector, int keyIndex, const std::string& value);
-    virtual void WriteTablePoints(const TSector& sector, TListing& listing, long double start) = 0;
-    virtual void WriteFormula(const TSector& sector, TListing& listing, long double start) = 0;
-    // Returns the gravest fault the move's lines met.
+    // Each writer of the sector's lines returns the gravest fault its lines met.
+    virtual TSectorFault WriteTablePoints(const TSector& sector, TListing& listing, long double start) = 0;
+    virtual TSectorFault WriteFormula(const TSector& sector, TListing& listing, long double start) = 0;
     virtual TSectorFault WriteMove(const TSector& sector, TListing& listing);
+    // The CAM and CAMBOX lines hold the sector's own values, which the reader and
+    // the editors keep finite; so do the header's.
     void WriteCamMove(const TSector& sector, TListing& listing);
     void WriteCamboxMove(const TSector& sector, TListing& listing);
     virtual TColor PlotColor(TColor colour, long double x);

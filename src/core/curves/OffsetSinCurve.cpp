@@ -51,7 +51,8 @@ TOffsetSinePoint LocateOffsetSine(const TSector& s, long double x) {
 
 }  // namespace
 
-long double OffsetSineMove(const TSector& s, long double distance, TDerivative order, long double x) {
+long double OffsetSineMove(const TSector& s, long double distance, TDerivative order, long double x,
+                           TSectorFault& fault) {
     if (Index(order) < 0 || Index(order) > 2) return 0;
     const TOffsetSinePoint p = LocateOffsetSine(s, x);
     if (p.Phase == TOffsetSinePhase::Start) return 0;
@@ -66,7 +67,7 @@ long double OffsetSineMove(const TSector& s, long double distance, TDerivative o
     if (order == TDerivative::Position) v = OffsetSinePosition(a, c, x1, len, x);
     else if (order == TDerivative::Speed) v = a * (1 - std::cos(theta));
     else v = std::sin(theta) * (a * TwoPi) / len;
-    return FiniteOrZero(v);
+    return FiniteOrZero(v, fault);
 }
 
 // LocateOffsetSine's tests, with what does not depend on x worked out once.
@@ -98,28 +99,29 @@ void WriteOffsetSineFactors(const TSector& s, TListing& listing, const char* dis
     listing.Add("c = -" + name + " * x1 / (x2 - x1)");
 }
 
-long double TOffsetSinCurvePages::Evaluate(const TSector& s, TDerivative order, long double x) {
-    return OffsetSineMove(s, s.MoveDistance, order, x);
+long double TOffsetSinCurvePages::EvaluateWithFault(const TSector& s, TDerivative order, long double x, TSectorFault& fault) {
+    return OffsetSineMove(s, s.MoveDistance, order, x, fault);
 }
 
 bool TOffsetSinCurvePages::FastPosition(const TSector& s, TBoundedDouble x, TBoundedDouble& position) {
     return FastOffsetSinePosition(TFastOffsetSine(s, s.MoveDistance), x, position);
 }
 
-void TOffsetSinCurvePages::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+TSectorFault TOffsetSinCurvePages::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
     const TFastOffsetSine f(s, s.MoveDistance);
-    WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
+    return WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
         return FastOffsetSinePosition(f, x, position);
     });
 }
 
-void TOffsetSinCurvePages::WriteFormula(const TSector& s, TListing& listing, long double start) {
+TSectorFault TOffsetSinCurvePages::WriteFormula(const TSector& s, TListing& listing, long double start) {
+    TProgramValues value;
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
-    listing.Add("start_y = " + FormatGeneral(start, ProgramValueDigits, 3));
+    listing.Add("start_y = " + value(start));
     listing.Add("x1 = " + MoveStartText(s));
     listing.Add("x2 = " + MoveEndText(s));
-    listing.Add("distance = " + FormatGeneral(s.MoveDistance, ProgramValueDigits, 3));
+    listing.Add("distance = " + value(s.MoveDistance));
     WriteOffsetSineFactors(s, listing, "distance");
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO points - 1");
@@ -137,6 +139,7 @@ void TOffsetSinCurvePages::WriteFormula(const TSector& s, TListing& listing, lon
     listing.Add(" ENDIF");
     listing.Add("NEXT i");
     listing.Add("");
+    return value.Fault;
 }
 
 // Orders 0 to 2 are OffsetSineMove's expressions over the same sine and cosine;
@@ -151,10 +154,10 @@ TExactDerivatives OffsetSineDerivatives(const TSector& s, long double distance, 
     const long double a = distance / len;
     const long double c = -distance * x1 / len;
     const TSineCosine t = SinCos(OffsetSineAngle(x, x1, len));
-    r.D[0] = FiniteOrZero(OffsetSinePositionOf(a, c, len, x, t.Sin));
-    r.D[1] = FiniteOrZero(a * (1 - t.Cos));
-    r.D[2] = FiniteOrZero(t.Sin * (a * TwoPi) / len);
-    r.D[3] = FiniteOrZero(t.Cos * (a * TwoPi) / len * (TwoPi / len));
+    r.D[0] = Finite(OffsetSinePositionOf(a, c, len, x, t.Sin));
+    r.D[1] = Finite(a * (1 - t.Cos));
+    r.D[2] = Finite(t.Sin * (a * TwoPi) / len);
+    r.D[3] = Finite(t.Cos * (a * TwoPi) / len * (TwoPi / len));
     return r;
 }
 

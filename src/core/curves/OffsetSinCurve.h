@@ -6,20 +6,23 @@
 
 namespace pravix {
 
-class TOffsetSinCurvePages : public TClosedFormCurve {
+class TOffsetSinCurvePages final : public TClosedForm<TOffsetSinCurvePages> {
 public:
-    TOffsetSinCurvePages() : TClosedFormCurve(pcOffsetSin, "offset+sin curve", TCamSpan::AlongDistance) {}
-    long double Evaluate(const TSector& sector, TDerivative order, long double x) override;
+    TOffsetSinCurvePages() : TClosedForm(pcOffsetSin, "offset+sin curve", TCamSpan::AlongDistance) {}
+    long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
+                                  TSectorFault& fault) override;
     bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;
-    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
-    void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteFormula(const TSector& sector, TListing& listing, long double start) override;
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
 };
 
 // The dwell-move-dwell shape of both offset sine laws for a move of `distance`
 // between the sector's lead-in and lead-out percentages; the offset sine plus
-// speed law lays its base motion on top.
-long double OffsetSineMove(const TSector& sector, long double distance, TDerivative order, long double x);
+// speed law lays its base motion on top. A value out of the number range is 0
+// and raises Overflow in `fault`.
+long double OffsetSineMove(const TSector& sector, long double distance, TDerivative order, long double x,
+                           TSectorFault& fault);
 // The same shape's exact derivatives of orders 0 to 3.
 TExactDerivatives OffsetSineDerivatives(const TSector& sector, long double distance, long double x);
 template <class T>

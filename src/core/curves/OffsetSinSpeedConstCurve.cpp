@@ -164,7 +164,7 @@ TExcitationShape TOffsetSinSpeedConst::SolveShape(const TSector& s) {
     return k;
 }
 
-long double TOffsetSinSpeedConst::Evaluate(const TSector& s, TDerivative order, long double x) {
+long double TOffsetSinSpeedConst::EvaluateWithFault(const TSector& s, TDerivative order, long double x, TSectorFault& fault) {
     long double base = 0;
     switch (order) {
         case TDerivative::Position: base = x * s.MoveDistance; break;
@@ -172,7 +172,7 @@ long double TOffsetSinSpeedConst::Evaluate(const TSector& s, TDerivative order, 
         case TDerivative::Acceleration: base = 0; break;
         default: return 0;
     }
-    return FiniteOrZero(base + Excitation(ShapeOf(s), s.ExcitationDistance, order, x));
+    return FiniteOrZero(base + Excitation(ShapeOf(s, fault), s.ExcitationDistance, order, x), fault);
 }
 
 namespace {
@@ -222,17 +222,17 @@ bool TOffsetSinSpeedConst::FastPosition(const TSector& s, TBoundedDouble x, TBou
     return FastExcitedPosition(TFastExcitationShape(ShapeOf(s), s), x, position);
 }
 
-void TOffsetSinSpeedConst::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+TSectorFault TOffsetSinSpeedConst::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
     const TFastExcitationShape f(ShapeOf(s), s);
-    WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
+    return WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
         return FastExcitedPosition(f, x, position);
     });
 }
 
-void TOffsetSinSpeedConst::WriteFormula(const TSector& s, TListing& listing, long double start) {
-    const TExcitationShape& k = ShapeOf(s);
+TSectorFault TOffsetSinSpeedConst::WriteFormula(const TSector& s, TListing& listing, long double start) {
+    TProgramValues value;
+    const TExcitationShape& k = ShapeOf(s, value.Fault);
     const std::string n = FormatInteger(static_cast<long long>(s.TableLength) - 1);
-    auto value = [](long double v) { return FormatGeneral(v, ProgramValueDigits, 3); };
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
     listing.Add("start_y = " + value(start));
@@ -274,6 +274,7 @@ void TOffsetSinSpeedConst::WriteFormula(const TSector& s, TListing& listing, lon
     listing.Add(" TABLE(tablestart + i,start_y + x * basedist + y)");
     listing.Add("NEXT i");
     listing.Add("");
+    return value.Fault;
 }
 
 // Exact derivatives from the cached shape; orders 0 to 2 are Evaluate's own
@@ -304,10 +305,10 @@ TExactDerivatives TOffsetSinSpeedConst::ExactDerivatives(const TSector& s, long 
         case TPhase::IdleOut: e[0] = s.ExcitationDistance; break;
     }
     TExactDerivatives r;
-    r.D[0] = FiniteOrZero(x * s.MoveDistance + e[0]);
-    r.D[1] = FiniteOrZero(s.MoveDistance + e[1]);
-    r.D[2] = FiniteOrZero(0 + e[2]);
-    r.D[3] = FiniteOrZero(e[3]);
+    r.D[0] = Finite(x * s.MoveDistance + e[0]);
+    r.D[1] = Finite(s.MoveDistance + e[1]);
+    r.D[2] = Finite(0 + e[2]);
+    r.D[3] = Finite(e[3]);
     return r;
 }
 

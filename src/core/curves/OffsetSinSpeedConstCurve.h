@@ -16,14 +16,15 @@ struct TExcitationShape {
     TSectorFault Fault = TSectorFault::None;  // what the solve met
 };
 
-class TOffsetSinSpeedConst : public TShapedClosedForm<TOffsetSinSpeedConst, TExcitationShape, 5> {
+class TOffsetSinSpeedConst final : public TShapedClosedForm<TOffsetSinSpeedConst, TExcitationShape, 5> {
 public:
     TOffsetSinSpeedConst()
         : TShapedClosedForm(pcOffsetSinSpeedConst, "offset+sin+speed+const curve", TCamSpan::AlongDistance) {}
-    long double Evaluate(const TSector& sector, TDerivative order, long double x) override;
+    long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
+                                  TSectorFault& fault) override;
     bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;
-    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
-    void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteFormula(const TSector& sector, TListing& listing, long double start) override;
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
 
     static std::array<long double, 5> ShapeKey(const TSector& s) {

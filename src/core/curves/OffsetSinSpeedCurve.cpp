@@ -7,7 +7,7 @@
 
 namespace pravix {
 
-long double TOffsetSinSpeedCurve::Evaluate(const TSector& s, TDerivative order, long double x) {
+long double TOffsetSinSpeedCurve::EvaluateWithFault(const TSector& s, TDerivative order, long double x, TSectorFault& fault) {
     const long double b = s.MoveDistance;
     long double base = 0;
     switch (order) {
@@ -16,7 +16,7 @@ long double TOffsetSinSpeedCurve::Evaluate(const TSector& s, TDerivative order, 
         case TDerivative::Acceleration: base = 0; break;
         default: return 0;
     }
-    return FiniteOrZero(OffsetSineMove(s, s.ExcitationDistance, order, x) + base);
+    return FiniteOrZero(OffsetSineMove(s, s.ExcitationDistance, order, x, fault) + base, fault);
 }
 
 namespace {
@@ -35,23 +35,24 @@ bool TOffsetSinSpeedCurve::FastPosition(const TSector& s, TBoundedDouble x, TBou
                                        x, position);
 }
 
-void TOffsetSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+TSectorFault TOffsetSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
     const TFastOffsetSine f(s, s.ExcitationDistance);
     const TBoundedDouble base(s.MoveDistance);
-    WriteFixedTableWith(*this, s, listing, start, [&f, base](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
+    return WriteFixedTableWith(*this, s, listing, start, [&f, base](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
         return FastOffsetSineSpeedPosition(f, base, x, position);
     });
 }
 
-void TOffsetSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
+TSectorFault TOffsetSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
     const std::string n = FormatInteger(static_cast<long long>(s.TableLength) - 1);
+    TProgramValues value;
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
-    listing.Add("start_y = " + FormatGeneral(start, ProgramValueDigits, 3));
-    listing.Add("x1 = " + FormatGeneral(s.LeadInPercent / 100, ProgramValueDigits, 3));
-    listing.Add("x2 = " + FormatGeneral(1 - s.LeadOutPercent / 100, ProgramValueDigits, 3));
-    listing.Add("basedist = " + FormatGeneral(s.MoveDistance, ProgramValueDigits, 3));
-    listing.Add("excitedist = " + FormatGeneral(s.ExcitationDistance, ProgramValueDigits, 3));
+    listing.Add("start_y = " + value(start));
+    listing.Add("x1 = " + value(s.LeadInPercent / 100));
+    listing.Add("x2 = " + value(1 - s.LeadOutPercent / 100));
+    listing.Add("basedist = " + value(s.MoveDistance));
+    listing.Add("excitedist = " + value(s.ExcitationDistance));
     WriteOffsetSineFactors(s, listing, "excitedist");
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO " + n);
@@ -69,13 +70,14 @@ void TOffsetSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, lon
     listing.Add(" ENDIF");
     listing.Add("NEXT i");
     listing.Add("");
+    return value.Fault;
 }
 
 // Orders 0 and 1 add the base as Evaluate does.
 TExactDerivatives TOffsetSinSpeedCurve::ExactDerivatives(const TSector& s, long double x) {
     TExactDerivatives r = OffsetSineDerivatives(s, s.ExcitationDistance, x);
-    r.D[0] = FiniteOrZero(r.D[0] + x * s.MoveDistance);
-    r.D[1] = FiniteOrZero(r.D[1] + s.MoveDistance);
+    r.D[0] = Finite(r.D[0] + x * s.MoveDistance);
+    r.D[1] = Finite(r.D[1] + s.MoveDistance);
     return r;
 }
 

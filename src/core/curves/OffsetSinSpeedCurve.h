@@ -5,14 +5,15 @@
 
 namespace pravix {
 
-class TOffsetSinSpeedCurve : public TClosedFormCurve {
+class TOffsetSinSpeedCurve final : public TClosedForm<TOffsetSinSpeedCurve> {
 public:
     TOffsetSinSpeedCurve()
-        : TClosedFormCurve(pcOffsetSinSpeed, "offset+sin+speed curve", TCamSpan::AlongDistance) {}
-    long double Evaluate(const TSector& sector, TDerivative order, long double x) override;
+        : TClosedForm(pcOffsetSinSpeed, "offset+sin+speed curve", TCamSpan::AlongDistance) {}
+    long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
+                                  TSectorFault& fault) override;
     bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;
-    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
-    void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteFormula(const TSector& sector, TListing& listing, long double start) override;
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
 };
 

@@ -113,9 +113,9 @@ template <class T>
 
 }  // namespace
 
-long double TSinConstCurve::Evaluate(const TSector& s, TDerivative order, long double x) {
+long double TSinConstCurve::EvaluateWithFault(const TSector& s, TDerivative order, long double x, TSectorFault& fault) {
     if (Index(order) < 0 || Index(order) > 2) return 0;
-    const TSinConstShape& k = ShapeOf(s);
+    const TSinConstShape& k = ShapeOf(s, fault);
     const long double x1 = k.X1;
     const long double x2 = k.X2;
     long double v = 0;
@@ -141,7 +141,7 @@ long double TSinConstCurve::Evaluate(const TSector& s, TDerivative order, long d
             break;
         }
     }
-    return FiniteOrZero(v);
+    return FiniteOrZero(v, fault);
 }
 
 namespace {
@@ -186,16 +186,16 @@ bool TSinConstCurve::FastPosition(const TSector& s, TBoundedDouble x, TBoundedDo
     return FastSinConstPosition(TFastSinConstShape(ShapeOf(s)), x, position);
 }
 
-void TSinConstCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+TSectorFault TSinConstCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
     const TFastSinConstShape f(ShapeOf(s));
-    WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
+    return WriteFixedTableWith(*this, s, listing, start, [&f](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
         return FastSinConstPosition(f, x, position);
     });
 }
 
-void TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
-    const TSinConstShape& k = ShapeOf(s);
-    auto value = [](long double v) { return FormatGeneral(v, ProgramValueDigits, 3); };
+TSectorFault TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
+    TProgramValues value;
+    const TSinConstShape& k = ShapeOf(s, value.Fault);
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
     listing.Add("start_y = " + value(start));
@@ -229,6 +229,7 @@ void TSinConstCurve::WriteFormula(const TSector& s, TListing& listing, long doub
     listing.Add(" ENDIF");
     listing.Add("NEXT i");
     listing.Add("");
+    return value.Fault;
 }
 
 // Exact derivatives from the cached shape; orders 0 to 2 are Evaluate's own
@@ -256,7 +257,7 @@ TExactDerivatives TSinConstCurve::ExactDerivatives(const TSector& s, long double
             break;
         }
     }
-    for (long double& v : r.D) v = FiniteOrZero(v);
+    for (long double& v : r.D) v = Finite(v);
     return r;
 }
 

@@ -17,13 +17,14 @@ struct TSinConstShape {
     TSectorFault Fault = TSectorFault::None;  // what the solve met
 };
 
-class TSinConstCurve : public TShapedClosedForm<TSinConstCurve, TSinConstShape, 3> {
+class TSinConstCurve final : public TShapedClosedForm<TSinConstCurve, TSinConstShape, 3> {
 public:
     TSinConstCurve() : TShapedClosedForm(pcSinConst, "sin+const curve", TCamSpan::AlongDistance) {}
-    long double Evaluate(const TSector& sector, TDerivative order, long double x) override;
+    long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
+                                  TSectorFault& fault) override;
     bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;
-    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
-    void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteFormula(const TSector& sector, TListing& listing, long double start) override;
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
 
     static std::array<long double, 3> ShapeKey(const TSector& s) {

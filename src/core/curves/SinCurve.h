@@ -29,13 +29,14 @@ template <class T>
 // `turn` is the sine and cosine of 2πx.
 void SetSineExcitationDerivatives(long double distance, TSineCosine turn, TExactDerivatives& r);
 
-class TSinCurve : public TClosedFormCurve {
+class TSinCurve final : public TClosedForm<TSinCurve> {
 public:
-    TSinCurve() : TClosedFormCurve(pcSin, "sin curve", TCamSpan::AgainstTime) {}
-    long double Evaluate(const TSector& sector, TDerivative order, long double x) override;
+    TSinCurve() : TClosedForm(pcSin, "sin curve", TCamSpan::AgainstTime) {}
+    long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
+                                  TSectorFault& fault) override;
     bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;
-    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
-    void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteFormula(const TSector& sector, TListing& listing, long double start) override;
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
 };
 

@@ -24,15 +24,15 @@ template <class T>
 
 }  // namespace
 
-long double TSinSpeedCurve::Evaluate(const TSector& s, TDerivative order, long double x) {
+long double TSinSpeedCurve::EvaluateWithFault(const TSector& s, TDerivative order, long double x, TSectorFault& fault) {
     const long double b = s.MoveDistance;
     const long double e = s.ExcitationDistance;
     const long double a = x * TwoPi;
     switch (order) {
-        case TDerivative::Position: return FiniteOrZero(SinSpeedPosition(e, b, x));
-        case TDerivative::Speed: return FiniteOrZero(e * (1 - std::cos(a)) + b);
+        case TDerivative::Position: return FiniteOrZero(SinSpeedPosition(e, b, x), fault);
+        case TDerivative::Speed: return FiniteOrZero(e * (1 - std::cos(a)) + b, fault);
         // The acceleration shape, scaled like the sine law's.
-        case TDerivative::Acceleration: return FiniteOrZero(e * std::sin(a));
+        case TDerivative::Acceleration: return FiniteOrZero(e * std::sin(a), fault);
         default: return 0;
     }
 }
@@ -42,26 +42,28 @@ bool TSinSpeedCurve::FastPosition(const TSector& s, TBoundedDouble x, TBoundedDo
     return true;
 }
 
-void TSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+TSectorFault TSinSpeedCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
     const TBoundedDouble e(s.ExcitationDistance), b(s.MoveDistance);
-    WriteFixedTableWith(*this, s, listing, start, [e, b](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
+    return WriteFixedTableWith(*this, s, listing, start, [e, b](TBoundedDouble x, TBoundedDouble& position) __attribute__((always_inline)) {
         position = SinSpeedPosition(e, b, x);
         return true;
     });
 }
 
-void TSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
+TSectorFault TSinSpeedCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
+    TProgramValues value;
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
-    listing.Add("base_dist = " + FormatGeneral(s.MoveDistance, ProgramValueDigits, 3));
-    listing.Add("excite_dist = " + FormatGeneral(s.ExcitationDistance, ProgramValueDigits, 3));
-    listing.Add("start_y = " + FormatGeneral(start, ProgramValueDigits, 3));
+    listing.Add("base_dist = " + value(s.MoveDistance));
+    listing.Add("excite_dist = " + value(s.ExcitationDistance));
+    listing.Add("start_y = " + value(start));
     listing.Add("' create the table points");
     listing.Add("FOR i = 0 TO (points - 1)");
     listing.Add(" x = i / (points - 1)");
     listing.Add(" TABLE(tablestart+i,start_y + base_dist*x+excite_dist*(x-SIN(2*PI*x)/2/PI))");
     listing.Add("NEXT i");
     listing.Add("");
+    return value.Fault;
 }
 
 // Orders 0 and 1 are Evaluate's expressions over the same sine and cosine; the
@@ -71,8 +73,8 @@ TExactDerivatives TSinSpeedCurve::ExactDerivatives(const TSector& s, long double
     const long double e = s.ExcitationDistance;
     const TSineCosine turn = SinCos(x * TwoPi);
     TExactDerivatives r;
-    r.D[0] = FiniteOrZero(SinSpeedPositionOf(e, b, x, turn.Sin));
-    r.D[1] = FiniteOrZero(e * (1 - turn.Cos) + b);
+    r.D[0] = Finite(SinSpeedPositionOf(e, b, x, turn.Sin));
+    r.D[1] = Finite(e * (1 - turn.Cos) + b);
     SetSineExcitationDerivatives(e, turn, r);
     return r;
 }

@@ -6,13 +6,14 @@
 namespace pravix {
 
 // A CAM move runs this law against time, like the plain sine law.
-class TSinSpeedCurve : public TClosedFormCurve {
+class TSinSpeedCurve final : public TClosedForm<TSinSpeedCurve> {
 public:
-    TSinSpeedCurve() : TClosedFormCurve(pcSinSpeed, "sin+speed curve", TCamSpan::AgainstTime) {}
-    long double Evaluate(const TSector& sector, TDerivative order, long double x) override;
+    TSinSpeedCurve() : TClosedForm(pcSinSpeed, "sin+speed curve", TCamSpan::AgainstTime) {}
+    long double EvaluateWithFault(const TSector& sector, TDerivative order, long double x,
+                                  TSectorFault& fault) override;
     bool FastPosition(const TSector& sector, TBoundedDouble x, TBoundedDouble& position) override;
-    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
-    void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteFormula(const TSector& sector, TListing& listing, long double start) override;
     TExactDerivatives ExactDerivatives(const TSector& sector, long double x) override;
 };
 

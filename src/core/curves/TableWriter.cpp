@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "model/SectorFault.h"
 #include "platform/Chunks.h"
 #include "text/FormatGeneral.h"
 
@@ -37,6 +36,11 @@ std::string TableValueText(long double value) {
     return FormatGeneral(q / 10000.0L, 10, 3);
 }
 
+std::string TableValueText(long double value, TSectorFault& fault) {
+    FiniteOrZero(value, fault);
+    return TableValueText(value);
+}
+
 void WriteTableLines(const std::vector<std::string>& values, TListing& listing) {
     table_text::TTableLines lines(listing);
     for (const std::string& t : values) lines.Append(t);
@@ -48,9 +52,9 @@ bool table_text::WritesInWaves(TCurveClass& law, int n) {
            SweepsSpread();
 }
 
-void table_text::AppendRuns(const std::vector<TTableRun>& runs, TTableLines& lines) {
+void table_text::AppendRuns(const std::vector<TTableRun>& runs, TTableLines& lines, TSectorFault& fault) {
     for (const TTableRun& run : runs) {
-        if (run.Fault != TSectorFault::None) NoteSectorFault(run.Fault);
+        RaiseFault(fault, run.Fault);
         std::string_view rest = run.Values;
         for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
             lines.Append(rest.substr(0, end));
@@ -63,8 +67,8 @@ void table_text::WriteTableStart(const TSector& sector, TListing& listing) {
     listing.Add("' store the table points");
 }
 
-void WriteFixedTable(TCurveClass& law, const TSector& sector, TListing& listing, long double start) {
-    WriteFixedTableWith(law, sector, listing, start, [&](TBoundedDouble x, TBoundedDouble& position) {
+TSectorFault WriteFixedTable(TCurveClass& law, const TSector& sector, TListing& listing, long double start) {
+    return WriteFixedTableWith(law, sector, listing, start, [&](TBoundedDouble x, TBoundedDouble& position) {
         return law.FastPosition(sector, x, position);
     });
 }

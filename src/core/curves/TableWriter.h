@@ -23,6 +23,9 @@ std::string TenThousandthsText(long long q);
 
 // A table value as the controller stores it: rounded to ten-thousandths, as text.
 std::string TableValueText(long double value);
+// The same for a table being written: a value that is no number comes out as "0"
+// and raises Overflow in `fault`.
+std::string TableValueText(long double value, TSectorFault& fault);
 
 // Appends TABLE lines for `values`, breaking before a value that would make a line
 // longer than 76 characters; each continuation names the offset of its first value.
@@ -151,8 +154,8 @@ struct TTableRun {
 
 // Whether a table of n points is made in waves of runs on several threads.
 bool WritesInWaves(TCurveClass& law, int n);
-// The runs' values as TABLE lines in order, and their faults to the sector's watch.
-void AppendRuns(const std::vector<TTableRun>& runs, TTableLines& lines);
+// The runs' values as TABLE lines in order; their faults are raised in `fault`.
+void AppendRuns(const std::vector<TTableRun>& runs, TTableLines& lines, TSectorFault& fault);
 
 }  // namespace table_text
 
@@ -181,55 +184,59 @@ inline bool DecidedTenThousandths(const TBoundedDouble& y, long long& q) {
 // `fast(x, position)` is the law's double evaluation at the bounded x of a point
 // (inlined here, with whatever the law converted once for the sector); false, or
 // a bound that leaves a digit open, takes that point to Evaluate in long double.
+// Returns the gravest fault the values met, on whichever thread each was made.
 template <class TFast>
-void WriteFixedTableWith(TCurveClass& law, const TSector& sector, TListing& listing, long double start,
-                         TFast&& fast) {
+TSectorFault WriteFixedTableWith(TCurveClass& law, const TSector& sector, TListing& listing, long double start,
+                                 TFast&& fast) {
     table_text::WriteTableStart(sector, listing);
     const int n = sector.TableLength;
     const TBoundedDouble fastStart(start);
     const bool useDouble = law.DoubleTables;
     table_text::TTableLines lines(listing);
+    TSectorFault fault = TSectorFault::None;
     // A single table point is the value at the sector's start.
     // Forced inline with the law's own evaluation: the loop's whole cost is here.
-    auto value = [&](int i, auto&& take) __attribute__((always_inline)) {
+    // A value decided in double is a number; the others may meet a fault.
+    auto value = [&](int i, TSectorFault& met, auto&& take) __attribute__((always_inline)) {
         TBoundedDouble position;
         long long q = 0;
         char text[32];
         if (useDouble && fast(BoundedTableX(i, n), position) && DecidedTenThousandths(fastStart + position, q))
             take(std::string_view(text, table_text::WriteTenThousandths(text, q)));
         else
-            take(TableValueText(start + law.Evaluate(sector, TDerivative::Position, TablePointX(i, n))));
+            take(TableValueText(start + law.EvaluateWithFault(sector, TDerivative::Position, TablePointX(i, n), met),
+                                met));
     };
+    // What the law solves for the sector is kept on this thread before any threads
+    // share it, and a sector it cannot shape is refused even where every point is
+    // decided in double.
+    law.EvaluateWithFault(sector, TDerivative::Position, 0, fault);
     if (!table_text::WritesInWaves(law, n)) {
         for (int i = 0; i < n; ++i)
-            value(i, [&lines](std::string_view t) __attribute__((always_inline)) { lines.Append(t); });
+            value(i, fault, [&lines](std::string_view t) __attribute__((always_inline)) { lines.Append(t); });
     } else {
-        // What the law solves for the sector is kept on this thread before the
-        // threads share it.
-        law.Evaluate(sector, TDerivative::Position, 0);
         for (int wave = 0; wave < n; wave += table_text::TablePointsPerWave) {
             const int count = std::min(table_text::TablePointsPerWave, n - wave);
             const auto runs = MapChunks<table_text::TTableRun>(
                 static_cast<std::size_t>(count), [&](std::size_t begin, std::size_t end) {
-                    // A thread's faults are its own: each run brings its own back.
+                    // Each run brings the faults its thread met back with its values.
                     table_text::TTableRun run;
-                    TSectorFaultWatch watch;
                     for (std::size_t i = begin; i < end; ++i)
-                        value(wave + static_cast<int>(i), [&run](std::string_view t) {
+                        value(wave + static_cast<int>(i), run.Fault, [&run](std::string_view t) {
                             run.Values.append(t);
                             run.Values += '\n';
                         });
-                    run.Fault = watch.Fault();
                     return run;
                 });
-            table_text::AppendRuns(runs, lines);
+            table_text::AppendRuns(runs, lines, fault);
         }
     }
     lines.Finish();
     listing.Add("");
+    return fault;
 }
 
 // The table through the law's virtual FastPosition.
-void WriteFixedTable(TCurveClass& law, const TSector& sector, TListing& listing, long double start);
+TSectorFault WriteFixedTable(TCurveClass& law, const TSector& sector, TListing& listing, long double start);
 
 }  // namespace pravix

@@ -28,6 +28,9 @@ constexpr std::optional<TDerivative> DerivativeOf(long long number) {
 // The derivative with array place i, for loops over the places; i must be one.
 constexpr TDerivative DerivativeAt(int i) { return static_cast<TDerivative>(i); }
 
+// The derivative of `d` (whose roots are d's extremes); d must not be the jerk.
+constexpr TDerivative DerivativeAbove(TDerivative d) { return DerivativeAt(Index(d) + 1); }
+
 // Printed as its number, as test messages and logs have always shown it.
 std::ostream& operator<<(std::ostream& out, TDerivative d);
 

@@ -2,24 +2,6 @@
 
 namespace pravix {
 
-namespace {
-thread_local TSectorFaultWatch* InnermostWatch = nullptr;
-}  // namespace
-
-TSectorFaultWatch::TSectorFaultWatch() : Outer_(InnermostWatch) { InnermostWatch = this; }
-
-TSectorFaultWatch::TSectorFaultWatch(TKeep) : TSectorFaultWatch() { PassOn_ = false; }
-
-TSectorFaultWatch::~TSectorFaultWatch() {
-    InnermostWatch = Outer_;
-    if (PassOn_) NoteSectorFault(Fault_);
-}
-
-void NoteSectorFault(TSectorFault fault) {
-    TSectorFaultWatch* watch = InnermostWatch;
-    if (watch && fault > watch->Fault_) watch->Fault_ = fault;
-}
-
 std::string SectorFaultText(TSectorFault fault) {
     switch (fault) {
         case TSectorFault::Overflow: return "its values overflow the number range";

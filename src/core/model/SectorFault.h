@@ -1,8 +1,9 @@
-// Faults that keep a sector from being written as its values say. A law notes a
-// fault where it meets one (a value that left the number range and goes on as 0,
-// points it could not solve); the sector's text comes back with the gravest of
-// them (TCurveClass::GenerateSector), and a sector with a fault is refused rather
-// than written with zeros or an outdated table in its place.
+// Faults that keep a sector from being written as its values say. Whatever meets
+// one (a value that left the number range and goes on as 0, points that could not
+// be solved) raises it in the fault it returns or was handed, on whichever thread
+// it runs; the sector's text comes back with the gravest of them
+// (TCurveClass::GenerateSector), and a sector with a fault is refused rather than
+// written with zeros or an outdated table in its place.
 #pragma once
 
 #include <cmath>
@@ -10,7 +11,7 @@
 
 namespace pravix {
 
-// In rising gravity: a watch keeps the gravest fault noted.
+// In rising gravity: a result keeps the gravest fault it met.
 enum class TSectorFault {
     None,
     Overflow,  // a value left the number range
@@ -18,31 +19,6 @@ enum class TSectorFault {
     ZeroDistance,  // a closed-form sector that rises by nothing: those laws have no dwell
     Segment,       // a piecewise segment whose law cannot meet its points (the solution says why)
 };
-
-// Collects the faults noted on this thread while it lives, including those of
-// watches inside it. It hands what it collected on to the watch around it, unless
-// made to keep it: a result that carries its own fault.
-class TSectorFaultWatch {
-public:
-    enum TKeep { Keep };
-    TSectorFaultWatch();
-    explicit TSectorFaultWatch(TKeep);
-    ~TSectorFaultWatch();
-    TSectorFaultWatch(const TSectorFaultWatch&) = delete;
-    TSectorFaultWatch& operator=(const TSectorFaultWatch&) = delete;
-
-    TSectorFault Fault() const { return Fault_; }
-
-private:
-    friend void NoteSectorFault(TSectorFault fault);
-    TSectorFaultWatch* Outer_;
-    bool PassOn_ = true;
-    TSectorFault Fault_ = TSectorFault::None;
-};
-
-// Notes the fault for the innermost watch; with no watch it is dropped (a graph
-// draws the 0 and goes on).
-void NoteSectorFault(TSectorFault fault);
 
 // Keeps the graver of the fault already met and the one just met in `fault`.
 inline void RaiseFault(TSectorFault& fault, TSectorFault met) {
@@ -57,15 +33,9 @@ std::string SectorFaultText(TSectorFault fault);
 inline long double Finite(long double v) { return std::isfinite(v) ? v : 0.0L; }
 
 // Only values at the very edge of the number range overflow a law; a curve value
-// must stay a number for the graphs and the range analysis, and the writers hear
-// of it so that no table carries the 0 as if it were the value.
-inline long double FiniteOrZero(long double v) {
-    if (std::isfinite(v)) return v;
-    NoteSectorFault(TSectorFault::Overflow);
-    return 0.0L;
-}
-
-// The same for a writer that carries its own fault: the overflow goes to `fault`.
+// must stay a number for the graphs and the range analysis, and the writer that
+// asked for it hears of it through `fault`, so that no table carries the 0 as if
+// it were the value.
 inline long double FiniteOrZero(long double v, TSectorFault& fault) {
     if (std::isfinite(v)) return v;
     RaiseFault(fault, TSectorFault::Overflow);

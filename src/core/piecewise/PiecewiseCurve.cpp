@@ -14,8 +14,8 @@ namespace pravix {
 
 namespace {
 
-std::string G10(long double v) { return FormatGeneral(v, 10, 3); }
-std::string G15(long double v) { return FormatGeneral(v, 15, 0); }
+std::string G10(long double v, TSectorFault& fault) { return FormatGeneral(v, 10, 3, fault); }
+std::string G15(long double v, TSectorFault& fault) { return FormatGeneral(v, 15, 0, fault); }
 
 std::vector<long double> GridXs(const TPointGrid& grid) {
     std::vector<long double> xs(static_cast<std::size_t>(grid.PointCount()));
@@ -140,8 +140,9 @@ long double TPiecewiseCurve::XSpan(const TSector& s) {
     }
 }
 
-void TPiecewiseCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
-    if (s.MoveType == mtMovePoly) return;
+TSectorFault TPiecewiseCurve::WriteTablePoints(const TSector& s, TListing& listing, long double start) {
+    TSectorFault fault = TSectorFault::None;
+    if (s.MoveType == mtMovePoly) return fault;
     listing.Add("' set the variables");
     listing.Add("points = " + FormatInteger(s.TableLength));
     listing.Add("' store the table points");
@@ -150,14 +151,15 @@ void TPiecewiseCurve::WriteTablePoints(const TSector& s, TListing& listing, long
     values.reserve(n);
     for (int i = 0; i < n; ++i) {
         long double v = static_cast<std::size_t>(i) < s.Samples[0].size() ? s.Samples[0][i] : 0.0L;
-        values.push_back(TableValueText(start + v));
+        values.push_back(TableValueText(start + v, fault));
     }
     WriteTableLines(values, listing);
     listing.Add("");
+    return fault;
 }
 
-void TPiecewiseCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
-    WriteTablePoints(s, listing, start);
+TSectorFault TPiecewiseCurve::WriteFormula(const TSector& s, TListing& listing, long double start) {
+    return WriteTablePoints(s, listing, start);
 }
 
 TSectorFault TPiecewiseCurve::WriteMove(const TSector& s, TListing& listing) {
@@ -180,18 +182,18 @@ TSectorFault TPiecewiseCurve::WriteMovePoly(const TSector& sector, TListing& lis
     listing.Add("moveax = " + FormatInteger(sector.MoveAxis));
     for (int s = 0; s + 1 < solution.PointCount(); ++s) {
         std::string line = "MOVEPOLY(";
-        line += G15(FiniteOrZero(solution.X[s + 1] - solution.X[s], fault));
+        line += G15(solution.X[s + 1] - solution.X[s], fault);
         line += ",";
         line += solution.YTexts[s + 1];
         line += ",";
         const TVector& row = solution.Rows[s];
-        line += G15(row[0]);
+        line += G15(row[0], fault);
         long double terms = std::floor(row[0]);
         int count = terms > CoefficientRowSize - 1 ? CoefficientRowSize - 1 : terms < 0 ? 0 : static_cast<int>(terms);
         // A Linear row holds the acceleration as its third value; the line is the
         // polynomial in the distance run, whose square term is half of it.
         const bool linear = solution.Kinds[s] == skLinear;
-        for (int i = 1; i <= count; ++i) line += "," + G10(linear && i == 3 ? row[i] / 2 : row[i]);
+        for (int i = 1; i <= count; ++i) line += "," + G10(linear && i == 3 ? row[i] / 2 : row[i], fault);
         line += ") AXIS(moveax)";
         listing.Add(line);
     }

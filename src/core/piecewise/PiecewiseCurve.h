@@ -71,8 +71,8 @@ public:
     bool WritesOnAnyLawObject() const override { return false; }
     bool HasExactDerivatives() const override { return false; }
     long double XSpan(const TSector& sector) override;
-    void WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
-    void WriteFormula(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteTablePoints(const TSector& sector, TListing& listing, long double start) override;
+    TSectorFault WriteFormula(const TSector& sector, TListing& listing, long double start) override;
     TSectorFault WriteMove(const TSector& sector, TListing& listing) override;
     TSectorFault WriteMovePoly(const TSector& sector, TListing& listing);
     // Why the sector's segments keep it from being written (fault Segment), from

@@ -454,8 +454,6 @@ void TPiecewiseSolve::WriteTexts() {
 TPiecewiseSolution SolvePiecewise(const TPointGrid& grid, const TSector& sector) {
     TPiecewiseSolution solution;
     solution.TablePoints_ = sector.TableLength > 0 ? sector.TableLength : 0;
-    // What overflows on the way is this solve's fault alone, not its caller's.
-    TSectorFaultWatch watch(TSectorFaultWatch::Keep);
     TPiecewiseSolve solve(grid, sector, solution);
     if (!solve.ReadPoints()) {
         solution.Fault = TSectorFault::XOrder;
@@ -466,7 +464,6 @@ TPiecewiseSolution SolvePiecewise(const TPointGrid& grid, const TSector& sector)
     solve.SolveSegmentsMet();
     solve.SampleTable();
     solve.WriteTexts();
-    RaiseFault(solution.Fault, watch.Fault());
     if (!solution.SegmentMessage.empty()) solution.Fault = TSectorFault::Segment;
     return solution;
 }

@@ -41,7 +41,7 @@ void ForEachItem(std::size_t n, const std::function<void(std::size_t i)>& work);
 // Calls work(begin, end) for contiguous ranges that cover [0, n) once, on the
 // calling thread and on threads kept waiting for such work, and returns when all
 // have returned. A range's work must touch only what no other range touches, and
-// what a thread keeps of its own (a fault watch) does not see the others' work.
+// what it met (a fault) comes back in what it gives, not in state of its thread.
 // The first exception a range throws is thrown here once every range has ended.
 // Work that splits again inside a range, work in a process forked from this one,
 // and work where no thread could be started run on the calling thread.

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "model/SectorFault.h"
-
 namespace pravix {
 
 namespace {
@@ -19,11 +17,7 @@ constexpr int ExtendedDigits = 18;
 
 std::string FormatGeneral(long double value, int precision, int minExponentDigits,
                           char decimalSeparator) {
-    if (!std::isfinite(value)) {
-        NoteSectorFault(TSectorFault::Overflow);
-        return "0";
-    }
-    if (value == 0) return "0";
+    if (!std::isfinite(value) || value == 0) return "0";
     if (precision < 1) precision = 1;
     if (precision > ExtendedDigits) precision = ExtendedDigits;
 
@@ -91,6 +85,11 @@ std::string FormatGeneral(long double value, int precision, int minExponentDigit
         out += expText;
     }
     return out;
+}
+
+std::string FormatGeneral(long double value, int precision, int minExponentDigits, TSectorFault& fault) {
+    FiniteOrZero(value, fault);
+    return FormatGeneral(value, precision, minExponentDigits);
 }
 
 std::string FormatInteger(long long value) { return std::to_string(value); }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "model/SectorFault.h"
+
 namespace pravix {
 
 // Rounds to `precision` significant digits (a first dropped digit of 5 or more
@@ -12,6 +14,11 @@ namespace pravix {
 // Non-finite values, which no writer should ever pass, come out as "0".
 std::string FormatGeneral(long double value, int precision, int minExponentDigits,
                           char decimalSeparator = '.');
+
+// The same for a value a program line is made of: one that is no number still
+// comes out as "0", and raises Overflow in `fault` so that the line is never
+// written as if the 0 were the value.
+std::string FormatGeneral(long double value, int precision, int minExponentDigits, TSectorFault& fault);
 
 // The significant digits of the values in program lines (formula variables and
 // coefficients, move values): with fewer, the controller's loop misses the fixed

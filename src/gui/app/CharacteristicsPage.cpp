@@ -24,10 +24,10 @@ QString WithUnit(long double v, const std::string& unit) {
 
 // Per master unit, and per second after it where the machine speed is known: the
 // figures check and json give for the same profile.
-QString Figure(const TSectorCharacteristics& c, int order, long double v) {
-    QString text = WithUnit(v, OrderUnitText(c, DerivativeAt(order)));
+QString Figure(const TSectorCharacteristics& c, TDerivative order, long double v) {
+    QString text = WithUnit(v, OrderUnitText(c, order));
     if (c.Scale.HasPerSecond())
-        text += " (" + WithUnit(c.Scale.PerSecondFigure(DerivativeAt(order), v), c.Scale.SecondUnit[order]) + ")";
+        text += " (" + WithUnit(c.Scale.PerSecondFigure(order, v), c.Scale.SecondUnit[Index(order)]) + ")";
     return text;
 }
 
@@ -131,9 +131,9 @@ void TCharacteristicsPage::Fill() {
         Put(*Values, row, column++, WithUnit(c.EndPosition, c.Scale.Unit[0]));
         for (int k = 1; k < DerivativeOrders; ++k) {
             const TExtremes& e = c.Extremes[k];
-            Put(*Values, row, column++, Figure(c, k, e.Minimum));
+            Put(*Values, row, column++, Figure(c, DerivativeAt(k), e.Minimum));
             Put(*Values, row, column++, QString::fromStdString(ExtremeAtText(c, e.MinimumAt, e.MinimumSector)));
-            Put(*Values, row, column++, Figure(c, k, e.Maximum));
+            Put(*Values, row, column++, Figure(c, DerivativeAt(k), e.Maximum));
             Put(*Values, row, column++, QString::fromStdString(ExtremeAtText(c, e.MaximumAt, e.MaximumSector)));
         }
         const bool isCurrent = c.Number != 0 && c.Number == Document.Profile.Sectors.CurrentNumber;
@@ -162,7 +162,7 @@ void TCharacteristicsPage::Fill() {
                 Put(*Segments, segmentRow, column++,
                     QString::fromStdString(SegmentCharacteristicText(s, DerivativeAt(k))));
             for (int k = 1; k < DerivativeOrders; ++k) {
-                Put(*Segments, segmentRow, column++, Figure(c, k, s.Largest[k]));
+                Put(*Segments, segmentRow, column++, Figure(c, DerivativeAt(k), s.Largest[k]));
                 Put(*Segments, segmentRow, column++, Number(s.LargestAt[k]));
             }
             ++segmentRow;
