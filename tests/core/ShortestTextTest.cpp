@@ -3,6 +3,7 @@
 // next to a rounding tie, and a million random bit patterns of every exponent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -132,14 +133,25 @@ TEST(ShortestText, NextToRoundingTiesAndExactBounds) {
 TEST(ShortestText, WhereToCharsTakesItsCutForExact) {
     std::mt19937_64 random(6);
     std::vector<long double> values = {std::ldexp(static_cast<long double>(0xcae59f9ad74a1ae2ull), 22)};
-    for (int e2 = -140; e2 <= 60; ++e2)
-        for (int zeros = 0; zeros < 64; zeros += 1 + (zeros < 25 ? 4 : 0))
-            for (int i = 0; i < 12; ++i) {
-                std::uint64_t m = ((random() | 1) << zeros) | std::uint64_t{1} << 63;
-                if (e2 >= 2) m -= m % 3125;
-                if (m >> 63 == 0) m += 3125;
-                values.push_back(std::ldexp(static_cast<long double>(m), e2));
+    const std::uint64_t top = std::uint64_t{1} << 63;
+    for (int e2 = -140; e2 <= 100; ++e2)
+        for (int i = 0; i < 80; ++i) {
+            std::uint64_t m;
+            if (e2 < 2) {
+                // Below 2^65 the factors are of 2: trailing zero bits.
+                const int zeros = i < 40 ? i % 20 + 30 : i - 40;
+                m = ((random() | 1) << zeros) | top;
+            } else {
+                // Above, of 5: around the count to_chars's scale asks for.
+                const int scale = static_cast<int>(std::floor((e2 - 2) * 0.30102999566398L)) - 1;
+                const int factors = std::clamp(scale - 3 + i % 6, 0, 27);
+                std::uint64_t five = 1;
+                for (int k = 0; k < factors; ++k) five *= 5;
+                const std::uint64_t least = top / five + 1, most = ~std::uint64_t{0} / five;
+                m = (least + random() % (most - least + 1)) * five;
             }
+            values.push_back(std::ldexp(static_cast<long double>(m), e2));
+        }
     EXPECT_EQ(Differences(values), 0);
 }
 

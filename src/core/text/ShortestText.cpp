@@ -242,9 +242,22 @@ constexpr uint64_t SixTenths = ~uint64_t{0} / 10 * 6;
 
 // Whether to_chars may take the digits it cuts (at its own scale, which is ours or
 // ten times finer) for exact: it asks for one factor of 5 (or of 2 below 2^65)
-// fewer than exactness needs. A bit to spare covers the estimate of its scale.
+// fewer than exactness needs. A factor to spare covers the estimate of its scale.
 bool CutMayLookExact(uint64_t m, int e2) {
-    if (e2 >= 2) return m % 5 == 0;
+    if (e2 >= 2) {
+        if (m % 5 != 0) return false;
+        // Its scale is 10^q, q = floor((e2 - 2) log10 2) - 1, and it looks only up to 55.
+        const int up = e2 - 2;
+        if (up > 1650) return false;
+        const int q = ((up * 78913) >> 18) - (up > 3 ? 1 : 0);
+        if (q > 56) return false;
+        const int factors = q - 2;
+        if (factors <= 1) return true;
+        if (factors > 27) return false;  // 5^28 is beyond any m
+        uint64_t power = 1;
+        for (int k = 0; k < factors; ++k) power *= 5;
+        return m % power == 0;
+    }
     const int down = 2 - e2;
     const int q = static_cast<int>((static_cast<long long>(down) * 3002053309LL) >> 32) - (down > 1 ? 1 : 0);
     return q <= 1 || std::countr_zero(m) + 2 >= q - 2;
