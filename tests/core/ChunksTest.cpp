@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -74,6 +77,126 @@ TEST(ChunksFailureTest, SplitsInsideARangeAndInAForkedChildRunWhereTheyAre) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// Items a lead hands out one by one, taken by helpers and by the lead itself.
+class THandedOut {
+public:
+    explicit THandedOut(std::size_t n) : Done(n) {}
+
+    void Help() {
+        std::unique_lock<std::mutex> lock(M_);
+        for (;;) {
+            Cv_.wait(lock, [&] { return Taken_ < Given_ || Ended_; });
+            if (Taken_ == Given_) return;
+            TakeOne(lock);
+        }
+    }
+
+    // Hands out every item, or up to `failAt`, where it throws; it tells the
+    // helpers to stop either way.
+    void Lead(std::size_t failAt) {
+        struct TEnd {
+            THandedOut& Items;
+            ~TEnd() {
+                const std::lock_guard<std::mutex> lock(Items.M_);
+                Items.Ended_ = true;
+                Items.Cv_.notify_all();
+            }
+        } end{*this};
+        std::unique_lock<std::mutex> lock(M_);
+        for (std::size_t i = 0; i < Done.size(); ++i) {
+            if (i == failAt) throw std::runtime_error("lead failed");
+            ++Given_;
+            Cv_.notify_one();
+            if (i % 3 == 0) TakeOne(lock);
+        }
+        while (Taken_ < Given_) TakeOne(lock);
+    }
+
+    std::vector<std::atomic<int>> Done;
+    std::size_t Taken() const { return Taken_; }
+
+private:
+    void TakeOne(std::unique_lock<std::mutex>& lock) {
+        const std::size_t k = Taken_++;
+        lock.unlock();
+        ++Done[k];
+        lock.lock();
+    }
+
+    std::mutex M_;
+    std::condition_variable Cv_;
+    std::size_t Given_ = 0, Taken_ = 0;
+    bool Ended_ = false;
+};
+
+// Every item is done once whether helpers came or not (one job, or inside a
+// range, where none can), and what the lead throws reaches the caller only once
+// the helpers it stopped have done all they had taken.
+TEST(LeadWithHelpersTest, EveryItemIsDoneOnceAndTheLeadsFailureWaitsForTheHelpers) {
+    const auto run = [](unsigned jobs, bool nested, std::size_t failAt) {
+        const unsigned old = SetJobs(jobs);
+        THandedOut items(20000);
+        std::string error;
+        const auto lead = [&] {
+            try {
+                LeadWithHelpers(7, [&] { items.Help(); }, [&] { items.Lead(failAt); });
+            } catch (const std::runtime_error& e) {
+                error = e.what();
+            }
+        };
+        if (nested) {
+            const testing::TScopedChunking split({1, 2});
+            ForEachChunk(2, [&](std::size_t begin, std::size_t) {
+                if (begin == 0) lead();
+            });
+        } else {
+            lead();
+        }
+        SetJobs(old);
+        // Items are taken in their order: those taken are done, once.
+        for (std::size_t i = 0; i < items.Done.size(); ++i)
+            if (items.Done[i].load() != (i < items.Taken() ? 1 : 0))
+                return "item " + std::to_string(i) + " done " + std::to_string(items.Done[i].load());
+        return error + (items.Taken() == std::min(failAt, items.Done.size()) || !error.empty() ? "" : " not all taken");
+    };
+    for (const unsigned jobs : {1u, 8u})
+        for (const bool nested : {false, true}) {
+            SCOPED_TRACE(std::to_string(jobs) + (nested ? " nested" : ""));
+            EXPECT_EQ(run(jobs, nested, 20000), "");
+            EXPECT_EQ(run(jobs, nested, 12345), "lead failed");
+        }
+    const unsigned old = SetJobs(8);
+    if (Jobs() > 1) {
+        EXPECT_THROW(LeadWithHelpers(3, [] { throw std::logic_error("helper failed"); }, [] {}), std::logic_error);
+    }
+    SetJobs(old);
+}
+
+// A child forked before its parent ever started the pool starts no threads of
+// its own either: its sweeps run where they are called, as in a child forked
+// later. The parent here is a process of its own that has not started the pool.
+TEST(ChunksFailureTest, AChildForkedBeforeThePoolStartedRunsWhereItIsCalled) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const pid_t child = fork();
+            if (child == 0) {
+                alarm(10);
+                std::mutex lock;
+                std::set<std::thread::id> threads;
+                ForEachItem(64, [&](std::size_t) {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    threads.insert(std::this_thread::get_id());
+                });
+                _exit(threads.size() == 1 && !SweepsSpread() ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Saving keeps what protects a file, and reading refuses what is no program file.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -17,10 +18,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "document/FileAccess.h"
 #include "document/Profile.h"
+#include "document/SpooledText.h"
 #include "platform/Chunks.h"
 #include "support/RecordingPrompts.h"
 #include "support/Sanitizer.h"
@@ -323,9 +326,9 @@ TEST_F(FileSaveTest, SavingAndStreamingTheSectionHoldOneSectorAtATime) {
     const std::string name = Dir.File("large.BAS");
     WriteBytes(name, "mine\r\n");
     const TChildRun run = InChild([&] {
-        // The limit is on address space, where every thread the pool would start
-        // reserves a stack of several megabytes: the child writes on one thread.
-        SetJobs(1);
+        // The limit is on address space, where every thread of a pool would
+        // reserve a stack of several megabytes: a forked child starts none and
+        // writes on its one thread, whether or not the parent's pool had started.
         std::ifstream statm("/proc/self/statm");
         std::uint64_t pages = 0;
         statm >> pages;
@@ -342,15 +345,76 @@ TEST_F(FileSaveTest, SavingAndStreamingTheSectionHoldOneSectorAtATime) {
     EXPECT_EQ(saved, "mine\r\n" + large.SectionText());
 }
 
+// The digest a save returns is the section's, whatever number of threads made it
+// and wherever its sectors' texts waited; the same section made from other
+// values (read back from the file) has the same digest, another section another.
 TEST_F(FileSaveTest, SaveReturnsTheDigestOfTheSectionItWrote) {
     const std::string name = Dir.File("d.BAS");
-    const std::uint64_t written = Profile.SaveToFile(name);
-    EXPECT_EQ(written, Profile.SectionDigest());
-    TDigestSink digest;
-    digest.Write(ReadBytes(name));
-    EXPECT_EQ(written, digest.Value());
+    Profile.Sectors.Current->TableLength = 200001;  // waits in a temporary file
+    std::set<std::uint64_t> digests;
+    for (const unsigned jobs : {1u, 8u}) {
+        const unsigned old = SetJobs(jobs);
+        const std::uint64_t written = Profile.SaveToFile(name);
+        EXPECT_EQ(written, Profile.SectionDigest());
+        digests.insert(written);
+        SetJobs(old);
+    }
+    EXPECT_EQ(digests.size(), 1u);
+    TProfile read(Prompts);
+    ASSERT_EQ(read.Open(name), TOpenResult::Loaded);
+    ASSERT_TRUE(read.SectionText() == Profile.SectionText());
+    EXPECT_EQ(read.SectionDigest(), *digests.begin());
     Profile.Sectors.Current->MoveDistance = 7;
-    EXPECT_NE(Profile.SectionDigest(), written);
+    EXPECT_NE(Profile.SectionDigest(), *digests.begin());
+}
+
+// Sector texts that waited in temporary files reach every kind of output whole:
+// a new file, a file opened to append, a file written in place, a pipe (which
+// the system may not copy into) and /dev/null.
+TEST_F(FileSaveTest, TextsThatWaitedInTemporaryFilesReachEveryKindOfOutputWhole) {
+    Profile.Sectors.MoveTo(2);
+    Profile.Sectors.Current->TableLength = 200001;
+    const std::string section = Profile.SectionText();
+    ASSERT_GT(section.size(), 4 * TSpooledText::DefaultMemoryBound);
+    const auto writeTo = [&](int fd) {
+        TFileSink sink(fd, "output");
+        sink.Write("head\r\n");
+        TListing work;
+        Profile.WriteSection(sink, work);
+        sink.Flush();
+        return sink.Written();
+    };
+    const std::string appended = Dir.File("appended.BAS");
+    WriteBytes(appended, "mine\r\n");
+    for (const int flags : {O_WRONLY | O_CREAT | O_TRUNC, O_WRONLY | O_APPEND}) {
+        const std::string name = flags & O_APPEND ? appended : Dir.File("new.BAS");
+        const int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(writeTo(fd), 6 + section.size());
+        ::close(fd);
+        EXPECT_TRUE(ReadBytes(name) == (flags & O_APPEND ? "mine\r\n" : "") + std::string("head\r\n") + section);
+    }
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    std::string piped;
+    std::thread reader([&] {
+        char block[65536];
+        for (ssize_t n; (n = ::read(pipeEnds[0], block, sizeof block)) > 0;) piped.append(block, n);
+    });
+    writeTo(pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    reader.join();
+    ::close(pipeEnds[0]);
+    EXPECT_TRUE(piped == "head\r\n" + section);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    EXPECT_EQ(writeTo(null), 6 + section.size());
+    ::close(null);
+
+    const std::string linked = Dir.File("linked.BAS");
+    WriteBytes(linked, Old);
+    fs::create_hard_link(linked, Dir.File("link.BAS"));
+    Profile.SaveToFile(linked);
+    EXPECT_TRUE(ReadBytes(Dir.File("link.BAS")) == "mine\r\n" + section + "after\r\n");
 }
 
 // The digest mixes whole words, so the cut of the writes and the bytes of a
@@ -602,6 +666,36 @@ TEST_F(FileSaveTest, AFullDiskAtAnyStepLeavesTheOldFile) {
         << error;
     EXPECT_EQ(ReadBytes(name), Old);
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.BAS", "b.BAS"}));
+}
+
+// A full disk at any write of a section whose sector text waited in a temporary
+// file, the system's copy of it included, leaves the old file as it was.
+TEST_F(FileSaveTest, AFullDiskWhileATextIsCopiedLeavesTheOldFile) {
+    Profile.Sectors.MoveTo(2);
+    Profile.Sectors.Current->TableLength = 200001;
+    const std::string name = Dir.File("a.BAS");
+    static int steps, failAt;
+    WriteFaultForTesting = [](TWriteStep s) { return s == TWriteStep::Write && steps++ == failAt ? ENOSPC : 0; };
+    for (const bool inPlace : {false, true}) {
+        WriteBytes(name, Old);
+        if (inPlace) fs::create_hard_link(name, Dir.File("b.BAS"));
+        steps = 0;
+        failAt = -1;
+        Profile.SaveToFile(name);
+        const int count = steps;
+        EXPECT_GE(count, 2);
+        // In place, the first write is the copy of the old content.
+        for (failAt = inPlace ? 1 : 0; failAt < count; ++failAt) {
+            WriteBytes(name, Old);
+            steps = 0;
+            const std::string error = SaveError([&] { Profile.SaveToFile(name); });
+            EXPECT_NE(error.find("No space left on device"), std::string::npos) << failAt << ": " << error;
+            EXPECT_EQ(ReadBytes(name), Old) << failAt;
+            EXPECT_EQ(Files(), inPlace ? (std::vector<std::string>{"a.BAS", "b.BAS"})
+                                       : std::vector<std::string>{"a.BAS"});
+        }
+    }
+    WriteFaultForTesting = nullptr;
 }
 
 // A save keeps the target's extended attributes, its access list among them.

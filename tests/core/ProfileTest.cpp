@@ -208,8 +208,9 @@ TEST_F(ProfileTest, SaveCreatesReplacesOrAppends) {
     EXPECT_EQ(ReadBytes(tail), "y = 2\r\n" + section);
 }
 
-// Save as into a new file: the user's program around the section goes along; an
-// existing target keeps its own text, and a file to carry that is gone carries none.
+// Save as into a new file: the user's program around the section goes along, read
+// in blocks however long it is; an existing target keeps its own text, and a file
+// to carry that is gone carries none.
 TEST_F(ProfileTest, SaveIntoANewFileCarriesTheCurrentFilesText) {
     Add(pcSin, 100, 5);
     const std::string section = Profile.SectionText();
@@ -217,6 +218,9 @@ TEST_F(ProfileTest, SaveIntoANewFileCarriesTheCurrentFilesText) {
     WriteBytes(current, "x = 1\r\n'Start Pravix Section\r\nold\r\n'Stop Pravix Section\r\nend\n");
     const std::string existing = Dir.File("existing.BAS");
     WriteBytes(existing, "y = 2\r\n");
+    const std::string before(200000, 'b'), after(150000, 'a');
+    const std::string large = Dir.File("large.BAS");
+    WriteBytes(large, before + "\r\n'Start Pravix Section\r\nold\r\n'Stop Pravix Section\r\n" + after);
     const struct {
         std::string Target, From, Written;
     } cases[] = {
@@ -224,6 +228,7 @@ TEST_F(ProfileTest, SaveIntoANewFileCarriesTheCurrentFilesText) {
         {existing, current, "y = 2\r\n" + section},
         {Dir.File("alone.BAS"), Dir.File("gone.BAS"), section},
         {Dir.File("none.BAS"), "", section},
+        {Dir.File("from-large.BAS"), large, before + "\r\n" + section + after},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Target);

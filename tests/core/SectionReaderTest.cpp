@@ -396,6 +396,32 @@ TEST_P(MarkerLineTest, ReaderAndMergeFindTheSameStopLine) {
     }
 }
 
+// The merge passes over long runs of bytes at once; cut into blocks of any size,
+// byte by byte among them, it gives what it gives for the whole text.
+TEST(SectionMergeTest, MergesTheSameWhateverTheBlocks) {
+    const std::string line(300, 'x');
+    const std::string texts[] = {
+        line + "\r\n'Start Pravix Section\r\n" + line + "\r\nx 'Stop Pravix Section\r\n" + line +
+            "\r\n'Stop Pravix Section ' end\r\n" + line + "\n",
+        "'Start Pravix Sect'Start Pravix Section\r\n'Stop Pravix Sectio\n'Stop Pravix Section",
+        "a\rb ''Start Pravix Section\r\nold\r'Stop Pravix Section\r\n'Stop Pravix Section\r\nz",
+        line + "'Start Pravix Sector1\r\n" + line,
+        "'Start Pravix Section\r\n" + line + "'Stop Pravix Section\r\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const auto merged = [&](std::size_t block) {
+            TStringSink out;
+            TSectionMerge merge(out, [](TByteSink& file) { file.Write("<new>\r\n"); });
+            for (std::size_t at = 0; at < text.size(); at += block) merge.Feed(std::string_view(text).substr(at, block));
+            const TMergeOutcome outcome = merge.Finish();
+            return std::make_pair(out.Text, outcome);
+        };
+        const auto whole = merged(text.size());
+        for (std::size_t block : {1, 2, 7, 64, 301}) EXPECT_EQ(merged(block), whole) << block;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Variants, MarkerLineTest,
     ::testing::Values(MarkerLineCase{"CrLf", "'Stop Pravix Section\r\n", true},

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/sendfile.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -347,9 +348,11 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes, bool missing
     return true;
 }
 
-void ReadFileBlocks(const std::string& fileName, const std::function<void(std::string_view)>& block) {
+bool ReadFileBlocks(const std::string& fileName, const std::function<void(std::string_view)>& block,
+                    bool missingIsError) {
     struct stat st {};
-    const int fd = OpenRegularFile(fileName, st, true);
+    const int fd = OpenRegularFile(fileName, st, missingIsError);
+    if (fd < 0) return false;
     try {
         const auto size = static_cast<std::uint64_t>(st.st_size);
         if (size > MaxFileSize) throw TFileError(fileName, TooLargeReason(size));
@@ -365,12 +368,24 @@ void ReadFileBlocks(const std::string& fileName, const std::function<void(std::s
         throw;
     }
     ::close(fd);
+    return true;
 }
 
 void TFileSink::WriteOut(std::string_view bytes) {
     Tried = true;
     WriteAll(Fd, bytes.data(), bytes.size(), Name);
     Done += bytes.size();
+    StartWriteBack();
+}
+
+void TFileSink::StartWriteBack() {
+    // Only a hint, in steps of a few megabytes: the sync at the end waits for
+    // what is left and reports what failed.
+    constexpr std::uint64_t Step = std::uint64_t{8} << 20;
+    if (!WillSync || Done - WrittenBack < Step) return;
+    ::sync_file_range(Fd, static_cast<off_t>(WrittenBack), static_cast<off_t>(Done - WrittenBack),
+                      SYNC_FILE_RANGE_WRITE);
+    WrittenBack = Done;
 }
 
 void TFileSink::Write(std::string_view bytes) {
@@ -379,6 +394,47 @@ void TFileSink::Write(std::string_view bytes) {
         WriteOut(bytes);
     else
         Buffer.append(bytes);
+}
+
+// Errors that say only that this way of copying does not serve these files.
+bool CopyNotServed(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF ||
+           error == ETXTBSY || error == EPERM;
+}
+
+std::uint64_t TFileSink::WriteFromFile(int fd, std::uint64_t offset, std::uint64_t length) {
+    if (CopyWay == TCopyWay::Unknown) {
+        struct stat st {};
+        CopyWay = ::fstat(Fd, &st) != 0 ? TCopyWay::None
+                  : S_ISREG(st.st_mode) ? TCopyWay::FileRange
+                  : S_ISCHR(st.st_mode) ? TCopyWay::SendFile
+                                        : TCopyWay::None;
+    }
+    if (CopyWay == TCopyWay::None || length == 0) return 0;
+    Flush();
+    Tried = true;
+    if (const int fault = InjectedFault(TWriteStep::Write)) throw TFileError(Name, Reason(fault));
+    std::uint64_t done = 0;
+    while (done < length && CopyWay != TCopyWay::None) {
+        const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, 1u << 30));
+        off_t from = static_cast<off_t>(offset + done);
+        const ssize_t n = CopyWay == TCopyWay::FileRange ? ::copy_file_range(fd, &from, Fd, nullptr, step, 0)
+                                                         : ::sendfile(Fd, fd, &from, step);
+        if (n > 0) {
+            done += static_cast<std::uint64_t>(n);
+            Done += static_cast<std::uint64_t>(n);
+            StartWriteBack();
+        } else if (n == 0) {
+            break;  // the source ended early: the ordinary way tells why
+        } else if (errno == EINTR) {
+            continue;
+        } else if (CopyNotServed(errno)) {
+            CopyWay = CopyWay == TCopyWay::FileRange ? TCopyWay::SendFile : TCopyWay::None;
+        } else {
+            throw TFileError(Name, Reason(errno));
+        }
+    }
+    return done;
 }
 
 void TFileSink::Flush() {
@@ -468,7 +524,7 @@ void TFileSave::Write(const std::function<void(TByteSink&)>& produce) {
 }
 
 void TFileSave::WriteTemporary(const std::function<void(TByteSink&)>& produce) {
-    TFileSink out(Temp.Fd, FileName);
+    TFileSink out(Temp.Fd, FileName, true);
     produce(out);
     out.Flush();
     SyncFile(Temp.Fd, FileName);
@@ -546,7 +602,7 @@ void TFileSave::WriteInPlace(const std::function<void(TByteSink&)>& produce) {
         RecoveryName.clear();
         Recovery.Close();
     };
-    TFileSink out(file.Fd, FileName);
+    TFileSink out(file.Fd, FileName, true);
     try {
         produce(out);
         out.Flush();

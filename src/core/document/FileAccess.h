@@ -23,17 +23,24 @@ constexpr std::uint64_t MaxFileSize = std::uint64_t{1} << 30;
 // for a file larger than MaxFileSize.
 bool ReadWholeFile(const std::string& fileName, std::string& bytes, bool missingIsError = true);
 
-// The file's bytes in blocks, with the checks and errors of ReadWholeFile (a
-// missing file is an error), so that a reader keeps only what it makes of them.
-// What `block` throws is thrown on once the file is closed.
-void ReadFileBlocks(const std::string& fileName, const std::function<void(std::string_view)>& block);
+// The file's bytes in blocks, with the checks, errors and result of ReadWholeFile,
+// so that a reader keeps only what it makes of them. What `block` throws is
+// thrown on once the file is closed.
+bool ReadFileBlocks(const std::string& fileName, const std::function<void(std::string_view)>& block,
+                    bool missingIsError = true);
 
 // Writes to a descriptor through a buffer; a failed write throws TFileError with
 // `name` and the system's reason. Flush before the descriptor is used otherwise.
 class TFileSink : public TByteSink {
 public:
-    TFileSink(int fd, std::string name) : Fd(fd), Name(std::move(name)) {}
+    // `willSync`: the file is flushed to the disk once written, so the disk may as
+    // well start on what is written while the rest is still being made.
+    TFileSink(int fd, std::string name, bool willSync = false) : Fd(fd), Name(std::move(name)), WillSync(willSync) {}
     void Write(std::string_view bytes) override;
+    // Copied by the system into a regular file (or a device such as /dev/null);
+    // into a pipe or socket, which could still read the source after the call,
+    // nothing is.
+    std::uint64_t WriteFromFile(int fd, std::uint64_t offset, std::uint64_t length) override;
     void Flush();
     // Bytes the descriptor took so far.
     std::uint64_t Written() const { return Done; }
@@ -42,12 +49,16 @@ public:
 
 private:
     void WriteOut(std::string_view bytes);
+    void StartWriteBack();
 
     int Fd;
     std::string Name;
     std::string Buffer;
     std::uint64_t Done = 0;
     bool Tried = false;
+    bool WillSync;
+    std::uint64_t WrittenBack = 0;  // bytes the disk was asked to start on
+    enum class TCopyWay { Unknown, FileRange, SendFile, None } CopyWay = TCopyWay::Unknown;
 };
 
 // A step of writing a file that a test can make fail as a full or broken disk

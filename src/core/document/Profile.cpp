@@ -228,25 +228,58 @@ std::string TProfile::CutLinesWarning() const {
     return text;
 }
 
-void TProfile::WriteSection(TByteSink& file, TListing&) {
+namespace {
+
+// The digest of a section from its parts: the digest of each sector's text, made
+// where the text was made, and that of the lines written between the sectors.
+// Each sector's text begins with its own start line, so equal sections have
+// equal parts and give equal digests.
+class TSectionDigest : public TByteSink {
+public:
+    void Write(std::string_view bytes) override { Between_.Write(bytes); }
+    void AddPart(std::uint64_t digest) {
+        Parts_.Add(Between_.Value());
+        Between_ = {};
+        Parts_.Add(digest);
+    }
+    std::uint64_t Value() const {
+        TFingerprint f = Parts_;
+        f.Add(Between_.Value());
+        return f.Value();
+    }
+
+private:
+    TFingerprint Parts_;
+    TDigestSink Between_;
+};
+
+}  // namespace
+
+std::uint64_t TProfile::WriteSection(TByteSink& file, TListing&) {
     CutLines.clear();
-    WriteFileLine(file, SectionStartMarker);
-    WriteFileLine(file, "tablestart=" + FormatInteger(InitialTableValue));
-    if (Units.Set()) WriteFileLine(file, UnitsLineText(Units));
+    TSectionDigest digest;
+    TTeeSink lines(file, digest);
+    WriteFileLine(lines, SectionStartMarker);
+    WriteFileLine(lines, "tablestart=" + FormatInteger(InitialTableValue));
+    if (Units.Set()) WriteFileLine(lines, UnitsLineText(Units));
     TSectorTextSteps steps;
     steps.FaultBefore = [&](const TSectorList& sector) { return DwellFault(sector); };
     // Each line as WriteFileLine writes it.
-    steps.MakeText = [] { return std::make_unique<TSpooledText>("\r\n", FileLineLength); };
+    steps.MakeText = [] {
+        return std::make_unique<TSpooledText>("\r\n", FileLineLength, TSpooledText::DefaultMemoryBound, true);
+    };
     steps.Take = [&](TSectorList& sector, int number, TSectorText& text) {
         if (text.Error) std::rethrow_exception(text.Error);
         if (text.Fault != TSectorFault::None) throw TSectorRefused(number, text.Fault, RefusalReason(sector, text.Fault));
-        const auto& lines = static_cast<const TSpooledText&>(*text.Text);
-        for (std::size_t length : lines.CutLengths()) CutLines.push_back({number, length});
-        lines.ForEachBlock([&](std::string_view block) { file.Write(block); });
-        WriteFileLine(file, NextTableStart(sector));
+        const auto& sectorText = static_cast<const TSpooledText&>(*text.Text);
+        for (std::size_t length : sectorText.CutLengths()) CutLines.push_back({number, length});
+        sectorText.WriteTo(file);
+        digest.AddPart(sectorText.Digest());
+        WriteFileLine(lines, NextTableStart(sector));
     };
     MakeSectorTexts(Laws, Sectors.First, steps);
-    WriteFileLine(file, SectionStopMarker);
+    WriteFileLine(lines, SectionStopMarker);
+    return digest.Value();
 }
 
 std::string TProfile::SectionText(TListing& work) {
@@ -262,9 +295,8 @@ std::string TProfile::SectionText() {
 
 std::uint64_t TProfile::SectionDigest() {
     TListing work;
-    TDigestSink digest;
-    WriteSection(digest, work);
-    return digest.Value();
+    TNullSink none;
+    return WriteSection(none, work);
 }
 
 std::uint64_t TProfile::Fingerprint() const {
@@ -301,36 +333,50 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
         if (!reason.empty()) throw TFileError(fileName, reason);
         if (MergeOutcomeOf(save.OldBytes()) == TMergeOutcome::NoStopLine) throw noStopLine();
     }
-    std::string around;
-    const bool carry = !save.Exists() && !aroundFrom.empty() && ReadWholeFile(aroundFrom, around, false);
-    if (carry) {
-        const std::string reason = NotPlainTextReason(around, true);
-        if (!reason.empty()) throw TFileError(aroundFrom, reason);
-        if (MergeOutcomeOf(around) == TMergeOutcome::NoStopLine)
-            throw TFileError(fileName, "the section of \"" + aroundFrom + "\" has no \"" +
-                                           SectionStopMarker + "\" line, so the program around it "
-                                           "cannot be taken along; nothing was written");
+    // Save as takes the user's text around the section along from the file the
+    // profile came from, read in blocks: once to check it before anything is
+    // written, and once into the new file (checked again, should it have changed).
+    const auto readAround = [&](TSectionMerge& merge, bool missingIsError) {
+        bool start = true;
+        if (!ReadFileBlocks(
+                aroundFrom,
+                [&](std::string_view block) {
+                    const std::string reason = NotPlainTextReason(block, start);
+                    if (!reason.empty()) throw TFileError(aroundFrom, reason);
+                    start = false;
+                    merge.Feed(block);
+                },
+                missingIsError))
+            return false;
+        if (merge.Finish() == TMergeOutcome::NoStopLine)
+            throw TFileError(fileName, "the section of \"" + aroundFrom + "\" has no \"" + SectionStopMarker +
+                                           "\" line, so the program around it cannot be taken along; nothing "
+                                           "was written");
+        return true;
+    };
+    bool carry = false;
+    if (!save.Exists() && !aroundFrom.empty()) {
+        TNullSink none;
+        TSectionMerge check(none, [](TByteSink&) {});
+        carry = readAround(check, false);
     }
-    TDigestSink digest;
+    std::uint64_t digest = 0;
     save.Write([&](TByteSink& out) {
-        TSectionMerge merge(out, [&](TByteSink& file) {
-            TTeeSink both(file, digest);
-            WriteSection(both, work);
-        });
+        TSectionMerge merge(out, [&](TByteSink& file) { digest = WriteSection(file, work); });
         if (carry) {
-            merge.Feed(around);
-        } else {
-            bool start = true;
-            save.ReadOld([&](std::string_view block) {
-                const std::string reason = NotPlainTextReason(block, start);
-                if (!reason.empty()) throw TFileError(fileName, reason);
-                start = false;
-                merge.Feed(block);
-            });
+            readAround(merge, true);
+            return;
         }
+        bool start = true;
+        save.ReadOld([&](std::string_view block) {
+            const std::string reason = NotPlainTextReason(block, start);
+            if (!reason.empty()) throw TFileError(fileName, reason);
+            start = false;
+            merge.Feed(block);
+        });
         if (merge.Finish() == TMergeOutcome::NoStopLine) throw noStopLine();
     });
-    return digest.Value();
+    return digest;
 }
 
 std::uint64_t TProfile::SaveToFile(const std::string& fileName, const std::string& aroundFrom) {
@@ -395,7 +441,7 @@ void TProfile::RefuseFailedChecks() const {
 
 void TProfile::RefuseUnwritableSectors() {
     TListing work;
-    TDigestSink none;
+    TNullSink none;
     WriteSection(none, work);
 }
 

@@ -124,7 +124,10 @@ public:
     // 121 characters. `work` is the listing used as work area.
     std::string SectionText(TListing& work);
     std::string SectionText();
-    // The digest of SectionText, made without holding the section.
+    // The digest of SectionText, made without holding the section: equal
+    // sections give equal digests. It is made of each sector text's digest (made
+    // on the thread that made the text) and of the lines between them; it lives
+    // only in memory.
     std::uint64_t SectionDigest();
     // A hash of everything the section is made from: the initial table value and
     // every sector in list order. Equal prints give equal sections; a differing
@@ -136,7 +139,8 @@ public:
     // sectors' texts at a time (made on several threads, written in order); no
     // law's Update is called. Throws TSectorRefused at the first sector with a
     // fault, before any byte of that sector is written. `work` is no longer used.
-    void WriteSection(TByteSink& file, TListing& work);
+    // Returns the SectionDigest of what it wrote.
+    std::uint64_t WriteSection(TByteSink& file, TListing& work);
     // Replaces the section of an existing file (or appends one, or creates the
     // file), streaming it into the file as it is written (TFileSave: an atomic
     // replace, or in place where a replace would lose the file's owner, links or

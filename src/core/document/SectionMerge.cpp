@@ -4,15 +4,6 @@
 
 namespace pravix {
 
-namespace {
-
-class TNullSink : public TByteSink {
-public:
-    void Write(std::string_view) override {}
-};
-
-}  // namespace
-
 TSectionMerge::TSectionMerge(TByteSink& out, std::function<void(TByteSink&)> writeSection)
     : Out(out),
       WriteSection(std::move(writeSection)),
@@ -36,6 +27,15 @@ void TSectionMerge::Feed(std::string_view bytes) {
         const char c = bytes[i];
         switch (State) {
             case TState::Before: {
+                // Up to the next byte that could begin the start marker, all is the
+                // user's: copied at once rather than byte by byte.
+                if (Start.Pending() == 0 && c != Start.Text()[0]) {
+                    const std::size_t next = bytes.find(Start.Text()[0], i + 1);
+                    const std::size_t upTo = next == std::string_view::npos ? bytes.size() : next;
+                    CopyUserBytes(bytes.substr(i, upTo - i));
+                    i = upTo - 1;
+                    break;
+                }
                 const std::size_t pending = Start.Pending();
                 if (Start.Feed(c)) {
                     State = TState::MarkerEnd;
@@ -51,12 +51,29 @@ void TSectionMerge::Feed(std::string_view bytes) {
                 State = TState::OldSection;
                 break;
             case TState::OldSection:
-                if (Stop.Feed(c)) State = TState::StopLine;
+                if (Stop.Feed(c)) {
+                    State = TState::StopLine;
+                } else if (Stop.Pending() == 0 && c != '\n') {
+                    // Inside a line that is no stop line: the old bytes up to its
+                    // line feed go at once (fed one by one, none would change the
+                    // scan, which waits for a line's start).
+                    const std::size_t next = bytes.find('\n', i + 1);
+                    const std::size_t upTo = next == std::string_view::npos ? bytes.size() : next;
+                    Stop.Skipped(bytes.substr(i + 1, upTo - i - 1));
+                    i = upTo - 1;
+                }
                 break;
-            case TState::StopLine:
+            case TState::StopLine: {
                 // Text after the marker belongs to the stop line, up to its line end.
-                if (c == '\n') State = TState::After;
+                const std::size_t end = bytes.find('\n', i);
+                if (end == std::string_view::npos) {
+                    i = bytes.size() - 1;
+                } else {
+                    i = end;
+                    State = TState::After;
+                }
                 break;
+            }
             case TState::After:
                 Out.Write(bytes.substr(i));
                 return;

@@ -47,8 +47,9 @@ const TCurveSet& ThreadLaws(const TCurveSet& shared);
 // the sum of the EndValue of the sectors before it. A law that writes on any law
 // object makes its sectors' texts on the pool's threads, each thread with
 // laws of its own (a law keeps what it solved for the sectors it met); every other
-// law makes them on the calling thread, in order. At most a few texts per job are
-// held at once.
+// law makes them on the calling thread, in order. Each text is handed on as soon
+// as it and every text before it are made, while later ones are still being made;
+// at most two texts per thread exist at once.
 void MakeSectorTexts(const TCurveSet& laws, TSectorList* first, const TSectorTextSteps& steps);
 
 }  // namespace pravix

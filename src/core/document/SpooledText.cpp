@@ -1,6 +1,7 @@
 #include "document/SpooledText.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +15,14 @@ namespace pravix {
 
 namespace {
 
-constexpr std::size_t ReadBlock = 65536;
+// As large as the bound of what waits in memory: fewer calls, and no more memory
+// than a text holds anyway.
+constexpr std::size_t ReadBlock = TSpooledText::DefaultMemoryBound;
+
+// The bytes in the file are shown where they lie, a window at a time, rather
+// than copied out first: a sink that only passes them on (or counts them) then
+// costs next to nothing, and memory holds at most one window of them.
+constexpr std::uint64_t MapWindow = std::uint64_t{2} << 20;
 
 std::string Reason() { return errno != 0 ? std::strerror(errno) : "the file ended early"; }
 
@@ -59,8 +67,8 @@ bool ReadWhole(int fd, std::uint64_t at, char* data, std::size_t size) {
 
 }  // namespace
 
-TSpooledText::TSpooledText(std::string_view lineEnd, std::size_t cutAt, std::size_t memoryBound)
-    : LineEnd_(lineEnd), CutAt_(cutAt), Bound_(memoryBound) {}
+TSpooledText::TSpooledText(std::string_view lineEnd, std::size_t cutAt, std::size_t memoryBound, bool digest)
+    : LineEnd_(lineEnd), CutAt_(cutAt), Bound_(memoryBound), KeepsDigest_(digest) {}
 
 TSpooledText::~TSpooledText() {
     if (Fd_ >= 0) ::close(Fd_);
@@ -80,6 +88,7 @@ void TSpooledText::Spill() {
     if (Fd_ < 0) Fd_ = OpenUnnamedFile();
     if (Fd_ >= 0 && ::lseek(Fd_, static_cast<off_t>(Spilled_), SEEK_SET) >= 0 &&
         WriteWhole(Fd_, Memory_.data(), Memory_.size())) {
+        if (KeepsDigest_) Digest_.Write(Memory_);
         Spilled_ += Memory_.size();
         Memory_.clear();
         return;
@@ -92,6 +101,7 @@ void TSpooledText::Spill() {
     if (!ReadWhole(Fd_, 0, back.data(), back.size())) throw TFileError("temporary text", Reason());
     Memory_.insert(0, back);
     Spilled_ = 0;
+    Digest_ = {};
     ::close(Fd_);
     Fd_ = -1;
 }
@@ -100,11 +110,40 @@ void TSpooledText::Clear() {
     Memory_.clear();
     Cut_.clear();
     Spilled_ = 0;
+    Digest_ = {};
 }
 
-void TSpooledText::ForEachBlock(const std::function<void(std::string_view)>& block) const {
+std::uint64_t TSpooledText::Digest() const {
+    TDigestSink all = Digest_;
+    all.Write(Memory_);
+    return all.Value();
+}
+
+void TSpooledText::WriteTo(TByteSink& sink) const {
+    const std::uint64_t copied = Spilled_ > 0 ? sink.WriteFromFile(Fd_, 0, Spilled_) : 0;
+    BlocksFrom(copied, [&](std::string_view block) { sink.Write(block); });
+}
+
+void TSpooledText::ForEachBlock(const std::function<void(std::string_view)>& block) const { BlocksFrom(0, block); }
+
+void TSpooledText::BlocksFrom(std::uint64_t at, const std::function<void(std::string_view)>& block) const {
     std::string buffer;
-    for (std::uint64_t at = 0; at < Spilled_;) {
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    for (; at < Spilled_;) {
+        const std::uint64_t start = page > 0 ? at / page * page : at;
+        const auto window = static_cast<std::size_t>(std::min(MapWindow, Spilled_ - start));
+        if (void* view = ::mmap(nullptr, window, PROT_READ, MAP_SHARED, Fd_, static_cast<off_t>(start));
+            view != MAP_FAILED) {
+            struct TUnmap {
+                void* View;
+                std::size_t Length;
+                ~TUnmap() { ::munmap(View, Length); }
+            } unmap{view, window};
+            const auto skip = static_cast<std::size_t>(at - start);
+            block(std::string_view(static_cast<const char*>(view) + skip, window - skip));
+            at = start + window;
+            continue;
+        }
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(ReadBlock, Spilled_ - at));
         buffer.resize(n);
         if (!ReadWhole(Fd_, at, buffer.data(), n)) throw TFileError("temporary text", Reason());

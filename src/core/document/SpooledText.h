@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileformat/ByteSink.h"
 #include "text/Listing.h"
 
 namespace pravix {
@@ -19,7 +20,10 @@ namespace pravix {
 class TSpooledText : public TListing {
 public:
     // Each line is cut to `cutAt` characters (0: never) and ended by `lineEnd`.
-    TSpooledText(std::string_view lineEnd, std::size_t cutAt, std::size_t memoryBound = DefaultMemoryBound);
+    // With `digest`, the text keeps the TDigestSink value of its bytes as they
+    // come, on the thread that makes it.
+    TSpooledText(std::string_view lineEnd, std::size_t cutAt, std::size_t memoryBound = DefaultMemoryBound,
+                 bool digest = false);
     ~TSpooledText() override;
     TSpooledText(const TSpooledText&) = delete;
     TSpooledText& operator=(const TSpooledText&) = delete;
@@ -30,6 +34,11 @@ public:
 
     // The bytes in their order, in blocks.
     void ForEachBlock(const std::function<void(std::string_view)>& block) const;
+    // The bytes in their order into the sink; those in the temporary file are
+    // copied by the system where the sink allows it.
+    void WriteTo(TByteSink& sink) const;
+    // The TDigestSink value of the bytes (with `digest`).
+    std::uint64_t Digest() const;
     // The lines in their order, without their line ends.
     void ForEachLine(const std::function<void(std::string_view)>& line) const;
     // The length of every line that was cut, before the cut.
@@ -41,6 +50,8 @@ public:
 
 private:
     void Spill();
+    // The bytes from `at` on, in blocks.
+    void BlocksFrom(std::uint64_t at, const std::function<void(std::string_view)>& block) const;
 
     std::string LineEnd_;
     std::size_t CutAt_;
@@ -49,6 +60,8 @@ private:
     std::vector<std::size_t> Cut_;
     int Fd_ = -1;
     std::uint64_t Spilled_ = 0;
+    bool KeepsDigest_;
+    TDigestSink Digest_;  // of the bytes in the file
     bool NoFile_ = false;  // no temporary file could be had: all stays in memory
 };
 

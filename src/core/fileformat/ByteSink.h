@@ -15,6 +15,23 @@ class TByteSink {
 public:
     virtual ~TByteSink() = default;
     virtual void Write(std::string_view bytes) = 0;
+    // Writes `length` bytes of the open file `fd` from `offset` on without their
+    // passing through the program, where the sink can (a file the system copies
+    // into); returns how many it wrote, the first ones, and the caller writes the
+    // rest. The file must not change while the sink may still read it.
+    virtual std::uint64_t WriteFromFile(int fd, std::uint64_t offset, std::uint64_t length) {
+        (void)fd;
+        (void)offset;
+        (void)length;
+        return 0;
+    }
+};
+
+// Takes every byte and keeps none.
+class TNullSink : public TByteSink {
+public:
+    void Write(std::string_view) override {}
+    std::uint64_t WriteFromFile(int, std::uint64_t, std::uint64_t length) override { return length; }
 };
 
 class TStringSink : public TByteSink {

@@ -34,6 +34,28 @@ unsigned Cores() {
 // it is.
 thread_local bool InChunk = false;
 
+// The process this library was loaded in. A child forked from it has none of the
+// pool's threads, and starts none of its own even when the pool had not started
+// before the fork: its sweeps run where they are called, as they would in a child
+// forked later.
+pid_t LoadedIn() {
+    static const pid_t pid = getpid();
+    return pid;
+}
+const pid_t LoadedInProcess = LoadedIn();
+
+// Marks the calling thread as running a chunk, up to the end of the scope.
+class TInChunk {
+public:
+    TInChunk() : Was_(InChunk) { InChunk = true; }
+    ~TInChunk() { InChunk = Was_; }
+    TInChunk(const TInChunk&) = delete;
+    TInChunk& operator=(const TInChunk&) = delete;
+
+private:
+    bool Was_;
+};
+
 // Threads started once and kept waiting, so that a sweep pays for waking them
 // rather than for starting them. One sweep at a time has them; its chunks are
 // taken in turn by whoever is free, the calling thread among them.
@@ -45,30 +67,38 @@ public:
     }
 
     // False where the pool cannot serve this thread: it is one of the pool's own,
-    // or a child process forked after the pool started, which has none of its
-    // threads.
+    // or a child process forked from the process the library was loaded in,
+    // which has none of the pool's threads.
     bool Serves() const { return !InChunk && !Workers_.empty() && getpid() == Owner_; }
+    std::size_t Workers() const { return Workers_.size(); }
 
     // Runs chunk(k) for k in [0, chunks) on the calling thread and at most
     // `helpers` of the pool's threads.
     void Run(std::size_t chunks, std::size_t helpers, const std::function<void(std::size_t)>& chunk) {
         const std::lock_guard<std::mutex> one(Sweep_);
+        Start(chunks, helpers, chunk);
         {
-            const std::lock_guard<std::mutex> lock(M_);
-            Chunk_ = &chunk;
-            Chunks_ = chunks;
-            Next_ = 0;
-            Finished_ = 0;
-            Helpers_ = helpers;
-            ++Generation_;
+            const TInChunk here;
+            TakeChunks();
         }
-        Wake_.notify_all();
-        InChunk = true;
-        TakeChunks();
-        InChunk = false;
-        std::unique_lock<std::mutex> lock(M_);
-        Done_.wait(lock, [&] { return Finished_ == Chunks_; });
-        Chunk_ = nullptr;
+        Wait();
+    }
+
+    // Runs chunk(k) for k in [0, chunks) on at most `helpers` of the pool's
+    // threads (at least one) and lead() on the calling thread meanwhile.
+    void Lead(std::size_t chunks, std::size_t helpers, const std::function<void(std::size_t)>& chunk,
+              const std::function<void()>& lead) {
+        const std::lock_guard<std::mutex> one(Sweep_);
+        Start(chunks, helpers, chunk);
+        std::exception_ptr failure;
+        try {
+            const TInChunk here;
+            lead();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        Wait();
+        if (failure) std::rethrow_exception(failure);
     }
 
     ~TPool() {
@@ -81,10 +111,29 @@ public:
     }
 
 private:
+    void Start(std::size_t chunks, std::size_t helpers, const std::function<void(std::size_t)>& chunk) {
+        {
+            const std::lock_guard<std::mutex> lock(M_);
+            Chunk_ = &chunk;
+            Chunks_ = chunks;
+            Next_ = 0;
+            Finished_ = 0;
+            Helpers_ = helpers;
+            ++Generation_;
+        }
+        Wake_.notify_all();
+    }
+
+    void Wait() {
+        std::unique_lock<std::mutex> lock(M_);
+        Done_.wait(lock, [&] { return Finished_ == Chunks_; });
+        Chunk_ = nullptr;
+    }
+
     TPool() : Owner_(getpid()) {
         // Sized to the machine: the sectors of a profile keep every core busy; the
         // sweeps and the job limit decide how many take part in each run.
-        for (unsigned i = 1; i < Cores(); ++i) {
+        for (unsigned i = 1; i < Cores() && Owner_ == LoadedIn(); ++i) {
             try {
                 Workers_.emplace_back([this] { Work(); });
             } catch (const std::system_error&) {
@@ -177,6 +226,27 @@ void ForEachItem(std::size_t n, const std::function<void(std::size_t)>& work) {
             if (!failure) failure = std::current_exception();
         }
     });
+    if (failure) std::rethrow_exception(failure);
+}
+
+void LeadWithHelpers(std::size_t helpers, const std::function<void()>& help, const std::function<void()>& lead) {
+    helpers = std::min<std::size_t>(helpers, Jobs() - 1);
+    TPool& pool = TPool::Shared();
+    if (helpers == 0 || !pool.Serves()) {
+        lead();
+        return;
+    }
+    helpers = std::min(helpers, pool.Workers());
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    pool.Lead(helpers, helpers, [&](std::size_t) {
+        try {
+            help();
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+        }
+    }, lead);
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -38,6 +38,15 @@ unsigned SetJobs(unsigned jobs);
 // itself. Nested, forked or threadless cases run on the calling thread, in order.
 void ForEachItem(std::size_t n, const std::function<void(std::size_t i)>& work);
 
+// Runs lead() on the calling thread while at most helpers of the pool's threads
+// run help() each, and returns once all have returned. A helper waits for what
+// lead() hands out and returns once lead() has said it is done, which lead() must
+// say even when it throws. Fewer helpers may come, or none (nested, forked or
+// threadless cases, one job): lead() never waits for a helper to start and does
+// itself what none has taken. What lead() throws is thrown here once every helper
+// has returned, else the first exception a helper throws.
+void LeadWithHelpers(std::size_t helpers, const std::function<void()>& help, const std::function<void()>& lead);
+
 // Calls work(begin, end) for contiguous ranges that cover [0, n) once, on the
 // calling thread and on threads kept waiting for such work, and returns when all
 // have returned. A range's work must touch only what no other range touches, and
