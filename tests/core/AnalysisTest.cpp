@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "analysis/ProfileReport.h"
 #include "analysis/SectorDerivatives.h"
@@ -449,6 +450,40 @@ TEST_F(ProfileReportTest, CsvRowsChainThePositionAndReadBackExactly) {
         EXPECT_EQ(std::strtold(text.c_str(), nullptr), v) << text;
     }
     EXPECT_EQ(RoundTripText(-0.0L), "0");
+}
+
+// The blocks of a wave are cut to fill every wave of a sector, and a wave is
+// written while the next one, of this sector or the next, is formatted: sectors
+// of every length around a block's and a wave's give each index once, in order,
+// the same bytes on one job or many.
+TEST_F(ProfileReportTest, CsvBlocksCoverEverySectorOnceInOrder) {
+    const std::vector<int> lengths = {1, 2, 255, 257, 1023, 1025, 4097, 33000, 3};
+    for (int n : lengths) Add(Law(pcSin, 10, 0, 0, n));
+    const unsigned old = SetJobs(1);
+    const std::string one = SamplesCsv(laws, sectors);
+    for (unsigned jobs : {3u, 8u}) {
+        SetJobs(jobs);
+        EXPECT_TRUE(SamplesCsv(laws, sectors) == one) << jobs << " jobs";
+    }
+    SetJobs(old);
+    std::istringstream csv(one);
+    std::string line;
+    std::getline(csv, line);
+    std::size_t sector = 0;
+    int next = 0;
+    while (std::getline(csv, line)) {
+        const std::size_t first = line.find(','), second = line.find(',', first + 1);
+        const std::size_t number = std::stoul(line.substr(0, first));
+        if (number != sector + 1) {
+            ASSERT_EQ(number, sector + 2) << line;
+            ASSERT_EQ(next, lengths[sector]) << "sector " << sector + 1;
+            ++sector;
+            next = 0;
+        }
+        ASSERT_EQ(std::stoi(line.substr(second + 1)), next++) << line;
+    }
+    EXPECT_EQ(sector + 1, lengths.size());
+    EXPECT_EQ(next, lengths.back());
 }
 
 // Long sectors are formatted in blocks on several threads: every row comes once,

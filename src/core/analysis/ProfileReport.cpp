@@ -1,13 +1,16 @@
 #include "analysis/ProfileReport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fileformat/HeaderFormat.h"
+#include "text/ShortestText.h"
 
 namespace pravix {
 
@@ -22,18 +25,22 @@ std::vector<TProfileReport::TFailure> TProfileReport::Failures(bool withJerk) co
 
 namespace {
 
-// RoundTripText into `out`: the rows of a CSV are millions of such texts.
-void AppendRoundTrip(std::string& out, long double v) {
+// RoundTripText at `out`, returning its end: the rows of a CSV are millions of such texts.
+char* PutRoundTrip(char* out, long double v) {
     if (v == 0 || !std::isfinite(v)) {
-        out += '0';
-        return;
+        *out = '0';
+        return out + 1;
     }
-    char text[64];
-    out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
+    return WriteShortest(out, v);
 }
 
-// Rows per block: a block of rows is formatted by one thread at a time.
-constexpr int CsvBlockRows = 8192;
+// Rows per block at most (and at least, where a sector has that many): a block
+// is formatted by one thread at a time, and two waves of blocks (one being
+// formatted, the one before it being written) are all the CSV holds, whatever the
+// sectors' lengths and the machine's cores.
+constexpr int CsvBlockRows = 1024;
+constexpr int CsvLeastBlockRows = 256;
+constexpr int CsvWaveBlocks = 32;
 
 const char* const CsvOrders[DerivativeOrders] = {"position", "speed", "acceleration", "jerk"};
 
@@ -75,10 +82,113 @@ std::string CsvHeader(const TUnitRule& rule, const TSectors& sectors, int onlySe
 }  // namespace
 
 std::string RoundTripText(long double v) {
-    std::string text;
-    AppendRoundTrip(text, v);
-    return text;
+    char text[ShortestTextMax];
+    return std::string(text, PutRoundTrip(text, v));
 }
+
+namespace {
+
+// A listed sector as its rows take it: the scale's factors taken once, the values
+// chained on from the sectors before.
+struct TCsvSector {
+    TCsvSector(const TCurveSet& laws, const TSectorList& node, int number, const TUnitRule& rule)
+        : D(laws, node), Head(std::to_string(number) + "," + ClassWordOf(laws.Of(node).ClassIndex()) + ","),
+          Scale(rule.Of(node)) {
+        for (int k = 0; k < DerivativeOrders; ++k) {
+            Figure[k] = Scale.FigureFactor(DerivativeAt(k));
+            PerSecond[k] = Scale.PerSecondFactor(DerivativeAt(k));
+        }
+    }
+    const TSectorDerivatives D;
+    const std::string Head;
+    const TSectorScale Scale;
+    long double Start = 0;
+    long double Figure[DerivativeOrders], PerSecond[DerivativeOrders];
+};
+
+// Rows [first, last) of a sector, appended to `text`.
+void FormatCsvRows(const TCsvSector& s, int first, int last, bool perSecond, std::string& text) {
+    // A row: the head, the index, and at most eight values with their commas.
+    std::vector<char> row(s.Head.size() + 16 + 8 * (ShortestTextMax + 1));
+    for (int i = first; i < last; ++i) {
+        TExactDerivatives v = s.D.AtTablePoint(i);
+        v.D[0] += s.Start;
+        char* p = row.data();
+        std::memcpy(p, s.Head.data(), s.Head.size());
+        p += s.Head.size();
+        p = std::to_chars(p, p + 12, i).ptr;
+        *p++ = ',';
+        p = PutRoundTrip(p, s.Scale.AxisLength(s.D.UnitX(i)));
+        long double figure[DerivativeOrders];
+        for (int k = 0; k < DerivativeOrders; ++k) {
+            figure[k] = v.D[k] * s.Figure[k];
+            *p++ = ',';
+            p = PutRoundTrip(p, figure[k]);
+        }
+        for (int k = 1; perSecond && k < DerivativeOrders; ++k) {
+            *p++ = ',';
+            if (s.Scale.HasPerSecond()) p = PutRoundTrip(p, figure[k] * s.PerSecond[k]);
+        }
+        *p++ = '\n';
+        text.append(row.data(), p);
+    }
+}
+
+// A sector's rows in blocks, formatted a wave of blocks at a time on the machine's
+// threads and written in order. The wave before is written while the next one is
+// formatted, across sectors too; a wave holds one sector only, since a law keeps
+// one sector's constants for the threads that read them. Its blocks are sized so
+// that every wave is full: the last one of a sector leaves no thread waiting.
+class TCsvWaves {
+public:
+    TCsvWaves(TByteSink& out, bool perSecond)
+        : Out_(out), PerSecond_(perSecond), Wave_(std::clamp<int>(4 * static_cast<int>(Jobs()), 1, CsvWaveBlocks)) {}
+
+    void Sector(const TCsvSector& s) {
+        const int n = s.D.TablePoints();
+        // A law that cannot evaluate on several threads at once gets one block a wave.
+        const int wave = s.D.ReadyForThreads() ? Wave_ : 1;
+        const int waves = ((n + CsvBlockRows - 1) / CsvBlockRows + wave - 1) / wave;
+        const int blocks = std::max(1, std::min(waves * wave, n / CsvLeastBlockRows));
+        const int rows = (n + blocks - 1) / blocks;
+        for (int b = 0; b * rows < n; b += wave) {
+            const int inWave = std::min(wave, (n - b * rows + rows - 1) / rows);
+            const int writing = Written_ > 0 ? 1 : 0;
+            // The texts keep their room from wave to wave.
+            if (Formatting_.size() < static_cast<std::size_t>(inWave)) Formatting_.resize(static_cast<std::size_t>(inWave));
+            ForEachItem(static_cast<std::size_t>(inWave + writing), [&](std::size_t item) {
+                const int k = static_cast<int>(item) - writing;
+                if (k < 0) return WriteAll();
+                std::string& text = Formatting_[static_cast<std::size_t>(k)].Text;
+                text.clear();
+                const int first = (b + k) * rows;
+                FormatCsvRows(s, first, std::min(n, first + rows), PerSecond_, text);
+            });
+            Formatted_.swap(Formatting_);
+            Written_ = inWave;
+        }
+    }
+    void Finish() { WriteAll(); }
+
+private:
+    void WriteAll() {
+        for (int k = 0; k < Written_; ++k) Out_.Write(Formatted_[static_cast<std::size_t>(k)].Text);
+        Written_ = 0;
+    }
+
+    TByteSink& Out_;
+    const bool PerSecond_;
+    const int Wave_;
+    // A text a cache line of its own: threads appending to neighbours would
+    // otherwise take the line holding both sizes from each other at every row.
+    struct alignas(64) TBlockText {
+        std::string Text;
+    };
+    std::vector<TBlockText> Formatting_, Formatted_;
+    int Written_ = 0;  // the first texts of Formatted_, still to be written
+};
+
+}  // namespace
 
 void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector, TByteSink& out,
                      const TProfileUnits* units) {
@@ -87,55 +197,21 @@ void WriteSamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySec
     out.Write(CsvHeader(rule, sectors, onlySector, perSecond));
     long double start = 0;
     int number = 0;
-    std::vector<std::string> blocks;
+    TCsvWaves waves(out, perSecond);
     for (const TSectorList* node = sectors.First; node; node = node->Next) {
         ++number;
-        const TSectorDerivatives d(laws, *node);
-        const int n = d.TablePoints();
-        // The chain goes on from the last table point, listed or not.
-        const long double end = d.AtTablePoint(n - 1).D[0] + start;
         if (onlySector != 0 && onlySector != number) {
-            start = end;
+            // The chain goes on from the last table point, listed or not.
+            const TSectorDerivatives d(laws, *node);
+            start += d.AtTablePoint(d.TablePoints() - 1).D[0];
             continue;
         }
-        const std::string head = std::to_string(number) + "," + ClassWordOf(laws.Of(*node).ClassIndex()) + ",";
-        const TSectorScale scale = rule.Of(*node);
-        const auto format = [&](int first, std::string& text) {
-            text.clear();
-            const int last = std::min(n, first + CsvBlockRows);
-            char index[16];
-            for (int i = first; i < last; ++i) {
-                TExactDerivatives v = d.AtTablePoint(i);
-                v.D[0] += start;
-                text += head;
-                text.append(index, std::to_chars(index, index + sizeof index, i).ptr);
-                text += ',';
-                AppendRoundTrip(text, scale.AxisLength(d.UnitX(i)));
-                for (int k = 0; k < DerivativeOrders; ++k) {
-                    text += ',';
-                    AppendRoundTrip(text, scale.Figure(DerivativeAt(k), v.D[k]));
-                }
-                for (int k = 1; perSecond && k < DerivativeOrders; ++k) {
-                    text += ',';
-                    if (scale.HasPerSecond())
-                        AppendRoundTrip(text, scale.PerSecondFigure(DerivativeAt(k), scale.Figure(DerivativeAt(k), v.D[k])));
-                }
-                text += '\n';
-            }
-        };
-        const bool threads = d.ReadyForThreads();
-        const int blockCount = (n + CsvBlockRows - 1) / CsvBlockRows;
-        const int wave = threads ? static_cast<int>(Jobs()) : 1;
-        blocks.resize(static_cast<std::size_t>(wave));
-        for (int b = 0; b < blockCount; b += wave) {
-            const int inWave = std::min(wave, blockCount - b);
-            ForEachItem(static_cast<std::size_t>(inWave), [&](std::size_t k) {
-                format((b + static_cast<int>(k)) * CsvBlockRows, blocks[k]);
-            });
-            for (int k = 0; k < inWave; ++k) out.Write(blocks[static_cast<std::size_t>(k)]);
-        }
-        start = end;
+        TCsvSector s(laws, *node, number, rule);
+        s.Start = start;
+        start += s.D.AtTablePoint(s.D.TablePoints() - 1).D[0];
+        waves.Sector(s);
     }
+    waves.Finish();
 }
 
 std::string SamplesCsv(const TCurveSet& laws, const TSectors& sectors, int onlySector, const TProfileUnits* units) {

@@ -24,11 +24,19 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 }  // namespace
 
 long double TSectorScale::Figure(TDerivative order, long double perOwn) const {
-    return perOwn * std::pow(OwnPerAxis, static_cast<long double>(Index(order)));
+    return perOwn * FigureFactor(order);
 }
 
 long double TSectorScale::PerSecondFigure(TDerivative order, long double perAxis) const {
-    return perAxis * std::pow(PerSecond, static_cast<long double>(Index(order)));
+    return perAxis * PerSecondFactor(order);
+}
+
+long double TSectorScale::FigureFactor(TDerivative order) const {
+    return std::pow(OwnPerAxis, static_cast<long double>(Index(order)));
+}
+
+long double TSectorScale::PerSecondFactor(TDerivative order) const {
+    return std::pow(PerSecond, static_cast<long double>(Index(order)));
 }
 
 TUnitRule::TUnitRule(const TProfileUnits& units, const TSectors& sectors) : Named_(units.Set()), Units_(units) {

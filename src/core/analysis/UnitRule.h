@@ -36,6 +36,10 @@ struct TSectorScale {
     long double Figure(TDerivative order, long double perOwn) const;
     // Order k per axis unit, per second.
     long double PerSecondFigure(TDerivative order, long double perAxis) const;
+    // The factors the two above multiply by (g^k, seconds^k), for a loop over many
+    // values to take once: the products are the same to the last bit.
+    long double FigureFactor(TDerivative order) const;
+    long double PerSecondFactor(TDerivative order) const;
     // A length along the sector's own axis in axis units.
     long double AxisLength(long double own) const { return own / OwnPerAxis; }
     bool HasPerSecond() const { return PerSecond > 0; }

@@ -32,10 +32,13 @@ bool ExportSamples(TProfileDocument& document,
     const QString name = choose(Beside(document, ".csv"));
     if (name.isEmpty()) return false;
     try {
-        const std::string csv = SamplesCsv(document.Profile.Laws, document.Profile.Sectors, 0,
-                                          document.Profile.Units.Set() ? &document.Profile.Units : nullptr);
+        // Streamed as the command line's csv is: the rows of a large profile need
+        // not fit in memory whole, and a failure leaves the file as it was.
         TFileSave file(name.toStdString());
-        file.Write([&](TByteSink& sink) { sink.Write(csv); });
+        file.Write([&](TByteSink& sink) {
+            WriteSamplesCsv(document.Profile.Laws, document.Profile.Sectors, 0, sink,
+                            document.Profile.Units.Set() ? &document.Profile.Units : nullptr);
+        });
     } catch (const TFileError& e) {
         document.Prompts.ShowError(
             "Cannot write \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason, ExportCaption);
