@@ -141,8 +141,6 @@ void TCAM::CreateViews() {
     zoomBy(Zoomout2, Views->Complete, TProfileViews::TZoomKind::Out);
     connect(Fit1, &QAction::triggered, Views, [this] { Views->Fit(); });
     connect(ActualSize1, &QAction::triggered, Views, [this] { Views->ActualSize(); });
-    // The report is made on a thread of its own with laws of its own: the sector
-    // view's sweeps are no longer handed to it.
 }
 
 void TCAM::ReadSettings() {

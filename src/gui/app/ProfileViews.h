@@ -45,10 +45,6 @@ public:
                   TPaintBox& sectorBox, TPaintBox& profileBox, QMenu& sectorMenu,
                   QObject* parent = nullptr);
     ~TProfileViews() override;
-    // The sector view, which sweeps the current sector only (the one an Apply
-    // changes), puts the exact derivatives it sweeps on `shelf`; the complete
-    // profile takes that sector's samples from the sector view.
-    void KeepDerivativesIn(std::shared_ptr<TDerivativeShelf> shelf) { SectorCurves.KeepDerivativesIn(std::move(shelf)); }
     // The sweeps made ahead of the paints (the tests and the benchmark wait for them).
     TFigureSweeps& SweepsAhead() { return *Ahead; }
 
