@@ -671,28 +671,38 @@ TEST_F(ProfileTest, ModifiedMeansTheSavedSectionWouldDiffer) {
         {"a table length", [](TSectors& s) { s.Current->TableLength = 77; }, true},
         {"changed and changed back",
          [](TSectors& s) {
+             const int length = s.Current->TableLength;
              s.Current->TableLength = 77;
-             s.Current->TableLength = 101;
+             s.Current->TableLength = length;
          },
          false},
         {"a class", [](TSectors& s) { s.First->ProfileClass = pcSinSpeed; }, true},
         {"one more sector", [](TSectors& s) { s.InsertSectorAfter(); }, true},
         {"a sector fewer", [](TSectors& s) { s.DeleteCurrentSector(); }, true},
     };
-    for (const TCase& c : cases) {
-        Profile.Sectors.DeleteAllSectors();
-        Add(pcSin, 100);
-        Add(pcSinConst, 50);
-        Profile.MarkSaved();
-        ASSERT_FALSE(Profile.IsModified()) << c.Name;
-        c.Edit(Profile.Sectors);
-        // Without the section, only a change below every digit shown passes for one.
-        const bool belowDigits = std::string(c.Name) == "below every digit shown";
-        EXPECT_EQ(Profile.SeemsModified(), c.Modified || belowDigits) << c.Name;
-        EXPECT_EQ(Profile.IsModified(), c.Modified) << c.Name;
-        EXPECT_EQ(Profile.IsModified(), c.Modified) << c.Name << ", asked twice";
-        EXPECT_EQ(Profile.SeemsModified(), c.Modified) << c.Name << ", once the section has answered";
-    }
+    // The mark of an opened profile makes its digest on another thread while the
+    // edit is made at once: long tables keep that digest busy meanwhile.
+    for (const bool ahead : {false, true})
+        for (const TCase& c : cases) {
+            const std::string name = std::string(c.Name) + (ahead ? ", marked ahead" : "");
+            Profile.Sectors.DeleteAllSectors();
+            Add(pcSin, 100, ahead ? 200001 : 101);
+            Add(pcSinConst, 50, ahead ? 200001 : 101);
+            if (ahead) {
+                Profile.MarkSavedAhead();
+            } else {
+                Profile.MarkSaved();
+                ASSERT_FALSE(Profile.IsModified()) << name;
+            }
+            c.Edit(Profile.Sectors);
+            // Without the section, only a change below every digit shown passes for one.
+            const bool belowDigits = std::string(c.Name) == "below every digit shown";
+            EXPECT_EQ(Profile.SeemsModified(), c.Modified || belowDigits) << name;
+            EXPECT_EQ(Profile.IsModified(), c.Modified) << name;
+            EXPECT_FALSE(Profile.SavedSectionPending()) << name;
+            EXPECT_EQ(Profile.IsModified(), c.Modified) << name << ", asked twice";
+            EXPECT_EQ(Profile.SeemsModified(), c.Modified) << name << ", once the section has answered";
+        }
 
     // The initial table value belongs to the section; and an answer kept for one
     // set of values is not given for the next.
@@ -728,6 +738,33 @@ TEST_F(ProfileTest, WhatCannotBeWrittenNeverCountsAsSaved) {
     EXPECT_TRUE(Profile.IsModified()) << "until marked again";
     Profile.MarkSaved();
     EXPECT_FALSE(Profile.IsModified());
+
+    // Marked ahead, the same holds once the digest has found the section cannot be
+    // made, edited or not; the mark shows it as soon as that is known.
+    Add(pcSin, 0);
+    Profile.MarkSavedAhead();
+    EXPECT_TRUE(Profile.IsModified());
+    EXPECT_TRUE(Profile.SeemsModified());
+    Profile.MarkSavedAhead();
+    Profile.Sectors.Current->MoveDistance = 0.5L;
+    EXPECT_TRUE(Profile.IsModified()) << "an edit after the mark makes no section of the one marked";
+    Profile.MarkSavedAhead();
+    EXPECT_FALSE(Profile.IsModified());
+    // A sector that no closed form lists is solved by the listing itself: its
+    // profile is marked on this thread, as MarkSaved does.
+    Add(pcPiecewise, 10, 5);
+    Profile.MarkSavedAhead();
+    EXPECT_FALSE(Profile.SavedSectionPending());
+    Profile.Sectors.DeleteCurrentSector();
+    {
+        // A profile that goes while its digest is made stops that digest first.
+        TProfile gone(Prompts);
+        for (int i = 0; i < 4; ++i) {
+            gone.Sectors.InsertSectorAfter();
+            gone.Sectors.Current->TableLength = 200001;
+        }
+        gone.MarkSavedAhead();
+    }
 
     // A mark without a digest, as after a file read only in part.
     Profile.KeepSavedSection(std::nullopt);

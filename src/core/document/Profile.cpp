@@ -1,7 +1,11 @@
 #include "document/Profile.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <new>
+#include <thread>
 
 #include "text/FormatGeneral.h"
 #include "curves/SectorChecks.h"
@@ -16,6 +20,7 @@
 #include "document/SpooledText.h"
 #include "model/SectorFingerprint.h"
 #include "piecewise/PiecewiseCurve.h"
+#include "platform/Chunks.h"
 
 namespace pravix {
 
@@ -79,6 +84,8 @@ TProfile::TProfile(TPrompts& prompts) : Prompts(prompts), Sectors(prompts) {
     // A sector listed with its header alone tells the user why.
     Piecewise().Prompts = &prompts;
 }
+
+TProfile::~TProfile() = default;
 
 TPiecewiseCurve& TProfile::Piecewise() { return static_cast<TPiecewiseCurve&>(Laws[pcPiecewise]); }
 
@@ -480,13 +487,117 @@ bool TProfile::HasUnappliedPoints() const { return TPiecewiseCurve::HasUnapplied
 
 void TProfile::ApplyUnappliedPoints() { Piecewise().ApplyUnappliedPoints(Sectors.First); }
 
+namespace {
+
+// Thrown by the sink of a digest nobody waits for any more, to end it early.
+struct TDigestStopped {};
+
+class TStoppableNullSink : public TNullSink {
+public:
+    explicit TStoppableNullSink(const std::atomic<bool>& stopped) : Stopped_(stopped) {}
+    void Write(std::string_view bytes) override {
+        if (Stopped_.load(std::memory_order_relaxed)) throw TDigestStopped{};
+        TNullSink::Write(bytes);
+    }
+    std::uint64_t WriteFromFile(int fd, std::uint64_t offset, std::uint64_t length) override {
+        if (Stopped_.load(std::memory_order_relaxed)) throw TDigestStopped{};
+        return TNullSink::WriteFromFile(fd, offset, length);
+    }
+
+private:
+    const std::atomic<bool>& Stopped_;
+};
+
+}  // namespace
+
+// The digest of a copy of the section, made on a thread of its own. The copy is
+// the job's alone, laws included: the profile it was taken from may be edited,
+// applied or drawn meanwhile, and nothing of it is touched here.
+class TProfile::TDigestAhead {
+public:
+    explicit TDigestAhead(const TProfile& from) : Copy_(Silent_) {
+        Copy_.InitialTableValue = from.InitialTableValue;
+        Copy_.CompleteList = from.CompleteList;
+        Copy_.Units = from.Units;
+        for (int c = 0; c < ProfileClassCount; ++c) Copy_.Laws[c].DoubleTables = from.Laws[c].DoubleTables;
+        // The sectors of a file just read carry no samples yet, so the copy is small.
+        for (const TSectorList* node = from.Sectors.First; node; node = node->Next) {
+            Copy_.Sectors.InsertSectorAfter();
+            static_cast<TSector&>(*Copy_.Sectors.Current) = *node;
+        }
+        Thread_ = std::thread([this] { Run(); });
+    }
+    TDigestAhead(const TDigestAhead&) = delete;
+    TDigestAhead& operator=(const TDigestAhead&) = delete;
+    ~TDigestAhead() {
+        Stopped_ = true;
+        Thread_.join();
+    }
+
+    bool Done() const {
+        const std::lock_guard<std::mutex> lock(M_);
+        return Done_;
+    }
+    // Whether the section could be made, once Done.
+    bool Made() const {
+        const std::lock_guard<std::mutex> lock(M_);
+        return Digest_.has_value();
+    }
+    std::optional<std::uint64_t> Wait() {
+        std::unique_lock<std::mutex> lock(M_);
+        Finished_.wait(lock, [&] { return Done_; });
+        return Digest_;
+    }
+
+private:
+    void Run() {
+        // The window's own sweeps go first; this one waits for the pool.
+        MarkBackgroundThread();
+        std::optional<std::uint64_t> digest;
+        try {
+            TStoppableNullSink none(Stopped_);
+            TListing work;
+            digest = Copy_.WriteSection(none, work);
+        } catch (...) {
+            // A section that cannot be made (or a digest stopped) has no digest.
+        }
+        {
+            const std::lock_guard<std::mutex> lock(M_);
+            Digest_ = digest;
+            Done_ = true;
+        }
+        Finished_.notify_all();
+    }
+
+    TSilentPrompts Silent_;
+    TProfile Copy_;
+    std::atomic<bool> Stopped_{false};
+    mutable std::mutex M_;
+    std::condition_variable Finished_;
+    bool Done_ = false;
+    std::optional<std::uint64_t> Digest_;
+    std::thread Thread_;  // last: it starts once everything above exists
+};
+
+void TProfile::DropDigestAhead() { SavedAhead.reset(); }
+
+void TProfile::TakeDigestAhead() {
+    if (!SavedAhead) return;
+    SavedSection = SavedAhead->Wait();
+    SavedAhead.reset();
+}
+
+bool TProfile::SavedSectionPending() const { return SavedAhead && !SavedAhead->Done(); }
+
 void TProfile::KeepSavedSection(std::optional<std::uint64_t> digest) {
+    DropDigestAhead();
     SavedSection = digest;
     SavedPrint = Fingerprint();
     CheckedPrint.reset();
 }
 
 void TProfile::MarkSaved() {
+    DropDigestAhead();
     std::optional<std::uint64_t> digest;
     try {
         digest = SectionDigest();
@@ -495,14 +606,32 @@ void TProfile::MarkSaved() {
     KeepSavedSection(digest);
 }
 
+void TProfile::MarkSavedAhead() {
+    for (const TSectorList* s = Sectors.First; s; s = s->Next)
+        if (!Laws.Of(*s).WritesOnAnyLawObject()) {
+            MarkSaved();
+            return;
+        }
+    DropDigestAhead();
+    // Stands for the digest until it comes; only SeemsModified and IsModified
+    // read SavedSection, and both ask SavedAhead first.
+    KeepSavedSection(0);
+    SavedAhead = std::make_unique<TDigestAhead>(*this);
+}
+
 bool TProfile::SeemsModified() const {
-    if (!SavedSection) return true;
+    // A digest still being made is taken for one that will come: only a section
+    // that turns out impossible to make shows the mark, once it is known.
+    if (SavedAhead ? SavedAhead->Done() && !SavedAhead->Made() : !SavedSection) return true;
     const std::uint64_t print = Fingerprint();
     if (print == SavedPrint) return false;
     return CheckedPrint && CheckedPrint->first == print ? CheckedPrint->second : true;
 }
 
 bool TProfile::IsModified() {
+    // Even inputs as marked need the digest made ahead: a section that could not
+    // be made counts as modified, lest work that was never saved be lost.
+    TakeDigestAhead();
     if (!SavedSection) return true;  // what cannot be listed cannot be shown to be saved
     const std::uint64_t print = Fingerprint();
     if (print == SavedPrint) return false;

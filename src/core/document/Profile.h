@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -88,6 +89,10 @@ std::string OpenReportText(const TOpenReport& report);
 class TProfile {
 public:
     explicit TProfile(TPrompts& prompts);
+    // Waits for a digest still being made (MarkSavedAhead), which it first stops.
+    ~TProfile();
+    TProfile(const TProfile&) = delete;
+    TProfile& operator=(const TProfile&) = delete;
 
     TPrompts& Prompts;
     TCurveSet Laws;
@@ -194,6 +199,16 @@ public:
     // The section as it is now counts as saved (just opened, saved or started
     // anew); when it cannot be made, nothing does.
     void MarkSaved();
+    // The same for a profile just opened, without the window waiting for the
+    // section: its digest is made on a thread of its own from a copy of the
+    // sectors as they are now, so the profile may be edited at once. IsModified
+    // waits for that digest only when the inputs differ from the ones marked;
+    // SeemsModified counts it as made until it is known not to be. A profile
+    // with a sector that is no closed form is marked as MarkSaved does: making
+    // its section may solve that sector afresh.
+    void MarkSavedAhead();
+    // Whether the digest MarkSavedAhead started is still being made.
+    bool SavedSectionPending() const;
     // The same with the digest of the section just written, or with none: then
     // the profile counts as modified until the next mark.
     void KeepSavedSection(std::optional<std::uint64_t> digest);
@@ -210,6 +225,13 @@ private:
 
     // The digest of the section as last marked saved; none while it could not be made.
     std::optional<std::uint64_t> SavedSection;
+    // The digest MarkSavedAhead is making; SavedSection takes it once it is needed.
+    class TDigestAhead;
+    std::unique_ptr<TDigestAhead> SavedAhead;
+    // SavedSection from the digest made ahead, waiting for it if need be.
+    void TakeDigestAhead();
+    // Stops the digest made ahead, if any, and forgets it.
+    void DropDigestAhead();
     // The profile's fingerprint at that moment: while it is unchanged, so is the
     // section, and no section has to be made to know it.
     std::uint64_t SavedPrint = 0;

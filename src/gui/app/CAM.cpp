@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QUndoStack>
@@ -276,6 +277,17 @@ void TCAM::UpdateModified() {
     setWindowModified(Doc.Profile.SeemsModified() || Doc.Profile.HasUnappliedPoints());
 }
 
+void TCAM::UpdateModifiedWhenSavedKnown() {
+    UpdateModified();
+    if (Doc.Profile.SavedSectionPending())
+        QTimer::singleShot(20, this, [this] {
+            if (Doc.Profile.SavedSectionPending())
+                UpdateModifiedWhenSavedKnown();
+            else
+                UpdateModified();
+        });
+}
+
 void TCAM::TakePendingEdits() {
     // The file and the exports must hold what the views and the listing show, so
     // what was typed is applied first, as the Apply button would.
@@ -415,7 +427,7 @@ bool TCAM::OpenFile(const QString& fileName) {
             if (Doc.Profile.Sectors.CurrentNumber != 1) Doc.Profile.Sectors.MoveTo(1);
             loaded = true;
         }
-        Doc.Profile.MarkSaved();
+        Doc.Profile.MarkSavedAhead();
     } catch (const TFileError& e) {
         ShowError("Cannot open \"" + ControlCharactersShown(e.FileName) + "\": " + e.Reason);
         replaced = false;
@@ -453,7 +465,7 @@ bool TCAM::OpenFile(const QString& fileName) {
         Doc.ClearHistory();
     else
         Doc.RecordStep();
-    UpdateModified();
+    UpdateModifiedWhenSavedKnown();
     return loaded;
 }
 

@@ -171,6 +171,9 @@ private:
     void UpdateTitle();
     // The title's modified mark: the section would differ from the one saved.
     void UpdateModified();
+    // The same now and again once the digest of the profile just opened, made off
+    // this thread, is known: a section that cannot be made shows the mark then.
+    void UpdateModifiedWhenSavedKnown();
     // Save and the exports first take what was typed and apply it.
     void TakePendingEdits();
     // Apply's listing and repaint; without `update` the sectors are listed as last
