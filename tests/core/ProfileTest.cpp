@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "curves/SectorChecks.h"
+#include "document/FileAccess.h"
 #include "document/Profile.h"
 #include "document/SpooledText.h"
 #include "analysis/ProfileReport.h"
@@ -941,6 +942,52 @@ TEST_F(ProfileTest, SectorsMadeOnSeveralThreadsGiveTheTextOfOne) {
         EXPECT_TRUE(file.Text.substr(0, twentyNinth) == one.first.substr(0, twentyNinth));
         EXPECT_EQ(file.Text.find("'Start Pravix Sector30"), std::string::npos);
         EXPECT_NE(file.Text.find("'Stop Pravix Sector29\r\ntablestart=tablestart+"), std::string::npos);
+    }
+}
+
+// A large file is read ahead on another thread: its blocks still come whole and
+// in order, what their reader throws ends the reading, and an Open of such a
+// file reads and reports what the same section alone gives.
+TEST_F(ProfileTest, AFileReadAheadGivesItsBlocksInOrder) {
+    std::string bytes(9u << 20, '\0');
+    std::uint64_t state = 12345;
+    for (char& c : bytes) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        c = static_cast<char>(state >> 56);
+    }
+    const std::string name = Dir.File("large.bin");
+    WriteBytes(name, bytes);
+    std::string read;
+    ASSERT_TRUE(ReadFileBlocks(name, [&](std::string_view block) { read.append(block); }));
+    EXPECT_TRUE(read == bytes);
+    int blocks = 0;
+    EXPECT_THROW(ReadFileBlocks(name,
+                                [&](std::string_view) {
+                                    if (++blocks == 2) throw std::runtime_error("enough");
+                                }),
+                 std::runtime_error);
+    EXPECT_EQ(blocks, 2);
+
+    // The second sector has no stop line: the loss is reported as for the small file.
+    const std::string section = "'Start Pravix Section\r\ntablestart=7\r\n'Start Pravix Sector1\r\n"
+                                "'->ProfileClass=SinConstCurve\r\n'->TableLength=1234\r\n"
+                                "'Stop Pravix Sector1\r\n'Start Pravix Sector2\r\n'->TableLength=5\r\n"
+                                "'Stop Pravix Section\r\n";
+    std::string program;
+    while (program.size() < (9u << 20)) program += "PRINT \"a program line of the user's own\"\r\n";
+    for (const std::string& text : {section, program + section}) {
+        const std::string file = Dir.File("lossy.BAS");
+        WriteBytes(file, text);
+        TRecordingPrompts prompts;
+        TProfile opened(prompts);
+        ASSERT_EQ(opened.Open(file), TOpenResult::Loaded);
+        EXPECT_EQ(opened.Sectors.SectorCount, 1);
+        EXPECT_EQ(opened.Sectors.First->TableLength, 1234);
+        EXPECT_EQ(opened.InitialTableValue, 7);
+        EXPECT_EQ(opened.LastOpen.SectorsInFile, 2);
+        ASSERT_EQ(opened.LastOpen.Losses.size(), 1u);
+        EXPECT_EQ(opened.LastOpen.Losses[0].Number, 2);
+        EXPECT_EQ(opened.LastOpen.Losses[0].Kind, TSectorLossKind::NoStopLine);
     }
 }
 

@@ -14,7 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "document/Profile.h"
@@ -83,6 +87,99 @@ void ReadBlocks(int fd, const std::string& fileName, const std::function<void(st
         block(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
 }
+
+// A file from this size on is read on a thread of its own while the caller takes
+// the blocks read before: copying a large file out of the system's cache takes
+// about as long as a reader passing over its lines, and the two then overlap.
+constexpr std::uint64_t ReadAheadFrom = std::uint64_t{8} << 20;
+
+// ReadBlocks with the reads made ahead, at most Buffers blocks of ReadAheadBlock
+// bytes at once, handed on in the order they were read; a failed read is thrown
+// on after the blocks before it.
+class TReadAhead {
+public:
+    TReadAhead(int fd) : Fd_(fd), Memory_(Buffers * ReadAheadBlock) {
+        for (std::size_t i = 0; i < Buffers; ++i) Free_.push_back(Memory_.data() + i * ReadAheadBlock);
+        Thread_ = std::thread([this] { Read(); });
+    }
+    TReadAhead(const TReadAhead&) = delete;
+    TReadAhead& operator=(const TReadAhead&) = delete;
+    ~TReadAhead() {
+        {
+            const std::lock_guard<std::mutex> lock(M_);
+            Stopped_ = true;
+        }
+        Changed_.notify_all();
+        Thread_.join();
+    }
+
+    void Take(const std::string& fileName, const std::function<void(std::string_view)>& block) {
+        for (;;) {
+            TBlock next;
+            {
+                std::unique_lock<std::mutex> lock(M_);
+                Changed_.wait(lock, [&] { return !Filled_.empty() || Ended_; });
+                if (Filled_.empty()) {
+                    if (Error_ != 0) throw TFileError(fileName, Reason(Error_));
+                    return;
+                }
+                next = Filled_.front();
+                Filled_.pop_front();
+            }
+            block(std::string_view(next.Data, next.Size));
+            {
+                const std::lock_guard<std::mutex> lock(M_);
+                Free_.push_back(next.Data);
+            }
+            Changed_.notify_all();
+        }
+    }
+
+private:
+    static constexpr std::size_t Buffers = 4;
+    static constexpr std::size_t ReadAheadBlock = 16 * BlockSize;
+    struct TBlock {
+        char* Data = nullptr;
+        std::size_t Size = 0;
+    };
+
+    void Read() {
+        for (;;) {
+            char* buffer;
+            {
+                std::unique_lock<std::mutex> lock(M_);
+                Changed_.wait(lock, [&] { return !Free_.empty() || Stopped_; });
+                if (Stopped_) return;
+                buffer = Free_.back();
+                Free_.pop_back();
+            }
+            ssize_t n;
+            do n = ::read(Fd_, buffer, ReadAheadBlock);
+            while (n < 0 && errno == EINTR);
+            const int error = n < 0 ? errno : 0;
+            {
+                const std::lock_guard<std::mutex> lock(M_);
+                if (n > 0)
+                    Filled_.push_back({buffer, static_cast<std::size_t>(n)});
+                else
+                    Ended_ = true, Error_ = error;
+            }
+            Changed_.notify_all();
+            if (n <= 0) return;
+        }
+    }
+
+    const int Fd_;
+    std::vector<char> Memory_;
+    std::mutex M_;
+    std::condition_variable Changed_;
+    std::vector<char*> Free_;
+    std::deque<TBlock> Filled_;
+    bool Ended_ = false;    // the end of the file, or a failed read
+    int Error_ = 0;         // the failed read's errno
+    bool Stopped_ = false;  // the caller is gone
+    std::thread Thread_;    // last: it starts once everything above exists
+};
 
 void ReadAll(int fd, const struct stat& st, const std::string& fileName, std::string& bytes) {
     const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -357,12 +454,16 @@ bool ReadFileBlocks(const std::string& fileName, const std::function<void(std::s
         const auto size = static_cast<std::uint64_t>(st.st_size);
         if (size > MaxFileSize) throw TFileError(fileName, TooLargeReason(size));
         std::uint64_t read = 0;
-        ReadBlocks(fd, fileName, [&](std::string_view b) {
+        const auto take = [&](std::string_view b) {
             // A file that grows while it is read must not slip past the limit.
             read += b.size();
             if (read > MaxFileSize) throw TFileError(fileName, TooLargeReason(read));
             block(b);
-        });
+        };
+        if (size >= ReadAheadFrom)
+            TReadAhead(fd).Take(fileName, take);
+        else
+            ReadBlocks(fd, fileName, take);
     } catch (...) {
         ::close(fd);
         throw;
