@@ -1340,6 +1340,40 @@ TEST_F(CAMTest, TheTitleMarksAProfileThatDiffersFromItsFile) {
     EXPECT_FALSE(cam.isWindowModified());
 }
 
+// The digest of an opened profile is made off the window's thread: an edit made at
+// once after the Open is still a change to be asked about, an Open left alone is
+// not, and a file whose section cannot be written gets the title's mark once that
+// is known.
+TEST_F(CAMTest, AnEditRightAfterAnOpenIsAChange) {
+    TCAM& cam = Start();
+    Sectors().Current->TableLength = 300001;
+    Sectors().InsertSectorAfter();
+    Sectors().Current->TableLength = 300001;
+    SaveAnswer = Path("long.BAS");
+    ASSERT_TRUE(cam.SaveAsClick());
+    for (const bool edit : {true, false}) {
+        SCOPED_TRACE(edit);
+        Prompts = {};
+        ASSERT_TRUE(cam.OpenFile(SaveAnswer));
+        EXPECT_FALSE(cam.isWindowModified());
+        if (edit) Sectors().Current->MoveDistance = 77;
+        Prompts.Answers = {TPromptResult::Cancel};
+        cam.NewClick();
+        EXPECT_EQ(Prompts.Questions.size(), edit ? 1u : 0u);
+    }
+
+    WriteFile(Path("dwell.BAS"),
+              "'Start Pravix Section\r\ntablestart=1000\r\n'Start Pravix Sector1\r\n"
+              "'->ProfileClass=SinCurve\r\n'->MoveDistance=0\r\n'Stop Pravix Sector1\r\n"
+              "'Stop Pravix Section\r\n");
+    ASSERT_TRUE(cam.OpenFile(Path("dwell.BAS")));
+    QTRY_VERIFY_WITH_TIMEOUT(cam.isWindowModified(), 2000);
+    Prompts = {};
+    Prompts.Answers = {TPromptResult::Cancel};
+    cam.NewClick();
+    EXPECT_EQ(Prompts.Questions.size(), 1u);
+}
+
 // A value typed and not yet entered goes into the file and every export, and the
 // listing and views show the same profile as they do.
 struct TPendingCase {
