@@ -18,6 +18,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -98,7 +99,7 @@ constexpr std::uint64_t ReadAheadFrom = std::uint64_t{8} << 20;
 // on after the blocks before it.
 class TReadAhead {
 public:
-    TReadAhead(int fd) : Fd_(fd), Memory_(Buffers * ReadAheadBlock) {
+    explicit TReadAhead(int fd) : Fd_(fd), Memory_(Buffers * ReadAheadBlock) {
         for (std::size_t i = 0; i < Buffers; ++i) Free_.push_back(Memory_.data() + i * ReadAheadBlock);
         Thread_ = std::thread([this] { Read(); });
     }
@@ -460,8 +461,17 @@ bool ReadFileBlocks(const std::string& fileName, const std::function<void(std::s
             if (read > MaxFileSize) throw TFileError(fileName, TooLargeReason(read));
             block(b);
         };
-        if (size >= ReadAheadFrom)
-            TReadAhead(fd).Take(fileName, take);
+        // Where no thread or no room for its blocks can be had, the file is read
+        // here, as a small one is.
+        std::optional<TReadAhead> ahead;
+        if (size >= ReadAheadFrom) {
+            try {
+                ahead.emplace(fd);
+            } catch (const std::exception&) {
+            }
+        }
+        if (ahead)
+            ahead->Take(fileName, take);
         else
             ReadBlocks(fd, fileName, take);
     } catch (...) {

@@ -616,7 +616,12 @@ void TProfile::MarkSavedAhead() {
     // Stands for the digest until it comes; only SeemsModified and IsModified
     // read SavedSection, and both ask SavedAhead first.
     KeepSavedSection(0);
-    SavedAhead = std::make_unique<TDigestAhead>(*this);
+    try {
+        SavedAhead = std::make_unique<TDigestAhead>(*this);
+    } catch (const std::exception&) {
+        // No thread or no room for the copy: the digest is made here instead.
+        MarkSaved();
+    }
 }
 
 bool TProfile::SeemsModified() const {
