@@ -74,11 +74,18 @@ void TSectionReader::Feed(const char* data, std::size_t size) {
 }
 
 const char* TSectionReader::SkipToLineFeed(const char* p, const char* end) {
-    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
-    if (!lf) return end;
-    ++LineNumber;
-    BeginLine();
-    return lf + 1;
+    // The lines that follow and do not begin with "'" (the table lines, nearly all
+    // of a large file) are passed over here too, as ReadLineText would pass them.
+    for (;;) {
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        if (!lf) return end;
+        ++LineNumber;
+        p = lf + 1;
+        if (p == end || *p == '\'') {
+            BeginLine();
+            return p;
+        }
+    }
 }
 
 const char* TSectionReader::ReadLineText(const char* p, const char* end) {
