@@ -199,19 +199,19 @@ public:
     // The section as it is now counts as saved (just opened, saved or started
     // anew); when it cannot be made, nothing does.
     void MarkSaved();
-    // The same for a profile just opened, without the window waiting for the
-    // section: its digest is made on a thread of its own from a copy of the
-    // sectors as they are now, so the profile may be edited at once. IsModified
-    // waits for that digest only when the inputs differ from the ones marked;
-    // SeemsModified counts it as made until it is known not to be. A profile
-    // with a sector that is no closed form is marked as MarkSaved does: making
-    // its section may solve that sector afresh.
-    void MarkSavedAhead();
-    // Whether the digest MarkSavedAhead started is still being made.
-    bool SavedSectionPending() const;
     // The same with the digest of the section just written, or with none: then
     // the profile counts as modified until the next mark.
     void KeepSavedSection(std::optional<std::uint64_t> digest);
+    // MarkSaved for a profile just opened, without the window waiting for the
+    // section: its digest is made on a thread of its own from a copy of the
+    // sectors as they are now, so the profile may be edited at once. IsModified
+    // waits for that digest (a section that cannot be made counts as modified
+    // even unedited); SeemsModified counts it as made until it is known not to
+    // be. A profile with a sector that is no closed form is marked as MarkSaved
+    // does: making its section may solve that sector afresh.
+    void MarkSavedAhead();
+    // Whether the digest MarkSavedAhead started is still being made.
+    bool SavedSectionPending() const;
     // Whether the section would differ from the one last marked saved.
     bool IsModified();
     // The same without making the section: whether the inputs differ from the
@@ -225,6 +225,11 @@ private:
 
     // The digest of the section as last marked saved; none while it could not be made.
     std::optional<std::uint64_t> SavedSection;
+    // The profile's fingerprint at that moment: while it is unchanged, so is the
+    // section, and no section has to be made to know it.
+    std::uint64_t SavedPrint = 0;
+    // The last print that differed from SavedPrint, and whether its section did.
+    std::optional<std::pair<std::uint64_t, bool>> CheckedPrint;
     // The digest MarkSavedAhead is making; SavedSection takes it once it is needed.
     class TDigestAhead;
     std::unique_ptr<TDigestAhead> SavedAhead;
@@ -232,11 +237,6 @@ private:
     void TakeDigestAhead();
     // Stops the digest made ahead, if any, and forgets it.
     void DropDigestAhead();
-    // The profile's fingerprint at that moment: while it is unchanged, so is the
-    // section, and no section has to be made to know it.
-    std::uint64_t SavedPrint = 0;
-    // The last print that differed from SavedPrint, and whether its section did.
-    std::optional<std::pair<std::uint64_t, bool>> CheckedPrint;
 
     // What the last Apply listed and into which listing, when it listed closed
     // forms alone without a fault: the same Apply into that listing, changed by
