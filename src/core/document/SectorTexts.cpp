@@ -211,15 +211,25 @@ const TCurveSet& ThreadLaws(const TCurveSet& shared) {
 }
 
 void MakeSectorTexts(const TCurveSet& laws, TSectorList* first, const TSectorTextSteps& steps) {
+    // A lone table that any law object may make is better made on this thread
+    // outside the pipeline, where its points can spread over the threads. Tables
+    // of a few thousand points in all take less time than starting the pool's
+    // threads, which a first sweep of the process would do.
+    int pooled = 0;
+    std::size_t pooledPoints = 0;
+    for (const TSectorList* node = first; node; node = node->Next)
+        if (laws.Of(*node).WritesOnAnyLawObject()) {
+            ++pooled;
+            pooledPoints += node->TableLength > 0 ? static_cast<std::size_t>(node->TableLength) : 0;
+        }
+    if (pooled < 2 || pooledPoints < 4 * CurrentChunking().MinimumChunk) {
+        MakeOneByOne(laws, first, steps);
+        return;
+    }
     // The threads that can really serve here: inside another sweep, or in a
     // child process, there is only this one.
     const std::size_t threads = SweepsSpread() ? Jobs() : 1;
-    // A lone table that any law object may make is better made on this thread
-    // outside the pipeline, where its points can spread over the threads.
-    int pooled = 0;
-    for (const TSectorList* node = first; node && pooled < 2; node = node->Next)
-        pooled += laws.Of(*node).WritesOnAnyLawObject() ? 1 : 0;
-    if (threads < 2 || pooled < 2) {
+    if (threads < 2) {
         MakeOneByOne(laws, first, steps);
         return;
     }
