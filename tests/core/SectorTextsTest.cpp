@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -118,6 +119,28 @@ TEST_F(SectorTextsTest, TheSectionItsDigestAndTheCompleteListingDoNotDependOnThe
     EXPECT_GT(std::get<0>(one).size(), 6 * 60001u * 8);
     EXPECT_EQ(std::get<1>(one), Profile.SectionDigest());
     for (const unsigned jobs : {2u, 8u}) EXPECT_TRUE(make(jobs) == one) << jobs;
+}
+
+// A profile of short tables is written before a pool's threads could even start:
+// a process that writes one (a command on a small file) starts none.
+TEST(SectorTextsStartTest, ShortTablesStartNoThreads) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            pravix::testing::TRecordingPrompts prompts;
+            TProfile profile(prompts);
+            profile.New();
+            for (int i = 0; i < 3; ++i) {
+                if (i > 0) profile.Sectors.InsertSectorAfter();
+                profile.Sectors.Current->TableLength = 2001;
+            }
+            SetJobs(8);
+            profile.SectionText();
+            const auto tasks = std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                             std::filesystem::directory_iterator());
+            _exit(tasks == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
