@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,6 +179,28 @@ TEST(LeadWithHelpersTest, EveryItemIsDoneOnceAndTheLeadsFailureWaitsForTheHelper
 // A child forked before its parent ever started the pool starts no threads of
 // its own either: its sweeps run where they are called, as in a child forked
 // later. The parent here is a process of its own that has not started the pool.
+// The pool starts a thread only when a sweep first asks for that many helpers: a
+// sweep of two items on a machine of many cores starts one, not one per core.
+TEST(ChunksFailureTest, ASweepStartsOnlyTheHelpersItAsksFor) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const auto tasks = [] {
+                return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                     std::filesystem::directory_iterator());
+            };
+            SetJobs(8);
+            const auto before = tasks();
+            ForEachItem(2, [](std::size_t) {});
+            const auto afterTwo = tasks();
+            ForEachItem(64, [](std::size_t) {});
+            const auto afterMany = tasks();
+            const auto most = static_cast<long>(std::min(Jobs(), 8u));
+            _exit(afterTwo - before <= 1 && afterMany - before <= most - 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ChunksFailureTest, AChildForkedBeforeThePoolStartedRunsWhereItIsCalled) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

@@ -58,9 +58,11 @@ private:
     bool Was_;
 };
 
-// Threads started once and kept waiting, so that a sweep pays for waking them
-// rather than for starting them. One sweep at a time has them; its chunks are
-// taken in turn by whoever is free, the calling thread among them.
+// Threads kept waiting, so that a sweep pays for waking them rather than for
+// starting them. Each is started when a sweep first asks for that many helpers:
+// a process that never sweeps much (a command on a small file) starts none.
+// One sweep at a time has them; its chunks are taken in turn by whoever is free,
+// the calling thread among them.
 class TPool {
 public:
     static TPool& Shared() {
@@ -71,8 +73,9 @@ public:
     // False where the pool cannot serve this thread: it is one of the pool's own,
     // or a child process forked from the process the library was loaded in,
     // which has none of the pool's threads.
-    bool Serves() const { return !InChunk && !Workers_.empty() && getpid() == Owner_; }
-    std::size_t Workers() const { return Workers_.size(); }
+    bool Serves() const {
+        return !InChunk && getpid() == Owner_ && Owner_ == LoadedIn() && !NoThreads_.load();
+    }
 
     // Runs chunk(k) for k in [0, chunks) on the calling thread and at most
     // `helpers` of the pool's threads. False, having run nothing, when the pool is
@@ -82,6 +85,7 @@ public:
         std::unique_lock<std::mutex> one(Sweep_, std::defer_lock);
         const TBackgroundRun background(InBackground ? &BackgroundRuns_ : nullptr);
         if (!Acquire(one)) return false;
+        Grow(helpers);
         Start(chunks, helpers, chunk);
         {
             const TInChunk here;
@@ -92,15 +96,19 @@ public:
         return true;
     }
 
-    // Runs chunk(k) for k in [0, chunks) on at most `helpers` of the pool's
-    // threads (at least one) and lead() on the calling thread meanwhile. False, as
-    // Run, having run nothing.
-    bool Lead(std::size_t chunks, std::size_t helpers, const std::function<void(std::size_t)>& chunk,
-              const std::function<void()>& lead) {
+    // Runs chunk(k) on each of at most `helpers` of the pool's threads, k counting
+    // the threads that take part (at least one), and lead() on the calling thread
+    // meanwhile. False, as Run, having run nothing; also where no thread could be
+    // started.
+    bool Lead(std::size_t helpers, const std::function<void(std::size_t)>& chunk, const std::function<void()>& lead) {
         std::unique_lock<std::mutex> one(Sweep_, std::defer_lock);
         const TBackgroundRun background(InBackground ? &BackgroundRuns_ : nullptr);
         if (!Acquire(one)) return false;
-        Start(chunks, helpers, chunk);
+        Grow(helpers);
+        // Every chunk must find a thread of its own: the lead takes none.
+        helpers = std::min(helpers, Workers_.size());
+        if (helpers == 0) return false;
+        Start(helpers, helpers, chunk);
         std::exception_ptr failure;
         try {
             const TInChunk here;
@@ -169,14 +177,26 @@ private:
         Chunk_ = nullptr;
     }
 
-    TPool() : Owner_(getpid()) {
-        // Sized to the machine: the sectors of a profile keep every core busy; the
-        // sweeps and the job limit decide how many take part in each run.
-        for (unsigned i = 1; i < Cores() && Owner_ == LoadedIn(); ++i) {
+    TPool() : Owner_(getpid()) {}
+
+    // Up to `helpers` threads, at most one fewer than the machine's cores. Called
+    // with Sweep_ held, before Start: a thread started here takes part in the run
+    // that is about to start, since it begins with the generation before it.
+    void Grow(std::size_t helpers) {
+        const std::size_t most = std::min<std::size_t>(helpers, Cores() > 0 ? Cores() - 1 : 0);
+        if (Workers_.size() >= most || NoThreads_.load()) return;
+        std::uint64_t generation;
+        {
+            const std::lock_guard<std::mutex> lock(M_);
+            generation = Generation_;
+        }
+        while (Workers_.size() < most) {
             try {
-                Workers_.emplace_back([this] { Work(); });
+                Workers_.emplace_back([this, generation] { Work(generation); });
             } catch (const std::system_error&) {
-                break;  // fewer threads, or none: sweeps then run on their caller
+                // Fewer threads, or none: sweeps then run on their caller.
+                if (Workers_.empty()) NoThreads_ = true;
+                return;
             }
         }
     }
@@ -202,9 +222,8 @@ private:
         }
     }
 
-    void Work() {
+    void Work(std::uint64_t seen) {
         InChunk = true;
-        std::uint64_t seen = 0;
         for (;;) {
             {
                 std::unique_lock<std::mutex> lock(M_);
@@ -219,7 +238,8 @@ private:
     }
 
     const pid_t Owner_;
-    std::vector<std::thread> Workers_;
+    std::vector<std::thread> Workers_;  // grown with Sweep_ held
+    std::atomic<bool> NoThreads_{false};  // not even one thread could be started
     std::mutex Sweep_;  // one sweep at a time
     std::mutex M_;
     std::condition_variable Wake_, Done_;
@@ -281,10 +301,9 @@ void LeadWithHelpers(std::size_t helpers, const std::function<void()>& help, con
         lead();
         return;
     }
-    helpers = std::min(helpers, pool.Workers());
     std::mutex failureLock;
     std::exception_ptr failure;
-    const bool pooled = pool.Lead(helpers, helpers, [&](std::size_t) {
+    const bool pooled = pool.Lead(helpers, [&](std::size_t) {
         try {
             help();
         } catch (...) {
