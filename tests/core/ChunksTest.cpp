@@ -182,6 +182,9 @@ TEST(LeadWithHelpersTest, EveryItemIsDoneOnceAndTheLeadsFailureWaitsForTheHelper
 // The pool starts a thread only when a sweep first asks for that many helpers: a
 // sweep of two items on a machine of many cores starts one, not one per core.
 TEST(ChunksFailureTest, ASweepStartsOnlyTheHelpersItAsksFor) {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "the thread checker starts threads of its own";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

@@ -124,6 +124,9 @@ TEST_F(SectorTextsTest, TheSectionItsDigestAndTheCompleteListingDoNotDependOnThe
 // A profile of short tables is written before a pool's threads could even start:
 // a process that writes one (a command on a small file) starts none.
 TEST(SectorTextsStartTest, ShortTablesStartNoThreads) {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "the thread checker starts threads of its own";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
