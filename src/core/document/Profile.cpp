@@ -55,6 +55,17 @@ std::string NotPlainTextReason(std::string_view bytes, bool start) {
     return "";
 }
 
+// The blocks of `fileName`, in order, into `merge`; a file that is not plain text
+// is refused with its reason.
+std::function<void(std::string_view)> PlainTextInto(TSectionMerge& merge, const std::string& fileName) {
+    return [&merge, &fileName, start = true](std::string_view block) mutable {
+        const std::string reason = NotPlainTextReason(block, start);
+        if (!reason.empty()) throw TFileError(fileName, reason);
+        start = false;
+        merge.Feed(block);
+    };
+}
+
 // "tablestart=tablestart+" and the sector's last table index; in 64 bits, since a
 // sector read from a file may hold any 32-bit length.
 std::string NextTableStart(const TSector& sector) {
@@ -344,17 +355,7 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
     // profile came from, read in blocks: once to check it before anything is
     // written, and once into the new file (checked again, should it have changed).
     const auto readAround = [&](TSectionMerge& merge, bool missingIsError) {
-        bool start = true;
-        if (!ReadFileBlocks(
-                aroundFrom,
-                [&](std::string_view block) {
-                    const std::string reason = NotPlainTextReason(block, start);
-                    if (!reason.empty()) throw TFileError(aroundFrom, reason);
-                    start = false;
-                    merge.Feed(block);
-                },
-                missingIsError))
-            return false;
+        if (!ReadFileBlocks(aroundFrom, PlainTextInto(merge, aroundFrom), missingIsError)) return false;
         if (merge.Finish() == TMergeOutcome::NoStopLine)
             throw TFileError(fileName, "the section of \"" + aroundFrom + "\" has no \"" + SectionStopMarker +
                                            "\" line, so the program around it cannot be taken along; nothing "
@@ -374,13 +375,7 @@ std::uint64_t TProfile::SaveToFile(const std::string& fileName, TListing& work,
             readAround(merge, true);
             return;
         }
-        bool start = true;
-        save.ReadOld([&](std::string_view block) {
-            const std::string reason = NotPlainTextReason(block, start);
-            if (!reason.empty()) throw TFileError(fileName, reason);
-            start = false;
-            merge.Feed(block);
-        });
+        save.ReadOld(PlainTextInto(merge, fileName));
         if (merge.Finish() == TMergeOutcome::NoStopLine) throw noStopLine();
     });
     return digest;
@@ -612,9 +607,8 @@ void TProfile::MarkSavedAhead() {
             MarkSaved();
             return;
         }
-    DropDigestAhead();
-    // Stands for the digest until it comes; only SeemsModified and IsModified
-    // read SavedSection, and both ask SavedAhead first.
+    // Stands for the digest until it comes (and drops one still being made); only
+    // SeemsModified and IsModified read SavedSection, and both ask SavedAhead first.
     KeepSavedSection(0);
     try {
         SavedAhead = std::make_unique<TDigestAhead>(*this);
